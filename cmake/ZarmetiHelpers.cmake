@@ -1,0 +1,65 @@
+# zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
+# Builds one GoogleTest executable and registers each of its tests with ctest.
+# WIDGETS links the Qt test main (a QApplication on the offscreen platform);
+# otherwise GoogleTest's own main is used.
+function(zarmeti_add_tests)
+  cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT T_SOURCES)
+    return()
+  endif()
+  add_executable(${T_NAME} ${T_SOURCES})
+  if(T_WIDGETS)
+    target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
+  else()
+    target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+  endif()
+  gtest_discover_tests(${T_NAME}
+    DISCOVERY_MODE PRE_TEST
+    DISCOVERY_TIMEOUT 60
+    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+endfunction()
+
+# zarmeti_add_benchmark(NAME <exe> SOURCES <files...> LIBS <targets...>)
+# Benchmarks are built with the project but never run by ctest.
+function(zarmeti_add_benchmark)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  if(NOT benchmark_FOUND OR NOT B_SOURCES)
+    return()
+  endif()
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+endfunction()
+
+# zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])
+# One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
+# for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
+# benchmarks/*.cpp as <name>_bench. Sources are globbed so that a new file needs no
+# change here. A folder without sources yet gives an interface library, so that
+# targets that link it still build.
+function(zarmeti_folder_library NAME TYPE)
+  cmake_parse_arguments(L "WIDGET_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
+  set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
+  list(FILTER src EXCLUDE REGEX "/main\\.cpp$")
+  list(FILTER src EXCLUDE REGEX "\\.h$")
+  if(src)
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    add_library(${NAME} ${TYPE} ${src} ${headers})
+    target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${NAME} PUBLIC ${L_LIBS})
+  else()
+    add_library(${NAME} INTERFACE)
+    target_include_directories(${NAME} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${NAME} INTERFACE ${L_LIBS})
+  endif()
+  file(GLOB tests CONFIGURE_DEPENDS ${dir}/tests/*.cpp ${dir}/tests/*.h)
+  if(tests)
+    if(L_WIDGET_TESTS)
+      zarmeti_add_tests(NAME ${NAME}_tests SOURCES ${tests} LIBS ${NAME} ${L_TEST_LIBS} WIDGETS)
+    else()
+      zarmeti_add_tests(NAME ${NAME}_tests SOURCES ${tests} LIBS ${NAME} ${L_TEST_LIBS})
+    endif()
+  endif()
+  file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
+  zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
+endfunction()

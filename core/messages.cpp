@@ -1,0 +1,100 @@
+#include "core/messages.h"
+
+#include <algorithm>
+
+namespace messages {
+namespace {
+
+AssistantHandler& installedHandler()
+{
+    static AssistantHandler handler;
+    return handler;
+}
+
+std::vector<std::string> splitItems(const std::string& text)
+{
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto bar = text.find('|', start);
+        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
+        if (bar == std::string::npos)
+            return items;
+        start = bar + 1;
+    }
+}
+
+}  // namespace
+
+AssistantHandler setAssistantHandler(AssistantHandler handler)
+{
+    std::swap(installedHandler(), handler);
+    return handler;
+}
+
+AssistantResult cancelAnswer(const AssistantRequest& request)
+{
+    if (!request.strInputBox.empty())
+        return std::string();
+    auto captions = splitItems(request.strButtons);
+    captions.resize(std::min<std::size_t>(captions.size(), 3));
+    int last = 0;
+    for (int i = 0; i < static_cast<int>(captions.size()); ++i)
+        if (!captions[i].empty())
+            last = i;
+    return last;
+}
+
+AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                               int AssistantType, const std::string& strInputBox, double X, double Y)
+{
+    const AssistantRequest request{strButtons, strLabels, AssistantType, strInputBox, X, Y};
+    if (const auto& handler = installedHandler())
+        return handler(request);
+    return cancelAnswer(request);
+}
+
+std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
+                              const std::string& module, const std::string& cause)
+{
+    const std::string newline = "\r\n";
+    return "Συγνώμη! Προέκυψε ένα μη αναμενόμενο σφάλμα :" + newline
+         + "'" + sentence + "'" + newline
+         + "Procedure : " + procedure + newline
+         + "Module : " + module + newline
+         + "Αρχ. Σφάλμα : " + cause
+         + "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια";
+}
+
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& /*kind*/, const std::string& module, const std::string& cause)
+{
+    // A failure inside the report itself must never reach the caller.
+    try {
+        Show_Assistant("", errorReportLabels(sentence, procedure, module, cause), 7, "", -1, -1);
+    } catch (...) {
+    }
+}
+
+ScopedAssistant::ScopedAssistant(AssistantHandler handler)
+    : previous_(setAssistantHandler(std::move(handler)))
+{
+}
+
+ScopedAssistant::ScopedAssistant(std::vector<AssistantResult> answers)
+    : answers_(std::move(answers))
+{
+    previous_ = setAssistantHandler([this](const AssistantRequest& request) -> AssistantResult {
+        requests_.push_back(request);
+        if (requests_.size() <= answers_.size())
+            return answers_[requests_.size() - 1];
+        return cancelAnswer(request);
+    });
+}
+
+ScopedAssistant::~ScopedAssistant()
+{
+    setAssistantHandler(std::move(previous_));
+}
+
+}  // namespace messages

@@ -1,0 +1,74 @@
+#pragma once
+// The program-wide message entry point for code without widgets.
+//
+// Every message, question and one-line input request goes through Show_Assistant.
+// The shell installs the real message box as the handler at start; tests install a
+// scripted handler (ScopedAssistant) through the same entry point, so no test has to
+// click a modal box. Report_Error is the one uniform report of an unexpected failure
+// and is shown through Show_Assistant as well.
+
+#include <functional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace messages {
+
+// Without an input field: the zero-based index of the pressed button.
+// With an input field: the typed text (first button or Enter) or "" (second button).
+using AssistantResult = std::variant<int, std::string>;
+
+struct AssistantRequest {
+    std::string strButtons;   // up to three captions separated by "|"; "" gives one "Ok"
+    std::string strLabels;    // "title|text"
+    int AssistantType = 0;    // kind of message, also the number of its sound
+    std::string strInputBox;  // "Enter_Type|negatives|whole|initial text"; "" hides the field
+    double X = -1;            // twips; negative centres on that axis
+    double Y = -1;
+};
+
+using AssistantHandler = std::function<AssistantResult(const AssistantRequest&)>;
+
+// Installs the handler and returns the previous one.
+AssistantHandler setAssistantHandler(AssistantHandler handler);
+
+// Shows a message through the installed handler. Without a handler the answer is
+// the cancel answer: the last button's index, or "" when there is an input field.
+AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                               int AssistantType, const std::string& strInputBox = {},
+                               double X = -1, double Y = -1);
+
+// The cancel answer for a request: what closing the box without a button gives.
+AssistantResult cancelAnswer(const AssistantRequest& request);
+
+// Reports an unexpected failure: one "Ok" box of type 7 whose title names the
+// caller's sentence, the procedure, the module and the failure's own description.
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& kind, const std::string& module,
+                  const std::string& cause = {});
+
+// The title and text that Report_Error shows, "title|text".
+std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
+                              const std::string& module, const std::string& cause);
+
+// Installs a handler for the lifetime of the object and restores the previous one.
+// Tests use it to script answers and record what was asked.
+class ScopedAssistant {
+public:
+    explicit ScopedAssistant(AssistantHandler handler);
+    // Answers each request with the next scripted answer (then with the cancel answer)
+    // and records every request.
+    explicit ScopedAssistant(std::vector<AssistantResult> answers = {});
+    ~ScopedAssistant();
+    ScopedAssistant(const ScopedAssistant&) = delete;
+    ScopedAssistant& operator=(const ScopedAssistant&) = delete;
+
+    const std::vector<AssistantRequest>& requests() const { return requests_; }
+
+private:
+    AssistantHandler previous_;
+    std::vector<AssistantResult> answers_;
+    std::vector<AssistantRequest> requests_;
+};
+
+}  // namespace messages

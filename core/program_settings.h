@@ -1,0 +1,56 @@
+#pragma once
+// The one program-wide record of settings values. The shell fills it from the
+// settings store at start and writes it back at exit; the computations and the
+// exchange command sets only read it.
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+// A report style of the spreadsheet writer.
+struct ReportStyle {
+    bool bold = false;
+    bool bottomBorder = false;
+    bool italic = false;
+    bool centred = false;
+    std::int64_t fillColor = 16777215;  // RGB number; white when the store has none
+};
+
+struct ProgramSettingsRecord {
+    std::string WindowsDir;
+    std::string TempDir;
+    std::uint8_t AngleUnit = 2;      // 0 degrees, 1 radians, 2 grads
+    std::int16_t AddPrecision = 1;
+    std::uint8_t StartWithMenu = 1;
+    std::uint8_t CloseMenu = 1;
+    std::int16_t CriticalAngle = 10;  // grads
+    double Serial = 1;
+    std::uint8_t Tip = 1;
+    bool Σημεία = true;
+    bool ΣυντεταγμένεςΣημείων = true;
+    bool ΡαπορτΣημείωνΣυνόρθωση = true;
+    std::int16_t Ακρίβεια = 3;
+    std::int16_t Κλίμακα = 1;
+    double Πλάτος_Διαγράμμισης = 2.0;
+    double Πυκνότητα_Διαγράμμισης = 0.3;
+    ReportStyle StyleΑριθμόςΕυθείας;   // style 0: line number
+    ReportStyle StyleΔεδομένα;         // style 1: data
+    ReportStyle StyleΑποτελέσματα;     // style 2: results
+    ReportStyle StyleΛοιπά;            // style 3: other values
+    std::string Sheet = "Points";
+    std::string Layer = "Points";
+    float Height1 = -3.0f;
+    float Height2 = -3.0f;
+    double PointColor = 5;
+    double CodeColor = 1;
+    bool Iterate_Adjustments = true;
+    bool Assistant_Sounds = true;
+    bool AutoUpdate = true;
+
+    // Report style by its number 0..3 (line number, data, results, other).
+    ReportStyle& style(int index);
+    const ReportStyle& style(int index) const;
+};
+
+// The program-wide record.
+ProgramSettingsRecord& ProgramSettings();

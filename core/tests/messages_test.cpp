@@ -1,0 +1,49 @@
+#include "core/messages.h"
+
+#include <gtest/gtest.h>
+
+using messages::AssistantResult;
+
+TEST(Messages, CancelAnswerIsLastButtonOrEmptyText)
+{
+    struct Case { const char* buttons; const char* input; AssistantResult expected; };
+    const Case cases[] = {
+        {"", "", 0},
+        {"Ξανά|Άκυρο", "", 1},
+        {"Ναι|Όχι|Άκυρο", "", 2},
+        {"Ναι||", "", 0},
+        {"Ok|Ακύρωση", "1|0|1", std::string()},
+    };
+    for (const auto& c : cases) {
+        messages::AssistantRequest request{c.buttons, "t|x", 2, c.input};
+        EXPECT_EQ(messages::cancelAnswer(request), c.expected) << c.buttons;
+    }
+}
+
+TEST(Messages, ScriptedAnswersAndRecordedRequests)
+{
+    messages::ScopedAssistant scripted({AssistantResult(0), AssistantResult(std::string("12"))});
+    EXPECT_EQ(messages::Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(0));
+    EXPECT_EQ(messages::Show_Assistant("Ok|Ακύρωση", "a|b", 2, "1|0|1"), AssistantResult(std::string("12")));
+    EXPECT_EQ(messages::Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(1));
+    ASSERT_EQ(scripted.requests().size(), 3u);
+    EXPECT_EQ(scripted.requests()[1].strInputBox, "1|0|1");
+}
+
+TEST(Messages, ErrorReportHasFiveTitleLinesAndFixedText)
+{
+    messages::ScopedAssistant scripted;
+    messages::Report_Error("Η ανάγνωση των sheet του Excel απέτυχε", " EXCEL_Sheets", "Function",
+                           "ΕντολέςEXCEL", "");
+    ASSERT_EQ(scripted.requests().size(), 1u);
+    const auto& r = scripted.requests()[0];
+    EXPECT_EQ(r.AssistantType, 7);
+    EXPECT_EQ(r.strButtons, "");
+    EXPECT_EQ(r.strLabels,
+              "Συγνώμη! Προέκυψε ένα μη αναμενόμενο σφάλμα :\r\n"
+              "'Η ανάγνωση των sheet του Excel απέτυχε'\r\n"
+              "Procedure :  EXCEL_Sheets\r\n"
+              "Module : ΕντολέςEXCEL\r\n"
+              "Αρχ. Σφάλμα : "
+              "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια");
+}
