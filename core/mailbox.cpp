@@ -1,0 +1,7 @@
+#include "core/mailbox.h"
+
+SheetMailbox& Mailbox()
+{
+    static SheetMailbox mailbox;
+    return mailbox;
+}
