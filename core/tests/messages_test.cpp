@@ -47,3 +47,17 @@ TEST(Messages, ErrorReportHasFiveTitleLinesAndFixedText)
               "Αρχ. Σφάλμα : "
               "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια");
 }
+
+TEST(Messages, ErrorReportShowsTheCallersTextsAsTyped)
+{
+    messages::ScopedAssistant scripted;
+    messages::Report_Error("Σφάλμα Α&Β", "", "", "", "bad | value & more");
+    ASSERT_EQ(scripted.requests().size(), 1u);
+    EXPECT_EQ(scripted.requests()[0].strLabels,
+              "Συγνώμη! Προέκυψε ένα μη αναμενόμενο σφάλμα :\r\n"
+              "'Σφάλμα Α&&Β'\r\n"
+              "Procedure : \r\n"
+              "Module : \r\n"
+              "Αρχ. Σφάλμα : bad \u00A6 value && more"
+              "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια");
+}
