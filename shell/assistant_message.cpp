@@ -17,6 +17,7 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
+#include "shell/platform_api.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ double settingValue(const QString& item)
 
 frmAssistantMessage::SoundPlayer& soundPlayer()
 {
-    static frmAssistantMessage::SoundPlayer player;
+    static frmAssistantMessage::SoundPlayer player = [](int type) { platform_api::Play_Sound(QString(), type); };
     return player;
 }
 

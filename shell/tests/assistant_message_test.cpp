@@ -264,3 +264,27 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
     unloadAssistantMessageBox();
     messages::setAssistantHandler({});
 }
+
+TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
+{
+    installAssistantMessageBox();
+    AssistantResult inner;
+    QTimer::singleShot(0, [&] {
+        auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+        ASSERT_NE(outer, nullptr);
+        QTimer::singleShot(0, [&, outer] {
+            auto* nested = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+            ASSERT_NE(nested, nullptr);
+            EXPECT_NE(nested, outer);
+            QTest::mouseClick(nested->findChild<QPushButton*>("Command(0)"), Qt::LeftButton);
+        });
+        inner = messages::Show_Assistant("", "Σφάλμα", 7);
+        // The open box keeps its own buttons and gives its own answer.
+        EXPECT_EQ(outer->findChild<QPushButton*>("Command(1)")->text(), "Όχι");
+        QTest::mouseClick(outer->findChild<QPushButton*>("Command(1)"), Qt::LeftButton);
+    });
+    EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
+    EXPECT_EQ(inner, AssistantResult(0));
+    unloadAssistantMessageBox();
+    messages::setAssistantHandler({});
+}
