@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace messages {
 namespace {
@@ -54,15 +55,37 @@ AssistantResult Show_Assistant(const std::string& strButtons, const std::string&
     return cancelAnswer(request);
 }
 
+std::string Escape_Ampersands(const std::string& text)
+{
+    std::string escaped;
+    escaped.reserve(text.size());
+    for (const char c : text) {
+        escaped += c;
+        if (c == '&')
+            escaped += '&';
+    }
+    return escaped;
+}
+
+std::string Label_Item(const std::string& text)
+{
+    std::string item;
+    item.reserve(text.size());
+    for (const char c : Escape_Ampersands(text))
+        item += c == '|' ? std::string("\u00A6") : std::string(1, c);
+    return item;
+}
+
 std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
                               const std::string& module, const std::string& cause)
 {
+    // The caller's texts and the failure's description are shown as they stand.
     const std::string newline = "\r\n";
     return "Συγνώμη! Προέκυψε ένα μη αναμενόμενο σφάλμα :" + newline
-         + "'" + sentence + "'" + newline
-         + "Procedure : " + procedure + newline
-         + "Module : " + module + newline
-         + "Αρχ. Σφάλμα : " + cause
+         + "'" + Label_Item(sentence) + "'" + newline
+         + "Procedure : " + Label_Item(procedure) + newline
+         + "Module : " + Label_Item(module) + newline
+         + "Αρχ. Σφάλμα : " + Label_Item(cause)
          + "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια";
 }
 
@@ -74,6 +97,22 @@ void Report_Error(const std::string& sentence, const std::string& procedure,
         Show_Assistant("", errorReportLabels(sentence, procedure, module, cause), 7, "", -1, -1);
     } catch (...) {
     }
+}
+
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& kind, const std::string& module)
+{
+    // Read the failure's own description first, before anything can replace it.
+    std::string cause;
+    if (const auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& failure) {
+            cause = failure.what();
+        } catch (...) {
+        }
+    }
+    Report_Error(sentence, procedure, kind, module, cause);
 }
 
 ScopedAssistant::ScopedAssistant(AssistantHandler handler)

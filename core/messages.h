@@ -42,10 +42,25 @@ AssistantResult Show_Assistant(const std::string& strButtons, const std::string&
 AssistantResult cancelAnswer(const AssistantRequest& request);
 
 // Reports an unexpected failure: one "Ok" box of type 7 whose title names the
-// caller's sentence, the procedure, the module and the failure's own description.
+// caller's sentence, the procedure, the module and the failure's own description
+// (`cause`, read by the caller from the failure it is handling, e.g. what()).
+// The kind is accepted and not shown. Never throws.
 void Report_Error(const std::string& sentence, const std::string& procedure,
                   const std::string& kind, const std::string& module,
-                  const std::string& cause = {});
+                  const std::string& cause);
+// The same, with the description of the exception being handled (what() of a
+// std::exception, empty for any other or outside a handler) as the cause: call it
+// from inside the catch block, while that failure is still the current one.
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& kind, const std::string& module);
+
+// A user's text for a label of the message box or the prompt window, whose labels
+// take "&" as the access-key marker: every "&" is doubled so that it shows as typed.
+std::string Escape_Ampersands(const std::string& text);
+
+// A user's text as part of the message box's title or text: "&" doubled as above,
+// and "|", which would split the labels, replaced by the look-alike broken bar.
+std::string Label_Item(const std::string& text);
 
 // The title and text that Report_Error shows, "title|text".
 std::string errorReportLabels(const std::string& sentence, const std::string& procedure,

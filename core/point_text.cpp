@@ -1,0 +1,358 @@
+#include "core/point_text.h"
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/point_sources.h"
+#include "core/program_settings.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace point_sources {
+
+namespace {
+
+PointSources& installed()
+{
+    static PointSources sources;
+    return sources;
+}
+
+}  // namespace
+
+PointSources installPointSources(PointSources sources)
+{
+    std::swap(installed(), sources);
+    return sources;
+}
+
+const PointSources& installedPointSources()
+{
+    return installed();
+}
+
+}  // namespace point_sources
+
+namespace point_text {
+namespace {
+
+const std::string kNewLine = "\r\n";
+
+// Message type numbers of the message box.
+constexpr int kTypeNotice = 4;
+constexpr int kTypeRejected = 5;
+constexpr int kTypeError = 7;
+
+std::vector<std::string>& cadQueue()
+{
+    static std::vector<std::string> queue;
+    return queue;
+}
+
+void showMessage(int type, const std::string& labels)
+{
+    messages::Show_Assistant("", labels, type, "", -1, -1);
+}
+
+const std::string kOptionCoordinates = "1. Συντεταγμένες X,Y χωριζόμενες με κόμμα   ή";
+const std::string kOptionSpreadsheet =
+    "2. Κωδικό σημείου Excel (αν είναι ανοιχτό φύλλο του Excel που περιέχει σημεία) π.χ. #32   ή";
+
+void showEmptyTextMessage()
+{
+    showMessage(kTypeNotice, "Λάθος στα σημεία!|Χρησιμοποιείστε :" + kNewLine + kOptionCoordinates + kNewLine
+                                 + kOptionSpreadsheet + kNewLine
+                                 + "3. Κωδικό σημείου AutoCAD (σας σας ζητηθεί να επιλέξετε σημεία). π.χ. &&32");
+}
+
+void showInvalidCoordinatesMessage()
+{
+    // "&&31": the example code is shown with its "&", as the user must type it.
+    showMessage(kTypeRejected,
+                "Το σημείο που δώσατε δεν είναι έγκυρο.|Αναμένεται κωδικός σημείου (π.χ. #32 για το Excel ή "
+                "&&31 για το AutoCAD) ή συντεταγμένες (π.χ. 4343.32,-6532.21). Οι συντεταγμένες χωρίζονται "
+                "με κόμμα και ως υποδιαστολή χρησιμοποιείται η τελεία.");
+}
+
+void showNotFoundMessage(const std::string& code)
+{
+    showMessage(kTypeRejected, "Το σημείο '" + messages::Label_Item(code)
+                                   + "' δε βρέθηκε στο τρέχων φύλλο του EXCEL.|Το σημείο πρέπει να βρίσκεται "
+                                     "στο ενεργό φύλλο και να έχει τον κωδικό του στην 1η στήλη, την "
+                                     "τετμημένη του Χ στη 2η και την τεταγμένη του Υ στην 3η.");
+}
+
+void showUnknownFormMessage()
+{
+    const std::string blankLine = kNewLine + kNewLine;
+    showMessage(kTypeRejected,
+                "Τα δεδομένα που δώσατε για τα σημεία δεν είναι σωστά. Παρακαλώ δώστε :|" + kNewLine
+                    + kOptionCoordinates + blankLine + kOptionSpreadsheet + blankLine
+                    + "3. Κωδικό σημείου AutoCAD (αν είναι ανοιχτό το AutoCAD και στο layer "
+                    + messages::Label_Item(ProgramSettings().Layer)
+                    + " περιέχονται σημεία). π.χ. &&32");
+}
+
+PointRecord failed()
+{
+    return PointRecord{0.0, 0.0, kFailedCode};
+}
+
+std::vector<std::string> splitAll(const std::string& text, const std::string& delimiter)
+{
+    std::vector<std::string> items;
+    std::string::size_type start = 0;
+    for (;;) {
+        const auto at = text.find(delimiter, start);
+        if (at == std::string::npos) {
+            items.push_back(text.substr(start));
+            return items;
+        }
+        items.push_back(text.substr(start, at - start));
+        start = at + delimiter.size();
+    }
+}
+
+std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+PointRecord parseCoordinates(const std::string& xText, const std::string& yText, bool showMessages)
+{
+    const auto x = number_text::Read_Number(xText);
+    const auto y = number_text::Read_Number(yText);
+    if (!x || !y) {
+        if (showMessages)
+            showInvalidCoordinatesMessage();
+        return failed();
+    }
+    return PointRecord{*x, *y, std::string()};
+}
+
+PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages)
+{
+    if (code.empty()) {
+        if (showMessages)
+            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel");
+        return failed();
+    }
+    auto* spreadsheet = point_sources::installedPointSources().spreadsheet;
+    // The attach asks the user itself; a cancelled attach needs no second message.
+    if (!spreadsheet || !spreadsheet->EXCEL_Connect())
+        return failed();
+    PointRecord found = spreadsheet->EXCEL_Find_Point(code);
+    if (isFailed(found)) {
+        if (showMessages)
+            showNotFoundMessage(code);
+        return failed();
+    }
+    found.Code = code;
+    return found;
+}
+
+PointRecord queueForPick(const std::string& code, bool showMessages)
+{
+    if (code.empty()) {
+        if (showMessages)
+            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
+        return failed();
+    }
+    cadQueue().push_back(code);
+    return PointRecord{0.0, 0.0, kFromCadCode};
+}
+
+PointRecord parsePoint(const std::string& text, bool showMessages)
+{
+    if (text.empty()) {
+        if (showMessages)
+            showEmptyTextMessage();
+        return failed();
+    }
+    const auto items = splitAll(text, ",");
+    if (items.size() == 2)
+        return parseCoordinates(items[0], items[1], showMessages);
+    if (items.size() > 2) {
+        if (showMessages)
+            showInvalidCoordinatesMessage();
+        return failed();
+    }
+    const std::string single = trimBlanks(text);
+    if (!single.empty() && single.front() == '#')
+        return lookUpInSpreadsheet(single.substr(1), showMessages);
+    if (!single.empty() && single.front() == '&')
+        return queueForPick(single.substr(1), showMessages);
+    if (showMessages)
+        showUnknownFormMessage();
+    return failed();
+}
+
+std::string joinCodes(const std::vector<std::string>& codes)
+{
+    std::string joined;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (i > 0)
+            joined += ", ";
+        joined += messages::Escape_Ampersands(codes[i]);
+    }
+    return joined;
+}
+
+PointRecord recordOf(const point_sources::PickedObject& object, const std::string& queuedCode)
+{
+    if (!object.readable)
+        return failed();
+    return PointRecord{object.X, object.Y, object.pointBlock ? object.code : queuedCode};
+}
+
+// Shows the program's windows again however the pick ends.
+class PickScreenGuard {
+public:
+    explicit PickScreenGuard(point_sources::PickScreen* screen, const std::string& prompt) : screen_(screen)
+    {
+        if (!screen_)
+            return;
+        screen_->Hide_Main_Window();
+        screen_->Show_Pick_Prompt(prompt);
+    }
+    ~PickScreenGuard()
+    {
+        if (!screen_)
+            return;
+        try {
+            screen_->Close_Pick_Prompt();
+        } catch (...) {
+        }
+        try {
+            screen_->Show_Main_Window();
+        } catch (...) {
+        }
+    }
+    PickScreenGuard(const PickScreenGuard&) = delete;
+    PickScreenGuard& operator=(const PickScreenGuard&) = delete;
+
+private:
+    point_sources::PickScreen* screen_;
+};
+
+bool pickQueuedPoints(std::vector<PointRecord>& points)
+{
+    const auto& codes = cadQueue();
+    const auto& sources = point_sources::installedPointSources();
+    if (!sources.cad || !sources.cad->ACAD_Connect())
+        return false;
+
+    points.assign(codes.size(), PointRecord{});
+    std::vector<point_sources::PickedObject> picked;
+    {
+        PickScreenGuard screen(sources.screen, "Επιλέξτε σημεία " + joinCodes(codes)
+                                                   + " με τη σειρά που δίνονται και πατήστε ENTER.");
+        sources.cad->Restore_Drawing_Window();
+        picked = sources.cad->ACAD_Select_Points();
+        if (picked.size() < codes.size()) {
+            showMessage(kTypeRejected, "Δεν επιλέξατε αρκετά σημεία");
+            return false;
+        }
+    }
+    bool allRead = true;
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        points[i] = recordOf(picked[i], codes[i]);
+        allRead = allRead && !isFailed(points[i]);
+    }
+    return allRead;
+}
+
+// Number of UTF-8 characters: every byte but continuation bytes starts one.
+bool startsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+}  // namespace
+
+PointRecord Parse_Point(const std::string& text, bool showMessages)
+{
+    try {
+        return parsePoint(text, showMessages);
+    } catch (...) {
+        return failed();
+    }
+}
+
+bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip)
+{
+    bool picked = true;
+    if (!skip && !cadQueue().empty()) {
+        try {
+            picked = pickQueuedPoints(points);
+        } catch (...) {
+            picked = false;
+        }
+    }
+    cadQueue().clear();
+    return picked;
+}
+
+const std::vector<std::string>& Queued_CAD_Codes()
+{
+    return cadQueue();
+}
+
+PointRecord Make_Point(const std::vector<double>& values, const std::string& code)
+{
+    return PointRecord{values.size() > 0 ? values[0] : 0.0, values.size() > 1 ? values[1] : 0.0, code};
+}
+
+PointRecord Make_Point(const std::vector<std::string>& values, const std::string& code)
+{
+    const auto valueAt = [&values](std::size_t i) {
+        return i < values.size() ? number_text::Read_Number(values[i]).value_or(0.0) : 0.0;
+    };
+    return PointRecord{valueAt(0), valueAt(1), code};
+}
+
+std::string Point_To_Text(const PointRecord& point, std::int16_t& decimals, bool withLabels, bool newLine)
+{
+    return (withLabels ? "x= " : "") + number_text::Number_To_Text(point.X, decimals)
+         + (newLine ? kNewLine : std::string(" , ")) + (withLabels ? "y= " : "")
+         + number_text::Number_To_Text(point.Y, decimals);
+}
+
+std::string Point_To_Text(const PointRecord& point, int decimals, bool withLabels, bool newLine)
+{
+    std::int16_t clamped = static_cast<std::int16_t>(
+        std::clamp<int>(decimals, std::numeric_limits<std::int16_t>::min(), number_text::kMaxDecimals));
+    return Point_To_Text(point, clamped, withLabels, newLine);
+}
+
+std::string Drop_Right(const std::string& text, int n)
+{
+    if (n <= 0)
+        return text;
+    std::size_t end = text.size();
+    for (int dropped = 0; dropped < n; ++dropped) {
+        if (end == 0)
+            return {};
+        do {
+            --end;
+        } while (end > 0 && !startsCharacter(text[end]));
+    }
+    return text.substr(0, end);
+}
+
+std::string Split_Item(int index, const std::string& text, const std::string& delimiter)
+{
+    if (index < 0)
+        return {};
+    if (delimiter.empty())
+        return index == 0 ? text : std::string();
+    const auto items = splitAll(text, delimiter);
+    return static_cast<std::size_t>(index) < items.size() ? items[static_cast<std::size_t>(index)] : std::string();
+}
+
+}  // namespace point_text

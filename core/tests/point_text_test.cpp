@@ -1,0 +1,371 @@
+#include "core/point_text.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "core/messages.h"
+#include "core/point_sources.h"
+#include "core/program_settings.h"
+
+using messages::AssistantRequest;
+using messages::ScopedAssistant;
+using point_sources::PickedObject;
+using point_text::Parse_Point;
+using point_text::Pick_AutoCAD_Points;
+
+namespace {
+
+// A workbook whose active sheet holds the given points; the attach succeeds unless
+// the user is scripted to give up.
+class FakeSpreadsheet : public point_sources::SpreadsheetPoints {
+public:
+    bool attachable = true;
+    int connects = 0;
+    std::map<std::string, PointRecord> sheet;
+
+    bool EXCEL_Connect() override
+    {
+        ++connects;
+        return attachable;
+    }
+    PointRecord EXCEL_Find_Point(const std::string& code) override
+    {
+        const auto row = sheet.find(code);
+        return row == sheet.end() ? PointRecord{0, 0, kFailedCode} : row->second;
+    }
+};
+
+// Records every step of a pick, in order, into one shared log.
+class FakeCad : public point_sources::CadPoints {
+public:
+    explicit FakeCad(std::vector<std::string>& log) : log_(log) {}
+    bool attachable = true;
+    std::vector<PickedObject> selection;
+
+    bool ACAD_Connect() override
+    {
+        log_.push_back("connect");
+        return attachable;
+    }
+    void Restore_Drawing_Window() override { log_.push_back("drawing to front"); }
+    std::vector<PickedObject> ACAD_Select_Points() override
+    {
+        log_.push_back("select");
+        return selection;
+    }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class FakeScreen : public point_sources::PickScreen {
+public:
+    explicit FakeScreen(std::vector<std::string>& log) : log_(log) {}
+    void Hide_Main_Window() override { log_.push_back("hide main"); }
+    void Show_Main_Window() override { log_.push_back("show main"); }
+    void Show_Pick_Prompt(const std::string& text) override { log_.push_back("prompt: " + text); }
+    void Close_Pick_Prompt() override { log_.push_back("close prompt"); }
+
+private:
+    std::vector<std::string>& log_;
+};
+
+class PointTextTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::vector<PointRecord> none;
+        Pick_AutoCAD_Points(none, true);  // no codes left over from another test
+        spreadsheet.sheet["32"] = PointRecord{1000.25, -2000.5, "32"};
+        ProgramSettings().Layer = "Points";
+    }
+    void TearDown() override
+    {
+        std::vector<PointRecord> none;
+        Pick_AutoCAD_Points(none, true);
+    }
+
+    // Answers every message with "Ok" and records it, together with the log.
+    AssistantRequest onlyMessage(const ScopedAssistant& box)
+    {
+        EXPECT_EQ(box.requests().size(), 1u);
+        if (box.requests().empty())
+            return {};
+        const auto& request = box.requests().front();
+        EXPECT_EQ(request.strButtons, "");
+        EXPECT_EQ(request.strInputBox, "");
+        EXPECT_EQ(request.X, -1);
+        EXPECT_EQ(request.Y, -1);
+        return request;
+    }
+
+    std::vector<std::string> log;
+    FakeSpreadsheet spreadsheet;
+    FakeCad cad{log};
+    FakeScreen screen{log};
+    point_sources::ScopedPointSources sources{{&spreadsheet, &cad, &screen}};
+};
+
+const std::string kLayerText = "3. Κωδικό σημείου AutoCAD (αν είναι ανοιχτό το AutoCAD και στο layer ";
+
+}  // namespace
+
+TEST_F(PointTextTest, ReadsTypedPoints)
+{
+    struct Case { const char* text; double x; double y; const char* code; };
+    const Case cases[] = {
+        {"100.5,200", 100.5, 200, ""},
+        {"4343.32,-6532.21", 4343.32, -6532.21, ""},
+        {" 100.5 , 200 ", 100.5, 200, ""},
+        {".5,-.25", 0.5, -0.25, ""},
+        {"#32", 1000.25, -2000.5, "32"},
+        {" #32 ", 1000.25, -2000.5, "32"},
+        {"&12", 0, 0, "From AutoCAD"},
+        // refused: a failed point is (0,0) with the Code "False"
+        {"", 0, 0, "False"},
+        {" ", 0, 0, "False"},
+        {"100,200,300", 0, 0, "False"},
+        {"12,5a", 0, 0, "False"},
+        {"1.000.5,3", 0, 0, "False"},
+        {"inf,3", 0, 0, "False"},
+        {"3,nan", 0, 0, "False"},
+        {"12.5", 0, 0, "False"},
+        {"100 200", 0, 0, "False"},
+        {"&", 0, 0, "False"},
+        {"#", 0, 0, "False"},
+        {"#99", 0, 0, "False"},
+        {"#32,5", 0, 0, "False"},
+    };
+    for (const auto& c : cases) {
+        ScopedAssistant box;
+        const PointRecord p = Parse_Point(c.text, false);
+        EXPECT_EQ(p.Code, c.code) << '"' << c.text << '"';
+        EXPECT_EQ(p.X, c.x) << '"' << c.text << '"';
+        EXPECT_EQ(p.Y, c.y) << '"' << c.text << '"';
+        EXPECT_TRUE(box.requests().empty()) << "no message without messages: \"" << c.text << '"';
+    }
+    EXPECT_EQ(point_text::Queued_CAD_Codes(), std::vector<std::string>{"12"});
+}
+
+TEST_F(PointTextTest, EmptyTextShowsTheThreeForms)
+{
+    ScopedAssistant box;
+    EXPECT_EQ(Parse_Point("", true).Code, "False");
+    const auto request = onlyMessage(box);
+    EXPECT_EQ(request.AssistantType, 4);
+    EXPECT_EQ(request.strLabels,
+              "Λάθος στα σημεία!|Χρησιμοποιείστε :\r\n"
+              "1. Συντεταγμένες X,Y χωριζόμενες με κόμμα   ή\r\n"
+              "2. Κωδικό σημείου Excel (αν είναι ανοιχτό φύλλο του Excel που περιέχει σημεία) π.χ. #32   ή\r\n"
+              "3. Κωδικό σημείου AutoCAD (σας σας ζητηθεί να επιλέξετε σημεία). π.χ. &&32");
+}
+
+TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
+{
+    const std::string expected =
+        "Το σημείο που δώσατε δεν είναι έγκυρο.|Αναμένεται κωδικός σημείου (π.χ. #32 για το Excel ή &&31 για "
+        "το AutoCAD) ή συντεταγμένες (π.χ. 4343.32,-6532.21). Οι συντεταγμένες χωρίζονται με κόμμα και ως "
+        "υποδιαστολή χρησιμοποιείται η τελεία.";
+    for (const char* text : {"12,5a", "100,200,300", "12;5,3", "1.000.5,3"}) {
+        ScopedAssistant box;
+        EXPECT_EQ(Parse_Point(text, true).Code, "False") << text;
+        const auto request = onlyMessage(box);
+        EXPECT_EQ(request.AssistantType, 5) << text;
+        EXPECT_EQ(request.strLabels, expected) << text;
+    }
+}
+
+TEST_F(PointTextTest, SpreadsheetCodes)
+{
+    {
+        ScopedAssistant box;
+        EXPECT_EQ(Parse_Point("#99", true).Code, "False");
+        const auto request = onlyMessage(box);
+        EXPECT_EQ(request.AssistantType, 5);
+        EXPECT_EQ(request.strLabels,
+                  "Το σημείο '99' δε βρέθηκε στο τρέχων φύλλο του EXCEL.|Το σημείο πρέπει να βρίσκεται στο ενεργό "
+                  "φύλλο και να έχει τον κωδικό του στην 1η στήλη, την τετμημένη του Χ στη 2η και την τεταγμένη "
+                  "του Υ στην 3η.");
+    }
+    {
+        // The user's code is shown as typed: "&" is not an access key, "|" splits nothing.
+        ScopedAssistant box;
+        Parse_Point("#Σ&1|b", true);
+        EXPECT_TRUE(onlyMessage(box).strLabels.starts_with("Το σημείο 'Σ&&1\u00A6b' δε βρέθηκε"));
+    }
+    {
+        // "#" without a code asks for it and does not attach.
+        ScopedAssistant box;
+        const int connectsBefore = spreadsheet.connects;
+        EXPECT_EQ(Parse_Point("#", true).Code, "False");
+        const auto request = onlyMessage(box);
+        EXPECT_EQ(request.AssistantType, 7);
+        EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel");
+        EXPECT_EQ(spreadsheet.connects, connectsBefore);
+    }
+    {
+        // A cancelled attach has asked the user already: no second message.
+        spreadsheet.attachable = false;
+        ScopedAssistant box;
+        EXPECT_EQ(Parse_Point("#32", true).Code, "False");
+        EXPECT_TRUE(box.requests().empty());
+    }
+}
+
+TEST_F(PointTextTest, CadCodesAndOtherTexts)
+{
+    {
+        ScopedAssistant box;
+        EXPECT_EQ(Parse_Point("&", true).Code, "False");
+        const auto request = onlyMessage(box);
+        EXPECT_EQ(request.AssistantType, 7);
+        EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
+        EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    }
+    {
+        ProgramSettings().Layer = "Σ&Σ";
+        ScopedAssistant box;
+        EXPECT_EQ(Parse_Point("abc", true).Code, "False");
+        const auto request = onlyMessage(box);
+        EXPECT_EQ(request.AssistantType, 5);
+        EXPECT_EQ(request.strLabels,
+                  "Τα δεδομένα που δώσατε για τα σημεία δεν είναι σωστά. Παρακαλώ δώστε :|\r\n"
+                  "1. Συντεταγμένες X,Y χωριζόμενες με κόμμα   ή\r\n\r\n"
+                  "2. Κωδικό σημείου Excel (αν είναι ανοιχτό φύλλο του Excel που περιέχει σημεία) π.χ. #32   ή\r\n\r\n"
+                      + kLayerText + "Σ&&Σ περιέχονται σημεία). π.χ. &&32");
+    }
+}
+
+TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
+{
+    for (const char* text : {"&5", "&Κ&7", "&9"})
+        EXPECT_EQ(Parse_Point(text, true).Code, "From AutoCAD");
+    cad.selection = {
+        {true, true, 1.5, 2.5, "B1"},     // a point block brings its own code
+        {false, true, 3.0, 4.0, "x"},     // plain points take the typed code
+        {false, true, 5.0, 6.0, ""},
+        {false, true, 7.0, 8.0, ""},      // beyond the codes: ignored
+    };
+    std::vector<PointRecord> points;
+    ScopedAssistant box;
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, false));
+    EXPECT_TRUE(box.requests().empty());
+    ASSERT_EQ(points.size(), 3u);
+    EXPECT_EQ(points[0].Code, "B1");
+    EXPECT_EQ(points[0].X, 1.5);
+    EXPECT_EQ(points[0].Y, 2.5);
+    EXPECT_EQ(points[1].Code, "Κ&7");
+    EXPECT_EQ(points[1].X, 3.0);
+    EXPECT_EQ(points[2].Code, "9");
+    EXPECT_EQ(points[2].Y, 6.0);
+    EXPECT_EQ(log, (std::vector<std::string>{
+                       "connect", "hide main",
+                       "prompt: Επιλέξτε σημεία 5, Κ&&7, 9 με τη σειρά που δίνονται και πατήστε ENTER.",
+                       "drawing to front", "select", "close prompt", "show main"}));
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+}
+
+TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
+{
+    for (const char* text : {"&5", "&7", "&9"})
+        Parse_Point(text, false);
+    cad.selection = {{false, true, 3.0, 4.0, ""}, {false, true, 5.0, 6.0, ""}};
+    std::vector<PointRecord> points;
+    ScopedAssistant box;
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    const auto request = onlyMessage(box);
+    EXPECT_EQ(request.AssistantType, 5);
+    EXPECT_EQ(request.strLabels, "Δεν επιλέξατε αρκετά σημεία");
+    ASSERT_EQ(points.size(), 3u);
+    for (const auto& p : points)
+        EXPECT_TRUE(p.Code.empty() && p.X == 0 && p.Y == 0);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "close prompt");
+    EXPECT_EQ(log.back(), "show main");
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+}
+
+TEST_F(PointTextTest, UnreadableObjectFailsThePick)
+{
+    Parse_Point("&5", false);
+    Parse_Point("&6", false);
+    cad.selection = {{false, true, 3.0, 4.0, ""}, {true, false, 0.0, 0.0, ""}};
+    std::vector<PointRecord> points;
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].Code, "5");
+    EXPECT_EQ(points[1].Code, "False");
+}
+
+TEST_F(PointTextTest, PickWithoutWorkOrWithoutDrawing)
+{
+    const std::vector<PointRecord> before{{9, 9, "kept"}};
+    std::vector<PointRecord> points = before;
+
+    // Nothing queued: success at once, without attaching.
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, false));
+    EXPECT_TRUE(log.empty());
+    EXPECT_EQ(points.size(), 1u);
+
+    // Skip only empties the queue.
+    Parse_Point("&5", false);
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, true));
+    EXPECT_TRUE(log.empty());
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+
+    // A failed attach: failure, points untouched, queue emptied, no window hidden.
+    Parse_Point("&5", false);
+    cad.attachable = false;
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    EXPECT_EQ(log, std::vector<std::string>{"connect"});
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0].Code, "kept");
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+
+    // No drawing installed at all.
+    Parse_Point("&5", false);
+    point_sources::ScopedPointSources noDrawing({&spreadsheet, nullptr, &screen});
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+}
+
+TEST(PointTextHelpers, MakePoint)
+{
+    const PointRecord a = point_text::Make_Point(std::vector<double>{1.5, -2.0, 7.0}, "A");
+    EXPECT_EQ(a.X, 1.5);
+    EXPECT_EQ(a.Y, -2.0);
+    EXPECT_EQ(a.Code, "A");
+    const PointRecord missing = point_text::Make_Point(std::vector<double>{3.0}, "");
+    EXPECT_EQ(missing.X, 3.0);
+    EXPECT_EQ(missing.Y, 0.0);
+    const PointRecord texts = point_text::Make_Point(std::vector<std::string>{"1,5", " 2.25 "}, "T");
+    EXPECT_EQ(texts.X, 0.0);
+    EXPECT_EQ(texts.Y, 2.25);
+}
+
+TEST(PointTextHelpers, PointToText)
+{
+    const PointRecord p{1.5, 2.0, "P"};
+    EXPECT_EQ(point_text::Point_To_Text(p, 2, true, false), "x= 1.5 , y= 2");
+    EXPECT_EQ(point_text::Point_To_Text(p, 0, false, true), "2\r\n2");
+    EXPECT_EQ(point_text::Point_To_Text(PointRecord{-0.25, 1234.5678, ""}, 3, false, false), "-0.25 , 1234.568");
+    std::int16_t decimals = 20;
+    point_text::Point_To_Text(p, decimals, false, false);
+    EXPECT_EQ(decimals, 16);
+}
+
+TEST(PointTextHelpers, DropRightAndSplitItem)
+{
+    EXPECT_EQ(point_text::Drop_Right("5, 7, ", 2), "5, 7");
+    EXPECT_EQ(point_text::Drop_Right("αβγ", 1), "αβ");
+    EXPECT_EQ(point_text::Drop_Right("ab", 3), "");
+    EXPECT_EQ(point_text::Drop_Right("ab", 0), "ab");
+    EXPECT_EQ(point_text::Split_Item(1, "5, Κ7, 9, ", ", "), "Κ7");
+    EXPECT_EQ(point_text::Split_Item(3, "5, Κ7, 9, ", ", "), "");
+    EXPECT_EQ(point_text::Split_Item(4, "5, Κ7, 9, ", ", "), "");
+    EXPECT_EQ(point_text::Split_Item(-1, "5, Κ7", ", "), "");
+    EXPECT_EQ(point_text::Split_Item(0, "", ", "), "");
+}

@@ -1,0 +1,14 @@
+#include "core/value_list.h"
+
+#include "core/number_text.h"
+
+std::optional<double> Value::asNumber() const
+{
+    if (isEmpty())
+        return 0.0;
+    if (isNumber())
+        return number();
+    if (isText())
+        return number_text::Read_Number(text());
+    return std::nullopt;
+}
