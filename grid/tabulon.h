@@ -346,6 +346,7 @@ private:
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
+    void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)
     void BuildColBoundaries();

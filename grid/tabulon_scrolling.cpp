@@ -105,8 +105,7 @@ void tabulon::StoreAndCloseEditor()
         return;
     m_store.cell(m_col, m_row).Text = txtEdit->text();
     m_editOpen = false;
-    txtEdit->hide();
-    txtEdit->lower();
+    hideEditor();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
     raiseAfterEdit();
