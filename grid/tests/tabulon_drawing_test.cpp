@@ -239,3 +239,18 @@ TEST_F(GridPixels, CheckBoxColumnShowsATickForOne)
     EXPECT_EQ(img.pixel(131, 33 + 1 + 8) & 0xFFFFFF, White);
     EXPECT_EQ(img.pixel(124, 18) & 0xFFFFFF, 0x808080u); // the box's sunken edge
 }
+
+// The data windows hide the row-header column: the data start at x = 1 and a black
+// frame line runs down the left edge of the data block.
+TEST_F(GridPixels, WithoutRowHeaderTheDataStartAtTheLeftEdge)
+{
+    grid.setRowHeader(false);
+    grid.setCol(2);
+    grid.setCellBackColor(1, 1, 0xE0E0E0);
+    const QImage img = picture();
+    EXPECT_EQ(img.pixel(1, 24) & 0xFFFFFF, Black);
+    EXPECT_EQ(img.pixel(2, 24) & 0xFFFFFF, 0xE0E0E0u);
+    EXPECT_EQ(img.pixel(64, 24) & 0xFFFFFF, 0xE0E0E0u);
+    EXPECT_EQ(img.pixel(65, 24) & 0xFFFFFF, Grey); // the grid line
+    EXPECT_EQ(img.pixel(97, 24) & 0xFFFFFF, White); // column 2
+}

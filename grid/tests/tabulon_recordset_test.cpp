@@ -65,3 +65,13 @@ TEST_F(GridRecordset, BindingSizesTheGridAndShowsTheRecords)
     bound.Refresh();
     EXPECT_EQ(bound.surfaceImage(), typed.surfaceImage());
 }
+
+TEST_F(GridRecordset, MissingModelIsRefusedAndLeavesTheGridUnbound)
+{
+    tabulon grid;
+    grid.setTextMatrix(1, 1, QStringLiteral("keep"));
+    EXPECT_THROW(grid.setRecordset(nullptr), tabulon_error);
+    EXPECT_FALSE(grid.RecordsetBound());
+    EXPECT_EQ(grid.Rows(), 1);
+    EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("keep"));
+}
