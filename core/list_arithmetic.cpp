@@ -61,23 +61,6 @@ ValueList elementWise(const ValueList& list, std::int32_t operation,
     return result;
 }
 
-double numberOf(const Value& value)
-{
-    const auto number = value.asNumber();
-    if (!number)
-        throw ArithmeticError("Type mismatch");
-    return *number;
-}
-
-std::vector<double> numbersOf(const ValueList& list)
-{
-    std::vector<double> numbers;
-    numbers.reserve(list.size());
-    for (const auto& value : list)
-        numbers.push_back(numberOf(value));
-    return numbers;
-}
-
 template <typename Better>
 double extreme(const std::vector<double>& list, Better better)
 {
@@ -138,6 +121,19 @@ std::int16_t decimalsOfNumber(double number)
 
 }  // namespace
 
+std::vector<double> toNumbers(const ValueList& list)
+{
+    std::vector<double> numbers;
+    numbers.reserve(list.size());
+    for (const auto& value : list) {
+        const auto number = value.asNumber();
+        if (!number)
+            throw ArithmeticError("Type mismatch");
+        numbers.push_back(*number);
+    }
+    return numbers;
+}
+
 ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation)
 {
     return elementWise(list, operation, [&operand](std::size_t i) -> const Value* {
@@ -160,7 +156,7 @@ double Άθροισμα(const std::vector<double>& list)
 
 double Άθροισμα(const ValueList& list)
 {
-    return Άθροισμα(numbersOf(list));
+    return Άθροισμα(toNumbers(list));
 }
 
 double Άθροισμα_Τετραγώνων(const std::vector<double>& list)
@@ -173,7 +169,7 @@ double Άθροισμα_Τετραγώνων(const std::vector<double>& list)
 
 double Άθροισμα_Τετραγώνων(const ValueList& list)
 {
-    return Άθροισμα_Τετραγώνων(numbersOf(list));
+    return Άθροισμα_Τετραγώνων(toNumbers(list));
 }
 
 double Μέγιστο(const std::vector<double>& list)
@@ -183,7 +179,7 @@ double Μέγιστο(const std::vector<double>& list)
 
 double Μέγιστο(const ValueList& list)
 {
-    return Μέγιστο(numbersOf(list));
+    return Μέγιστο(toNumbers(list));
 }
 
 double Ελάχιστο(const std::vector<double>& list)
@@ -193,7 +189,7 @@ double Ελάχιστο(const std::vector<double>& list)
 
 double Ελάχιστο(const ValueList& list)
 {
-    return Ελάχιστο(numbersOf(list));
+    return Ελάχιστο(toNumbers(list));
 }
 
 std::int16_t decimalsOf(const Value& value)

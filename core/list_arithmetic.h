@@ -22,6 +22,10 @@ enum ListOperation : std::int32_t { Add = 1, Subtract = 2, Multiply = 3, Divide 
 ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation);
 ValueList Πράξεις_Λιστών(const ValueList& list, const Value& operand, std::int32_t operation);
 
+// The elements as numbers, empty ones as 0; an element that is not a number
+// throws ArithmeticError.
+std::vector<double> toNumbers(const ValueList& list);
+
 // Σ list(i) and Σ list(i)², empty elements as 0. An element that is not a number
 // throws ArithmeticError.
 double Άθροισμα(const ValueList& list);

@@ -1,6 +1,7 @@
 #include "core/messages.h"
 
 #include <algorithm>
+#include <exception>
 
 namespace messages {
 namespace {
@@ -96,6 +97,22 @@ void Report_Error(const std::string& sentence, const std::string& procedure,
         Show_Assistant("", errorReportLabels(sentence, procedure, module, cause), 7, "", -1, -1);
     } catch (...) {
     }
+}
+
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& kind, const std::string& module)
+{
+    // Read the failure's own description first, before anything can replace it.
+    std::string cause;
+    if (const auto current = std::current_exception()) {
+        try {
+            std::rethrow_exception(current);
+        } catch (const std::exception& failure) {
+            cause = failure.what();
+        } catch (...) {
+        }
+    }
+    Report_Error(sentence, procedure, kind, module, cause);
 }
 
 ScopedAssistant::ScopedAssistant(AssistantHandler handler)

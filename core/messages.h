@@ -47,7 +47,12 @@ AssistantResult cancelAnswer(const AssistantRequest& request);
 // The kind is accepted and not shown. Never throws.
 void Report_Error(const std::string& sentence, const std::string& procedure,
                   const std::string& kind, const std::string& module,
-                  const std::string& cause = {});
+                  const std::string& cause);
+// The same, with the description of the exception being handled (what() of a
+// std::exception, empty for any other or outside a handler) as the cause: call it
+// from inside the catch block, while that failure is still the current one.
+void Report_Error(const std::string& sentence, const std::string& procedure,
+                  const std::string& kind, const std::string& module);
 
 // A user's text for a label of the message box or the prompt window, whose labels
 // take "&" as the access-key marker: every "&" is doubled so that it shows as typed.

@@ -25,8 +25,8 @@ public:
     bool isBoolean() const { return std::holds_alternative<bool>(data_); }
 
     // The element as an operand of arithmetic: a number as itself, an empty element
-    // as 0, a text that reads wholly as a finite number ("." decimal point) as that
-    // number; nothing for a boolean or any other text.
+    // as 0, a text that the program's number reader (number_text::Read_Number)
+    // accepts as that number; nothing for a boolean or any other text.
     std::optional<double> asNumber() const;
 
     // The number held, the text held, the boolean held (precondition: of that kind).

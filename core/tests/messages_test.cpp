@@ -1,5 +1,7 @@
 #include "core/messages.h"
 
+#include <stdexcept>
+
 #include <gtest/gtest.h>
 
 using messages::AssistantResult;
@@ -60,4 +62,23 @@ TEST(Messages, ErrorReportShowsTheCallersTextsAsTyped)
               "Module : \r\n"
               "Αρχ. Σφάλμα : bad \u00A6 value && more"
               "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια");
+}
+
+TEST(Messages, ErrorReportReadsTheFailureBeingHandled)
+{
+    messages::ScopedAssistant scripted;
+    try {
+        throw std::runtime_error("division by zero");
+    } catch (...) {
+        messages::Report_Error("Δεν είναι δυνατή η συνόρθωση του κύκλου", "Circular_Fit", "Function",
+                               "mthΣυνορθώσεις");
+    }
+    messages::Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "");
+    ASSERT_EQ(scripted.requests().size(), 2u);
+    const auto title = [&](std::size_t i) {
+        const auto& labels = scripted.requests()[i].strLabels;
+        return labels.substr(0, labels.find('|'));
+    };
+    EXPECT_TRUE(title(0).ends_with("\r\nΑρχ. Σφάλμα : division by zero")) << title(0);
+    EXPECT_TRUE(title(1).ends_with("\r\nΑρχ. Σφάλμα : ")) << title(1);
 }

@@ -1,0 +1,41 @@
+#pragma once
+// The controls' own locale-free number reader and writer.
+//
+// The controls link no other library of the program, so they carry this small
+// reader themselves. It accepts "." as the only decimal point whatever the
+// locale, never accepts "inf", "nan", hexadecimal or a "," decimal separator,
+// and writes numbers in fixed notation ("0.00001", never "1e-05").
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace number_reader {
+
+// The longest leading number of a text: blanks before it are skipped; an
+// optional sign, digits with at most one ".", and an exponent only when digits
+// follow the "e". length counts the characters used, blanks included; a text
+// that does not begin with a number gives value 0 and length 0.
+struct LeadingNumber {
+    double value = 0;
+    qsizetype length = 0;
+};
+LeadingNumber readLeading(QStringView text);
+
+// The whole text, leading and trailing blanks aside, as one number: an optional
+// sign, digits with at most one "." (at least one digit), an optional exponent.
+// Anything else, and a value outside the range of a double, gives nothing.
+std::optional<double> readNumber(QStringView text);
+
+// A whole number within [minimum, maximum]; a text with a fraction, an exponent
+// or a value out of range gives nothing.
+std::optional<long long> readWhole(QStringView text, long long minimum, long long maximum);
+
+// The count of digits typed right after the first "." (trailing zeros count).
+int decimalsTyped(QStringView text);
+
+// Shortest text that reads back to the same double, in fixed notation with "."
+// and without a negative zero.
+QString writeNumber(double value);
+
+}  // namespace number_reader

@@ -1,0 +1,215 @@
+#include "controls/common/property_bag.h"
+
+#include "controls/common/number_reader.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <cmath>
+
+namespace {
+
+bool sameValue(const QVariant& a, const QVariant& b)
+{
+    if (a.typeId() == b.typeId())
+        return a == b;
+    // Numbers and booleans of different C++ types compare by value, so that an
+    // int 0 equals a default given as a double 0.
+    const bool aNumeric = a.canConvert<double>() && a.typeId() != QMetaType::QString;
+    const bool bNumeric = b.canConvert<double>() && b.typeId() != QMetaType::QString;
+    if (aNumeric && bNumeric)
+        return a.toDouble() == b.toDouble();
+    return false;
+}
+
+bool isNumber(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Int: case QMetaType::UInt: case QMetaType::LongLong:
+    case QMetaType::ULongLong: case QMetaType::Double: case QMetaType::Float:
+    case QMetaType::Short: case QMetaType::UShort: case QMetaType::Long: case QMetaType::ULong:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+std::vector<PropertyBag::Entry>::const_iterator PropertyBag::find(const QString& name) const
+{
+    for (auto it = entries_.begin(); it != entries_.end(); ++it)
+        if (it->first.compare(name, Qt::CaseInsensitive) == 0)
+            return it;
+    return entries_.end();
+}
+
+void PropertyBag::write(const QString& name, const QVariant& value, const QVariant& defaultValue)
+{
+    if (sameValue(value, defaultValue))
+        remove(name);
+    else
+        write(name, value);
+}
+
+void PropertyBag::write(const QString& name, const QVariant& value)
+{
+    const auto it = find(name);
+    if (it == entries_.end()) {
+        entries_.emplace_back(name, value);
+        return;
+    }
+    auto& entry = entries_[static_cast<size_t>(it - entries_.begin())];
+    entry.second = value;
+}
+
+bool PropertyBag::contains(const QString& name) const { return find(name) != entries_.end(); }
+
+QVariant PropertyBag::read(const QString& name, const QVariant& defaultValue) const
+{
+    const auto it = find(name);
+    return it == entries_.end() ? defaultValue : it->second;
+}
+
+void PropertyBag::remove(const QString& name)
+{
+    const auto it = find(name);
+    if (it != entries_.end())
+        entries_.erase(it);
+}
+
+std::optional<bool> PropertyBag::readBool(const QString& name, bool defaultValue) const
+{
+    const QVariant v = read(name, defaultValue);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool();
+    if (isNumber(v)) {
+        const double d = v.toDouble();
+        if (!std::isfinite(d))
+            return std::nullopt;
+        return d != 0;
+    }
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(u"true", Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(u"false", Qt::CaseInsensitive) == 0)
+            return false;
+        if (const auto d = number_reader::readNumber(s))
+            return *d != 0;
+    }
+    return std::nullopt;
+}
+
+std::optional<long long> PropertyBag::readInteger(const QString& name, long long defaultValue,
+                                                  long long minimum, long long maximum) const
+{
+    const QVariant v = read(name, defaultValue);
+    std::optional<double> d;
+    if (v.typeId() == QMetaType::Bool)
+        d = v.toBool() ? -1.0 : 0.0;  // a stored True reads as the integer -1
+    else if (isNumber(v))
+        d = v.toDouble();
+    else if (v.typeId() == QMetaType::QString)
+        d = number_reader::readNumber(v.toString());
+    if (!d || !std::isfinite(*d))
+        return std::nullopt;
+    // Rounded to the nearest whole number, ties to even, as integer conversion does.
+    const double whole = std::nearbyint(*d);
+    if (whole < static_cast<double>(minimum) || whole > static_cast<double>(maximum))
+        return std::nullopt;
+    return static_cast<long long>(whole);
+}
+
+std::optional<double> PropertyBag::readDouble(const QString& name, double defaultValue) const
+{
+    const QVariant v = read(name, defaultValue);
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? -1.0 : 0.0;
+    if (isNumber(v)) {
+        const double d = v.toDouble();
+        return std::isfinite(d) ? std::optional<double>(d) : std::nullopt;
+    }
+    if (v.typeId() == QMetaType::QString)
+        return number_reader::readNumber(v.toString());
+    return std::nullopt;
+}
+
+std::optional<QString> PropertyBag::readString(const QString& name, const QString& defaultValue) const
+{
+    const QVariant v = read(name, defaultValue);
+    if (v.typeId() == QMetaType::QString)
+        return v.toString();
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
+    if (isNumber(v))
+        return number_reader::writeNumber(v.toDouble());
+    return std::nullopt;
+}
+
+QStringList PropertyBag::names() const
+{
+    QStringList result;
+    for (const auto& entry : entries_)
+        result << entry.first;
+    return result;
+}
+
+bool PropertyBag::operator==(const PropertyBag& other) const
+{
+    if (entries_.size() != other.entries_.size())
+        return false;
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        if (entries_[i].first.compare(other.entries_[i].first, Qt::CaseInsensitive) != 0)
+            return false;
+        if (!sameValue(entries_[i].second, other.entries_[i].second))
+            return false;
+    }
+    return true;
+}
+
+QByteArray PropertyBag::toJson() const
+{
+    QJsonArray array;
+    for (const auto& [name, value] : entries_) {
+        QJsonObject entry;
+        entry.insert(QStringLiteral("name"), name);
+        entry.insert(QStringLiteral("value"), QJsonValue::fromVariant(value));
+        array.append(entry);
+    }
+    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+}
+
+std::optional<PropertyBag> PropertyBag::fromJson(const QByteArray& json, QString* error)
+{
+    auto fail = [error](const QString& why) -> std::optional<PropertyBag> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    QJsonParseError parseError;
+    const QJsonDocument document = QJsonDocument::fromJson(json, &parseError);
+    if (parseError.error != QJsonParseError::NoError)
+        return fail(QStringLiteral("The property set is not valid JSON: %1 at offset %2")
+                        .arg(parseError.errorString())
+                        .arg(parseError.offset));
+    if (!document.isArray())
+        return fail(QStringLiteral("The property set is not a list of named values"));
+    PropertyBag bag;
+    const QJsonArray array = document.array();
+    for (qsizetype i = 0; i < array.size(); ++i) {
+        const QJsonObject entry = array.at(i).toObject();
+        const QJsonValue name = entry.value(QStringLiteral("name"));
+        const QJsonValue value = entry.value(QStringLiteral("value"));
+        if (!name.isString() || name.toString().isEmpty() || value.isUndefined()
+            || value.isArray() || value.isObject())
+            return fail(QStringLiteral("Entry %1 of the property set is not a named value").arg(i + 1));
+        bag.write(name.toString(), value.toVariant());
+    }
+    return bag;
+}
+
+QString PropertyBag::conversionError(const QString& name)
+{
+    return QStringLiteral("The stored value of \"%1\" cannot be converted to its type").arg(name);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// What a MorvexBox accepts and what it reads from its text, without widgets.
+//
+// The key filter decides whether one typed character may enter the text at the
+// caret; the parse reads the whole text into the values of the entry type. A
+// pasted or assigned text is not filtered, so the parse also holds the text to
+// the rules of negatives and whole numbers before it calls an entry correct.
+
+#include <QString>
+#include <QStringView>
+#include <optional>
+
+namespace morvex_entry {
+
+// The entry types (uDataTypes).
+enum uDataTypes : int {
+    AnyType = 0,       // "Any Type": any text
+    Numeric = 1,       // "Numeric": one number
+    Coordinates = 2,   // "Coordinates": "X,Y", or a point code beginning "#" or "&"
+    LineEquation = 3,  // "Line Equation": "y = a·x + b" or "x = a·y + b"
+};
+
+struct EntryRules {
+    int Enter_Type = AnyType;
+    bool Whole_Number = false;
+    bool Negatives = true;
+    bool Allow_Codes = true;
+};
+
+// The values read from a text. A parse sets only the values of its own entry
+// type and leaves the others as they were.
+struct ParsedValues {
+    bool Correct_Entry = false;
+    double Number = 0;
+    double x = 0;
+    double y = 0;
+    double a = 0;
+    double b = 0;
+    float LineType = 0;
+    short Accuracy = 0;
+};
+
+// The character codes the filter knows besides digits.
+inline constexpr int kBackspace = 8;
+inline constexpr int kEnter = 13;
+inline constexpr int kEscape = 27;
+
+// Whether the character typed with the caret at 'caret' (the selection start)
+// may enter 'text'. "Any Type" and "Line Equation" refuse nothing.
+bool acceptsCharacter(const QString& text, int caret, int keyAscii, const EntryRules& rules);
+
+// Reads the text into the values of the entry type in 'rules'; an entry type
+// outside 0 to 3 reads nothing.
+void parseText(const QString& text, const EntryRules& rules, ParsedValues& values);
+
+// Whether the text is a complete, valid entry of the type in 'rules'.
+bool isCorrectEntry(const QString& text, const EntryRules& rules);
+
+// The right-hand side of a line equation: a sum of at most one term in the
+// variable (an optional coefficient, an optional "*", the variable) and at most
+// one constant, in any order, blanks ignored, such as "2x+1", "-x", "3",
+// "1.5 - 0.25*x". decimals is the larger count of decimals typed in a and b.
+struct LineSide {
+    double a = 0;
+    double b = 0;
+    int decimals = 0;
+};
+std::optional<LineSide> readLineSide(QStringView text, QChar variable);
+
+}  // namespace morvex_entry

@@ -1,0 +1,311 @@
+#include "controls/textbox/morvexbox.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A shown box with the focus, so that typed keys reach it.
+struct BoxFixture {
+    QWidget window;
+    MorvexBox* box;
+    BoxFixture()
+    {
+        box = new MorvexBox(&window);
+        box->setObjectName("txtInput");
+        box->setGeometry(0, 0, 200, 24);
+        window.show();
+        window.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&window));
+        box->textBox()->setFocus();
+    }
+    // Types each character as one key press; characters outside ASCII carry
+    // their text without a key code, as an input method sends them.
+    void type(const QString& keys)
+    {
+        for (QChar c : keys) {
+            if (c.unicode() < 128) {
+                QTest::keyClick(box->textBox(), c.toLatin1());
+                continue;
+            }
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(box->textBox(), &press);
+        }
+    }
+    void key(Qt::Key k, Qt::KeyboardModifiers m = Qt::NoModifier) { QTest::keyClick(box->textBox(), k, m); }
+};
+
+}  // namespace
+
+TEST(MorvexBox, NumericEntryFiltersKeysAndParses)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.type("-1a2.3.4x");
+    EXPECT_EQ(f.box->Text(), "-12.34");
+    EXPECT_TRUE(f.box->Correct_Entry());
+    EXPECT_DOUBLE_EQ(f.box->Number(), -12.34);
+    EXPECT_EQ(f.box->Accuracy(), 2);
+
+    f.box->setText("");
+    f.box->setNegatives(false);
+    f.box->setWhole_Number(true);
+    f.type("-4.5");
+    EXPECT_EQ(f.box->Text(), "45");
+    EXPECT_FALSE(f.box->Text().contains('-'));
+    EXPECT_EQ(f.box->Number(), 45);
+
+    f.box->setText("");
+    EXPECT_FALSE(f.box->Correct_Entry());
+    EXPECT_EQ(f.box->Number(), 0);
+}
+
+TEST(MorvexBox, CoordinateEntryWithCodes)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(2);
+    f.type("12.345,6.7,8");
+    EXPECT_EQ(f.box->Text(), "12.345,6.78");
+    EXPECT_TRUE(f.box->Correct_Entry());
+    EXPECT_DOUBLE_EQ(f.box->X(), 12.345);
+    EXPECT_DOUBLE_EQ(f.box->Y(), 6.78);
+    EXPECT_EQ(f.box->Accuracy(), 3);
+
+    f.key(Qt::Key_Home);
+    f.type("#");
+    EXPECT_EQ(f.box->Text(), "#12.345,6.78");
+    f.box->setText("#");
+    f.key(Qt::Key_End);
+    f.type("A12");
+    EXPECT_EQ(f.box->Text(), "#A12");
+    EXPECT_FALSE(f.box->Correct_Entry());
+    EXPECT_EQ(f.box->X(), 0);
+}
+
+TEST(MorvexBox, LineEquationAndFreeText)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(3);
+    f.type("y=0.5x-2.25");
+    EXPECT_TRUE(f.box->Correct_Entry());
+    EXPECT_EQ(f.box->LineType(), 0);
+    EXPECT_DOUBLE_EQ(f.box->a(), 0.5);
+    EXPECT_DOUBLE_EQ(f.box->b(), -2.25);
+    EXPECT_EQ(f.box->Accuracy(), 2);
+
+    f.box->setText("");
+    f.box->setEnter_Type(0);
+    EXPECT_FALSE(f.box->Correct_Entry());
+    f.type("Γειά σου, κόσμε!");
+    EXPECT_EQ(f.box->Text(), QString::fromUtf8("Γειά σου, κόσμε!"));
+    EXPECT_TRUE(f.box->Correct_Entry());
+}
+
+TEST(MorvexBox, CorrectEntryFollowsTheTypeSetAfterTheText)
+{
+    MorvexBox box;
+    box.setText("12.5");       // read as free text first
+    box.setEnter_Type(1);
+    EXPECT_TRUE(box.Correct_Entry());
+    EXPECT_DOUBLE_EQ(box.Number(), 12.5);
+    box.setText("abc");
+    box.setEnter_Type(0);
+    EXPECT_TRUE(box.Correct_Entry());
+    box.setEnter_Type(1);
+    EXPECT_FALSE(box.Correct_Entry());
+}
+
+TEST(MorvexBox, EnterRaisesEnterPressedAndEscRestoresTheFocusText)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("10");
+    f.box->textBox()->clearFocus();
+    f.box->textBox()->setFocus();  // focus entry keeps "10"
+    EXPECT_EQ(f.box->SelLength(), 2);
+    QSignalSpy enter(f.box, &MorvexBox::EnterPressed);
+    f.key(Qt::Key_End);
+    f.type("55");
+    f.key(Qt::Key_Return);
+    EXPECT_EQ(enter.count(), 1);
+    EXPECT_EQ(f.box->Text(), "1055");
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.box->Text(), "10");
+    EXPECT_EQ(f.box->SelLength(), 2);  // selected again
+}
+
+TEST(MorvexBox, HostCanChangeOrCancelTypedKeys)
+{
+    BoxFixture f;
+    QObject::connect(f.box, &MorvexBox::KeyPress, [](int& keyAscii) {
+        if (keyAscii == 'a') keyAscii = 'b';
+        if (keyAscii == 'q') keyAscii = 0;
+    });
+    f.type("aqc");
+    EXPECT_EQ(f.box->Text(), "bc");
+}
+
+TEST(MorvexBox, ClipboardKeys)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("123");
+    f.box->textBox()->setSelection(0, 2);
+    f.key(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "12");
+    f.key(Qt::Key_X, Qt::ControlModifier);
+    EXPECT_EQ(f.box->Text(), "3");
+    QApplication::clipboard()->setText("4a,5\nsecond line");
+    f.key(Qt::Key_V, Qt::ControlModifier);  // pasted text is not filtered, only the first line
+    EXPECT_EQ(f.box->Text(), "4a,53");
+    EXPECT_FALSE(f.box->Correct_Entry());
+    QApplication::clipboard()->clear();
+    f.box->textBox()->selectAll();
+    f.key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);  // not the control's key
+    EXPECT_EQ(f.box->Text(), "4a,53");
+    f.key(Qt::Key_V, Qt::ControlModifier);  // an empty clipboard removes the selection
+    EXPECT_EQ(f.box->Text(), "");
+}
+
+TEST(MorvexBox, MaxLengthZeroMeansNoLimit)
+{
+    BoxFixture f;
+    f.box->setMaxLength(0);
+    f.type("abcdef");
+    EXPECT_EQ(f.box->Text(), "abcdef");
+    f.box->setMaxLength(3);
+    f.box->setText("");
+    f.type("abcdef");
+    EXPECT_EQ(f.box->Text(), "abc");
+    EXPECT_EQ(f.box->MaxLength(), 3);
+}
+
+TEST(MorvexBox, DisabledColourRule)
+{
+    MorvexBox box;
+    box.setBackColor(0x00C0FFFF);
+    box.setEnabled(false);
+    EXPECT_EQ(box.BackColor(), 0x8000000Fu);
+    box.setEnabled(true);
+    EXPECT_EQ(box.BackColor(), 0x80000005u);  // whatever was set before
+    box.setColorDisabled(false);
+    box.setBackColor(0x00C0FFFF);
+    box.setEnabled(false);
+    EXPECT_EQ(box.BackColor(), 0x00C0FFFFu);
+    box.setColorDisabled(true);  // no grey until the next assignment
+    EXPECT_EQ(box.BackColor(), 0x00C0FFFFu);
+    // A disabled parent does not run the box's own rule.
+    QWidget parent;
+    auto* child = new MorvexBox(&parent);
+    parent.setEnabled(false);
+    EXPECT_EQ(child->BackColor(), 0x80000005u);
+}
+
+TEST(MorvexBox, MinimumHeightAndFill)
+{
+    QWidget window;
+    MorvexBox box(&window);
+    box.setGeometry(0, 0, 300, 5);
+    window.show();
+    EXPECT_EQ(box.height(), 19);  // 285 twips
+    box.resize(150, 40);
+    EXPECT_EQ(box.textBox()->geometry(), QRect(0, 0, 150, 40));
+}
+
+TEST(MorvexBox, PropertyNoticesNameTheMember)
+{
+    MorvexBox box;
+    QStringList names;
+    QObject::connect(&box, &MorvexBox::propertyChanged, [&](const QString& n) { names << n; });
+    box.setAllow_Codes(false);
+    box.setText("x");
+    box.setEnabled(false);
+    box.setAlignment(70000);  // refused: no notice
+    EXPECT_EQ(names, (QStringList{"Allow_Codes", "Text", "Enabled"}));
+    EXPECT_FALSE(box.setProperty("Correct_Entry", true));
+    EXPECT_FALSE(box.setProperty("Number", 5.0));
+}
+
+TEST(MorvexBox, NewInstanceShowsItsName)
+{
+    MorvexBox box;
+    box.setObjectName("MorvexBox1");
+    box.InitProperties();
+    EXPECT_EQ(box.Text(), "MorvexBox1");
+    EXPECT_TRUE(box.Select_On_Focus());
+    EXPECT_TRUE(box.ColorDisabled());
+    EXPECT_TRUE(box.Negatives());
+    EXPECT_TRUE(box.Allow_Codes());
+    EXPECT_EQ(box.Enter_Type(), 0);
+}
+
+TEST(MorvexBox, PropertySetRoundTrip)
+{
+    MorvexBox box;
+    box.setObjectName("txtA");
+    box.setEnter_Type(2);
+    box.setText("1.5,-2.25");
+    box.setNegatives(false);
+    box.setAllow_Codes(false);
+    box.setMaxLength(20);
+    box.setAlignment(1);
+    box.setEnabled(false);
+    box.setToolTipText(QString::fromUtf8("π.χ. 32.4345,65.234 ή  #43 ή &76"));
+    PropertyBag bag;
+    box.WriteProperties(bag);
+    EXPECT_FALSE(bag.contains("Select_On_Focus"));  // defaults are omitted
+    EXPECT_TRUE(bag.contains("enter_type"));
+    EXPECT_EQ(bag.readInteger("BackColor", 0, 0, 0xFFFFFFFFLL), 0x8000000FLL);
+
+    const auto json = PropertyBag::fromJson(bag.toJson());
+    ASSERT_TRUE(json);
+    MorvexBox loaded;
+    loaded.setObjectName("txtA");
+    QStringList notices;
+    QObject::connect(&loaded, &MorvexBox::propertyChanged, [&](const QString& n) { notices << n; });
+    QString error;
+    ASSERT_TRUE(loaded.ReadProperties(*json, &error)) << error.toStdString();
+    EXPECT_TRUE(notices.isEmpty());
+    EXPECT_EQ(loaded.Text(), "1.5,-2.25");
+    EXPECT_EQ(loaded.Enter_Type(), 2);
+    EXPECT_FALSE(loaded.Negatives());
+    EXPECT_FALSE(loaded.isEnabled());
+    EXPECT_EQ(loaded.BackColor(), 0x8000000Fu);  // the grey is loaded, not recomputed
+    EXPECT_EQ(loaded.MaxLength(), 20);
+    EXPECT_EQ(loaded.Alignment(), 1);
+    EXPECT_DOUBLE_EQ(loaded.Y(), -2.25);
+    EXPECT_FALSE(loaded.Correct_Entry());  // negatives are not allowed
+    PropertyBag again;
+    loaded.WriteProperties(again);
+    EXPECT_EQ(again, bag);
+}
+
+TEST(MorvexBox, LoadStopsAtAValueThatDoesNotConvert)
+{
+    PropertyBag bag;
+    bag.write("text", "abc");
+    bag.write("enter_type", "Numeric");
+    bag.write("negatives", false);
+    MorvexBox box;
+    box.setObjectName("box");
+    QString error;
+    EXPECT_FALSE(box.ReadProperties(bag, &error));
+    EXPECT_TRUE(error.contains("enter_type", Qt::CaseInsensitive));
+    EXPECT_EQ(box.Text(), "abc");      // keys before it stay applied
+    EXPECT_TRUE(box.Negatives());      // keys after it are not read
+}
+
+TEST(MorvexBox, AbsentTextLoadsTheInstanceName)
+{
+    PropertyBag bag;
+    bag.write("correct_entry", true);
+    MorvexBox box;
+    box.setObjectName("MorvexBox3");
+    ASSERT_TRUE(box.ReadProperties(bag));
+    EXPECT_EQ(box.Text(), "MorvexBox3");
+}

@@ -1,0 +1,537 @@
+#include "platform/cad/drawing.h"
+
+#include <algorithm>
+
+namespace cad {
+
+// ---------------------------------------------------------------- EntityContainer
+
+EntityContainer::~EntityContainer() = default;
+
+void EntityContainer::compact() const
+{
+    if (erasedCount_ == 0)
+        return;
+    // Selection sets hold plain pointers: they let go of erased entities first.
+    drawing_.selectionSets().dropErased();
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& e) { return e->isErased(); }),
+                 items_.end());
+    erasedCount_ = 0;
+}
+
+std::size_t EntityContainer::count() const
+{
+    compact();
+    return items_.size();
+}
+
+Entity* EntityContainer::item(std::size_t index) const
+{
+    compact();
+    if (index >= items_.size())
+        throw DrawingError("Δεν υπάρχει στοιχείο με αριθμό " + std::to_string(index));
+    return items_[index].get();
+}
+
+std::vector<Entity*> EntityContainer::entities() const
+{
+    compact();
+    std::vector<Entity*> list;
+    list.reserve(items_.size());
+    for (const auto& e : items_)
+        list.push_back(e.get());
+    return list;
+}
+
+template <class T>
+T& EntityContainer::adopt(std::unique_ptr<T> entity)
+{
+    entity->owner_ = this;
+    entity->handle_ = drawing_.nextHandle();
+    entity->layer_ = drawing_.activeLayer();
+    T& ref = *entity;
+    items_.push_back(std::move(entity));
+    drawing_.noteChange();
+    return ref;
+}
+
+PointEntity& EntityContainer::addPoint(const Point3& at)
+{
+    return adopt(std::make_unique<PointEntity>(at));
+}
+
+LineEntity& EntityContainer::addLine(const Point3& start, const Point3& end)
+{
+    return adopt(std::make_unique<LineEntity>(start, end));
+}
+
+XlineEntity& EntityContainer::addXline(const Point3& first, const Point3& second)
+{
+    return adopt(std::make_unique<XlineEntity>(EntityKind::Xline, first, second));
+}
+
+XlineEntity& EntityContainer::addRay(const Point3& base, const Point3& through)
+{
+    return adopt(std::make_unique<XlineEntity>(EntityKind::Ray, base, through));
+}
+
+CircleEntity& EntityContainer::addCircle(const Point3& centre, double radius)
+{
+    return adopt(std::make_unique<CircleEntity>(centre, radius));
+}
+
+TextEntity& EntityContainer::addText(const std::string& text, const Point3& insertion, double height)
+{
+    return adopt(std::make_unique<TextEntity>(text, insertion, height));
+}
+
+AttributeDefinition& EntityContainer::addAttribute(double height, int mode, const std::string& prompt,
+                                                   const Point3& insertion, const std::string& tag,
+                                                   const std::string& value)
+{
+    return adopt(std::make_unique<AttributeDefinition>(height, mode, prompt, insertion, tag, value));
+}
+
+BlockReference& EntityContainer::insertBlock(const Point3& at, const std::string& blockName, double xScale,
+                                             double yScale, double zScale, double rotation)
+{
+    const Block& block = drawing_.blocks().item(blockName);
+    if (&block == this)
+        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
+    auto reference = std::make_unique<BlockReference>(block.name(), at, xScale, yScale, zScale, rotation);
+    block.forEach([&](const Entity& e) {
+        if (e.kind() != EntityKind::AttributeDefinition)
+            return;
+        const auto& def = static_cast<const AttributeDefinition&>(e);
+        reference->appendAttribute(def.tagString(), def.textString(),
+                                   reference->toDrawing(def.insertionPoint(), block.origin()),
+                                   def.height() * std::abs(yScale), def.rotation() + rotation, def.color());
+    });
+    return adopt(std::move(reference));
+}
+
+Hatch& EntityContainer::addHatch(int patternType, const std::string& patternName, bool associative)
+{
+    return adopt(std::make_unique<Hatch>(patternType, patternName, associative));
+}
+
+void EntityContainer::clear()
+{
+    for (auto& e : items_)
+        if (!e->isErased())
+            e->erase();
+}
+
+void EntityContainer::entityErased()
+{
+    ++erasedCount_;
+    drawing_.noteChange();
+}
+
+// ---------------------------------------------------------------- Blocks
+
+Block& BlockTable::add(const std::string& name, const Point3& origin)
+{
+    if (Block* existing = find(name))
+        return *existing;
+    if (name.empty() || name.find_first_of("<>/\\\":;?*|,=`") != std::string::npos)
+        throw DrawingError("Μη έγκυρο όνομα block: '" + name + "'");
+    requireFinitePoint(origin, "σημείο βάσης block");
+    blocks_.push_back(std::make_unique<Block>(drawing_, name, origin));
+    drawing_.noteChange();
+    return *blocks_.back();
+}
+
+Block* BlockTable::find(const std::string& name) const
+{
+    for (const auto& b : blocks_)
+        if (sameName(b->name(), name))
+            return b.get();
+    return nullptr;
+}
+
+Block& BlockTable::item(const std::string& name) const
+{
+    if (Block* b = find(name))
+        return *b;
+    throw DrawingError("Δεν υπάρχει block με όνομα '" + name + "'");
+}
+
+Block& BlockTable::item(std::size_t index) const
+{
+    if (index >= blocks_.size())
+        throw DrawingError("Δεν υπάρχει block με αριθμό " + std::to_string(index));
+    return *blocks_[index];
+}
+
+void BlockTable::remove(const std::string& name)
+{
+    Block& block = item(name);
+    if (drawing_.blockReferenced(block.name()))
+        throw DrawingError("Το block '" + block.name() + "' χρησιμοποιείται στο σχέδιο");
+    blocks_.erase(std::find_if(blocks_.begin(), blocks_.end(), [&](const auto& b) { return b.get() == &block; }));
+    drawing_.noteChange();
+}
+
+// ---------------------------------------------------------------- Layers
+
+LayerTable::LayerTable(Drawing& drawing) : drawing_(drawing)
+{
+    layers_.push_back({"0", 7, true});
+}
+
+const Layer& LayerTable::item(std::size_t index) const
+{
+    if (index >= layers_.size())
+        throw DrawingError("Δεν υπάρχει layer με αριθμό " + std::to_string(index));
+    return layers_[index];
+}
+
+const Layer* LayerTable::find(const std::string& name) const
+{
+    for (const auto& layer : layers_)
+        if (sameName(layer.name, name))
+            return &layer;
+    return nullptr;
+}
+
+const Layer& LayerTable::item(const std::string& name) const
+{
+    if (const Layer* layer = find(name))
+        return *layer;
+    throw DrawingError("Δεν υπάρχει layer με όνομα '" + name + "'");
+}
+
+void LayerTable::checkName(const std::string& name)
+{
+    if (name.empty() || name.find_first_of("<>/\\\":;?*|,=`") != std::string::npos)
+        throw DrawingError("Μη έγκυρο όνομα layer: '" + name + "'");
+}
+
+const Layer& LayerTable::add(const std::string& name)
+{
+    if (const Layer* existing = find(name))
+        return *existing;
+    checkName(name);
+    layers_.push_back({name, 7, true});
+    drawing_.noteChange();
+    return layers_.back();
+}
+
+void LayerTable::remove(const std::string& name)
+{
+    const Layer& layer = item(name);
+    if (layer.name == "0")
+        throw DrawingError("Το layer '0' δεν διαγράφεται");
+    if (sameName(layer.name, drawing_.activeLayer()))
+        throw DrawingError("Το ενεργό layer '" + layer.name + "' δεν διαγράφεται");
+    if (drawing_.layerInUse(layer.name))
+        throw DrawingError("Το layer '" + layer.name + "' έχει στοιχεία και δεν διαγράφεται");
+    layers_.erase(layers_.begin() + (&layer - layers_.data()));
+    drawing_.noteChange();
+}
+
+void LayerTable::rename(const std::string& name, const std::string& newName)
+{
+    const Layer& layer = item(name);
+    if (layer.name == "0")
+        throw DrawingError("Το layer '0' δεν μετονομάζεται");
+    checkName(newName);
+    if (const Layer* other = find(newName); other && other != &layer)
+        throw DrawingError("Υπάρχει ήδη layer με όνομα '" + newName + "'");
+    const std::string oldName = layer.name;
+    layers_[&layer - layers_.data()].name = newName;
+    // Entities and the active layer follow the new name.
+    auto follow = [&](const EntityContainer& container) {
+        container.forEach([&](Entity& e) {
+            if (e.layer() == oldName)
+                e.setLayer(newName);
+        });
+    };
+    follow(drawing_.modelSpace());
+    for (std::size_t i = 0; i < drawing_.blocks().count(); ++i)
+        follow(drawing_.blocks().item(i));
+    if (drawing_.activeLayer() == oldName)
+        drawing_.setActiveLayer(newName);
+    drawing_.noteChange();
+}
+
+void LayerTable::setColor(const std::string& name, int color)
+{
+    if (color == 0 || color == 256 || color < -255 || color > 255)
+        throw DrawingError("Μη έγκυρο χρώμα layer: " + std::to_string(color));
+    const Layer& layer = item(name);
+    auto& editable = layers_[&layer - layers_.data()];
+    editable.color = std::abs(color);
+    editable.on = color > 0;
+    drawing_.noteChange();
+}
+
+// ---------------------------------------------------------------- Selection sets
+
+void SelectionSet::select(int mode, const SelectionFilter& filter)
+{
+    if (mode != 5)
+        throw DrawingError("Υποστηρίζεται μόνο η επιλογή όλων (5)");
+    validateFilter(filter);
+    std::vector<Entity*> found;
+    drawing_.modelSpace().forEach([&](Entity& e) {
+        if (matchesFilter(e, filter))
+            found.push_back(&e);
+    });
+    addItems(found);
+}
+
+bool SelectionSet::selectOnScreen(const SelectionFilter& filter)
+{
+    validateFilter(filter);
+    PickSource* picks = drawing_.pickSource();
+    if (!picks)
+        return false;
+    auto picked = picks->selectOnScreen(
+        drawing_, [&](const Entity& e) { return matchesFilter(e, filter); }, "Select objects:");
+    if (!picked)
+        return false;
+    std::vector<Entity*> accepted;
+    for (Entity* e : *picked)
+        if (e && !e->isErased() && matchesFilter(*e, filter))
+            accepted.push_back(e);
+    addItems(accepted);
+    return true;
+}
+
+void SelectionSet::addItems(const std::vector<Entity*>& entities)
+{
+    dropErased();
+    for (Entity* e : entities)
+        if (std::find(members_.begin(), members_.end(), e) == members_.end())
+            members_.push_back(e);
+}
+
+void SelectionSet::dropErased() const
+{
+    members_.erase(std::remove_if(members_.begin(), members_.end(), [](Entity* e) { return e->isErased(); }),
+                   members_.end());
+}
+
+std::size_t SelectionSet::count() const
+{
+    dropErased();
+    return members_.size();
+}
+
+Entity* SelectionSet::item(std::size_t index) const
+{
+    dropErased();
+    if (index >= members_.size())
+        throw DrawingError("Δεν υπάρχει στοιχείο με αριθμό " + std::to_string(index) + " στην επιλογή");
+    return members_[index];
+}
+
+void SelectionSet::erase()
+{
+    dropErased();
+    for (Entity* e : members_)
+        e->erase();
+    members_.clear();
+}
+
+void SelectionSet::Delete()
+{
+    sets_.remove(name_);
+}
+
+SelectionSet* SelectionSets::find(const std::string& name) const
+{
+    for (const auto& s : sets_)
+        if (sameName(s->name(), name))
+            return s.get();
+    return nullptr;
+}
+
+SelectionSet& SelectionSets::add(const std::string& name)
+{
+    if (name.empty())
+        throw DrawingError("Μη έγκυρο όνομα επιλογής");
+    if (find(name))
+        throw DrawingError("Υπάρχει ήδη επιλογή με όνομα '" + name + "'");
+    sets_.push_back(std::make_unique<SelectionSet>(drawing_, *this, name));
+    return *sets_.back();
+}
+
+SelectionSet& SelectionSets::item(const std::string& name) const
+{
+    if (SelectionSet* s = find(name))
+        return *s;
+    throw DrawingError("Δεν υπάρχει επιλογή με όνομα '" + name + "'");
+}
+
+void SelectionSets::remove(const std::string& name)
+{
+    SelectionSet& set = item(name);
+    sets_.erase(std::find_if(sets_.begin(), sets_.end(), [&](const auto& s) { return s.get() == &set; }));
+}
+
+void SelectionSets::dropErased()
+{
+    for (auto& s : sets_)
+        s->dropErased();
+}
+
+// ---------------------------------------------------------------- Utility
+
+std::optional<Point3> Utility::getPoint(const std::optional<Point3>& base, const std::string& prompt)
+{
+    if (base)
+        requireFinitePoint(*base, "σημείο βάσης");
+    PickSource* picks = drawing_.pickSource();
+    return picks ? picks->getPoint(base, prompt) : std::nullopt;
+}
+
+std::optional<Point3> Utility::getCorner(const Point3& first, const std::string& prompt)
+{
+    requireFinitePoint(first, "πρώτη γωνία");
+    PickSource* picks = drawing_.pickSource();
+    return picks ? picks->getCorner(first, prompt) : std::nullopt;
+}
+
+void Utility::prompt(const std::string& text)
+{
+    drawing_.requireNewerMember("Prompt");
+    if (PickSource* picks = drawing_.pickSource())
+        picks->prompt(text);
+}
+
+// ---------------------------------------------------------------- Drawing
+
+Drawing::Drawing()
+    : layers_(*this), blocks_(*this), modelSpace_(*this), selectionSets_(*this), utility_(*this)
+{
+}
+
+Drawing::~Drawing() = default;
+
+void Drawing::setActiveLayer(const std::string& name)
+{
+    activeLayer_ = layers_.item(name).name;
+    noteChange();
+}
+
+namespace {
+
+std::string upper(const std::string& s)
+{
+    std::string u = s;
+    for (char& c : u)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 32);
+    return u;
+}
+
+bool validPointMode(int mode)
+{
+    const int shape = mode & 0x0F;
+    return shape <= 4 && (mode & ~0x6F) == 0;
+}
+
+}  // namespace
+
+void Drawing::setVariable(const std::string& name, const VariableValue& value)
+{
+    const std::string key = upper(name);
+    if (key == "PDMODE") {
+        int mode = 0;
+        if (const int* i = std::get_if<int>(&value))
+            mode = *i;
+        else
+            throw DrawingError("Η μεταβλητή PDMODE θέλει ακέραιο αριθμό");
+        if (!validPointMode(mode))
+            throw DrawingError("Μη έγκυρη τιμή της PDMODE: " + std::to_string(mode));
+        pdMode_ = mode;
+    } else if (key == "PDSIZE") {
+        double size = 0.0;
+        if (const double* d = std::get_if<double>(&value))
+            size = *d;
+        else if (const int* i = std::get_if<int>(&value))
+            size = *i;
+        else
+            throw DrawingError("Η μεταβλητή PDSIZE θέλει αριθμό");
+        if (!std::isfinite(size))
+            throw DrawingError("Μη έγκυρη τιμή της PDSIZE");
+        pdSize_ = size;
+    } else {
+        throw DrawingError("Άγνωστη μεταβλητή σχεδίου: " + name);
+    }
+    noteChange();
+}
+
+VariableValue Drawing::getVariable(const std::string& name) const
+{
+    const std::string key = upper(name);
+    if (key == "PDMODE")
+        return pdMode_;
+    if (key == "PDSIZE")
+        return pdSize_;
+    if (key == "CLAYER")
+        return activeLayer_;
+    throw DrawingError("Άγνωστη μεταβλητή σχεδίου: " + name);
+}
+
+Extents Drawing::extents() const
+{
+    Extents e;
+    modelSpace_.forEach([&](const Entity& entity) { e.add(entity.extents()); });
+    return e;
+}
+
+void Drawing::update()
+{
+    if (updateListener_)
+        updateListener_();
+}
+
+void Drawing::regen(bool)
+{
+    update();
+}
+
+void Drawing::noteChange()
+{
+    ++generation_;
+    modified_ = true;
+}
+
+void Drawing::requireNewerMember(const char* member) const
+{
+    if (olderMembers_)
+        throw DrawingError(std::string("Η έκδοση 14.0 δεν έχει το μέλος ") + member);
+}
+
+bool Drawing::layerInUse(const std::string& name) const
+{
+    bool used = false;
+    auto look = [&](const EntityContainer& c) {
+        c.forEach([&](const Entity& e) { used = used || sameName(e.layer(), name); });
+    };
+    look(modelSpace_);
+    for (std::size_t i = 0; i < blocks_.count() && !used; ++i)
+        look(blocks_.item(i));
+    return used;
+}
+
+bool Drawing::blockReferenced(const std::string& name) const
+{
+    bool used = false;
+    auto look = [&](const EntityContainer& c) {
+        c.forEach([&](const Entity& e) {
+            used = used || (e.kind() == EntityKind::BlockReference &&
+                            sameName(static_cast<const BlockReference&>(e).name(), name));
+        });
+    };
+    look(modelSpace_);
+    for (std::size_t i = 0; i < blocks_.count() && !used; ++i)
+        look(blocks_.item(i));
+    return used;
+}
+
+}  // namespace cad

@@ -1,0 +1,262 @@
+#pragma once
+// A drawing without widgets: the model space, layers, block definitions, named
+// selection sets, drawing variables and the pick requests of its utility object.
+//
+// Every operation that cannot be done throws DrawingError with a message for the
+// user; nothing is changed by a refused operation.
+
+#include "platform/cad/entities.h"
+#include "platform/cad/pick_source.h"
+#include "platform/cad/selection_filter.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace cad {
+
+class Drawing;
+
+// An ordered list of entities: the model space or a block definition.
+class EntityContainer {
+public:
+    explicit EntityContainer(Drawing& drawing) : drawing_(drawing) {}
+    virtual ~EntityContainer();
+    EntityContainer(const EntityContainer&) = delete;
+    EntityContainer& operator=(const EntityContainer&) = delete;
+
+    std::size_t count() const;
+    Entity* item(std::size_t index) const;  // throws when out of range
+    // The live entities in order of addition.
+    std::vector<Entity*> entities() const;
+    template <class Visit>
+    void forEach(Visit&& visit) const
+    {
+        for (const auto& e : items_)
+            if (!e->isErased())
+                visit(*e);
+    }
+
+    PointEntity& addPoint(const Point3& at);
+    LineEntity& addLine(const Point3& start, const Point3& end);
+    XlineEntity& addXline(const Point3& first, const Point3& second);
+    XlineEntity& addRay(const Point3& base, const Point3& through);
+    CircleEntity& addCircle(const Point3& centre, double radius);
+    TextEntity& addText(const std::string& text, const Point3& insertion, double height);
+    AttributeDefinition& addAttribute(double height, int mode, const std::string& prompt,
+                                      const Point3& insertion, const std::string& tag, const std::string& value);
+    // A reference of a defined block; its attributes take the definitions' defaults.
+    BlockReference& insertBlock(const Point3& at, const std::string& blockName, double xScale, double yScale,
+                                double zScale, double rotation);
+    Hatch& addHatch(int patternType, const std::string& patternName, bool associative);
+
+    // Erases every entity of the container.
+    void clear();
+    Drawing& drawing() const { return drawing_; }
+
+private:
+    friend class Entity;
+    template <class T>
+    T& adopt(std::unique_ptr<T> entity);
+    void entityErased();
+    void compact() const;
+
+    Drawing& drawing_;
+    mutable std::vector<std::unique_ptr<Entity>> items_;
+    mutable std::size_t erasedCount_ = 0;
+};
+
+class Block : public EntityContainer {
+public:
+    Block(Drawing& drawing, std::string name, const Point3& origin)
+        : EntityContainer(drawing), name_(std::move(name)), origin_(origin) {}
+    const std::string& name() const { return name_; }
+    const Point3& origin() const { return origin_; }
+
+private:
+    std::string name_;
+    Point3 origin_;
+};
+
+class BlockTable {
+public:
+    explicit BlockTable(Drawing& drawing) : drawing_(drawing) {}
+    // The definition of that name, added when there is none (then with the origin).
+    Block& add(const std::string& name, const Point3& origin);
+    Block& item(const std::string& name) const;  // throws when missing
+    Block* find(const std::string& name) const;
+    std::size_t count() const { return blocks_.size(); }
+    Block& item(std::size_t index) const;
+    // Throws when references of the block remain in the drawing.
+    void remove(const std::string& name);
+
+private:
+    Drawing& drawing_;
+    std::vector<std::unique_ptr<Block>> blocks_;
+};
+
+struct Layer {
+    std::string name;
+    int color = 7;
+    bool on = true;
+};
+
+class LayerTable {
+public:
+    explicit LayerTable(Drawing& drawing);
+    std::size_t count() const { return layers_.size(); }
+    const Layer& item(std::size_t index) const;
+    // Looks a layer up ignoring case; throws when missing.
+    const Layer& item(const std::string& name) const;
+    const Layer* find(const std::string& name) const;
+    // Adds a layer, or returns the one of that name (ignoring case).
+    const Layer& add(const std::string& name);
+    // Refuses layer "0", the active layer and a layer that entities use.
+    void remove(const std::string& name);
+    void rename(const std::string& name, const std::string& newName);
+    void setColor(const std::string& name, int color);
+
+private:
+    static void checkName(const std::string& name);
+    Drawing& drawing_;
+    std::vector<Layer> layers_;
+};
+
+class SelectionSets;
+
+// A named selection set; it keeps the order in which entities were selected.
+class SelectionSet {
+public:
+    SelectionSet(Drawing& drawing, SelectionSets& sets, std::string name)
+        : drawing_(drawing), sets_(sets), name_(std::move(name)) {}
+    const std::string& name() const { return name_; }
+    // Mode 5 selects everything that meets the filter.
+    void select(int mode, const SelectionFilter& filter = {});
+    // Lets the user pick; false when the selection was cancelled.
+    bool selectOnScreen(const SelectionFilter& filter = {});
+    std::size_t count() const;
+    Entity* item(std::size_t index) const;  // throws when out of range
+    void addItems(const std::vector<Entity*>& entities);
+    void clear() { members_.clear(); }
+    // Erases the set's entities from the drawing and empties the set.
+    void erase();
+    // Removes the set from the drawing's sets; the object is destroyed.
+    void Delete();
+
+private:
+    friend class SelectionSets;
+    void dropErased() const;
+    Drawing& drawing_;
+    SelectionSets& sets_;
+    std::string name_;
+    mutable std::vector<Entity*> members_;
+};
+
+class SelectionSets {
+public:
+    explicit SelectionSets(Drawing& drawing) : drawing_(drawing) {}
+    // Throws when a set of that name exists.
+    SelectionSet& add(const std::string& name);
+    SelectionSet& item(const std::string& name) const;  // throws when missing
+    SelectionSet* find(const std::string& name) const;
+    std::size_t count() const { return sets_.size(); }
+    void remove(const std::string& name);
+    // Drops erased entities from every set; called before erased entities are freed.
+    void dropErased();
+
+private:
+    Drawing& drawing_;
+    std::vector<std::unique_ptr<SelectionSet>> sets_;
+};
+
+// The pick requests of a drawing, answered by the application's pick source.
+class Utility {
+public:
+    explicit Utility(Drawing& drawing) : drawing_(drawing) {}
+    std::optional<Point3> getPoint(const std::optional<Point3>& base, const std::string& prompt);
+    std::optional<Point3> getCorner(const Point3& first, const std::string& prompt);
+    // Not in the older member set.
+    void prompt(const std::string& text);
+
+private:
+    Drawing& drawing_;
+};
+
+using VariableValue = std::variant<int, double, std::string>;
+
+class Drawing {
+public:
+    Drawing();
+    ~Drawing();
+    Drawing(const Drawing&) = delete;
+    Drawing& operator=(const Drawing&) = delete;
+
+    EntityContainer& modelSpace() { return modelSpace_; }
+    const EntityContainer& modelSpace() const { return modelSpace_; }
+    LayerTable& layers() { return layers_; }
+    const LayerTable& layers() const { return layers_; }
+    BlockTable& blocks() { return blocks_; }
+    const BlockTable& blocks() const { return blocks_; }
+    SelectionSets& selectionSets() { return selectionSets_; }
+    Utility& utility() { return utility_; }
+
+    const std::string& activeLayer() const { return activeLayer_; }
+    void setActiveLayer(const std::string& name);
+
+    // PDMODE (point style) and PDSIZE (point size; negative: a share of the view).
+    void setVariable(const std::string& name, const VariableValue& value);
+    VariableValue getVariable(const std::string& name) const;
+    int pointMode() const { return pdMode_; }
+    double pointSize() const { return pdSize_; }
+
+    // The extents of the model space; construction lines count by their base point.
+    Extents extents() const;
+
+    // Tells the window to redraw.
+    void update();
+    void regen(bool allViewports = true);
+
+    // Changes: a counter that grows with every change, and the unsaved flag.
+    std::uint64_t generation() const { return generation_; }
+    bool isModified() const { return modified_; }
+    void setModified(bool modified) { modified_ = modified; }
+    void noteChange();
+    void setUpdateListener(std::function<void()> listener) { updateListener_ = std::move(listener); }
+
+    // The older member set (version "14.0"): no Prompt, no Delete of entities.
+    bool olderMemberSet() const { return olderMembers_; }
+    void setOlderMemberSet(bool older) { olderMembers_ = older; }
+    void requireNewerMember(const char* member) const;
+
+    // Who answers picks; without one every pick fails.
+    void setPickSource(PickSource* source) { picks_ = source; }
+    PickSource* pickSource() const { return picks_; }
+
+    std::uint64_t nextHandle() { return ++lastHandle_; }
+    // True when a model-space or block entity uses the layer.
+    bool layerInUse(const std::string& name) const;
+    bool blockReferenced(const std::string& name) const;
+
+private:
+    LayerTable layers_;
+    BlockTable blocks_;
+    EntityContainer modelSpace_;
+    SelectionSets selectionSets_;
+    Utility utility_;
+    std::string activeLayer_ = "0";
+    int pdMode_ = 0;
+    double pdSize_ = 0.0;
+    std::uint64_t generation_ = 0;
+    std::uint64_t lastHandle_ = 0x100;
+    bool modified_ = false;
+    bool olderMembers_ = false;
+    PickSource* picks_ = nullptr;
+    std::function<void()> updateListener_;
+};
+
+}  // namespace cad

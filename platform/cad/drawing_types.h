@@ -1,0 +1,96 @@
+#pragma once
+// Plain values shared by the drawing model, its files and its window: a point in
+// drawing units, a bounding box, and the error every refused operation throws.
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+#include <string>
+
+namespace cad {
+
+// A point of the drawing. Z is kept but the drawing is plane: every view and every
+// computation of the model works in X and Y.
+struct Point3 {
+    double x = 0.0;
+    double y = 0.0;
+    double z = 0.0;
+    friend bool operator==(const Point3&, const Point3&) = default;
+};
+
+// A refused operation of the drawing application: a bad argument, a missing name, a
+// member that the selected version does not offer. The callers turn it into a message.
+class DrawingError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// An axis-aligned box in X and Y; empty until a point is added.
+struct Extents {
+    double minX = std::numeric_limits<double>::infinity();
+    double minY = std::numeric_limits<double>::infinity();
+    double maxX = -std::numeric_limits<double>::infinity();
+    double maxY = -std::numeric_limits<double>::infinity();
+
+    bool isEmpty() const { return minX > maxX || minY > maxY; }
+    void add(double x, double y)
+    {
+        minX = std::min(minX, x);
+        minY = std::min(minY, y);
+        maxX = std::max(maxX, x);
+        maxY = std::max(maxY, y);
+    }
+    void add(const Extents& other)
+    {
+        if (other.isEmpty())
+            return;
+        add(other.minX, other.minY);
+        add(other.maxX, other.maxY);
+    }
+    bool contains(const Extents& inner) const
+    {
+        return !inner.isEmpty() && inner.minX >= minX && inner.maxX <= maxX && inner.minY >= minY &&
+               inner.maxY <= maxY;
+    }
+    bool intersects(const Extents& other) const
+    {
+        return !isEmpty() && !other.isEmpty() && other.minX <= maxX && other.maxX >= minX &&
+               other.minY <= maxY && other.maxY >= minY;
+    }
+};
+
+inline bool isFinitePoint(const Point3& p)
+{
+    return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
+}
+
+// Throws unless every coordinate is a finite number.
+inline void requireFinitePoint(const Point3& p, const char* what)
+{
+    if (!isFinitePoint(p))
+        throw DrawingError(std::string("Μη έγκυρες συντεταγμένες: ") + what);
+}
+
+// Throws unless the value is a finite number greater than zero.
+inline void requirePositive(double value, const char* what)
+{
+    if (!std::isfinite(value) || value <= 0.0)
+        throw DrawingError(std::string("Η τιμή πρέπει να είναι θετικός αριθμός: ") + what);
+}
+
+// The point rotated about a base point by an angle in radians.
+inline Point3 rotatedAbout(const Point3& p, const Point3& base, double angle)
+{
+    const double c = std::cos(angle);
+    const double s = std::sin(angle);
+    const double dx = p.x - base.x;
+    const double dy = p.y - base.y;
+    return {base.x + dx * c - dy * s, base.y + dx * s + dy * c, p.z};
+}
+
+// Case-insensitive comparison of two names, Greek included, as the drawing compares
+// layer, block, selection-set and type names.
+bool sameName(const std::string& a, const std::string& b);
+
+}  // namespace cad

@@ -1,0 +1,666 @@
+#include "platform/cad/entities.h"
+
+#include "platform/cad/drawing.h"
+
+#include <QString>
+
+namespace cad {
+
+namespace {
+
+bool isAscii(const std::string& s)
+{
+    for (unsigned char c : s)
+        if (c >= 0x80)
+            return false;
+    return true;
+}
+
+Point3 translated(const Point3& p, const Point3& from, const Point3& to)
+{
+    return {p.x + to.x - from.x, p.y + to.y - from.y, p.z + to.z - from.z};
+}
+
+void requireMove(const Point3& from, const Point3& to)
+{
+    requireFinitePoint(from, "σημείο μετακίνησης");
+    requireFinitePoint(to, "σημείο μετακίνησης");
+}
+
+void requireRotation(const Point3& base, double angle)
+{
+    requireFinitePoint(base, "κέντρο περιστροφής");
+    if (!std::isfinite(angle))
+        throw DrawingError("Μη έγκυρη γωνία περιστροφής");
+}
+
+}  // namespace
+
+bool sameName(const std::string& a, const std::string& b)
+{
+    if (isAscii(a) && isAscii(b)) {
+        if (a.size() != b.size())
+            return false;
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            auto lower = [](unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; };
+            if (lower(a[i]) != lower(b[i]))
+                return false;
+        }
+        return true;
+    }
+    return QString::fromStdString(a).toCaseFolded() == QString::fromStdString(b).toCaseFolded();
+}
+
+// ---------------------------------------------------------------- Entity
+
+std::string Entity::entityName() const
+{
+    switch (kind_) {
+    case EntityKind::Point: return "AcDbPoint";
+    case EntityKind::Line: return "AcDbLine";
+    case EntityKind::Xline: return "AcDbXline";
+    case EntityKind::Ray: return "AcDbRay";
+    case EntityKind::Circle: return "AcDbCircle";
+    case EntityKind::Text: return "AcDbText";
+    case EntityKind::AttributeDefinition: return "AcDbAttributeDefinition";
+    case EntityKind::BlockReference: return "AcDbBlockReference";
+    case EntityKind::Hatch: return "AcDbHatch";
+    }
+    return {};
+}
+
+int Entity::entityType() const
+{
+    switch (kind_) {
+    case EntityKind::Point: return 22;
+    case EntityKind::Line: return 19;
+    case EntityKind::Xline: return 36;
+    case EntityKind::Ray: return 27;
+    case EntityKind::Circle: return 8;
+    case EntityKind::Text: return 32;
+    case EntityKind::AttributeDefinition: return 5;
+    case EntityKind::BlockReference: return 7;
+    case EntityKind::Hatch: return 17;
+    }
+    return 0;
+}
+
+std::string Entity::dxfName() const
+{
+    switch (kind_) {
+    case EntityKind::Point: return "POINT";
+    case EntityKind::Line: return "LINE";
+    case EntityKind::Xline: return "XLINE";
+    case EntityKind::Ray: return "RAY";
+    case EntityKind::Circle: return "CIRCLE";
+    case EntityKind::Text: return "TEXT";
+    case EntityKind::AttributeDefinition: return "ATTDEF";
+    case EntityKind::BlockReference: return "INSERT";
+    case EntityKind::Hatch: return "HATCH";
+    }
+    return {};
+}
+
+void Entity::setLayer(const std::string& name)
+{
+    if (owner_) {
+        const Layer& layer = owner_->drawing().layers().item(name);
+        layer_ = layer.name;
+    } else {
+        layer_ = name;
+    }
+    changed();
+}
+
+void Entity::setColor(int color)
+{
+    if (color < 0 || color > 256)
+        throw DrawingError("Μη έγκυρος αριθμός χρώματος: " + std::to_string(color));
+    color_ = color;
+    changed();
+}
+
+void Entity::Delete()
+{
+    if (owner_)
+        owner_->drawing().requireNewerMember("Delete");
+    erase();
+}
+
+void Entity::erase()
+{
+    if (erased_)
+        throw DrawingError("Το στοιχείο έχει ήδη διαγραφεί");
+    erased_ = true;
+    if (owner_)
+        owner_->entityErased();
+}
+
+void Entity::changed()
+{
+    if (owner_)
+        owner_->drawing().noteChange();
+}
+
+// ---------------------------------------------------------------- Point
+
+PointEntity::PointEntity(const Point3& at) : Entity(EntityKind::Point), at_(at)
+{
+    requireFinitePoint(at, "σημείο");
+}
+
+void PointEntity::setCoordinates(const Point3& at)
+{
+    requireFinitePoint(at, "σημείο");
+    at_ = at;
+    changed();
+}
+
+Extents PointEntity::extents() const
+{
+    Extents e;
+    e.add(at_.x, at_.y);
+    return e;
+}
+
+void PointEntity::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    setCoordinates(translated(at_, from, to));
+}
+
+void PointEntity::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    setCoordinates(rotatedAbout(at_, base, angle));
+}
+
+// ---------------------------------------------------------------- Line
+
+LineEntity::LineEntity(const Point3& start, const Point3& end) : Entity(EntityKind::Line), start_(start), end_(end)
+{
+    requireFinitePoint(start, "αρχή γραμμής");
+    requireFinitePoint(end, "τέλος γραμμής");
+}
+
+void LineEntity::setStartPoint(const Point3& p)
+{
+    requireFinitePoint(p, "αρχή γραμμής");
+    start_ = p;
+    changed();
+}
+
+void LineEntity::setEndPoint(const Point3& p)
+{
+    requireFinitePoint(p, "τέλος γραμμής");
+    end_ = p;
+    changed();
+}
+
+double LineEntity::length() const
+{
+    return std::hypot(end_.x - start_.x, end_.y - start_.y);
+}
+
+Extents LineEntity::extents() const
+{
+    Extents e;
+    e.add(start_.x, start_.y);
+    e.add(end_.x, end_.y);
+    return e;
+}
+
+void LineEntity::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    start_ = translated(start_, from, to);
+    end_ = translated(end_, from, to);
+    changed();
+}
+
+void LineEntity::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    start_ = rotatedAbout(start_, base, angle);
+    end_ = rotatedAbout(end_, base, angle);
+    changed();
+}
+
+// ---------------------------------------------------------------- Xline / Ray
+
+XlineEntity::XlineEntity(EntityKind kind, const Point3& base, const Point3& through) : Entity(kind), base_(base)
+{
+    requireFinitePoint(base, "σημείο βοηθητικής γραμμής");
+    requireFinitePoint(through, "σημείο βοηθητικής γραμμής");
+    const double dx = through.x - base.x;
+    const double dy = through.y - base.y;
+    const double length = std::hypot(dx, dy);
+    if (!std::isfinite(length) || length == 0.0)
+        throw DrawingError("Τα δύο σημεία της βοηθητικής γραμμής συμπίπτουν");
+    direction_ = {dx / length, dy / length, 0.0};
+}
+
+Point3 XlineEntity::secondPoint() const
+{
+    return {base_.x + direction_.x, base_.y + direction_.y, base_.z};
+}
+
+Extents XlineEntity::extents() const
+{
+    Extents e;
+    e.add(base_.x, base_.y);
+    return e;
+}
+
+void XlineEntity::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    base_ = translated(base_, from, to);
+    changed();
+}
+
+void XlineEntity::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    base_ = rotatedAbout(base_, base, angle);
+    direction_ = rotatedAbout(direction_, {}, angle);
+    changed();
+}
+
+// ---------------------------------------------------------------- Circle
+
+CircleEntity::CircleEntity(const Point3& centre, double radius)
+    : Entity(EntityKind::Circle), centre_(centre), radius_(radius)
+{
+    requireFinitePoint(centre, "κέντρο κύκλου");
+    requirePositive(radius, "ακτίνα κύκλου");
+}
+
+void CircleEntity::setCenter(const Point3& p)
+{
+    requireFinitePoint(p, "κέντρο κύκλου");
+    centre_ = p;
+    changed();
+}
+
+void CircleEntity::setRadius(double r)
+{
+    requirePositive(r, "ακτίνα κύκλου");
+    radius_ = r;
+    changed();
+}
+
+Extents CircleEntity::extents() const
+{
+    Extents e;
+    e.add(centre_.x - radius_, centre_.y - radius_);
+    e.add(centre_.x + radius_, centre_.y + radius_);
+    return e;
+}
+
+void CircleEntity::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    setCenter(translated(centre_, from, to));
+}
+
+void CircleEntity::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    setCenter(rotatedAbout(centre_, base, angle));
+}
+
+// ---------------------------------------------------------------- Text
+
+TextEntity::TextEntity(const std::string& text, const Point3& insertion, double height)
+    : TextEntity(EntityKind::Text, text, insertion, height)
+{
+}
+
+TextEntity::TextEntity(EntityKind kind, const std::string& text, const Point3& insertion, double height)
+    : Entity(kind), text_(text), insertion_(insertion), alignmentPoint_(insertion), height_(height)
+{
+    requireFinitePoint(insertion, "σημείο κειμένου");
+    requirePositive(height, "ύψος κειμένου");
+}
+
+void TextEntity::setTextString(const std::string& text)
+{
+    text_ = text;
+    changed();
+}
+
+void TextEntity::setInsertionPoint(const Point3& p)
+{
+    requireFinitePoint(p, "σημείο κειμένου");
+    insertion_ = p;
+    if (alignment_ == kAlignLeft)
+        alignmentPoint_ = p;
+    changed();
+}
+
+void TextEntity::setHeight(double h)
+{
+    requirePositive(h, "ύψος κειμένου");
+    height_ = h;
+    changed();
+}
+
+void TextEntity::setRotation(double radians)
+{
+    if (!std::isfinite(radians))
+        throw DrawingError("Μη έγκυρη γωνία κειμένου");
+    rotation_ = radians;
+    changed();
+}
+
+void TextEntity::setAlignment(int alignment)
+{
+    if (alignment != kAlignLeft && alignment != kAlignCenter && alignment != kAlignRight &&
+        alignment != kAlignMiddle)
+        throw DrawingError("Μη έγκυρη στοίχιση κειμένου: " + std::to_string(alignment));
+    alignment_ = alignment;
+    changed();
+}
+
+void TextEntity::setTextAlignmentPoint(const Point3& p)
+{
+    requireFinitePoint(p, "σημείο στοίχισης κειμένου");
+    alignmentPoint_ = p;
+    changed();
+}
+
+Extents TextEntity::extents() const
+{
+    // An estimate: a glyph is about as wide as 0.8 of the height.
+    const double width = 0.8 * height_ * static_cast<double>(QString::fromStdString(text_).size());
+    double left = 0.0;
+    if (alignment_ == kAlignCenter || alignment_ == kAlignMiddle)
+        left = -width / 2;
+    else if (alignment_ == kAlignRight)
+        left = -width;
+    const Point3& a = anchor();
+    Extents e;
+    const double c = std::cos(rotation_);
+    const double s = std::sin(rotation_);
+    for (double u : {left, left + width})
+        for (double v : {0.0, height_})
+            e.add(a.x + u * c - v * s, a.y + u * s + v * c);
+    return e;
+}
+
+void TextEntity::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    insertion_ = translated(insertion_, from, to);
+    alignmentPoint_ = translated(alignmentPoint_, from, to);
+    changed();
+}
+
+void TextEntity::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    insertion_ = rotatedAbout(insertion_, base, angle);
+    alignmentPoint_ = rotatedAbout(alignmentPoint_, base, angle);
+    rotation_ += angle;
+    changed();
+}
+
+// ---------------------------------------------------------------- Attribute definition
+
+AttributeDefinition::AttributeDefinition(double height, int mode, const std::string& prompt,
+                                         const Point3& insertion, const std::string& tag, const std::string& value)
+    : TextEntity(EntityKind::AttributeDefinition, value, insertion, height), tag_(tag), prompt_(prompt), mode_(mode)
+{
+    if (tag.empty() || tag.find(' ') != std::string::npos)
+        throw DrawingError("Μη έγκυρο όνομα χαρακτηριστικού: '" + tag + "'");
+    if (mode < 0 || mode > 15)
+        throw DrawingError("Μη έγκυρος τρόπος χαρακτηριστικού: " + std::to_string(mode));
+}
+
+// ---------------------------------------------------------------- Attributes of references
+
+AttributeReference::AttributeReference(BlockReference* owner, std::string tag, std::string text, const Point3& at,
+                                       double height, double rotation, int color)
+    : owner_(owner), tag_(std::move(tag)), text_(std::move(text)), at_(at), height_(height), rotation_(rotation),
+      color_(color)
+{
+}
+
+void AttributeReference::setTagString(const std::string& tag)
+{
+    if (tag.empty() || tag.find(' ') != std::string::npos)
+        throw DrawingError("Μη έγκυρο όνομα χαρακτηριστικού: '" + tag + "'");
+    tag_ = tag;
+    owner_->attributeChanged();
+}
+
+void AttributeReference::setTextString(const std::string& text)
+{
+    text_ = text;
+    owner_->attributeChanged();
+}
+
+// ---------------------------------------------------------------- Block reference
+
+BlockReference::BlockReference(std::string name, const Point3& insertion, double xScale, double yScale,
+                               double zScale, double rotation)
+    : Entity(EntityKind::BlockReference), name_(std::move(name)), insertion_(insertion), xScale_(xScale),
+      yScale_(yScale), zScale_(zScale), rotation_(rotation)
+{
+    requireFinitePoint(insertion, "σημείο εισαγωγής");
+    for (double scale : {xScale, yScale, zScale})
+        if (!std::isfinite(scale) || scale == 0.0)
+            throw DrawingError("Μη έγκυρη κλίμακα εισαγωγής block");
+    if (!std::isfinite(rotation))
+        throw DrawingError("Μη έγκυρη γωνία εισαγωγής block");
+}
+
+std::vector<AttributeReference*> BlockReference::getAttributes() const
+{
+    std::vector<AttributeReference*> list;
+    list.reserve(attributes_.size());
+    for (const auto& a : attributes_)
+        list.push_back(a.get());
+    return list;
+}
+
+AttributeReference& BlockReference::appendAttribute(std::string tag, std::string text, const Point3& at,
+                                                    double height, double rotation, int color)
+{
+    requireFinitePoint(at, "σημείο χαρακτηριστικού");
+    requirePositive(height, "ύψος χαρακτηριστικού");
+    attributes_.push_back(std::make_unique<AttributeReference>(this, std::move(tag), std::move(text), at, height,
+                                                               rotation, color));
+    changed();
+    return *attributes_.back();
+}
+
+Point3 BlockReference::toDrawing(const Point3& inBlock, const Point3& blockBase) const
+{
+    const double u = (inBlock.x - blockBase.x) * xScale_;
+    const double v = (inBlock.y - blockBase.y) * yScale_;
+    const double c = std::cos(rotation_);
+    const double s = std::sin(rotation_);
+    return {insertion_.x + u * c - v * s, insertion_.y + u * s + v * c,
+            insertion_.z + (inBlock.z - blockBase.z) * zScale_};
+}
+
+Extents BlockReference::extents() const
+{
+    Extents e;
+    e.add(insertion_.x, insertion_.y);
+    for (const auto& a : attributes_)
+        e.add(a->insertionPoint().x, a->insertionPoint().y);
+    return e;
+}
+
+void BlockReference::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    insertion_ = translated(insertion_, from, to);
+    for (auto& a : attributes_)
+        a->at_ = translated(a->at_, from, to);
+    changed();
+}
+
+void BlockReference::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    insertion_ = rotatedAbout(insertion_, base, angle);
+    rotation_ += angle;
+    for (auto& a : attributes_) {
+        a->at_ = rotatedAbout(a->at_, base, angle);
+        a->rotation_ += angle;
+    }
+    changed();
+}
+
+// ---------------------------------------------------------------- Hatch
+
+Hatch::Hatch(int patternType, std::string patternName, bool associative)
+    : Entity(EntityKind::Hatch), patternType_(patternType), patternName_(std::move(patternName)),
+      associative_(associative)
+{
+    if (patternType < 0 || patternType > 2)
+        throw DrawingError("Μη έγκυρος τύπος διαγράμμισης: " + std::to_string(patternType));
+    if (patternName_.empty())
+        throw DrawingError("Η διαγράμμιση χρειάζεται όνομα μοτίβου");
+}
+
+void Hatch::setPatternScale(double scale)
+{
+    requirePositive(scale, "κλίμακα διαγράμμισης");
+    patternScale_ = scale;
+    changed();
+}
+
+void Hatch::setPatternAngle(double radians)
+{
+    if (!std::isfinite(radians))
+        throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
+    patternAngle_ = radians;
+    changed();
+}
+
+namespace {
+
+bool samePlace(const Point3& a, const Point3& b)
+{
+    const double tolerance = 1e-9 * std::max({1.0, std::abs(a.x), std::abs(a.y)});
+    return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
+}
+
+// Joins lines end to end into a closed polygon; a single circle becomes a polygon of
+// many sides.
+Hatch::Loop loopFromOutline(const std::vector<Entity*>& outline, bool outer)
+{
+    Hatch::Loop loop;
+    loop.outer = outer;
+    if (outline.size() == 1 && outline[0] && outline[0]->kind() == EntityKind::Circle) {
+        const auto& circle = static_cast<const CircleEntity&>(*outline[0]);
+        constexpr int kSides = 72;
+        for (int i = 0; i < kSides; ++i) {
+            const double t = 2.0 * M_PI * i / kSides;
+            loop.vertices.push_back({circle.center().x + circle.radius() * std::cos(t),
+                                     circle.center().y + circle.radius() * std::sin(t), 0.0});
+        }
+        return loop;
+    }
+    std::vector<const LineEntity*> lines;
+    for (Entity* e : outline) {
+        if (!e || e->isErased() || e->kind() != EntityKind::Line)
+            throw DrawingError("Το περίγραμμα διαγράμμισης δέχεται μόνο γραμμές ή έναν κύκλο");
+        lines.push_back(static_cast<const LineEntity*>(e));
+    }
+    if (lines.size() < 3)
+        throw DrawingError("Το περίγραμμα διαγράμμισης χρειάζεται τουλάχιστον τρεις γραμμές");
+    // Walk from the first line, taking each time the unused line that starts or ends
+    // where the walk stands.
+    std::vector<bool> used(lines.size(), false);
+    used[0] = true;
+    loop.vertices.push_back(lines[0]->startPoint());
+    Point3 at = lines[0]->endPoint();
+    for (std::size_t step = 1; step < lines.size(); ++step) {
+        bool found = false;
+        for (std::size_t i = 0; i < lines.size() && !found; ++i) {
+            if (used[i])
+                continue;
+            if (samePlace(lines[i]->startPoint(), at)) {
+                loop.vertices.push_back(at);
+                at = lines[i]->endPoint();
+                found = used[i] = true;
+            } else if (samePlace(lines[i]->endPoint(), at)) {
+                loop.vertices.push_back(at);
+                at = lines[i]->startPoint();
+                found = used[i] = true;
+            }
+        }
+        if (!found)
+            throw DrawingError("Το περίγραμμα διαγράμμισης δεν είναι συνεχές");
+    }
+    if (!samePlace(at, loop.vertices.front()))
+        throw DrawingError("Το περίγραμμα διαγράμμισης δεν είναι κλειστό");
+    return loop;
+}
+
+}  // namespace
+
+void Hatch::appendOuterLoop(const std::vector<Entity*>& outline)
+{
+    appendLoop(loopFromOutline(outline, true));
+}
+
+void Hatch::appendInnerLoop(const std::vector<Entity*>& outline)
+{
+    if (loops_.empty())
+        throw DrawingError("Η διαγράμμιση χρειάζεται πρώτα εξωτερικό περίγραμμα");
+    appendLoop(loopFromOutline(outline, false));
+}
+
+void Hatch::appendLoop(Loop loop)
+{
+    if (loop.vertices.size() < 3)
+        throw DrawingError("Ένα περίγραμμα διαγράμμισης χρειάζεται τουλάχιστον τρεις κορυφές");
+    for (const auto& v : loop.vertices)
+        requireFinitePoint(v, "κορυφή διαγράμμισης");
+    loops_.push_back(std::move(loop));
+    changed();
+}
+
+void Hatch::evaluate()
+{
+    if (loops_.empty() || !loops_.front().outer)
+        throw DrawingError("Η διαγράμμιση δεν έχει εξωτερικό περίγραμμα");
+    changed();
+}
+
+Extents Hatch::extents() const
+{
+    Extents e;
+    for (const auto& loop : loops_)
+        for (const auto& v : loop.vertices)
+            e.add(v.x, v.y);
+    return e;
+}
+
+void Hatch::move(const Point3& from, const Point3& to)
+{
+    requireMove(from, to);
+    for (auto& loop : loops_)
+        for (auto& v : loop.vertices)
+            v = translated(v, from, to);
+    changed();
+}
+
+void Hatch::rotate(const Point3& base, double angle)
+{
+    requireRotation(base, angle);
+    for (auto& loop : loops_)
+        for (auto& v : loop.vertices)
+            v = rotatedAbout(v, base, angle);
+    patternAngle_ += angle;
+    changed();
+}
+
+}  // namespace cad

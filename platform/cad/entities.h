@@ -1,0 +1,287 @@
+#pragma once
+// The entities of a drawing: points, lines, construction lines and rays, circles,
+// texts, attribute definitions, block references with their attributes, and hatches.
+//
+// An entity lives in one container (the model space or a block definition) and is
+// owned by it. Every change goes through a setter that checks its argument and tells
+// the drawing that it has changed, so that the window redraws and the drawing counts
+// as unsaved.
+
+#include "platform/cad/drawing_types.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cad {
+
+class EntityContainer;
+class Drawing;
+
+enum class EntityKind { Point, Line, Xline, Ray, Circle, Text, AttributeDefinition, BlockReference, Hatch };
+
+// Colour numbers of the 256-colour index: 0 takes the colour of the block reference,
+// 256 the colour of the layer, 1 to 255 are fixed colours.
+constexpr int kColorByBlock = 0;
+constexpr int kColorByLayer = 256;
+
+class Entity {
+public:
+    explicit Entity(EntityKind kind) : kind_(kind) {}
+    virtual ~Entity() = default;
+    Entity(const Entity&) = delete;
+    Entity& operator=(const Entity&) = delete;
+
+    EntityKind kind() const { return kind_; }
+    // The class name callers compare, such as "AcDbPoint".
+    std::string entityName() const;
+    // The type number callers compare: 22 a point, 19 a line, 7 a block reference...
+    int entityType() const;
+    // The type word of the file format and of selection filters: "POINT", "INSERT"...
+    std::string dxfName() const;
+
+    std::uint64_t handle() const { return handle_; }
+    const std::string& layer() const { return layer_; }
+    void setLayer(const std::string& name);
+    int color() const { return color_; }
+    void setColor(int color);
+
+    // Removes the entity from its container. `erase` is the member of the older
+    // member set; `Delete` of the newer one.
+    void Delete();
+    void erase();
+    bool isErased() const { return erased_; }
+    EntityContainer* owner() const { return owner_; }
+
+    virtual Extents extents() const = 0;
+    virtual void move(const Point3& from, const Point3& to) = 0;
+    virtual void rotate(const Point3& base, double angle) = 0;
+
+protected:
+    void changed();
+
+private:
+    friend class EntityContainer;
+    EntityKind kind_;
+    std::uint64_t handle_ = 0;
+    std::string layer_ = "0";
+    int color_ = kColorByLayer;
+    bool erased_ = false;
+    EntityContainer* owner_ = nullptr;
+};
+
+class PointEntity : public Entity {
+public:
+    explicit PointEntity(const Point3& at);
+    const Point3& coordinates() const { return at_; }
+    void setCoordinates(const Point3& at);
+    Extents extents() const override;
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    Point3 at_;
+};
+
+class LineEntity : public Entity {
+public:
+    LineEntity(const Point3& start, const Point3& end);
+    const Point3& startPoint() const { return start_; }
+    const Point3& endPoint() const { return end_; }
+    void setStartPoint(const Point3& p);
+    void setEndPoint(const Point3& p);
+    double length() const;
+    Extents extents() const override;
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    Point3 start_;
+    Point3 end_;
+};
+
+// A construction line (infinite both ways) or a ray (from its base point on), kept as
+// a base point and a unit direction.
+class XlineEntity : public Entity {
+public:
+    // Through two points; they must differ.
+    XlineEntity(EntityKind kind, const Point3& base, const Point3& through);
+    const Point3& basePoint() const { return base_; }
+    const Point3& directionVector() const { return direction_; }
+    // A second point one unit along the direction.
+    Point3 secondPoint() const;
+    Extents extents() const override;  // the base point alone
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    Point3 base_;
+    Point3 direction_;
+};
+
+class CircleEntity : public Entity {
+public:
+    CircleEntity(const Point3& centre, double radius);
+    const Point3& center() const { return centre_; }
+    double radius() const { return radius_; }
+    void setCenter(const Point3& p);
+    void setRadius(double r);
+    Extents extents() const override;
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    Point3 centre_;
+    double radius_;
+};
+
+// Horizontal alignment of a text: 0 left, 1 centre, 2 right, 4 middle.
+enum TextAlignment { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2, kAlignMiddle = 4 };
+
+// A one-line text. A left-aligned text stands on its insertion point; any other
+// alignment places it by its alignment point.
+class TextEntity : public Entity {
+public:
+    TextEntity(const std::string& text, const Point3& insertion, double height);
+    const std::string& textString() const { return text_; }
+    void setTextString(const std::string& text);
+    const Point3& insertionPoint() const { return insertion_; }
+    void setInsertionPoint(const Point3& p);
+    double height() const { return height_; }
+    void setHeight(double h);
+    double rotation() const { return rotation_; }  // radians
+    void setRotation(double radians);
+    int alignment() const { return alignment_; }
+    void setAlignment(int alignment);
+    const Point3& textAlignmentPoint() const { return alignmentPoint_; }
+    void setTextAlignmentPoint(const Point3& p);
+    // The point the text is placed by: the insertion point when left-aligned.
+    const Point3& anchor() const { return alignment_ == kAlignLeft ? insertion_ : alignmentPoint_; }
+    Extents extents() const override;
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+protected:
+    TextEntity(EntityKind kind, const std::string& text, const Point3& insertion, double height);
+
+private:
+    std::string text_;
+    Point3 insertion_;
+    Point3 alignmentPoint_;
+    double height_;
+    double rotation_ = 0.0;
+    int alignment_ = kAlignLeft;
+};
+
+// The attribute definition of a block: the tag, the prompt and the default value.
+class AttributeDefinition : public TextEntity {
+public:
+    AttributeDefinition(double height, int mode, const std::string& prompt, const Point3& insertion,
+                        const std::string& tag, const std::string& value);
+    const std::string& tagString() const { return tag_; }
+    const std::string& promptString() const { return prompt_; }
+    int mode() const { return mode_; }
+
+private:
+    std::string tag_;
+    std::string prompt_;
+    int mode_;
+};
+
+class BlockReference;
+
+// One attribute of a block reference: a tag and a text at a place of the drawing.
+class AttributeReference {
+public:
+    AttributeReference(BlockReference* owner, std::string tag, std::string text, const Point3& at,
+                       double height, double rotation, int color);
+    const std::string& tagString() const { return tag_; }
+    void setTagString(const std::string& tag);
+    const std::string& textString() const { return text_; }
+    void setTextString(const std::string& text);
+    const Point3& insertionPoint() const { return at_; }
+    double height() const { return height_; }
+    double rotation() const { return rotation_; }
+    int color() const { return color_; }
+
+private:
+    friend class BlockReference;
+    BlockReference* owner_;
+    std::string tag_;
+    std::string text_;
+    Point3 at_;
+    double height_;
+    double rotation_;
+    int color_;
+};
+
+class BlockReference : public Entity {
+public:
+    BlockReference(std::string name, const Point3& insertion, double xScale, double yScale,
+                   double zScale, double rotation);
+    const std::string& name() const { return name_; }
+    const Point3& insertionPoint() const { return insertion_; }
+    double xScale() const { return xScale_; }
+    double yScale() const { return yScale_; }
+    double rotation() const { return rotation_; }
+    bool hasAttributes() const { return !attributes_.empty(); }
+    // The attributes in the order of the block's attribute definitions.
+    std::vector<AttributeReference*> getAttributes() const;
+    AttributeReference& appendAttribute(std::string tag, std::string text, const Point3& at,
+                                        double height, double rotation, int color);
+    // A point of the block definition placed in the drawing.
+    Point3 toDrawing(const Point3& inBlock, const Point3& blockBase) const;
+    Extents extents() const override;  // insertion point and attributes; see Drawing
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    friend class AttributeReference;
+    void attributeChanged() { changed(); }
+    std::string name_;
+    Point3 insertion_;
+    double xScale_;
+    double yScale_;
+    double zScale_;
+    double rotation_;
+    std::vector<std::unique_ptr<AttributeReference>> attributes_;
+};
+
+// A hatch: an outer loop and any inner loops, each a closed polygon, filled with a
+// line pattern.
+class Hatch : public Entity {
+public:
+    struct Loop {
+        bool outer = true;
+        std::vector<Point3> vertices;  // closed: the last vertex joins the first
+    };
+    Hatch(int patternType, std::string patternName, bool associative);
+    int patternType() const { return patternType_; }
+    const std::string& patternName() const { return patternName_; }
+    bool associative() const { return associative_; }
+    double patternScale() const { return patternScale_; }
+    void setPatternScale(double scale);
+    double patternAngle() const { return patternAngle_; }
+    void setPatternAngle(double radians);
+    // A loop from the outline entities (lines joined end to end, or one circle).
+    void appendOuterLoop(const std::vector<Entity*>& outline);
+    void appendInnerLoop(const std::vector<Entity*>& outline);
+    void appendLoop(Loop loop);  // used by the file reader
+    // Checks that the hatch has an outer loop.
+    void evaluate();
+    const std::vector<Loop>& loops() const { return loops_; }
+    Extents extents() const override;
+    void move(const Point3& from, const Point3& to) override;
+    void rotate(const Point3& base, double angle) override;
+
+private:
+    int patternType_;
+    std::string patternName_;
+    bool associative_;
+    double patternScale_ = 1.0;
+    double patternAngle_ = 0.0;
+    std::vector<Loop> loops_;
+};
+
+}  // namespace cad

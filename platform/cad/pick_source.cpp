@@ -1,0 +1,183 @@
+#include "platform/cad/pick_source.h"
+
+#include "platform/cad/drawing.h"
+
+#include <algorithm>
+
+namespace cad {
+
+namespace {
+
+double distanceToSegment(const Point3& p, const Point3& a, const Point3& b)
+{
+    const double dx = b.x - a.x;
+    const double dy = b.y - a.y;
+    const double lengthSquared = dx * dx + dy * dy;
+    double t = 0.0;
+    if (lengthSquared > 0.0)
+        t = std::clamp(((p.x - a.x) * dx + (p.y - a.y) * dy) / lengthSquared, 0.0, 1.0);
+    return std::hypot(p.x - (a.x + t * dx), p.y - (a.y + t * dy));
+}
+
+double distanceToExtents(const Point3& p, const Extents& e)
+{
+    if (e.isEmpty())
+        return std::numeric_limits<double>::infinity();
+    const double dx = std::max({e.minX - p.x, 0.0, p.x - e.maxX});
+    const double dy = std::max({e.minY - p.y, 0.0, p.y - e.maxY});
+    return std::hypot(dx, dy);
+}
+
+double distanceToEntity(const Entity& entity, const Point3& p)
+{
+    switch (entity.kind()) {
+    case EntityKind::Point: {
+        const auto& at = static_cast<const PointEntity&>(entity).coordinates();
+        return std::hypot(p.x - at.x, p.y - at.y);
+    }
+    case EntityKind::Line: {
+        const auto& line = static_cast<const LineEntity&>(entity);
+        return distanceToSegment(p, line.startPoint(), line.endPoint());
+    }
+    case EntityKind::Xline:
+    case EntityKind::Ray: {
+        const auto& xline = static_cast<const XlineEntity&>(entity);
+        const Point3& b = xline.basePoint();
+        const Point3& d = xline.directionVector();
+        double t = (p.x - b.x) * d.x + (p.y - b.y) * d.y;
+        if (entity.kind() == EntityKind::Ray)
+            t = std::max(t, 0.0);
+        return std::hypot(p.x - (b.x + t * d.x), p.y - (b.y + t * d.y));
+    }
+    case EntityKind::Circle: {
+        const auto& circle = static_cast<const CircleEntity&>(entity);
+        return std::abs(std::hypot(p.x - circle.center().x, p.y - circle.center().y) - circle.radius());
+    }
+    case EntityKind::BlockReference: {
+        const auto& ref = static_cast<const BlockReference&>(entity);
+        return std::hypot(p.x - ref.insertionPoint().x, p.y - ref.insertionPoint().y);
+    }
+    case EntityKind::Text:
+    case EntityKind::AttributeDefinition:
+    case EntityKind::Hatch:
+        return distanceToExtents(p, entity.extents());
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+}  // namespace
+
+Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept)
+{
+    Entity* best = nullptr;
+    double bestDistance = tolerance;
+    drawing.modelSpace().forEach([&](Entity& e) {
+        if (accept && !accept(e))
+            return;
+        const double d = distanceToEntity(e, at);
+        if (d <= bestDistance) {
+            bestDistance = d;
+            best = &e;
+        }
+    });
+    return best;
+}
+
+std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const Point3& b, bool crossing,
+                                      const EntityAcceptor& accept)
+{
+    Extents window;
+    window.add(a.x, a.y);
+    window.add(b.x, b.y);
+    std::vector<Entity*> found;
+    drawing.modelSpace().forEach([&](Entity& e) {
+        if (accept && !accept(e))
+            return;
+        const Extents box = e.extents();
+        const bool infinite = e.kind() == EntityKind::Xline || e.kind() == EntityKind::Ray;
+        const bool taken = crossing ? window.intersects(box) : (!infinite && window.contains(box));
+        if (taken)
+            found.push_back(&e);
+    });
+    return found;
+}
+
+void ScriptedPicks::addPoint(const Point3& p)
+{
+    Answer a;
+    a.kind = Answer::Point;
+    a.point = p;
+    answers_.push_back(a);
+}
+
+void ScriptedPicks::addCancel()
+{
+    answers_.push_back(Answer{});
+}
+
+void ScriptedPicks::addClicks(std::vector<Point3> clicks, double tolerance)
+{
+    Answer a;
+    a.kind = Answer::Clicks;
+    a.clicks = std::move(clicks);
+    a.tolerance = tolerance;
+    answers_.push_back(std::move(a));
+}
+
+void ScriptedPicks::addWindow(const Point3& first, const Point3& second, bool crossing)
+{
+    Answer a;
+    a.kind = Answer::Window;
+    a.point = first;
+    a.corner = second;
+    a.crossing = crossing;
+    answers_.push_back(a);
+}
+
+std::optional<ScriptedPicks::Answer> ScriptedPicks::next()
+{
+    if (answers_.empty())
+        return std::nullopt;
+    Answer a = answers_.front();
+    answers_.pop_front();
+    return a;
+}
+
+std::optional<Point3> ScriptedPicks::getPoint(const std::optional<Point3>&, const std::string& text)
+{
+    prompts_.push_back(text);
+    auto a = next();
+    if (!a || a->kind != Answer::Point)
+        return std::nullopt;
+    return a->point;
+}
+
+std::optional<Point3> ScriptedPicks::getCorner(const Point3&, const std::string& text)
+{
+    return getPoint(std::nullopt, text);
+}
+
+std::optional<std::vector<Entity*>> ScriptedPicks::selectOnScreen(Drawing& drawing, const EntityAcceptor& accept,
+                                                                  const std::string& text)
+{
+    prompts_.push_back(text);
+    auto a = next();
+    if (!a || (a->kind != Answer::Clicks && a->kind != Answer::Window))
+        return std::nullopt;
+    if (a->kind == Answer::Window)
+        return entitiesInWindow(drawing, a->point, a->corner, a->crossing, accept);
+    std::vector<Entity*> picked;
+    for (const Point3& click : a->clicks) {
+        Entity* e = nearestEntity(drawing, click, a->tolerance, accept);
+        if (e && std::find(picked.begin(), picked.end(), e) == picked.end())
+            picked.push_back(e);
+    }
+    return picked;
+}
+
+void ScriptedPicks::prompt(const std::string& text)
+{
+    prompts_.push_back(text);
+}
+
+}  // namespace cad

@@ -1,0 +1,26 @@
+#pragma once
+// What the spreadsheet makes of a typed or pasted text: a number or a text.
+
+#include "platform/spreadsheet/workbook.h"
+
+#include <QLocale>
+#include <QString>
+
+#include <optional>
+
+namespace workbook {
+
+// A whole text that reads as a finite number: first with "." as decimal point
+// (sign, digits, fraction, exponent; no group separators, no "inf" or "nan"), then,
+// when a locale is given, in that locale's form with its group separators.
+std::optional<double> parseCellNumber(const QString& text, const QLocale* locale);
+
+// The cell value for a typed text: nothing for "", a number when it reads as one,
+// otherwise the text as typed.
+CellValue valueFromInput(const QString& text, const QLocale* locale);
+
+// How the window shows a value: numbers in the locale's form without group
+// separators (as a spreadsheet shows them), texts as they stand.
+QString displayText(const CellValue& value, const QLocale& locale);
+
+}  // namespace workbook

@@ -1,0 +1,42 @@
+#pragma once
+// The table model through which the workbook window shows the active sheet.
+
+#include "platform/spreadsheet/workbook.h"
+
+#include <QAbstractTableModel>
+#include <QLocale>
+
+namespace workbook_app {
+
+// Custom role: true when the cell has a bottom border (drawn by the window's delegate).
+inline constexpr int kBottomBorderRole = Qt::UserRole + 1;
+
+class SheetTableModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit SheetTableModel(QObject* parent = nullptr);
+
+    // The sheet shown (nullptr: none); resets the model.
+    void setSheet(workbook::Sheet* sheet);
+    workbook::Sheet* sheet() const { return sheet_; }
+    // After the sheet changed: grows or shrinks the shown area and repaints.
+    void refresh();
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+
+    static QString columnName(int col);
+
+private:
+    void computeSize(int& rows, int& cols) const;
+
+    workbook::Sheet* sheet_ = nullptr;
+    int rows_ = 0;
+    int cols_ = 0;
+};
+
+}  // namespace workbook_app

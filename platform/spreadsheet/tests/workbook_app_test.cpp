@@ -1,0 +1,201 @@
+// The workbook application: no lost work, recovery copies, the window.
+
+#include "core/messages.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/sheet_table_model.h"
+#include "platform/spreadsheet/workbook_app.h"
+#include "platform/spreadsheet/workbook_files.h"
+#include "platform/spreadsheet/workbook_window.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QTabBar>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace workbook_app;
+using messages::ScopedAssistant;
+using Answers = std::vector<messages::AssistantResult>;
+
+namespace {
+
+class WorkbookAppTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
+        app().adopt(std::make_unique<workbook::Workbook>());
+        app().setFileChooser([this](bool save, const QString& suggested) {
+            chooserCalls.push_back({save, suggested});
+            return chosenPath;
+        });
+    }
+    void TearDown() override
+    {
+        app().setFileChooser({});
+        app().adopt(nullptr);
+    }
+    static Application& app() { return Application::instance(); }
+    workbook::Workbook& book() { return *app().workbook(); }
+
+    QTemporaryDir dir;
+    QString chosenPath;
+    std::vector<std::pair<bool, QString>> chooserCalls;
+};
+
+}  // namespace
+
+TEST_F(WorkbookAppTest, ClosingUnsavedWorkAsksSaveDiscardCancel)
+{
+    book().activeSheet().setValue(1, 1, 1.0);
+    {
+        ScopedAssistant cancel(Answers{2});
+        EXPECT_FALSE(app().closeWorkbook());
+        ASSERT_EQ(cancel.requests().size(), 1u);
+        EXPECT_EQ(cancel.requests()[0].strButtons, "Αποθήκευση|Απόρριψη|Άκυρο");
+        EXPECT_TRUE(app().hasWorkbook());
+    }
+    {
+        // Save with a name cancelled in the file dialog: nothing is closed.
+        ScopedAssistant saveButNoName(Answers{0});
+        chosenPath.clear();
+        EXPECT_FALSE(app().closeWorkbook());
+        EXPECT_TRUE(app().hasWorkbook());
+    }
+    {
+        ScopedAssistant save(Answers{0});
+        chosenPath = dir.filePath(QStringLiteral("έργο"));  // ".xlsx" is added
+        EXPECT_TRUE(app().closeWorkbook());
+        EXPECT_FALSE(app().hasWorkbook());
+        const auto loaded = workbook::loadWorkbook(dir.filePath(QStringLiteral("έργο.xlsx")));
+        ASSERT_TRUE(loaded.book);
+        EXPECT_EQ(loaded.book->activeSheet().text(1, 1), QStringLiteral("1"));
+    }
+    app().adopt(std::make_unique<workbook::Workbook>());
+    book().activeSheet().setValue(1, 1, 2.0);
+    ScopedAssistant discard(Answers{1});
+    EXPECT_TRUE(app().closeWorkbook());
+    EXPECT_FALSE(app().hasWorkbook());
+    // Nothing unsaved: no question.
+    app().adopt(std::make_unique<workbook::Workbook>());
+    ScopedAssistant none;
+    EXPECT_TRUE(app().closeWorkbook());
+    EXPECT_TRUE(none.requests().empty());
+}
+
+TEST_F(WorkbookAppTest, AFileWithLostContentIsSavedOnlyUnderANewName)
+{
+    const QString csv = dir.filePath(QStringLiteral("points.csv"));
+    {
+        QFile f(csv);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("P1,1,2\n");
+    }
+    ASSERT_TRUE(app().openFile(csv));
+    book().activeSheet().setValue(2, 1, QStringLiteral("P2"));
+    chosenPath = dir.filePath(QStringLiteral("points.xlsx"));
+    EXPECT_TRUE(app().save());
+    ASSERT_EQ(chooserCalls.size(), 1u);
+    EXPECT_TRUE(chooserCalls[0].first);
+    QFile original(csv);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), QByteArray("P1,1,2\n"));
+    EXPECT_FALSE(book().isModified());
+    // Saved as .xlsx, the next save goes to that file without asking.
+    book().activeSheet().setValue(3, 1, QStringLiteral("P3"));
+    EXPECT_TRUE(app().save());
+    EXPECT_EQ(chooserCalls.size(), 1u);
+}
+
+TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
+{
+    RecoveryKeeper& keeper = app().recovery();
+    book().activeSheet().setValue(1, 1, QStringLiteral("αποθηκεύτηκε μόνο εδώ"));
+    ASSERT_TRUE(keeper.update());
+    ASSERT_TRUE(QFile::exists(keeper.ownCopyPath()));
+    EXPECT_TRUE(keeper.orphans().empty());  // this run is alive
+
+    // A copy left by a run that is gone: move ours to a pid that does not exist.
+    const QString orphan = QDir(keeper.folder()).filePath(QStringLiteral("recovery-2147483000.xlsx"));
+    ASSERT_TRUE(QFile::rename(keeper.ownCopyPath(), orphan));
+    app().adopt(std::make_unique<workbook::Workbook>());
+    ASSERT_EQ(keeper.orphans().size(), 1u);
+
+    ScopedAssistant later(Answers{2});
+    Offer_Recovery_Copies();
+    EXPECT_EQ(book().activeSheet().text(1, 1), QString());
+    EXPECT_TRUE(QFile::exists(orphan));
+
+    ScopedAssistant recover(Answers{0});
+    Offer_Recovery_Copies();
+    EXPECT_EQ(book().activeSheet().text(1, 1), QStringLiteral("αποθηκεύτηκε μόνο εδώ"));
+    EXPECT_TRUE(book().isModified());
+    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_TRUE(QFile::exists(keeper.ownCopyPath()));  // kept again under this run
+
+    // Saving leaves nothing to recover.
+    chosenPath = dir.filePath(QStringLiteral("ανακτημένο.xlsx"));
+    ASSERT_TRUE(app().save());
+    EXPECT_FALSE(QFile::exists(keeper.ownCopyPath()));
+}
+
+TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
+{
+    WorkbookWindow* window = app().window();
+    window->show();
+    QTableView* table = window->table();
+    ASSERT_EQ(table->objectName(), QStringLiteral("grdCells"));
+    QApplication::setActiveWindow(window);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(1, 1));  // B2
+    QTest::keyClick(table, Qt::Key_1);  // opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, QStringLiteral("2.5"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QCoreApplication::processEvents();  // the editor commits on a queued call
+    EXPECT_EQ(book().activeSheet().value(2, 2), workbook::CellValue(12.5));
+
+    book().activeSheet().setValue(2, 3, QStringLiteral("Σ.1"));
+    book().activeSheet().select({2, 2, 2, 3});
+    QCoreApplication::processEvents();
+    window->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.5\tΣ.1\n"));
+
+    book().activeSheet().selectCell(5, 1);
+    QApplication::clipboard()->setText(QStringLiteral("P1\t100.5\t200\r\nP2\t7\t-3\r\n"));
+    window->paste();
+    EXPECT_EQ(book().activeSheet().value(6, 3), workbook::CellValue(-3.0));
+    EXPECT_EQ(book().activeSheet().value(5, 1), workbook::CellValue(QStringLiteral("P1")));
+    EXPECT_EQ(book().activeSheet().selection(), (workbook::CellRange{5, 1, 6, 3}));
+
+    // A sheet added by the command set shows as a tab; clicking a tab activates it.
+    book().addSheet(QStringLiteral("Όδευση 1"));
+    QCoreApplication::processEvents();
+    QTabBar* tabs = window->tabs();
+    ASSERT_EQ(tabs->count(), 2);
+    EXPECT_EQ(tabs->tabText(1), QStringLiteral("Όδευση 1"));
+    EXPECT_EQ(tabs->currentIndex(), 1);
+    QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(0).center());
+    EXPECT_EQ(book().activeIndex(), 0);
+
+    // The command set's cursor moves show in the window.
+    book().activeSheet().selectCell(7, 4);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(table->currentIndex(), table->model()->index(6, 3));
+
+    // Closing the window with unsaved work asks; cancel keeps it open.
+    ScopedAssistant cancel(Answers{2});
+    window->close();
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(app().hasWorkbook());
+    book().setModified(false);
+    window->close();
+    EXPECT_FALSE(app().hasWorkbook());
+}

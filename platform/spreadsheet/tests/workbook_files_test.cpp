@@ -1,0 +1,173 @@
+// Workbook files: round trips, other formats, lossy files, failing saves.
+
+#include "platform/spreadsheet/workbook_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+using namespace workbook;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+}  // namespace
+
+TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
+{
+    QTemporaryDir dir;
+    Workbook book({QStringLiteral("Φύλλο1"), QStringLiteral("Όδευση 1")});
+    Sheet& s = book.sheet(1);
+    s.setValue(1, 1, QStringLiteral("Συνόρθωση όδευσης"));
+    s.setValue(2, 2, 1234.5678901234);
+    s.setValue(3, 1, -0.001);
+    s.setValue(3, 2, QStringLiteral("1234.56"));  // a number text stays a text
+    const CellFormat formats[] = {
+        {true, false, false, HAlign::General, {}, {}},
+        {false, true, false, HAlign::General, {}, {}},
+        {false, false, true, HAlign::General, {}, {}},
+        {false, false, false, HAlign::Centre, {}, {}},
+        {false, false, false, HAlign::General, 0x0000FFu, {}},       // red text
+        {false, false, false, HAlign::General, {}, 0xC0FFFFu},       // light yellow fill
+        {true, true, true, HAlign::Centre, 0xFFFFFFu, 0xFFFFFFu},    // hidden on white
+        {false, false, false, HAlign::General, 0u, 0x123456u},       // black on a colour
+    };
+    for (int i = 0; i < 8; ++i) {
+        s.setValue(5, i + 1, QStringLiteral("κελί %1").arg(i));
+        s.setFormat(5, i + 1, formats[i]);
+    }
+    s.setFormat(6, 1, formats[2]);  // a border on an empty cell
+    s.setColumnWidth(1, 25.5);
+    s.setColumnWidth(3, 4);
+    s.select({4, 2, 9, 3});
+    book.activate(1);
+
+    const QString path = dir.filePath(QStringLiteral("βιβλίο.xlsx"));
+    const SaveResult saved = saveXlsx(book, path);
+    ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << loaded.lost.front().toStdString();
+    const Workbook& back = *loaded.book;
+    EXPECT_FALSE(back.isModified());
+    EXPECT_FALSE(back.mustSaveUnderNewName());
+    ASSERT_EQ(back.sheetCount(), 2);
+    EXPECT_EQ(back.sheet(0).name(), QStringLiteral("Φύλλο1"));
+    EXPECT_EQ(back.activeIndex(), 1);
+    const Sheet& t = back.sheet(1);
+    EXPECT_EQ(t.name(), QStringLiteral("Όδευση 1"));
+    EXPECT_EQ(t.value(1, 1), CellValue(QStringLiteral("Συνόρθωση όδευσης")));
+    EXPECT_EQ(t.value(2, 2), CellValue(1234.5678901234));
+    EXPECT_EQ(t.value(3, 1), CellValue(-0.001));
+    EXPECT_EQ(t.value(3, 2), CellValue(QStringLiteral("1234.56")));
+    for (int i = 0; i < 8; ++i) {
+        EXPECT_EQ(t.format(5, i + 1), formats[i]) << "format " << i;
+        EXPECT_EQ(t.text(5, i + 1), QStringLiteral("κελί %1").arg(i));
+    }
+    EXPECT_TRUE(t.format(6, 1).bottomBorder);
+    // Widths are kept to the pixel: 1/7 of a character.
+    EXPECT_NEAR(t.columnWidth(1), 25.5, 1.0 / 7);
+    EXPECT_NEAR(t.columnWidth(3), 4, 1.0 / 7);
+    EXPECT_NEAR(t.columnWidth(2), kDefaultColumnWidth, 0.01);
+    EXPECT_EQ(t.activeCell(), (CellAddress{4, 2}));
+    EXPECT_EQ(t.selection(), (CellRange{4, 2, 9, 3}));
+}
+
+TEST(WorkbookFiles, FailingSaveLeavesTheOldFileIntact)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1.0);
+    ASSERT_TRUE(saveXlsx(book, path).ok);
+    const QByteArray before = readAll(path);
+
+    // A text longer than a cell of the file can hold makes the save fail.
+    book.activeSheet().setValue(2, 1, QString(kMaxTextLength + 1, QLatin1Char('x')));
+    const SaveResult failed = saveXlsx(book, path);
+    EXPECT_FALSE(failed.ok);
+    EXPECT_TRUE(failed.error.contains(QStringLiteral("A2")));
+    EXPECT_EQ(readAll(path), before);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);  // no temporary left
+
+    // A missing folder is reported, not created.
+    EXPECT_FALSE(saveXlsx(book, dir.filePath(QStringLiteral("none/book.xlsx"))).ok);
+}
+
+TEST(WorkbookFiles, OpensCsvWithNumbersAndTexts)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("points.csv"));
+    writeFile(path, QByteArray("Σ.1,1234.56,-20\nP2,1e3,\"12,5\"\n"));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.value(1, 1), CellValue(QStringLiteral("Σ.1")));
+    EXPECT_EQ(s.value(1, 2), CellValue(1234.56));
+    EXPECT_EQ(s.value(1, 3), CellValue(-20.0));
+    EXPECT_EQ(s.value(2, 2), CellValue(1000.0));
+    EXPECT_EQ(s.value(2, 3), CellValue(QStringLiteral("12,5")));
+    EXPECT_TRUE(loaded.book->mustSaveUnderNewName());  // never overwritten as .xlsx
+}
+
+TEST(WorkbookFiles, OpensOds)
+{
+    const LoadResult loaded = loadWorkbook(QStringLiteral(ZARMETI_TEST_DATA "/points.ods"));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Workbook& book = *loaded.book;
+    ASSERT_GE(book.sheetCount(), 1);
+    EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Σημεία"));
+    EXPECT_EQ(book.sheet(0).value(1, 1), CellValue(QStringLiteral("Σ1")));
+    EXPECT_EQ(book.sheet(0).value(1, 2), CellValue(100.25));
+    EXPECT_EQ(book.sheet(0).value(2, 3), CellValue(-7.5));
+    EXPECT_TRUE(book.mustSaveUnderNewName());
+}
+
+TEST(WorkbookFiles, ContentThatCannotBeKeptIsReportedAndForcesANewName)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("merged.xlsx"));
+    const QByteArray name = QFile::encodeName(path);
+    lxw_workbook* lxw = workbook_new(name.constData());
+    lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+    lxw_format* underlined = workbook_add_format(lxw);
+    format_set_underline(underlined, LXW_UNDERLINE_DOUBLE);
+    worksheet_merge_range(ws, 0, 0, 1, 2, "merged", nullptr);
+    worksheet_write_string(ws, 3, 0, "u", underlined);
+    worksheet_write_formula_num(ws, 4, 0, "=1+1", nullptr, 2);
+    ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    std::string lost;
+    for (const QString& note : loaded.lost)
+        lost += note.toStdString() + "; ";
+    EXPECT_EQ(loaded.lost.size(), 3u) << lost;
+    EXPECT_TRUE(loaded.book->mustSaveUnderNewName());
+    EXPECT_EQ(loaded.book->sheet(0).value(5, 1), CellValue(2.0));  // the formula's value is kept
+}
+
+TEST(WorkbookFiles, UnreadableFilesAreReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("broken.xlsx"));
+    writeFile(path, QByteArray("not a workbook"));
+    EXPECT_FALSE(loadWorkbook(path).book);
+    EXPECT_FALSE(loadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))).error.isEmpty());
+}

@@ -1,0 +1,174 @@
+// The workbook model: cells, sheets, names, cursor.
+
+#include "platform/spreadsheet/cell_input.h"
+#include "platform/spreadsheet/workbook.h"
+
+#include <gtest/gtest.h>
+
+using namespace workbook;
+
+TEST(NumberText, WritesFixedPointShortestForm)
+{
+    struct Case {
+        double value;
+        const char* text;
+    };
+    const Case cases[] = {{1234.56, "1234.56"}, {-0.0, "0"},        {1e-05, "0.00001"},
+                          {0.1, "0.1"},         {1e6, "1000000"},   {-2.5, "-2.5"},
+                          {123456789.123, "123456789.123"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.text;
+}
+
+TEST(CellInput, ReadsPlainNumbersFirstThenTheLocaleForm)
+{
+    const QLocale greek(QLocale::Greek, QLocale::Greece);
+    struct Case {
+        const char* text;
+        bool withLocale;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"1234.56", true, 1234.56},  {"1234,56", true, 1234.56}, {"1.234,5", true, 1234.5},
+        {"1234,56", false, {}},      {"-3e2", false, -300.0},    {"inf", true, {}},
+        {"nan", true, {}},           {"Σ.1", true, {}},          {"12a", true, {}},
+        {"", true, {}},              {" 7 ", false, 7.0},        {"+5", false, 5.0},
+    };
+    for (const Case& c : cases) {
+        const auto value = parseCellNumber(QString::fromUtf8(c.text), c.withLocale ? &greek : nullptr);
+        EXPECT_EQ(value.has_value(), c.expected.has_value()) << c.text;
+        if (value && c.expected)
+            EXPECT_DOUBLE_EQ(*value, *c.expected) << c.text;
+    }
+    EXPECT_EQ(displayText(CellValue{1234.5}, greek), QStringLiteral("1234,5"));
+    EXPECT_EQ(displayText(CellValue{QStringLiteral("1234.5")}, greek), QStringLiteral("1234.5"));
+}
+
+TEST(Sheet, CellOperations)
+{
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    s.setValue(2, 3, 5.5);
+    s.setValue(4, 1, QStringLiteral("Σ.1"));
+    s.editFormat(2, 3, [](CellFormat& f) { f.bold = true; });
+    EXPECT_EQ(s.text(2, 3), QStringLiteral("5.5"));
+    EXPECT_TRUE(s.format(2, 3).bold);
+    EXPECT_EQ(s.text(4, 1), QStringLiteral("Σ.1"));
+    EXPECT_EQ(s.usedRows(), 4);
+    EXPECT_EQ(s.usedCols(), 3);
+    EXPECT_TRUE(book.isModified());
+
+    // Inserting rows moves the cells below, formats with them.
+    EXPECT_TRUE(s.insertRows(2, 2));
+    EXPECT_EQ(s.text(4, 3), QStringLiteral("5.5"));
+    EXPECT_TRUE(s.format(4, 3).bold);
+    EXPECT_EQ(s.text(2, 3), QString());
+
+    // Inserting cells moves only the range's columns.
+    s.setValue(10, 1, 1.0);
+    s.setValue(10, 5, 2.0);
+    EXPECT_TRUE(s.insertCellsDown({10, 1, 11, 4}));
+    EXPECT_EQ(s.text(12, 1), QStringLiteral("1"));
+    EXPECT_EQ(s.text(10, 1), QString());
+    EXPECT_EQ(s.text(10, 5), QStringLiteral("2"));
+
+    // Out-of-range addresses are ignored.
+    s.setValue(0, 1, 1.0);
+    s.setValue(1, kMaxCols + 1, 1.0);
+    EXPECT_EQ(s.cell(0, 1), nullptr);
+
+    s.clear();
+    EXPECT_EQ(s.usedRows(), 0);
+}
+
+TEST(Sheet, FindsWholeValuesAndLastRowBelowGaps)
+{
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    s.setValue(1, 1, QStringLiteral("P"));
+    s.setValue(3, 1, 12.0);
+    s.setValue(7, 1, QStringLiteral("p1"));
+    EXPECT_EQ(s.findInColumn(1, QStringLiteral("P")), 1);
+    EXPECT_EQ(s.findInColumn(1, QStringLiteral("12")), 3);   // number by its text
+    EXPECT_EQ(s.findInColumn(1, QStringLiteral("P1")), 0);   // case counts
+    EXPECT_EQ(s.findInColumn(1, QStringLiteral("p")), 0);    // whole value only
+    EXPECT_EQ(s.lastFilledRow(1), 7);
+    EXPECT_EQ(s.lastFilledRow(2), 0);
+    // Formats alone do not fill a cell.
+    s.editFormat(9, 1, [](CellFormat& f) { f.italic = true; });
+    EXPECT_EQ(s.lastFilledRow(1), 7);
+}
+
+TEST(Sheet, InsertingPastTheLastRowIsRefused)
+{
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    s.setValue(kMaxRows, 1, 1.0);
+    EXPECT_FALSE(s.insertRows(1, 1));
+    EXPECT_FALSE(s.insertCellsDown({5, 1, 5, 1}));
+    EXPECT_EQ(s.text(kMaxRows, 1), QStringLiteral("1"));
+}
+
+TEST(Sheet, SelectionMovesTheActiveCellToItsFirstCell)
+{
+    Workbook book;
+    Sheet& s = book.activeSheet();
+    s.select({5, 4, 8, 2});
+    EXPECT_EQ(s.activeCell(), (CellAddress{5, 4}));
+    EXPECT_EQ(s.selection(), (CellRange{5, 2, 8, 4}));
+    s.setActiveCell(6, 3);  // inside: the selection stays
+    EXPECT_EQ(s.selection(), (CellRange{5, 2, 8, 4}));
+    s.setActiveCell(20, 1);  // outside: that cell alone
+    EXPECT_EQ(s.selection(), (CellRange{20, 1, 20, 1}));
+    EXPECT_FALSE(book.isModified());  // moving the cursor changes no content
+}
+
+TEST(Workbook, SheetNamesAreCheckedCompletelyBeforeAnyChange)
+{
+    struct Case {
+        const char* name;
+        SheetNameProblem problem;
+    };
+    const Case cases[] = {
+        {"", SheetNameProblem::Empty},
+        {"1234567890123456789012345678901", SheetNameProblem::None},
+        {"12345678901234567890123456789012", SheetNameProblem::TooLong},
+        {"a:b", SheetNameProblem::ForbiddenCharacter},
+        {"a[b", SheetNameProblem::ForbiddenCharacter},
+        {"a/b", SheetNameProblem::ForbiddenCharacter},
+        {"a?", SheetNameProblem::ForbiddenCharacter},
+        {"'a", SheetNameProblem::Apostrophe},
+        {"όδευση 1", SheetNameProblem::Taken},  // differs from "Όδευση 1" in case only
+        {"Όδευση 2", SheetNameProblem::None},
+    };
+    for (const Case& c : cases) {
+        Workbook book({QStringLiteral("Φύλλο1"), QStringLiteral("Όδευση 1")});
+        book.setModified(false);
+        const QString name = QString::fromUtf8(c.name);
+        EXPECT_EQ(book.checkSheetName(name), c.problem) << c.name;
+        Sheet* added = book.addSheet(name);
+        EXPECT_EQ(added != nullptr, c.problem == SheetNameProblem::None) << c.name;
+        if (!added) {
+            EXPECT_EQ(book.sheetCount(), 2) << c.name;
+            EXPECT_EQ(book.activeIndex(), 0) << c.name;
+            EXPECT_FALSE(book.isModified()) << c.name;
+        } else {
+            EXPECT_EQ(book.activeSheet().name(), name);
+        }
+    }
+}
+
+TEST(Workbook, RenameDeleteAndFreeNames)
+{
+    Workbook book({QStringLiteral("Φύλλο1"), QStringLiteral("φύλλο2"), QStringLiteral("Άλλο")});
+    EXPECT_EQ(book.freeSheetName(QStringLiteral("Φύλλο")), QStringLiteral("Φύλλο3"));
+    EXPECT_FALSE(book.renameSheet(2, QStringLiteral("ΦΎΛΛΟ1")));
+    EXPECT_TRUE(book.renameSheet(2, QStringLiteral("άλλο")));  // its own name in another case
+    EXPECT_EQ(book.sheet(2).name(), QStringLiteral("άλλο"));
+    book.activate(2);
+    EXPECT_TRUE(book.deleteSheet(0));
+    EXPECT_EQ(book.activeSheet().name(), QStringLiteral("άλλο"));
+    EXPECT_TRUE(book.deleteSheet(1));
+    EXPECT_FALSE(book.deleteSheet(0));  // the last sheet stays
+    EXPECT_EQ(book.sheetCount(), 1);
+}

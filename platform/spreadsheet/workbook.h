@@ -1,0 +1,218 @@
+#pragma once
+// The workbook model of the embedded spreadsheet application, without widgets.
+//
+// A workbook is an ordered list of sheets, one of them active. A sheet holds cells
+// addressed by one-based row and column (A = 1); a cell holds nothing, a number or
+// a text, and carries its own format. Each sheet keeps its column widths, its active
+// cell and its selection, so that the exchange command set can use the active cell
+// as a cursor exactly as it would in an outside spreadsheet application.
+
+#include <QString>
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <variant>
+#include <vector>
+
+namespace workbook {
+
+// Colours are kept as spreadsheet colour numbers: red + 256·green + 65536·blue.
+using ColourNumber = std::uint32_t;
+inline constexpr ColourNumber kWhite = 0xFFFFFF;
+
+enum class HAlign : std::uint8_t { General, Left, Centre, Right };
+
+struct CellFormat {
+    bool bold = false;
+    bool italic = false;
+    bool bottomBorder = false;  // continuous line on the cell's bottom edge
+    HAlign align = HAlign::General;
+    std::optional<ColourNumber> fontColour;  // none: the automatic (black) text colour
+    std::optional<ColourNumber> fillColour;  // none: no fill
+
+    bool operator==(const CellFormat&) const = default;
+    bool isDefault() const { return *this == CellFormat{}; }
+    // The fill colour as a spreadsheet reports it: white for a cell without fill.
+    ColourNumber fillOrWhite() const { return fillColour.value_or(kWhite); }
+};
+
+using CellValue = std::variant<std::monostate, double, QString>;
+
+struct Cell {
+    CellValue value;
+    CellFormat format;
+    bool hasValue() const { return !std::holds_alternative<std::monostate>(value); }
+    bool isBlank() const { return !hasValue() && format.isDefault(); }
+};
+
+// One-based, inclusive.
+struct CellRange {
+    int top = 1;
+    int left = 1;
+    int bottom = 1;
+    int right = 1;
+    bool contains(int row, int col) const
+    {
+        return row >= top && row <= bottom && col >= left && col <= right;
+    }
+    bool operator==(const CellRange&) const = default;
+};
+
+struct CellAddress {
+    int row = 1;
+    int col = 1;
+    bool operator==(const CellAddress&) const = default;
+};
+
+inline constexpr int kMaxRows = 1048576;
+inline constexpr int kMaxCols = 16384;
+inline constexpr double kDefaultColumnWidth = 8.43;  // characters
+inline constexpr int kMaxTextLength = 32767;         // characters a cell can keep in a file
+
+bool isValidAddress(int row, int col);
+
+// A number as the program writes it: "." as decimal point, fixed notation, the
+// shortest text that reads back to the same number ("-0" is written as "0").
+QString numberText(double value);
+
+// The value as the program's readers see it: numbers by numberText, texts as they
+// stand, nothing as "".
+QString valueText(const CellValue& value);
+
+class Workbook;
+
+class Sheet {
+public:
+    explicit Sheet(QString name, Workbook* owner = nullptr);
+
+    const QString& name() const { return name_; }
+
+    // nullptr when the cell was never written.
+    const Cell* cell(int row, int col) const;
+    CellValue value(int row, int col) const;
+    CellFormat format(int row, int col) const;
+    QString text(int row, int col) const { return valueText(value(row, col)); }
+
+    // Out-of-range addresses are ignored.
+    void setValue(int row, int col, CellValue value);
+    void setFormat(int row, int col, const CellFormat& format);
+    // Changes the format of a cell in place (created when needed).
+    void editFormat(int row, int col, const std::function<void(CellFormat&)>& edit);
+    void clearCell(int row, int col);
+    // Values and formats of every cell; widths, active cell and selection stay.
+    void clear();
+
+    // Inserts count whole rows at row; the rows from there move down. Refused (false,
+    // nothing changed) when filled cells would be pushed past the last sheet row.
+    bool insertRows(int row, int count);
+    // Inserts the range's cells, shifting the cells below it in its columns down.
+    bool insertCellsDown(const CellRange& range);
+
+    // First row, from the top, whose cell in col has the whole text sought (numbers
+    // compared by their numberText, texts exactly, case included); 0 when none.
+    int findInColumn(int col, const QString& sought) const;
+    // The last row holding a value in col; 0 when the column is empty.
+    int lastFilledRow(int col) const;
+    // The last row / column that holds any written cell; 0 for an empty sheet.
+    int usedRows() const;
+    int usedCols() const;
+    // How many cells of row are stored (written cells and the gaps before them).
+    int rowWidth(int row) const;
+
+    double columnWidth(int col) const;
+    void setColumnWidth(int col, double width);
+    const std::map<int, double>& columnWidths() const { return widths_; }
+
+    CellAddress activeCell() const { return active_; }
+    CellRange selection() const { return selection_; }
+    // Selects a range; its first cell becomes the active cell.
+    void select(const CellRange& range);
+    void selectCell(int row, int col) { select({row, col, row, col}); }
+    // Moves the active cell inside the selection (or selects that cell alone).
+    void setActiveCell(int row, int col);
+
+private:
+    friend class Workbook;
+    Cell& cellRef(int row, int col);
+    void changed();
+
+    QString name_;
+    Workbook* owner_;
+    std::vector<std::vector<Cell>> rows_;  // rows_[row - 1][col - 1]
+    std::map<int, double> widths_;
+    CellAddress active_;
+    CellRange selection_;
+};
+
+// Why a sheet name is refused.
+enum class SheetNameProblem { None, Empty, TooLong, ForbiddenCharacter, Apostrophe, Taken };
+
+class Workbook {
+public:
+    // An empty workbook has one sheet named "Φύλλο1".
+    Workbook();
+    explicit Workbook(std::vector<QString> sheetNames);
+    Workbook(const Workbook&) = delete;
+    Workbook& operator=(const Workbook&) = delete;
+
+    int sheetCount() const { return static_cast<int>(sheets_.size()); }
+    Sheet& sheet(int index) { return *sheets_.at(static_cast<size_t>(index)); }
+    const Sheet& sheet(int index) const { return *sheets_.at(static_cast<size_t>(index)); }
+    // Exact, case-sensitive match; -1 when none.
+    int indexOf(const QString& name) const;
+    // Case-insensitive match, as a spreadsheet treats names when it keeps them unique.
+    int indexOfIgnoringCase(const QString& name) const;
+    Sheet* sheetNamed(const QString& name);
+
+    int activeIndex() const { return active_; }
+    Sheet& activeSheet() { return sheet(active_); }
+    const Sheet& activeSheet() const { return sheet(active_); }
+    void activate(int index);
+
+    // The complete test of a name: length 1 to 31, none of : \ / ? * [ ], no
+    // apostrophe at either end, unique ignoring case (except the sheet ignoreIndex).
+    SheetNameProblem checkSheetName(const QString& name, int ignoreIndex = -1) const;
+    static QString problemText(SheetNameProblem problem);
+
+    // Adds a sheet at the end and makes it active; nullptr (workbook unchanged)
+    // when the name is refused.
+    Sheet* addSheet(const QString& name);
+    bool renameSheet(int index, const QString& name);
+    // A workbook keeps at least one sheet: deleting the last one is refused.
+    bool deleteSheet(int index);
+    bool moveSheet(int from, int to);
+    // prefix followed by the smallest n ≥ 1 that names no sheet, case ignored.
+    QString freeSheetName(const QString& prefix) const;
+
+    // Where the workbook was loaded from or last saved to; empty for a new one.
+    const QString& filePath() const { return filePath_; }
+    void setFilePath(const QString& path) { filePath_ = path; }
+    // Content of the loaded file that the workbook could not keep; when not empty,
+    // saving must go to a new name so that the original file is not overwritten.
+    const std::vector<QString>& lostOnLoad() const { return lostOnLoad_; }
+    void setLostOnLoad(std::vector<QString> notes) { lostOnLoad_ = std::move(notes); }
+    bool mustSaveUnderNewName() const;
+
+    bool isModified() const { return modified_; }
+    void setModified(bool modified);
+    // Counts every change, so that a view or a recovery timer can tell what is new.
+    std::uint64_t revision() const { return revision_; }
+    // Called after every change (cells, formats, sheets, active sheet or cell).
+    void setChangeListener(std::function<void()> listener) { listener_ = std::move(listener); }
+
+    void noteChange(bool modifiesContent = true);
+
+private:
+    std::vector<std::unique_ptr<Sheet>> sheets_;
+    int active_ = 0;
+    QString filePath_;
+    std::vector<QString> lostOnLoad_;
+    bool modified_ = false;
+    std::uint64_t revision_ = 0;
+    std::function<void()> listener_;
+};
+
+}  // namespace workbook

@@ -1,0 +1,260 @@
+#include "platform/spreadsheet/workbook_app.h"
+
+#include "core/messages.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/workbook_files.h"
+#include "platform/spreadsheet/workbook_window.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QTimer>
+
+namespace workbook_app {
+namespace {
+
+std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
+
+QString bookTitle(const workbook::Workbook& book)
+{
+    return book.filePath().isEmpty() ? QStringLiteral("Βιβλίο1") : QFileInfo(book.filePath()).fileName();
+}
+
+void showFailure(const QString& title, const QString& text)
+{
+    messages::Show_Assistant("", utf8(title + QLatin1Char('|') + text), 5);
+}
+
+QString suggestedXlsxPath(const workbook::Workbook& book)
+{
+    if (book.filePath().isEmpty())
+        return QStringLiteral("Βιβλίο1.xlsx");
+    const QFileInfo info(book.filePath());
+    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+}
+
+}  // namespace
+
+Application& Application::instance()
+{
+    static Application* app = new Application();  // lives as long as the program
+    return *app;
+}
+
+Application::Application() : recovery_(std::make_unique<RecoveryKeeper>(this))
+{
+    changeTimer_ = new QTimer(this);
+    changeTimer_->setSingleShot(true);
+    changeTimer_->setInterval(0);
+    connect(changeTimer_, &QTimer::timeout, this, &Application::workbookChanged);
+}
+
+Application::~Application() = default;
+
+void Application::scheduleChangeSignal()
+{
+    if (!changeTimer_->isActive())
+        changeTimer_->start();
+}
+
+void Application::adopt(std::unique_ptr<workbook::Workbook> book)
+{
+    book_ = std::move(book);
+    if (book_)
+        book_->setChangeListener([this] { scheduleChangeSignal(); });
+    recovery_->watch(book_.get());
+    emit workbookReplaced();
+}
+
+bool Application::askAboutUnsavedWork()
+{
+    if (!book_ || !book_->isModified())
+        return true;
+    const auto answer = messages::Show_Assistant(
+        "Αποθήκευση|Απόρριψη|Άκυρο",
+        utf8(QStringLiteral("Το βιβλίο εργασίας '%1' έχει αλλαγές που δεν αποθηκεύτηκαν.|"
+                            "Θέλετε να αποθηκεύσετε τις αλλαγές πριν κλείσει;")
+                 .arg(bookTitle(*book_))),
+        2);
+    const int button = std::holds_alternative<int>(answer) ? std::get<int>(answer) : 2;
+    if (button == 0)
+        return save();
+    return button == 1;
+}
+
+bool Application::closeWorkbook()
+{
+    if (!book_)
+        return true;
+    if (!askAboutUnsavedWork())
+        return false;
+    adopt(nullptr);
+    return true;
+}
+
+bool Application::newWorkbook()
+{
+    if (!closeWorkbook())
+        return false;
+    adopt(std::make_unique<workbook::Workbook>());
+    return true;
+}
+
+bool Application::openFile(const QString& path)
+{
+    workbook::LoadResult loaded = workbook::loadWorkbook(path);
+    if (!loaded.book) {
+        showFailure(QStringLiteral("Το αρχείο δεν άνοιξε."), loaded.error);
+        return false;
+    }
+    if (!closeWorkbook())
+        return false;
+    adopt(std::move(loaded.book));
+    if (!loaded.lost.empty()) {
+        QStringList lost;
+        for (const QString& note : loaded.lost)
+            lost << QStringLiteral("- ") + note;
+        messages::Show_Assistant(
+            "", utf8(QStringLiteral("Το βιβλίο εργασίας δεν κρατά όλο το περιεχόμενο του αρχείου.|"
+                                    "Δεν κρατήθηκαν:\n%1\n\nΗ αποθήκευση θα γίνει σε νέο αρχείο, ώστε "
+                                    "το αρχικό να μείνει ανέπαφο.")
+                         .arg(lost.join(QLatin1Char('\n')))),
+            5);
+    }
+    return true;
+}
+
+bool Application::openWithChooser()
+{
+    const QString path = chooseFile(false, book_ ? book_->filePath() : QString());
+    return !path.isEmpty() && openFile(path);
+}
+
+bool Application::save()
+{
+    if (!book_)
+        return false;
+    if (book_->mustSaveUnderNewName())
+        return saveAs();
+    return saveTo(book_->filePath());
+}
+
+bool Application::saveAs()
+{
+    if (!book_)
+        return false;
+    QString path = chooseFile(true, suggestedXlsxPath(*book_));
+    if (path.isEmpty())
+        return false;
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+        path += QStringLiteral(".xlsx");
+    return saveTo(path);
+}
+
+bool Application::saveTo(const QString& path)
+{
+    if (!book_)
+        return false;
+    const workbook::SaveResult result = workbook::saveXlsx(*book_, path);
+    if (!result.ok) {
+        showFailure(QStringLiteral("Η αποθήκευση απέτυχε· το προηγούμενο αρχείο έμεινε όπως ήταν."), result.error);
+        return false;
+    }
+    book_->setFilePath(QFileInfo(path).absoluteFilePath());
+    book_->setLostOnLoad({});
+    book_->setModified(false);
+    recovery_->update();
+    scheduleChangeSignal();
+    return true;
+}
+
+void Application::setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+QString Application::chooseFile(bool save, const QString& suggestedPath)
+{
+    if (chooser_)
+        return chooser_(save, suggestedPath);
+    if (save)
+        return QFileDialog::getSaveFileName(visibleWindow(), QStringLiteral("Αποθήκευση βιβλίου εργασίας"),
+                                            suggestedPath, QStringLiteral("Βιβλίο εργασίας (*.xlsx)"));
+    return QFileDialog::getOpenFileName(visibleWindow(), QStringLiteral("Άνοιγμα βιβλίου εργασίας"), suggestedPath,
+                                        QStringLiteral("Βιβλία εργασίας (*.xlsx *.ods *.csv);;Όλα τα αρχεία (*)"));
+}
+
+WorkbookWindow* Application::window()
+{
+    if (!window_)
+        window_ = new WorkbookWindow(*this);
+    return window_;
+}
+
+QWidget* Application::visibleWindow() const
+{
+    return window_ && window_->isVisible() ? window_.data() : nullptr;
+}
+
+void Application::showWindowMaximized()
+{
+    WorkbookWindow* w = window();
+    w->showMaximized();
+    w->raise();
+    w->activateWindow();
+}
+
+// ---- start and end
+
+void Open_Empty_Workbook()
+{
+    Application& app = Application::instance();
+    if (!app.hasWorkbook())
+        app.adopt(std::make_unique<workbook::Workbook>());
+}
+
+void Offer_Recovery_Copies()
+{
+    Application& app = Application::instance();
+    for (const RecoveryCopy& copy : app.recovery().orphans()) {
+        const QString origin = copy.originalPath.isEmpty() ? QStringLiteral("νέο βιβλίο εργασίας")
+                                                           : copy.originalPath;
+        const auto answer = messages::Show_Assistant(
+            "Ανάκτηση|Διαγραφή|Αργότερα",
+            utf8(QStringLiteral("Βρέθηκε αντίγραφο ανάκτησης.|Το πρόγραμμα δεν έκλεισε κανονικά την "
+                                "τελευταία φορά. Υπάρχει αντίγραφο των αλλαγών που δεν αποθηκεύτηκαν "
+                                "(%1, %2).\nΘέλετε να ανακτηθεί;")
+                     .arg(origin, QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat))),
+            2);
+        const int button = std::holds_alternative<int>(answer) ? std::get<int>(answer) : 2;
+        if (button == 1) {
+            RecoveryKeeper::remove(copy);
+            continue;
+        }
+        if (button != 0)
+            continue;
+        workbook::LoadResult loaded = workbook::loadWorkbook(copy.copyPath);
+        if (!loaded.book || !app.closeWorkbook()) {
+            if (!loaded.book)
+                showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
+            continue;
+        }
+        // The recovered work is unsaved work again: it is saved to its original
+        // file (or asks for a name) only when the user saves.
+        loaded.book->setFilePath(copy.originalPath);
+        loaded.book->setModified(true);
+        app.adopt(std::move(loaded.book));
+        app.recovery().update();
+        RecoveryKeeper::remove(copy);
+        break;  // one workbook is open at a time; other copies wait for the next start
+    }
+}
+
+bool Close_Workbook_On_Exit() { return Application::instance().closeWorkbook(); }
+
+void Shut_Down_Workbook()
+{
+    Application& app = Application::instance();
+    if (QWidget* w = app.visibleWindow())
+        w->hide();
+    app.recovery().watch(nullptr);
+    app.recovery().discard();
+}
+
+}  // namespace workbook_app

@@ -1,0 +1,347 @@
+#include "platform/spreadsheet/workbook_window.h"
+
+#include "platform/spreadsheet/cell_input.h"
+#include "platform/spreadsheet/sheet_table_model.h"
+#include "platform/spreadsheet/workbook_app.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QInputDialog>
+#include <QLabel>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QPainter>
+#include <QStackedWidget>
+#include <QStyledItemDelegate>
+#include <QTabBar>
+#include <QTableView>
+#include <QVBoxLayout>
+
+namespace workbook_app {
+namespace {
+
+// Draws a cell's bottom border on top of the usual cell painting.
+class BorderDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        if (index.data(kBottomBorderRole).toBool()) {
+            painter->save();
+            painter->setPen(QPen(Qt::black, 1));
+            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+            painter->restore();
+        }
+    }
+};
+
+int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
+
+}  // namespace
+
+WorkbookWindow::WorkbookWindow(Application& app) : QMainWindow(nullptr), app_(app)
+{
+    setObjectName(QStringLiteral("frmWorkbook"));
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    resize(900, 600);
+
+    pages_ = new QStackedWidget(this);
+    emptyPage_ = new QLabel(QStringLiteral("Δεν υπάρχει ανοιχτό βιβλίο εργασίας.\n"
+                                           "Ανοίξτε ένα αρχείο ή δημιουργήστε νέο βιβλίο από το μενού «Αρχείο»."),
+                            pages_);
+    emptyPage_->setObjectName(QStringLiteral("lblNoWorkbook"));
+    emptyPage_->setAlignment(Qt::AlignCenter);
+
+    auto* sheetPage = new QWidget(pages_);
+    auto* layout = new QVBoxLayout(sheetPage);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    table_ = new QTableView(sheetPage);
+    table_->setObjectName(QStringLiteral("grdCells"));
+    model_ = new SheetTableModel(this);
+    table_->setModel(model_);
+    table_->setItemDelegate(new BorderDelegate(table_));
+    table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
+                            | QAbstractItemView::EditKeyPressed);
+    table_->verticalHeader()->setDefaultSectionSize(20);
+    tabs_ = new QTabBar(sheetPage);
+    tabs_->setObjectName(QStringLiteral("tabSheets"));
+    tabs_->setShape(QTabBar::RoundedSouth);
+    tabs_->setExpanding(false);
+    layout->addWidget(table_);
+    layout->addWidget(tabs_);
+    pages_->addWidget(emptyPage_);
+    pages_->addWidget(sheetPage);
+    setCentralWidget(pages_);
+
+    buildMenus();
+    connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
+        if (!syncing_ && app_.workbook())
+            app_.workbook()->activate(index);
+    });
+    connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { syncCursorToSheet(); });
+    connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { syncCursorToSheet(); });
+    connect(&app_, &Application::workbookReplaced, this, &WorkbookWindow::onWorkbookReplaced);
+    connect(&app_, &Application::workbookChanged, this, &WorkbookWindow::onWorkbookChanged);
+    onWorkbookReplaced();
+}
+
+void WorkbookWindow::buildMenus()
+{
+    QMenu* file = menuBar()->addMenu(QStringLiteral("&Αρχείο"));
+    file->setObjectName(QStringLiteral("mnuFile"));
+    auto add = [this](QMenu* menu, const char* name, const QString& text, QKeySequence keys, auto slot,
+                      bool needsDocument) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        if (needsDocument)
+            documentActions_ << action;
+        addAction(action);
+        return action;
+    };
+    add(file, "actNew", QStringLiteral("&Νέο"), QKeySequence::New, [this] { app_.newWorkbook(); }, false);
+    add(file, "actOpen", QStringLiteral("Ά&νοιγμα..."), QKeySequence::Open, [this] { app_.openWithChooser(); }, false);
+    add(file, "actSave", QStringLiteral("&Αποθήκευση"), QKeySequence::Save, [this] { app_.save(); }, true);
+    add(file, "actSaveAs", QStringLiteral("Αποθήκευση &ως..."), QKeySequence::SaveAs, [this] { app_.saveAs(); }, true);
+    add(file, "actClose", QStringLiteral("&Κλείσιμο"), QKeySequence::Close, [this] { app_.closeWorkbook(); }, true);
+
+    QMenu* edit = menuBar()->addMenu(QStringLiteral("&Επεξεργασία"));
+    edit->setObjectName(QStringLiteral("mnuEdit"));
+    add(edit, "actCopy", QStringLiteral("&Αντιγραφή"), QKeySequence::Copy, [this] { copySelection(); }, true);
+    add(edit, "actPaste", QStringLiteral("&Επικόλληση"), QKeySequence::Paste, [this] { paste(); }, true);
+    add(edit, "actClear", QStringLiteral("&Διαγραφή περιεχομένων"), QKeySequence::Delete, [this] { clearSelection(); },
+        true);
+
+    QMenu* sheets = menuBar()->addMenu(QStringLiteral("&Φύλλο"));
+    sheets->setObjectName(QStringLiteral("mnuSheet"));
+    add(sheets, "actAddSheet", QStringLiteral("&Νέο φύλλο"), QKeySequence(), [this] { addSheet(); }, true);
+    add(sheets, "actRenameSheet", QStringLiteral("&Μετονομασία..."), QKeySequence(), [this] { renameSheet(); }, true);
+    add(sheets, "actDeleteSheet", QStringLiteral("&Διαγραφή φύλλου"), QKeySequence(), [this] { deleteSheet(); }, true);
+}
+
+void WorkbookWindow::onWorkbookReplaced()
+{
+    workbook::Workbook* book = app_.workbook();
+    pages_->setCurrentIndex(book ? 1 : 0);
+    for (QAction* action : documentActions_)
+        action->setEnabled(book != nullptr);
+    model_->setSheet(book ? &book->activeSheet() : nullptr);
+    syncTabs();
+    syncColumnWidths();
+    syncCursorFromSheet();
+    updateTitle();
+}
+
+void WorkbookWindow::onWorkbookChanged()
+{
+    workbook::Workbook* book = app_.workbook();
+    if (!book)
+        return;
+    if (model_->sheet() != &book->activeSheet())
+        model_->setSheet(&book->activeSheet());
+    else
+        model_->refresh();
+    syncTabs();
+    syncColumnWidths();
+    syncCursorFromSheet();
+    updateTitle();
+}
+
+void WorkbookWindow::syncTabs()
+{
+    syncing_ = true;
+    workbook::Workbook* book = app_.workbook();
+    const int count = book ? book->sheetCount() : 0;
+    while (tabs_->count() > count)
+        tabs_->removeTab(tabs_->count() - 1);
+    for (int i = 0; i < count; ++i) {
+        if (i >= tabs_->count())
+            tabs_->addTab(book->sheet(i).name());
+        else if (tabs_->tabText(i) != book->sheet(i).name())
+            tabs_->setTabText(i, book->sheet(i).name());
+    }
+    if (book)
+        tabs_->setCurrentIndex(book->activeIndex());
+    syncing_ = false;
+}
+
+void WorkbookWindow::syncColumnWidths()
+{
+    const workbook::Sheet* sheet = model_->sheet();
+    if (!sheet)
+        return;
+    const int defaultPixels = pixelsForWidth(workbook::kDefaultColumnWidth);
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int pixels = pixelsForWidth(sheet->columnWidth(c + 1));
+        if (table_->columnWidth(c) != pixels && (pixels != defaultPixels || sheet->columnWidths().count(c + 1)))
+            table_->setColumnWidth(c, pixels);
+    }
+}
+
+void WorkbookWindow::syncCursorFromSheet()
+{
+    const workbook::Sheet* sheet = model_->sheet();
+    if (!sheet || syncing_)
+        return;
+    const auto active = sheet->activeCell();
+    const auto range = sheet->selection();
+    const QModelIndex current = model_->index(active.row - 1, active.col - 1);
+    auto* selection = table_->selectionModel();
+    const QItemSelection wanted(model_->index(range.top - 1, range.left - 1),
+                                model_->index(range.bottom - 1, range.right - 1));
+    if (selection->currentIndex() == current && selection->selection().contains(wanted.indexes().value(0))
+        && selection->selectedIndexes().size() == wanted.indexes().size())
+        return;
+    syncing_ = true;
+    selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+    table_->scrollTo(current);
+    syncing_ = false;
+}
+
+void WorkbookWindow::syncCursorToSheet()
+{
+    workbook::Sheet* sheet = model_->sheet();
+    if (!sheet || syncing_)
+        return;
+    const QModelIndex current = table_->selectionModel()->currentIndex();
+    if (!current.isValid())
+        return;
+    syncing_ = true;
+    const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+    if (!selected.isEmpty()) {
+        workbook::CellRange range{selected.front().row() + 1, selected.front().column() + 1, 0, 0};
+        range.bottom = range.top;
+        range.right = range.left;
+        for (const QModelIndex& index : selected) {
+            range.top = std::min(range.top, index.row() + 1);
+            range.left = std::min(range.left, index.column() + 1);
+            range.bottom = std::max(range.bottom, index.row() + 1);
+            range.right = std::max(range.right, index.column() + 1);
+        }
+        sheet->select(range);
+    }
+    sheet->setActiveCell(current.row() + 1, current.column() + 1);
+    syncing_ = false;
+}
+
+void WorkbookWindow::copySelection()
+{
+    const workbook::Sheet* sheet = model_->sheet();
+    if (!sheet)
+        return;
+    const auto range = sheet->selection();
+    QStringList lines;
+    for (int r = range.top; r <= range.bottom; ++r) {
+        QStringList fields;
+        for (int c = range.left; c <= range.right; ++c)
+            fields << sheet->text(r, c);
+        lines << fields.join(QLatin1Char('\t'));
+    }
+    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+}
+
+void WorkbookWindow::paste()
+{
+    workbook::Sheet* sheet = model_->sheet();
+    if (!sheet)
+        return;
+    QString text = QApplication::clipboard()->text();
+    text.remove(QLatin1Char('\r'));
+    if (text.endsWith(QLatin1Char('\n')))
+        text.chop(1);
+    if (text.isEmpty())
+        return;
+    const auto start = sheet->activeCell();
+    const QLocale locale;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    int widest = 1;
+    for (int i = 0; i < lines.size(); ++i) {
+        const QStringList fields = lines[i].split(QLatin1Char('\t'));
+        widest = std::max(widest, static_cast<int>(fields.size()));
+        for (int j = 0; j < fields.size(); ++j)
+            sheet->setValue(start.row + i, start.col + j,
+                            workbook::valueFromInput(fields[j].left(workbook::kMaxTextLength), &locale));
+    }
+    sheet->select({start.row, start.col, start.row + static_cast<int>(lines.size()) - 1, start.col + widest - 1});
+}
+
+void WorkbookWindow::clearSelection()
+{
+    workbook::Sheet* sheet = model_->sheet();
+    if (!sheet)
+        return;
+    const auto range = sheet->selection();
+    for (int r = range.top; r <= range.bottom; ++r)
+        for (int c = range.left; c <= range.right; ++c)
+            sheet->setValue(r, c, workbook::CellValue{});
+}
+
+void WorkbookWindow::addSheet()
+{
+    if (workbook::Workbook* book = app_.workbook())
+        book->addSheet(book->freeSheetName(QStringLiteral("Φύλλο")));
+}
+
+void WorkbookWindow::renameSheet()
+{
+    workbook::Workbook* book = app_.workbook();
+    if (!book)
+        return;
+    bool ok = false;
+    const QString name = QInputDialog::getText(this, QStringLiteral("Μετονομασία φύλλου"), QStringLiteral("Όνομα :"),
+                                               QLineEdit::Normal, book->activeSheet().name(), &ok);
+    if (!ok)
+        return;
+    const auto problem = book->checkSheetName(name, book->activeIndex());
+    if (problem != workbook::SheetNameProblem::None)
+        QMessageBox::warning(this, windowTitle(), workbook::Workbook::problemText(problem));
+    else
+        book->renameSheet(book->activeIndex(), name);
+}
+
+void WorkbookWindow::deleteSheet()
+{
+    workbook::Workbook* book = app_.workbook();
+    if (!book)
+        return;
+    if (book->sheetCount() == 1) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("Το βιβλίο εργασίας κρατά τουλάχιστον ένα φύλλο."));
+        return;
+    }
+    if (QMessageBox::question(this, windowTitle(),
+                              QStringLiteral("Διαγραφή του φύλλου '%1';").arg(book->activeSheet().name()))
+        == QMessageBox::Yes)
+        book->deleteSheet(book->activeIndex());
+}
+
+void WorkbookWindow::updateTitle()
+{
+    const workbook::Workbook* book = app_.workbook();
+    QString title = QStringLiteral("Βιβλίο εργασίας");
+    if (book) {
+        title += QStringLiteral(" - ")
+            + (book->filePath().isEmpty() ? QStringLiteral("Βιβλίο1") : QFileInfo(book->filePath()).fileName());
+        if (book->isModified())
+            title += QStringLiteral(" *");
+    }
+    setWindowTitle(title);
+}
+
+void WorkbookWindow::closeEvent(QCloseEvent* event)
+{
+    // Closing the window closes the workbook, after asking about unsaved work.
+    if (!app_.closeWorkbook()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace workbook_app

@@ -1,0 +1,86 @@
+#pragma once
+// The program's one message box: a borderless, topmost, draggable box with a bold
+// title, a text, one to three buttons stacked on its right and, when asked, a
+// MorvexBox under the buttons for typing one value.
+//
+// Every caller goes through messages::Show_Assistant (core/messages.h);
+// installAssistantMessageBox() makes this window the handler. The box is created
+// on first use, hidden after each answer and laid out anew on every call.
+//
+// Sizes are kept in twips, as the callers and the design give them, and turned
+// into pixels at 15 twips a pixel.
+
+#include <QDialog>
+#include <QPoint>
+#include <functional>
+#include <string>
+
+#include "core/messages.h"
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class MorvexBox;
+
+class frmAssistantMessage : public QDialog {
+    Q_OBJECT
+
+public:
+    explicit frmAssistantMessage(QWidget* parent = nullptr);
+
+    // Shows the box modally and returns: without an input field the index of the
+    // pressed button; with one the accepted text (first button or Enter) or ""
+    // (second button). Closing the box otherwise (Esc, the window's close) gives the
+    // cancel answer: the last button's index, or "" with an input field.
+    messages::AssistantResult Assistant(const std::string& strButtons, const std::string& strLabels,
+                                        int AssistantType, const std::string& strInputBox, double X, double Y);
+
+    // Lays the box out for a request without showing it (Assistant does this first).
+    void layOut(const messages::AssistantRequest& request);
+
+    // The box's size and place in twips after the last layout.
+    QRectF twipsGeometry() const { return twipsGeometry_; }
+
+    // The sound of a message type: the program's sound of that number unless
+    // replaced (tests). Returns the previous player.
+    using SoundPlayer = std::function<void(int type)>;
+    static SoundPlayer setSoundPlayer(SoundPlayer player);
+
+    // Converts between twips and this window's pixels.
+    static int twipsToPixels(double twips);
+    static double pixelsToTwips(int pixels);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void pressButton(int index);
+    double labelHeightTwips(QLabel* label) const;
+    void placeTwips(QWidget* widget, double left, double top, double width, double height);
+
+    QLabel* label_[2] = {};
+    QPushButton* command_[3] = {};
+    MorvexBox* morvexBox1_ = nullptr;
+    QFrame* shape1_ = nullptr;
+
+    bool inputShown_ = false;
+    messages::AssistantResult result_;
+    QRectF twipsGeometry_;
+    // Drag fallback where the platform cannot move the window itself.
+    bool dragging_ = false;
+    QPoint dragOffset_;
+};
+
+// Turns a message text into what its label shows: "&&" is one "&", a single "&"
+// underlines the character after it; line breaks and runs of blanks stay.
+QString assistantLabelHtml(const QString& text);
+
+// Makes the one shared frmAssistantMessage the handler of messages::Show_Assistant.
+void installAssistantMessageBox();
+
+// Destroys the shared box (the main window's unload); a later message makes a new one.
+void unloadAssistantMessageBox();

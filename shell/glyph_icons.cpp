@@ -1,0 +1,56 @@
+#include "shell/glyph_icons.h"
+
+#include <QFont>
+#include <QLinearGradient>
+#include <QPainter>
+
+namespace glyph_icons {
+
+QIcon glyphIcon(const QString& glyph, int size)
+{
+    QPixmap tile(size, size);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QColor(40, 70, 120));
+    painter.setBrush(QColor(225, 235, 250));
+    painter.drawRoundedRect(QRectF(0.5, 0.5, size - 1, size - 1), 4, 4);
+    QFont font = painter.font();
+    font.setBold(true);
+    font.setPixelSize(glyph.size() > 2 ? size * 3 / 8 : size / 2);
+    painter.setFont(font);
+    painter.setPen(QColor(20, 40, 90));
+    painter.drawText(tile.rect(), Qt::AlignCenter, glyph);
+    return QIcon(tile);
+}
+
+QPixmap splashPicture()
+{
+    QPixmap picture(420, 240);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient sky(0, 0, 0, picture.height());
+    sky.setColorAt(0, QColor(30, 60, 110));
+    sky.setColorAt(1, QColor(120, 160, 210));
+    painter.fillRect(picture.rect(), sky);
+    painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
+    for (int x = 0; x < picture.width(); x += 30)  // a survey grid
+        painter.drawLine(x, 0, x, picture.height());
+    for (int y = 0; y < picture.height(); y += 30)
+        painter.drawLine(0, y, picture.width(), y);
+    QFont title = painter.font();
+    title.setPixelSize(44);
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(picture.rect().adjusted(0, 40, 0, -60), Qt::AlignCenter, QStringLiteral("Ζαρμέτη"));
+    QFont subtitle = painter.font();
+    subtitle.setPixelSize(15);
+    subtitle.setBold(false);
+    painter.setFont(subtitle);
+    painter.drawText(picture.rect().adjusted(0, 130, 0, -20), Qt::AlignCenter,
+                     QStringLiteral("Τοπογραφικοί υπολογισμοί και συνορθώσεις"));
+    return picture;
+}
+
+}  // namespace glyph_icons

@@ -1,0 +1,15 @@
+#pragma once
+// The program's menu and toolbar pictures: a short glyph drawn on a small tile, so
+// that the program needs no picture files.
+
+#include <QIcon>
+#include <QPixmap>
+#include <QString>
+
+namespace glyph_icons {
+
+QIcon glyphIcon(const QString& glyph, int size = 24);
+// The splash picture with the program's name.
+QPixmap splashPicture();
+
+}  // namespace glyph_icons

@@ -1,0 +1,429 @@
+#include "shell/main_window.h"
+
+#include "platform/settings/settings_store.h"
+#include "shell/glyph_icons.h"
+#include "shell/logo_window.h"
+#include "shell/numbered_menu.h"
+#include "shell/platform_api.h"
+#include "shell/program_info.h"
+#include "shell/shutdown_hooks.h"
+#include "shell/twips.h"
+#include "shell/window_registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QDialog>
+#include <QLabel>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenuBar>
+#include <QMouseEvent>
+#include <QStatusBar>
+#include <QToolBar>
+
+using main_commands::Command;
+using main_commands::CommandKind;
+
+namespace {
+
+constexpr int kCommandSound = 9;
+
+std::function<QIcon(int)> imagesOf(const std::vector<QString>& glyphs)
+{
+    return [glyphs](int index) {
+        if (index < 0 || index >= static_cast<int>(glyphs.size()))
+            return QIcon();
+        return glyph_icons::glyphIcon(glyphs[static_cast<std::size_t>(index)]);
+    };
+}
+
+}  // namespace
+
+frmMain::frmMain(SettingsStore& store, QWidget* parent)
+    : QMainWindow(parent)
+    , store_(store)
+    , mdiArea_(new QMdiArea(this))
+{
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(program_info::mainWindowTitle());
+    setWindowIcon(glyph_icons::glyphIcon(QStringLiteral("Ζ"), 32));
+    mdiArea_->setObjectName(QStringLiteral("MDIClient"));
+    setCentralWidget(mdiArea_);
+    mdiArea_->viewport()->setMouseTracking(true);
+    mdiArea_->viewport()->installEventFilter(this);
+    buildToolbars();
+    buildStatusBar();
+    resize(900, 650);
+}
+
+frmMain::~frmMain() = default;
+
+QToolBar* frmMain::Toolbar(int index) const
+{
+    return index >= 0 && index < 4 ? toolbars_[static_cast<std::size_t>(index)] : nullptr;
+}
+
+void frmMain::buildToolbars()
+{
+    for (int t = 0; t < 4; ++t) {
+        const auto& band = main_commands::bands()[static_cast<std::size_t>(t + 1)];
+        auto* toolbar = new QToolBar(band.caption, this);
+        toolbar->setObjectName(QStringLiteral("Toolbar(%1)").arg(t));
+        toolbar->setFloatable(false);
+        toolbar->setIconSize(QSize(24, 24));
+        toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
+        toolbar->setMouseTracking(true);
+        toolbar->installEventFilter(this);
+        toolbar->hide();  // the band bar appears when the settings have been read
+        const auto images = imagesOf(main_commands::toolbarImageGlyphs(t));
+        int position = 1;
+        for (const auto& button : main_commands::toolbarButtons(t)) {
+            for (; position < button.position; ++position)
+                toolbar->addSeparator()->setData(position);
+            QAction* action = toolbar->addAction(images(button.icon), QString());
+            action->setToolTip(button.toolTip);
+            action->setData(button.position);
+            action->setObjectName(QStringLiteral("Toolbar(%1).Button%2").arg(t).arg(button.position));
+            connect(action, &QAction::triggered, this,
+                    [this, t, p = button.position] { Toolbar_ButtonClick(t, p); });
+            ++position;
+        }
+        toolbars_[static_cast<std::size_t>(t)] = toolbar;
+    }
+}
+
+void frmMain::buildStatusBar()
+{
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(QStringLiteral("StatusBar"));
+    statusPanel_ = new QLabel(bar);
+    statusPanel_->setObjectName(QStringLiteral("StatusBarPanel1"));
+    bar->addWidget(statusPanel_, 1);
+    setStatusBar(bar);
+}
+
+void frmMain::MDIForm_Load()
+{
+    if (loaded_)
+        return;
+    loaded_ = true;
+    logo_ = new frmLogo(mdiArea_->viewport(), mdiArea_->background().color());
+    logo_->show();
+    placeLogo();
+    LoadSettings();
+    Build_Menus();
+    QCoreApplication::processEvents();
+    menuBar()->setObjectName(QStringLiteral("c_Menu_Toolbar"));
+    menuBar()->installEventFilter(this);
+    menuBar()->show();
+}
+
+void frmMain::LoadSettings()
+{
+    settings_io::BandBarLayout layout = currentBandLayout();
+    settings_io::LoadSettings(store_, ProgramSettings(), layout);
+    applyBandLayout(layout);
+}
+
+void frmMain::applyBandLayout(const settings_io::BandBarLayout& layout)
+{
+    band2NewRow_ = layout.band(2).newRow;
+    bool first = true;
+    for (int band = 2; band <= 5; ++band) {
+        QToolBar* toolbar = Toolbar(band - 2);
+        // The menu bar has a row of its own: the first toolbar always starts a row.
+        if (!first && layout.band(band).newRow)
+            addToolBarBreak(Qt::TopToolBarArea);
+        addToolBar(Qt::TopToolBarArea, toolbar);
+        toolbar->setVisible(layout.band(band).visible);
+        first = false;
+    }
+}
+
+settings_io::BandBarLayout frmMain::currentBandLayout() const
+{
+    settings_io::BandBarLayout layout;
+    layout.band(1).width = twips::fromPixels(menuBar()->width());
+    layout.band(1).visible = true;
+    for (int band = 2; band <= 5; ++band) {
+        const QToolBar* toolbar = Toolbar(band - 2);
+        auto& state = layout.band(band);
+        state.width = twips::fromPixels(toolbar->sizeHint().width());
+        state.visible = loaded_ ? !toolbar->isHidden() : true;
+        state.newRow = band == 2 ? band2NewRow_ : toolBarBreak(const_cast<QToolBar*>(toolbar));
+    }
+    return layout;
+}
+
+void frmMain::SaveSettings()
+{
+    settings_io::SaveSettings(store_, ProgramSettings(), currentBandLayout(), platform_api::Program_Folder());
+}
+
+void frmMain::Build_Menus()
+{
+    menus_ = new NumberedMenu(this);
+    menus_->setObjectName(QStringLiteral("m_Menus"));
+    menus_->setImageList(imagesOf(main_commands::menuImageGlyphs()));
+    for (const auto& item : main_commands::menuBarItems()) {
+        menus_->AddItem(item.caption, item.helpText, item.parent, item.icon);
+        menus_->setEnabled(item.number, item.enabled);
+    }
+    for (int item = 8; item <= 11; ++item)
+        menus_->setChecked(item, !Toolbar(item - 8)->isHidden());
+    menus_->setChecked(13, false);  // the buttons carry no captions
+    menus_->attachToMenuBar(menuBar());
+    connect(menus_, &NumberedMenu::Click, this, &frmMain::m_Menus_Click);
+    connect(menus_, &NumberedMenu::ItemHighlight, this, &frmMain::m_Menus_ItemHighlight);
+
+    toolbarPopUp_ = new NumberedMenu(this);
+    toolbarPopUp_->setObjectName(QStringLiteral("m_ToolbarPopUp"));
+    for (int k = 1; k <= 4; ++k) {
+        toolbarPopUp_->AddItem(main_commands::bandPopUpCaptions()[static_cast<std::size_t>(k - 1)]);
+        toolbarPopUp_->setChecked(k, !Toolbar(k - 1)->isHidden());
+    }
+
+    gridPopUp_ = new NumberedMenu(this);
+    gridPopUp_->setObjectName(QStringLiteral("m_GridPopUp"));
+    gridPopUp_->setImageList(imagesOf(main_commands::gridPopUpImageGlyphs()));
+    for (const auto& item : main_commands::gridPopUpItems())
+        gridPopUp_->AddItem(item.caption, {}, 0, item.icon);
+}
+
+void frmMain::m_Menus_Click(int item)
+{
+    if (!isEnabled() || !menus_ || !menus_->enabled(item))
+        return;
+    const auto* spec = main_commands::menuBarItem(item);
+    if (!spec)
+        return;
+    platform_api::Play_Sound({}, kCommandSound);
+    QCoreApplication::processEvents();
+    if (spec->command.kind == CommandKind::ToggleBand)
+        toggleBandItem(item);
+    else
+        runCommand(spec->command);
+}
+
+void frmMain::Toolbar_ButtonClick(int toolbar, int position)
+{
+    if (!isEnabled())
+        return;
+    const Command command = main_commands::toolbarCommand(toolbar, position);
+    if (command.kind == CommandKind::None)
+        return;
+    platform_api::Play_Sound({}, kCommandSound);
+    runCommand(command);
+}
+
+void frmMain::runCommand(const Command& command)
+{
+    switch (command.kind) {
+    case CommandKind::None:
+    case CommandKind::ToggleBand:
+        break;
+    case CommandKind::NewWindow:
+        openWindow(command);
+        break;
+    case CommandKind::NewWindowAskVertices:
+        if (QWidget* window = openWindow(command))
+            QMetaObject::invokeMethod(window, "AskForVertices");
+        break;
+    case CommandKind::SingleWindow:
+        showSingleWindow(command.window);
+        break;
+    case CommandKind::ModalWindow:
+        showModalWindow(command.window);
+        break;
+    case CommandKind::Exit:
+        close();
+        break;
+    case CommandKind::HelpContents:
+        platform_api::Show_Help_Topic(QStringLiteral("Manual\\Home.htm"));
+        break;
+    case CommandKind::WebPage:
+        platform_api::Shell_Open(program_info::webPage());
+        break;
+    case CommandKind::Mail:
+        platform_api::Shell_Open(QStringLiteral("mailto:") + program_info::contactMail());
+        break;
+    case CommandKind::Register:
+        platform_api::Start_Program(program_info::registrationProgram());  // a failure is ignored
+        break;
+    case CommandKind::UpdateSearch:
+        window_registry::runAction(window_registry::kUpdateSearch);
+        break;
+    }
+}
+
+QWidget* frmMain::openWindow(const Command& command)
+{
+    QWidget* window = window_registry::createWindow(command.window, this);
+    if (!window)
+        return nullptr;
+    if (!command.flag.isEmpty())
+        window->setProperty(command.flag.toUtf8().constData(), true);
+    showChild(window);
+    return window;
+}
+
+void frmMain::showChild(QWidget* window)
+{
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    if (window->isWindow()) {
+        window->show();
+        window->raise();
+        window->activateWindow();
+        return;
+    }
+    QMdiSubWindow* sub = mdiArea_->addSubWindow(window);
+    sub->setAttribute(Qt::WA_DeleteOnClose);
+    sub->show();
+}
+
+void frmMain::showSingleWindow(const QString& name)
+{
+    QPointer<QWidget>& window = singleWindows_[name];
+    if (!window) {
+        window = window_registry::createWindow(name, this);
+        if (!window)
+            return;
+        showChild(window);
+        return;
+    }
+    QWidget* shown = window->isWindow() ? window.data() : window->window();
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget())) {
+        shown = sub;
+        mdiArea_->setActiveSubWindow(sub);
+    }
+    shown->show();
+    shown->raise();
+    shown->activateWindow();
+}
+
+void frmMain::showModalWindow(const QString& name)
+{
+    QWidget* window = window_registry::createWindow(name, this);
+    if (!window)
+        return;
+    if (auto* dialog = qobject_cast<QDialog*>(window)) {
+        dialog->exec();
+        delete dialog;
+        return;
+    }
+    window->setWindowFlag(Qt::Window);
+    window->setWindowModality(Qt::ApplicationModal);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+}
+
+void frmMain::toggleBandItem(int item)
+{
+    if (item < 8 || item > 11)
+        return;
+    const bool shown = !menus_->checked(item);
+    menus_->setChecked(item, shown);
+    toolbarPopUp_->setChecked(item - 7, shown);
+    Toolbar(item - 8)->setVisible(shown);
+}
+
+void frmMain::CoolBar_MouseUp(const QPoint& globalPos)
+{
+    if (!toolbarPopUp_ || !isEnabled())
+        return;
+    const int k = toolbarPopUp_->popUp(globalPos, this);
+    if (k >= 1 && k <= 4)
+        toggleBandItem(k + 7);
+}
+
+int frmMain::showGridPopUp(const QPoint& globalPos)
+{
+    return gridPopUp_ ? gridPopUp_->popUp(globalPos, this) : 0;
+}
+
+void frmMain::m_Menus_ItemHighlight(int item, bool /*enabled*/, bool /*separator*/)
+{
+    const auto* spec = main_commands::menuBarItem(item);
+    setStatusText(spec ? spec->statusText : QString());
+}
+
+void frmMain::setStatusText(const QString& text)
+{
+    statusPanel_->setText(text);
+}
+
+QString frmMain::statusText() const
+{
+    return statusPanel_->text();
+}
+
+int frmMain::CoolBarHeight() const
+{
+    return mdiArea_->geometry().top();
+}
+
+void frmMain::placeLogo()
+{
+    if (logo_)
+        logo_->centreIn(mdiArea_->viewport()->size());
+}
+
+bool frmMain::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool onWorkspace = watched == mdiArea_->viewport();
+    const bool onToolbar = std::find(toolbars_.begin(), toolbars_.end(), watched) != toolbars_.end();
+    const bool onBandBar = onToolbar || (loaded_ && watched == menuBar());
+    switch (event->type()) {
+    case QEvent::Resize:
+        if (onWorkspace)
+            placeLogo();
+        break;
+    case QEvent::MouseMove:
+    case QEvent::Enter:
+        if (onWorkspace || onToolbar)
+            setStatusText({});
+        break;
+    case QEvent::MouseButtonRelease:
+        if (onBandBar && static_cast<QMouseEvent*>(event)->button() == Qt::RightButton) {
+            CoolBar_MouseUp(static_cast<QMouseEvent*>(event)->globalPosition().toPoint());
+            return true;
+        }
+        break;
+    default:
+        break;
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* frmMain::createPopupMenu()
+{
+    // The band bar has its own context menu (CoolBar_MouseUp).
+    return nullptr;
+}
+
+void frmMain::closeEvent(QCloseEvent* event)
+{
+    mdiArea_->closeAllSubWindows();
+    if (!mdiArea_->subWindowList().isEmpty()) {
+        event->ignore();  // a window refused to close
+        return;
+    }
+    MDIForm_Unload();
+    event->accept();
+}
+
+void frmMain::MDIForm_Unload()
+{
+    if (unloaded_ || !loaded_)
+        return;
+    unloaded_ = true;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    shutdown_hooks::runConnectionReleases();
+    SaveSettings();
+    if (unloadMessageBox_)
+        unloadMessageBox_();
+    QApplication::restoreOverrideCursor();
+    if (quitOnUnload_)
+        QCoreApplication::quit();
+}

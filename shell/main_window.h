@@ -1,0 +1,111 @@
+#pragma once
+// The main window frmMain: a multiple-document window with the menu bar, the four
+// toolbars in the band bar above the workspace, the status bar, the band bar's
+// context menu and the grid context menu. Every command of the program's main
+// window enters through m_Menus_Click or Toolbar_ButtonClick.
+
+#include "core/mailbox.h"
+#include "core/popup_point.h"
+#include "shell/main_commands.h"
+#include "shell/settings_io.h"
+
+#include <QHash>
+#include <QMainWindow>
+#include <QPointer>
+#include <array>
+#include <functional>
+
+class QLabel;
+class QMdiArea;
+class QToolBar;
+class NumberedMenu;
+class SettingsStore;
+class frmLogo;
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit frmMain(SettingsStore& store, QWidget* parent = nullptr);
+    ~frmMain() override;
+
+    // The load: shows the logo, reads the settings, builds the menus and puts the
+    // menu bar into the first band. Runs once; later calls do nothing.
+    void MDIForm_Load();
+    bool isLoaded() const { return loaded_; }
+
+    // The unload: releases the connections, writes the settings and unloads the
+    // message box. Runs once, whether the window closes or the session ends.
+    void MDIForm_Unload();
+    bool isUnloaded() const { return unloaded_; }
+
+    // Run by the unload after the settings are written (the message box's unload).
+    void setMessageBoxUnload(std::function<void()> unload) { unloadMessageBox_ = std::move(unload); }
+    // Whether closing the main window ends the program (tests keep it running).
+    void setQuitOnUnload(bool quit) { quitOnUnload_ = quit; }
+
+    // Commands.
+    void m_Menus_Click(int item);
+    void Toolbar_ButtonClick(int toolbar, int position);
+    void m_Menus_ItemHighlight(int item, bool enabled, bool separator);
+    // Shows the band bar's context menu at the point (global) and runs the choice.
+    void CoolBar_MouseUp(const QPoint& globalPos);
+    // Shows the grid context menu at the point (global): the chosen item, 0 for none.
+    int showGridPopUp(const QPoint& globalPos);
+
+    // Public values that other windows hand over.
+    PopUpValue& PopUp_Point() { return ::PopUp_Point(); }
+    std::string& Όνομα_Φύλλου() { return Mailbox().Όνομα_Φύλλου; }
+    std::string& Description() { return Mailbox().Description; }
+    bool& SaveToSheet_Cancel() { return Mailbox().SaveToSheet_Cancel; }
+    bool& LoadFromSheet_Cancel() { return Mailbox().LoadFromSheet_Cancel; }
+
+    NumberedMenu* m_Menus() const { return menus_; }
+    NumberedMenu* m_ToolbarPopUp() const { return toolbarPopUp_; }
+    NumberedMenu* m_GridPopUp() const { return gridPopUp_; }
+    QToolBar* Toolbar(int index) const;
+    QMdiArea* workspace() const { return mdiArea_; }
+    frmLogo* logo() const { return logo_; }
+    // The height of the band bar (menu bar and toolbar rows), in pixels.
+    int CoolBarHeight() const;
+    QString statusText() const;
+
+    // The band bar's layout as it stands (for writing at exit).
+    settings_io::BandBarLayout currentBandLayout() const;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QMenu* createPopupMenu() override;
+
+private:
+    void buildToolbars();
+    void buildStatusBar();
+    void LoadSettings();
+    void SaveSettings();
+    void applyBandLayout(const settings_io::BandBarLayout& layout);
+    void Build_Menus();
+    void runCommand(const main_commands::Command& command);
+    QWidget* openWindow(const main_commands::Command& command);
+    void showChild(QWidget* window);
+    void showSingleWindow(const QString& name);
+    void showModalWindow(const QString& name);
+    // The toggle path of items 8 to 11: inverts the item and follows it everywhere.
+    void toggleBandItem(int item);
+    void setStatusText(const QString& text);
+    void placeLogo();
+
+    SettingsStore& store_;
+    QMdiArea* mdiArea_;
+    std::array<QToolBar*, 4> toolbars_{};
+    QLabel* statusPanel_ = nullptr;
+    frmLogo* logo_ = nullptr;
+    NumberedMenu* menus_ = nullptr;
+    NumberedMenu* toolbarPopUp_ = nullptr;
+    NumberedMenu* gridPopUp_ = nullptr;
+    QHash<QString, QPointer<QWidget>> singleWindows_;
+    std::function<void()> unloadMessageBox_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    bool quitOnUnload_ = true;
+    bool band2NewRow_ = true;
+};

@@ -1,0 +1,21 @@
+#pragma once
+// Window measures given in twips (1/1440 inch) turned into pixels of the screen.
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <cmath>
+
+namespace twips {
+
+inline double pixelsPerInch()
+{
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    const double dpi = screen ? screen->logicalDotsPerInch() : 96.0;
+    return dpi > 0 ? dpi : 96.0;
+}
+
+inline int toPixels(double twipValue) { return static_cast<int>(std::lround(twipValue * pixelsPerInch() / 1440.0)); }
+
+inline double fromPixels(int pixels) { return pixels * 1440.0 / pixelsPerInch(); }
+
+}  // namespace twips
