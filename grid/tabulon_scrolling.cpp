@@ -105,8 +105,7 @@ void tabulon::StoreAndCloseEditor()
         return;
     m_store.cell(m_col, m_row).Text = txtEdit->text();
     m_editOpen = false;
-    txtEdit->hide();
-    txtEdit->lower();
+    hideEditor();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
     raiseAfterEdit();
@@ -153,9 +152,16 @@ void tabulon::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
+// Enabled is the control's own switch: a host window that disables its children
+// changes what the grid shows, not its stored property.
 void tabulon::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
-        notifyChanged("Enabled");
+    if (e->type() == QEvent::EnabledChange) {
+        const bool ownSwitch = !testAttribute(Qt::WA_ForceDisabled);
+        if (ownSwitch != m_ownEnabled) {
+            m_ownEnabled = ownSwitch;
+            notifyChanged("Enabled");
+        }
+    }
     QAbstractScrollArea::changeEvent(e);
 }

@@ -17,6 +17,7 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
+#include "shell/platform_api.h"
 
 namespace {
 
@@ -60,7 +61,7 @@ double settingValue(const QString& item)
 
 frmAssistantMessage::SoundPlayer& soundPlayer()
 {
-    static frmAssistantMessage::SoundPlayer player;
+    static frmAssistantMessage::SoundPlayer player = [](int type) { platform_api::Play_Sound(QString(), type); };
     return player;
 }
 
@@ -268,6 +269,22 @@ void frmAssistantMessage::showEvent(QShowEvent* event)
     activateWindow();
     if (morvexBox1_->isVisible())
         morvexBox1_->setFocus(Qt::OtherFocusReason);
+}
+
+void frmAssistantMessage::keyPressEvent(QKeyEvent* event)
+{
+    // No button is a default button, but Enter presses the button that has the
+    // focus, as Space does: the user dismisses a notice with the keyboard.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (int i = 0; i < 3; ++i) {
+            if (command_[i]->isVisible() && command_[i]->hasFocus()) {
+                command_[i]->click();
+                return;
+            }
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 bool frmAssistantMessage::eventFilter(QObject* watched, QEvent* event)

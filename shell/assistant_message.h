@@ -41,7 +41,8 @@ public:
     // The box's size and place in twips after the last layout.
     QRectF twipsGeometry() const { return twipsGeometry_; }
 
-    // The sound of a message type; the shell installs the program's player.
+    // The sound of a message type: the program's sound of that number unless
+    // replaced (tests). Returns the previous player.
     using SoundPlayer = std::function<void(int type)>;
     static SoundPlayer setSoundPlayer(SoundPlayer player);
 
@@ -51,6 +52,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;

@@ -385,3 +385,17 @@ TEST_F(AutoNewRowTest, NoRowIsAddedBelowARowWithTextOrWhenTheHostCancels)
     EXPECT_TRUE(editor()->isVisible()); // the edit goes on in the same cell
     EXPECT_EQ(editor()->text(), QStringLiteral("7"));
 }
+
+TEST_F(GridModel, DisablingTheHostWindowIsNoPropertyChange)
+{
+    QWidget host;
+    auto* child = new tabulon(&host);
+    QStringList changed;
+    QObject::connect(child, &tabulon::PropertyChanged, [&](const QString& name) { changed << name; });
+    host.setEnabled(false);
+    EXPECT_FALSE(child->Enabled());
+    host.setEnabled(true);
+    EXPECT_TRUE(changed.isEmpty());
+    child->setEnabled(false);
+    EXPECT_EQ(changed, QStringList({"Enabled"}));
+}

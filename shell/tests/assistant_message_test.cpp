@@ -99,6 +99,13 @@ TEST_F(AssistantFixture, ButtonIndexIsTheAnswer)
     whileShown({[&] { QTest::mouseClick(command(2), Qt::LeftButton); }});
     EXPECT_EQ(ask("Ναι|Όχι|Άκυρο", "a|b"), AssistantResult(2));
 
+    // Enter presses the focused button only; the first button has the focus.
+    whileShown({[&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }});
+    EXPECT_EQ(ask("Ναι|Όχι", "a|b"), AssistantResult(0));
+    whileShown({[&] { command(1)->setFocus(); },
+                [&] { QTest::keyClick(command(1), Qt::Key_Enter); }});
+    EXPECT_EQ(ask("Ναι|Όχι", "a|b"), AssistantResult(1));
+
     // An empty first caption becomes "Ok"; a hidden middle button leaves its gap.
     box.layOut({"|Άκυρο", "a", 2, "", -1, -1});
     EXPECT_EQ(command(0)->text(), "Ok");
@@ -261,6 +268,30 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
         });
         EXPECT_EQ(messages::Show_Assistant("", "x", 4), AssistantResult(0));
     }
+    unloadAssistantMessageBox();
+    messages::setAssistantHandler({});
+}
+
+TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
+{
+    installAssistantMessageBox();
+    AssistantResult inner;
+    QTimer::singleShot(0, [&] {
+        auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+        ASSERT_NE(outer, nullptr);
+        QTimer::singleShot(0, [&, outer] {
+            auto* nested = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+            ASSERT_NE(nested, nullptr);
+            EXPECT_NE(nested, outer);
+            QTest::mouseClick(nested->findChild<QPushButton*>("Command(0)"), Qt::LeftButton);
+        });
+        inner = messages::Show_Assistant("", "Σφάλμα", 7);
+        // The open box keeps its own buttons and gives its own answer.
+        EXPECT_EQ(outer->findChild<QPushButton*>("Command(1)")->text(), "Όχι");
+        QTest::mouseClick(outer->findChild<QPushButton*>("Command(1)"), Qt::LeftButton);
+    });
+    EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
+    EXPECT_EQ(inner, AssistantResult(0));
     unloadAssistantMessageBox();
     messages::setAssistantHandler({});
 }

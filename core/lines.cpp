@@ -1,0 +1,217 @@
+#include "core/lines.h"
+
+#include "core/angle_units.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/program_settings.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+using namespace mthΜαθηματικά;
+
+// A direction this close to an axis (as a ratio of its two components) is on the
+// axis: its slope in the other form would be rounding noise near 10¹⁶.
+constexpr double kOnAxisToRounding = 1e-12;
+
+// The critical angle in radians.
+double criticalAngle()
+{
+    return ProgramSettings().CriticalAngle * Pi() / 200.0;
+}
+
+// The largest ratio of the smaller to the larger component that a direction can
+// have and still count as lying along the nearer axis for the choice of form.
+double steepnessLimit()
+{
+    return std::max(std::tan(criticalAngle()), kOnAxisToRounding);
+}
+
+// The line through `point` along the direction (dx, dy), in `preferredKind` unless
+// that form cannot express it: a direction within the critical angle of the axis
+// that the form cannot follow (north–south for Kind 0, east–west for Kind 1) takes
+// the other form.
+LineRecord lineAlong(const PointRecord& point, double dx, double dy, std::int32_t preferredKind)
+{
+    const double limit = steepnessLimit();
+    std::int32_t kind = preferredKind == 0 ? 0 : 1;
+    if (kind == 0 && std::fabs(dx) <= limit * std::fabs(dy) && std::fabs(dx) < std::fabs(dy))
+        kind = 1;
+    else if (kind == 1 && std::fabs(dy) <= limit * std::fabs(dx) && std::fabs(dy) < std::fabs(dx))
+        kind = 0;
+    LineRecord line;
+    line.Kind = kind;
+    // + 0.0 turns a slope of −0 into 0.
+    if (kind == 0) {
+        line.a = dy / dx + 0.0;
+        line.b = point.Y - line.a * point.X;
+    } else {
+        line.a = dx / dy + 0.0;
+        line.b = point.X - line.a * point.Y;
+    }
+    return line;
+}
+
+// The line through `point` at θ radians (0 ≤ θ ≤ 2π) from the +X axis: the form
+// x = a·y + b strictly within the critical angle of north or south.
+LineRecord lineAtAngle(const PointRecord& point, double θ)
+{
+    const double h = Pi() / 2.0;
+    const double c = criticalAngle();
+    const bool steep = (h - c < θ && θ < h + c) || (3.0 * h - c < θ && θ < 3.0 * h + c)
+                       || std::fabs(std::cos(θ)) < kOnAxisToRounding;
+    LineRecord line;
+    if (steep) {
+        line.Kind = 1;
+        line.a = std::tan(h - θ);
+        line.b = point.X - line.a * point.Y;
+    } else {
+        line.Kind = 0;
+        line.a = std::tan(θ);
+        line.b = point.Y - line.a * point.X;
+    }
+    return line;
+}
+
+// The text of b and the sign that goes before it: "- " for a negative b (whose
+// text then loses its "-"), "+ " otherwise.
+struct ConstantTerm {
+    std::string sign;
+    std::string text;
+};
+
+ConstantTerm constantTerm(double b, std::int16_t decimals)
+{
+    std::string text = number_text::Number_To_Text(b, static_cast<int>(decimals));
+    if (!text.empty() && text.front() == '-')
+        return {"- ", text.substr(1)};
+    return {"+ ", text};
+}
+
+}  // namespace
+
+namespace ΕντολέςAPI {
+
+LineRecord Line_From_Azimuth(const PointRecord& point, double θ)
+{
+    return lineAtAngle(point, Σε_Ακτίνια(Αναγωγή_Γωνίας(θ)));
+}
+
+LineRecord Normal_Line_From_Azimuth(const PointRecord& point, double G)
+{
+    double θ = Pi() / 2.0 - Σε_Ακτίνια(Αναγωγή_Γωνίας(G));
+    if (θ < 0.0)
+        θ += 2.0 * Pi();
+    return lineAtAngle(point, θ);
+}
+
+}  // namespace ΕντολέςAPI
+
+namespace mthΓεωμετρία {
+
+LineRecord Ευθεία_Δύο_Σημείων(const PointRecord& first, const PointRecord& second)
+{
+    const double dX = second.X - first.X;
+    const double dY = second.Y - first.Y;
+    LineRecord line;
+    if (dX == 0.0) {
+        line.Kind = 1;
+        line.b = first.X;
+        return line;
+    }
+    const double s = std::atan(std::fabs(dY / dX));
+    const double t = (100.0 - ProgramSettings().CriticalAngle) * Pi() / 200.0;
+    // dY ≠ 0 keeps a critical angle of 100 grads or more from dividing by zero.
+    if (s >= t && dY != 0.0) {
+        line.Kind = 1;
+        line.a = dX / dY;
+        line.b = first.X - line.a * first.Y;
+    } else {
+        line.Kind = 0;
+        line.a = dY / dX;
+        line.b = first.Y - line.a * first.X;
+    }
+    return line;
+}
+
+std::string Εξίσωση_Ευθείας(const LineRecord& line, std::int16_t decimals)
+{
+    if (line.Kind != 0 && line.Kind != 1)
+        return {};
+    const bool yForm = line.Kind == 0;
+    const std::string left = yForm ? "y = " : "x = ";
+    const std::string variable = yForm ? "x " : "y ";
+    const auto constant = constantTerm(line.b, decimals);
+    // The slope is tested at the precision it is written with, in both forms.
+    const std::string slope = number_text::Number_To_Text(line.a, ProgramSettings().AddPrecision + 7);
+    if (slope == "0")
+        return left + (constant.sign == "- " ? constant.sign : "") + constant.text;
+    return left + slope + variable + constant.sign + constant.text;
+}
+
+std::optional<double> Απόσταση_Σημείου_Ευθείας(const LineRecord& line, const PointRecord& point)
+{
+    const double residual = line.Kind == 0 ? point.Y - line.a * point.X - line.b
+                                           : point.X - line.a * point.Y - line.b;
+    const double distance = std::fabs(residual) / std::sqrt(line.a * line.a + 1.0);
+    if (!std::isfinite(distance))
+        return std::nullopt;
+    return distance;
+}
+
+std::optional<double> Απόσταση_Παραλλήλων(const LineRecord& first, const LineRecord& second)
+{
+    if (first.a != second.a || first.Kind != second.Kind) {
+        messages::Show_Assistant("",
+                                 "Δεν μπορεί να γίνει ο υπολογισμός της απόστασης μεταξύ αυτών των δυο "
+                                 "ευθειών.|Οι δυο ευθείες πρέπει να είναι παράλληλες (a1=a2) και του ίδιου "
+                                 "τύπου (ax ή ay).",
+                                 5, "", -1, -1);
+        return std::nullopt;
+    }
+    const double distance = std::fabs(first.b - second.b) / std::sqrt(first.a * first.a + 1.0);
+    if (!std::isfinite(distance))
+        return std::nullopt;
+    return distance;
+}
+
+LineRecord Παράλληλη_Από_Σημείο(const LineRecord& line, const PointRecord& point)
+{
+    LineRecord parallel = line;
+    parallel.b = line.Kind == 0 ? point.Y - line.a * point.X : point.X - line.a * point.Y;
+    return parallel;
+}
+
+LineRecord Παράλληλη_Σε_Απόσταση(const LineRecord& line, double d, std::int32_t side)
+{
+    LineRecord parallel = line;
+    const double shift = d * std::sqrt(line.a * line.a + 1.0);
+    parallel.b = side != 0 ? line.b + shift : line.b - shift;
+    return parallel;
+}
+
+LineRecord Κάθετη_Από_Σημείο(const LineRecord& line, const PointRecord& point)
+{
+    // The line's direction is (1, a) for Kind 0 and (a, 1) for Kind 1; the
+    // perpendicular turns it by a right angle.
+    if (line.Kind == 0)
+        return lineAlong(point, -line.a, 1.0, 0);
+    if (line.Kind == 1)
+        return lineAlong(point, 1.0, -line.a, 1);
+    return LineRecord{};
+}
+
+LineRecord Ευθεία_Υπό_Γωνία(const LineRecord& line, const PointRecord& point, double θ)
+{
+    const double t = Σε_Ακτίνια(θ);
+    const double dx = line.Kind == 0 ? 1.0 : line.a;
+    const double dy = line.Kind == 0 ? line.a : 1.0;
+    // Turned clockwise by t (X east, Y north).
+    const double turnedX = dx * std::cos(t) + dy * std::sin(t);
+    const double turnedY = -dx * std::sin(t) + dy * std::cos(t);
+    return lineAlong(point, turnedX, turnedY, line.Kind);
+}
+
+}  // namespace mthΓεωμετρία

@@ -1,0 +1,404 @@
+#include "core/line_fits.h"
+
+#include "core/messages.h"
+
+#include <Eigen/Dense>
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+using namespace mthΣυνορθώσεις;
+
+namespace {
+
+using List = std::vector<double>;
+
+constexpr double kEast = 500000.0, kNorth = 4200000.0;
+
+// Shifting the points by (kEast, kNorth) must give the same line: the same slope
+// up to the rounding of the shifted input (about 1e-9 m in a northing of 4 200 km),
+// and the same height at the points' own abscissa xAt to well below a millimetre.
+void expectSameLineShifted(double aGrid, double bGrid, double aLocal, double bLocal, double xAt)
+{
+    EXPECT_NEAR(aGrid, aLocal, 1e-9);
+    EXPECT_NEAR(aGrid * (xAt + kEast) + bGrid, aLocal * xAt + bLocal + kNorth, 1e-6);
+}
+
+// Standard errors and variances from shifted input agree to the input's rounding.
+void expectSameStatistic(double grid, double local)
+{
+    EXPECT_NEAR(grid, local, 1e-6 * std::abs(local));
+}
+
+List shifted(const List& values, double by)
+{
+    List out = values;
+    for (double& v : out)
+        v += by;
+    return out;
+}
+
+// Ordinary least squares y = A·p by the normal equations, with the standard errors
+// from s²·(AᵀA)⁻¹, s² = Σe² / (rows − unknowns).
+struct OlsSolution {
+    Eigen::VectorXd p, sigma;
+    double s2 = 0;
+};
+
+OlsSolution ordinaryLeastSquares(const Eigen::MatrixXd& A, const Eigen::VectorXd& y)
+{
+    const Eigen::MatrixXd N = A.transpose() * A;
+    OlsSolution s;
+    s.p = N.ldlt().solve(A.transpose() * y);
+    const Eigen::VectorXd e = y - A * s.p;
+    s.s2 = e.squaredNorm() / static_cast<double>(A.rows() - A.cols());
+    s.sigma = (s.s2 * N.inverse()).diagonal().cwiseSqrt();
+    return s;
+}
+
+// Points near y = 0.8·x + 3 with fixed deviations.
+const List kX = {0, 2, 3.5, 5, 7.2, 9};
+const List kY = {3.04, 4.56, 5.74, 7.06, 8.71, 10.17};
+// A second set near y = 0.8·x − 4.
+const List kX2 = {1, 2.5, 4, 6, 8.5};
+const List kY2 = {-3.17, -2.03, -0.75, 0.81, 2.85};
+
+}  // namespace
+
+TEST(LinearFit, MatchesOrdinaryLeastSquares)
+{
+    const auto fit = Linear_Fit(kX, kY);
+    ASSERT_TRUE(fit.hasResult());
+    Eigen::MatrixXd A(kX.size(), 2);
+    Eigen::VectorXd y(kX.size());
+    for (std::size_t i = 0; i < kX.size(); ++i)
+        A(i, 0) = kX[i], A(i, 1) = 1.0, y(i) = kY[i];
+    const auto ols = ordinaryLeastSquares(A, y);
+    EXPECT_NEAR(fit->a, ols.p(0), 1e-12);
+    EXPECT_NEAR(fit->b, ols.p(1), 1e-12);
+    EXPECT_NEAR(fit->sigmaA, ols.sigma(0), 1e-12);
+    EXPECT_NEAR(fit->sigmaB, ols.sigma(1), 1e-12);
+
+    // Residual vectors: perpendicular to the line, as long as each point's distance.
+    double squares = 0;
+    for (std::size_t i = 0; i < kX.size(); ++i) {
+        const double distance = (kY[i] - fit->a * kX[i] - fit->b) / std::sqrt(1 + fit->a * fit->a);
+        EXPECT_NEAR(std::hypot(fit->vx[i], fit->vy[i]), std::abs(distance), 1e-12);
+        EXPECT_NEAR(fit->vx[i], -fit->a * fit->vy[i], 1e-12);
+        EXPECT_GT(fit->vy[i] * distance, -1e-15);  // from the foot to the point
+        squares += distance * distance;
+    }
+    EXPECT_NEAR(fit->sigma0Squared, squares / (kX.size() - 2), 1e-14);
+}
+
+TEST(LinearFit, GridCoordinatesGiveTheSameLine)
+{
+    const auto local = Linear_Fit(kX, kY);
+    const auto grid = Linear_Fit(shifted(kX, kEast), shifted(kY, kNorth));
+    ASSERT_TRUE(local.hasResult());
+    ASSERT_TRUE(grid.hasResult());
+    expectSameLineShifted(grid->a, grid->b, local->a, local->b, 5.0);
+    expectSameStatistic(grid->sigma0Squared, local->sigma0Squared);
+    expectSameStatistic(grid->sigmaA, local->sigmaA);
+    for (std::size_t i = 0; i < kX.size(); ++i)
+        EXPECT_NEAR(grid->vy[i], local->vy[i], 1e-9);
+}
+
+TEST(LinearFit, ExactAndDegenerateLines)
+{
+    messages::ScopedAssistant scripted;
+    const auto exact = Linear_Fit({1, 2, 4}, {5, 7, 11});
+    ASSERT_TRUE(exact.hasResult());
+    EXPECT_NEAR(exact->a, 2, 1e-14);
+    EXPECT_NEAR(exact->b, 3, 1e-13);
+    EXPECT_NEAR(exact->sigma0Squared, 0, 1e-24);
+    EXPECT_NEAR(exact->sigmaA, 0, 1e-12);
+    EXPECT_NEAR(exact->sigmaB, 0, 1e-12);
+
+    // All X equal (0.1 three times: its mean is not exactly 0.1): no line along y.
+    EXPECT_TRUE(Linear_Fit({0.1, 0.1, 0.1}, {1, 2, 4}).isFitFailure());
+    const auto swapped = Linear_Fit({1, 2, 4}, {0.1, 0.1, 0.1});
+    ASSERT_TRUE(swapped.hasResult());
+    EXPECT_EQ(swapped->a, 0.0);
+    EXPECT_NEAR(swapped->b, 0.1, 1e-15);
+    EXPECT_TRUE(scripted.requests().empty());
+}
+
+TEST(LineFits, FaultsAreReportedOnceAndGiveNoResult)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* what;
+        std::function<bool()> run;  // true when the outcome is the empty value
+        const char* sentence;
+        const char* procedure;
+    };
+    const char* line = "Δεν είναι δυνατή η συνόρθωση της ευθείας";
+    const char* parallel = "Δεν είναι δυνατή η συνόρθωση των παράλληλων ευθειών";
+    const char* perpendicular = "Δεν είναι δυνατή η συνόρθωση των κάθετων ευθειών";
+    const Case cases[] = {
+        {"two points", [] { return Linear_Fit({1, 2}, {1, 3}).isEmpty(); }, line, "Linear_Fit"},
+        {"no points", [] { return Linear_Fit({}, {}).isEmpty(); }, line, "Linear_Fit"},
+        {"short Y list", [] { return Linear_Fit({1, 2, 3}, {1, 3}).isEmpty(); }, line, "Linear_Fit"},
+        {"NaN", [nan] { return Linear_Fit({1, 2, 3}, {1, nan, 3}).isEmpty(); }, line, "Linear_Fit"},
+        {"parallel, three points", [] { return Parallel_Fit({1, 2}, {1, 2}, {1}, {5}).isEmpty(); }, parallel,
+         "Parallel_Fit"},
+        {"parallel, vertical", [] { return Parallel_Fit({1, 1}, {1, 2}, {3, 3}, {5, 6}).isEmpty(); }, parallel,
+         "Parallel_Fit"},
+        {"parallel at distance, two points",
+         [] { return Parallel_Fit_Distance({1}, {1}, {2}, {3}, 1, 0, 1).isEmpty(); }, parallel,
+         "Parallel_Fit_Distance"},
+        {"perpendicular, slope 0",
+         [] { return Perpendicular_Fit({0, 1, 2}, {0, 1, 2}, {0, 1}, {5, 4}, 0).isEmpty(); }, perpendicular,
+         "Perpendicular_Fit"},
+        {"perpendicular, three points",
+         [] { return Perpendicular_Fit({0, 1}, {0, 1}, {0}, {5}, 1).isEmpty(); }, perpendicular,
+         "Perpendicular_Fit"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages::ScopedAssistant scripted;
+        EXPECT_TRUE(c.run());
+        ASSERT_EQ(scripted.requests().size(), 1u);
+        const auto& labels = scripted.requests()[0].strLabels;
+        EXPECT_NE(labels.find(c.sentence), std::string::npos);
+        EXPECT_NE(labels.find(std::string("Procedure : ") + c.procedure), std::string::npos);
+    }
+}
+
+TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
+{
+    const auto fit = Parallel_Fit(kX, kY, kX2, kY2);
+    ASSERT_TRUE(fit.hasResult());
+    const std::size_t n1 = kX.size(), n2 = kX2.size();
+    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n1 + n2, 3);
+    Eigen::VectorXd y(n1 + n2);
+    for (std::size_t i = 0; i < n1; ++i)
+        A(i, 0) = kX[i], A(i, 1) = 1, y(i) = kY[i];
+    for (std::size_t i = 0; i < n2; ++i)
+        A(n1 + i, 0) = kX2[i], A(n1 + i, 2) = 1, y(n1 + i) = kY2[i];
+    const auto ols = ordinaryLeastSquares(A, y);
+    EXPECT_NEAR(fit->a1, ols.p(0), 1e-12);
+    EXPECT_EQ(fit->a2, fit->a1);
+    EXPECT_NEAR(fit->b1, ols.p(1), 1e-12);
+    EXPECT_NEAR(fit->b2, ols.p(2), 1e-12);
+    EXPECT_NEAR(fit->sigmaA, ols.sigma(0), 1e-12);
+    EXPECT_NEAR(fit->sigmaB1, ols.sigma(1), 1e-12);
+    EXPECT_NEAR(fit->sigmaB2, ols.sigma(2), 1e-12);
+    EXPECT_NEAR(fit->sigma0Squared, ols.s2 / (1 + fit->a1 * fit->a1), 1e-14);
+    for (std::size_t i = 0; i < n2; ++i)
+        EXPECT_NEAR(fit->distances2[i], std::abs(kY2[i] - fit->a1 * kX2[i] - fit->b2) / std::hypot(fit->a1, 1.0),
+                    1e-12);
+
+    const auto grid = Parallel_Fit(shifted(kX, kEast), shifted(kY, kNorth), shifted(kX2, kEast),
+                                   shifted(kY2, kNorth));
+    ASSERT_TRUE(grid.hasResult());
+    expectSameLineShifted(grid->a1, grid->b1, fit->a1, fit->b1, 5.0);
+    expectSameLineShifted(grid->a2, grid->b2, fit->a2, fit->b2, 5.0);
+    expectSameStatistic(grid->sigmaA, fit->sigmaA);
+}
+
+TEST(ParallelFit, TwoExactParallelLines)
+{
+    const auto fit = Parallel_Fit({0, 1, 2}, {1, 3, 5}, {0, 2}, {-4, 0});
+    ASSERT_TRUE(fit.hasResult());
+    EXPECT_NEAR(fit->a1, 2, 1e-14);
+    EXPECT_NEAR(fit->b1, 1, 1e-14);
+    EXPECT_NEAR(fit->b2, -4, 1e-14);
+    EXPECT_NEAR(fit->sigma0Squared, 0, 1e-26);
+}
+
+namespace {
+
+// The least-squares line pair of a given distance d, independently: for a slope a the
+// best common intercept is the mean of y − a·x − [set 2] d·√(a² + 1); the slope then
+// minimises the sum of squares (golden section on a bracket).
+std::pair<double, double> parallelAtDistanceByProfile(const List& X1, const List& Y1, const List& X2, const List& Y2,
+                                                      double d, double lo, double hi)
+{
+    auto intercept = [&](double a) {
+        double sum = 0;
+        for (std::size_t i = 0; i < X1.size(); ++i)
+            sum += Y1[i] - a * X1[i];
+        for (std::size_t i = 0; i < X2.size(); ++i)
+            sum += Y2[i] - a * X2[i] - d * std::sqrt(a * a + 1);
+        return sum / static_cast<double>(X1.size() + X2.size());
+    };
+    auto squares = [&](double a) {
+        const double b = intercept(a);
+        double s = 0;
+        for (std::size_t i = 0; i < X1.size(); ++i)
+            s += std::pow(Y1[i] - a * X1[i] - b, 2);
+        for (std::size_t i = 0; i < X2.size(); ++i)
+            s += std::pow(Y2[i] - a * X2[i] - b - d * std::sqrt(a * a + 1), 2);
+        return s;
+    };
+    const double g = (std::sqrt(5.0) - 1) / 2;
+    for (int k = 0; k < 200; ++k) {
+        const double p = hi - g * (hi - lo), q = lo + g * (hi - lo);
+        (squares(p) < squares(q) ? hi : lo) = (squares(p) < squares(q) ? q : p);
+    }
+    const double a = (lo + hi) / 2;
+    return {a, intercept(a)};
+}
+
+template <typename Step>
+LinePairFitResult iterate(Step step, int maxPasses = 50)
+{
+    LinePairFitResult last;
+    for (int pass = 0; pass < maxPasses; ++pass) {
+        const auto outcome = step(last);
+        EXPECT_TRUE(outcome.hasResult());
+        if (!outcome.hasResult())
+            break;
+        const bool settled = std::abs(outcome->a1 - last.a1) < 1e-13 && std::abs(outcome->b1 - last.b1) < 1e-9;
+        last = *outcome;
+        if (settled && pass > 0)
+            break;
+    }
+    return last;
+}
+
+}  // namespace
+
+TEST(ParallelFitDistance, ConvergesToTheLeastSquaresPairInAnyOrigin)
+{
+    const double d = 7.0 / std::sqrt(1 + 0.64);  // line 2 about 7 m lower in y
+    const double dist = -d;
+    const auto [aRef, bRef] = parallelAtDistanceByProfile(kX, kY, kX2, kY2, dist, 0.5, 1.1);
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+        SCOPED_TRACE(east);
+        const List x1 = shifted(kX, east), y1 = shifted(kY, north), x2 = shifted(kX2, east), y2 = shifted(kY2, north);
+        LinePairFitResult start;
+        start.a1 = 0.7;
+        start.b1 = 3.0 + north - 0.7 * east;
+        bool first = true;
+        const auto fit = iterate([&](const LinePairFitResult& last) {
+            const auto& from = first ? start : last;
+            first = false;
+            return Parallel_Fit_Distance(x1, y1, x2, y2, from.a1, from.b1, dist);
+        });
+        EXPECT_NEAR(fit.a1, aRef, 1e-9);
+        // The line's height near the points, in the caller's origin.
+        EXPECT_NEAR(fit.a1 * (5 + east) + fit.b1, aRef * 5 + bRef + north, 1e-6);
+        EXPECT_NEAR(fit.b2, fit.b1 + dist * std::sqrt(fit.a1 * fit.a1 + 1), 1e-9);
+        // At the fixed point the distances are the exact perpendicular ones.
+        for (std::size_t i = 0; i < x2.size(); ++i)
+            EXPECT_NEAR(fit.distances2[i], std::abs(y2[i] - fit.a1 * x2[i] - fit.b2) / std::hypot(fit.a1, 1.0), 1e-6);
+    }
+}
+
+TEST(ParallelFitDistance, ZeroDistanceAndSingularSystem)
+{
+    messages::ScopedAssistant scripted;
+    const auto one = Parallel_Fit_Distance({0, 1, 2}, {1, 3, 5}, {3, 4}, {7, 9}, 2, 1, 0);
+    ASSERT_TRUE(one.hasResult());
+    EXPECT_NEAR(one->a1, 2, 1e-12);
+    EXPECT_EQ(one->b2, one->b1);
+    EXPECT_EQ(one->sigmaB2, 0.0);
+    // Every abscissa alike (a vertical pair with d = 0): no solution, no report.
+    EXPECT_TRUE(Parallel_Fit_Distance({0.1, 0.1, 0.1}, {1, 2, 3}, {0.1, 0.1}, {5, 6}, 1, 0, 0).isFitFailure());
+    EXPECT_TRUE(scripted.requests().empty());
+}
+
+namespace {
+
+// The fixed point of the perpendicular fit, independently: set 1 by its deviations
+// along y, set 2 by its deviations along y from a line of slope −1/a weighted by a²;
+// its slope is the root of Σ(ỹ1 − a·x̃1)·x̃1 + Σ(a·ỹ2 + x̃2)·x̃2 / a (bisection).
+double perpendicularSlopeByBisection(const List& X1, const List& Y1, const List& X2, const List& Y2, double lo,
+                                     double hi)
+{
+    auto centred = [](const List& v) {
+        double m = 0;
+        for (double x : v)
+            m += x;
+        m /= static_cast<double>(v.size());
+        List out;
+        for (double x : v)
+            out.push_back(x - m);
+        return out;
+    };
+    const List x1 = centred(X1), y1 = centred(Y1), x2 = centred(X2), y2 = centred(Y2);
+    auto f = [&](double a) {
+        double s = 0;
+        for (std::size_t i = 0; i < x1.size(); ++i)
+            s += (y1[i] - a * x1[i]) * x1[i];
+        for (std::size_t i = 0; i < x2.size(); ++i)
+            s += (a * y2[i] + x2[i]) * x2[i] / a;
+        return s;
+    };
+    for (int k = 0; k < 200; ++k) {
+        const double mid = (lo + hi) / 2;
+        ((f(mid) > 0) == (f(lo) > 0) ? lo : hi) = mid;
+    }
+    return (lo + hi) / 2;
+}
+
+// Points near y = 0.5·x + 1 and near the perpendicular y = −2·x + 20.
+const List kPx1 = {0, 2, 4, 6, 8, 10};
+const List kPy1 = {1.02, 1.97, 3.01, 4.03, 4.98, 6.01};
+const List kPx2 = {6, 7, 8, 9};
+const List kPy2 = {8.03, 5.98, 4.01, 1.97};
+
+}  // namespace
+
+TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
+{
+    const double aRef = perpendicularSlopeByBisection(kPx1, kPy1, kPx2, kPy2, 0.3, 0.7);
+    LinePairFitResult localFit;
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+        SCOPED_TRACE(east);
+        const List x1 = shifted(kPx1, east), y1 = shifted(kPy1, north), x2 = shifted(kPx2, east),
+                   y2 = shifted(kPy2, north);
+        double slope = 0.4;
+        LinePairFitResult fit;
+        for (int pass = 0; pass < 50; ++pass) {
+            const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope);
+            ASSERT_TRUE(outcome.hasResult());
+            fit = *outcome;
+            if (std::abs(fit.a1 - slope) < 1e-14)
+                break;
+            slope = fit.a1;
+        }
+        EXPECT_NEAR(fit.a1, aRef, 1e-10);
+        EXPECT_NEAR(fit.a2, -1 / fit.a1, 1e-12);
+        // At the fixed point: exact perpendicular distances to both lines.
+        for (std::size_t i = 0; i < x2.size(); ++i)
+            EXPECT_NEAR(fit.distances2[i], std::abs(y2[i] - fit.a2 * x2[i] - fit.b2) / std::hypot(fit.a2, 1.0), 1e-7);
+        if (east == 0.0) {
+            localFit = fit;
+        } else {
+            expectSameLineShifted(fit.a1, fit.b1, localFit.a1, localFit.b1, 5.0);
+            expectSameLineShifted(fit.a2, fit.b2, localFit.a2, localFit.b2, 7.5);
+            expectSameStatistic(fit.sigma0Squared, localFit.sigma0Squared);
+            expectSameStatistic(fit.sigmaA, localFit.sigmaA);
+        }
+    }
+}
+
+TEST(PerpendicularFit, StandardErrorOfTheSlopeDoesNotMoveWithTheOrigin)
+{
+    // One step from the same approximate slope: σa must be the same in any origin.
+    const auto local = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, 0.45);
+    const auto grid = Perpendicular_Fit(shifted(kPx1, kEast), shifted(kPy1, kNorth), shifted(kPx2, kEast),
+                                        shifted(kPy2, kNorth), 0.45);
+    ASSERT_TRUE(local.hasResult());
+    ASSERT_TRUE(grid.hasResult());
+    EXPECT_NEAR(grid->a1, local->a1, 1e-9);
+    expectSameStatistic(grid->sigmaA, local->sigmaA);
+    EXPECT_GT(local->sigmaA, 0.0);
+}
+
+TEST(PerpendicularFit, ExactPerpendicularLines)
+{
+    const auto fit = Perpendicular_Fit({0, 2, 4}, {1, 2, 3}, {6, 7, 8}, {8, 6, 4}, 0.5);
+    ASSERT_TRUE(fit.hasResult());
+    EXPECT_NEAR(fit->a1, 0.5, 1e-14);
+    EXPECT_NEAR(fit->b1, 1, 1e-13);
+    EXPECT_NEAR(fit->a2, -2, 1e-13);
+    EXPECT_NEAR(fit->b2, 20, 1e-12);
+    EXPECT_NEAR(fit->sigma0Squared, 0, 1e-24);
+}

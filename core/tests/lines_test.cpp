@@ -1,0 +1,212 @@
+#include "core/angle_units.h"
+#include "core/lines.h"
+#include "core/messages.h"
+#include "core/tests/settings_guard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace mthΓεωμετρία;
+using namespace ΕντολέςAPI;
+
+namespace {
+
+// Whether the point lies on the line, to a relative rounding tolerance.
+bool onLine(const LineRecord& line, double x, double y)
+{
+    const double residual = line.Kind == 0 ? y - line.a * x - line.b : x - line.a * y - line.b;
+    return std::fabs(residual) <= 1e-9 * (1.0 + std::fabs(x) + std::fabs(y));
+}
+
+// The line's direction as an angle from the +X axis in radians, in [0, π).
+double directionOf(const LineRecord& line)
+{
+    const double angle = line.Kind == 0 ? std::atan2(line.a, 1.0) : std::atan2(1.0, line.a);
+    return std::fmod(angle + 2 * mthΜαθηματικά::Pi(), mthΜαθηματικά::Pi());
+}
+
+// The difference of two line directions, folded into [0, π/2].
+double directionGap(double first, double second)
+{
+    const double pi = mthΜαθηματικά::Pi();
+    const double d = std::fmod(std::fabs(first - second), pi);
+    return std::min(d, pi - d);
+}
+
+}  // namespace
+
+TEST(Lines, ThroughTwoPointsChoosesFormBySteepness)
+{
+    SettingsGuard settings(2, 10);
+    struct Case { PointRecord p, q; int kind; double a, b; };
+    const Case cases[] = {
+        {{3, 4, ""}, {3, 4, ""}, 1, 0, 3},          // coincident points
+        {{3, 4, ""}, {3, 9, ""}, 1, 0, 3},          // vertical
+        {{0, 0, ""}, {1, 6.3138, ""}, 1, 1 / 6.3138, 0},
+        {{0, 0, ""}, {1, 6.0, ""}, 0, 6.0, 0},
+        {{1, 1, ""}, {3, 2, ""}, 0, 0.5, 0.5},
+        {{0, 5, ""}, {4, 5, ""}, 0, 0, 5},           // horizontal
+    };
+    for (const auto& c : cases) {
+        const auto line = Ευθεία_Δύο_Σημείων(c.p, c.q);
+        EXPECT_EQ(line.Kind, c.kind) << c.q.X << "," << c.q.Y;
+        EXPECT_NEAR(line.a, c.a, 1e-12) << c.q.X << "," << c.q.Y;
+        EXPECT_NEAR(line.b, c.b, 1e-12) << c.q.X << "," << c.q.Y;
+    }
+    SettingsGuard wide(2, 100);  // beyond the editor's range: a horizontal pair must not divide by 0
+    const auto flat = Ευθεία_Δύο_Σημείων({0, 5, ""}, {4, 5, ""});
+    EXPECT_EQ(flat, (LineRecord{0, 5, 0}));
+}
+
+TEST(Lines, FromAngleAndBearing)
+{
+    SettingsGuard settings(2, 10);
+    const PointRecord P{2, 3, ""};
+    struct Case { double θ; int kind; };
+    for (const auto& c : {Case{95, 1}, Case{90, 0}, Case{110, 0}, Case{300, 1}, Case{-100, 1}, Case{50, 0},
+                          Case{700, 1}}) {
+        const auto line = Line_From_Azimuth(P, c.θ);
+        EXPECT_EQ(line.Kind, c.kind) << c.θ;
+        EXPECT_TRUE(onLine(line, P.X, P.Y)) << c.θ;
+        EXPECT_NEAR(directionGap(directionOf(line), c.θ * mthΜαθηματικά::Pi() / 200), 0, 1e-12) << c.θ;
+    }
+    EXPECT_NEAR(Line_From_Azimuth(P, 300).a, 0, 1e-15);
+    for (const double G : {0.0, 200.0, 400.0, -400.0}) {
+        const auto line = Normal_Line_From_Azimuth(P, G);
+        EXPECT_EQ(line.Kind, 1) << G;
+        EXPECT_NEAR(line.a, 0, 1e-15) << G;
+        EXPECT_NEAR(line.b, 2, 1e-14) << G;
+    }
+    const auto east = Normal_Line_From_Azimuth(P, 100);
+    EXPECT_EQ(east.Kind, 0);
+    EXPECT_NEAR(east.a, 0, 1e-15);
+    EXPECT_NEAR(east.b, 3, 1e-14);
+    // Bearing 50 grads runs north-east: the angle from the X axis is 50 grads too.
+    const auto ne = Normal_Line_From_Azimuth(P, 50);
+    EXPECT_NEAR(ne.a, 1, 1e-15);
+    const auto nw = Normal_Line_From_Azimuth(P, 350);
+    EXPECT_NEAR(nw.a, -1, 1e-14);
+}
+
+TEST(Lines, ExactlyVerticalDirectionWithZeroCriticalAngle)
+{
+    SettingsGuard settings(2, 0);
+    for (const double θ : {100.0, 300.0}) {
+        const auto line = Line_From_Azimuth(PointRecord{2, 3, ""}, θ);
+        EXPECT_EQ(line.Kind, 1) << θ;
+        EXPECT_NEAR(line.a, 0, 1e-15);
+    }
+    EXPECT_EQ(Normal_Line_From_Azimuth(PointRecord{2, 3, ""}, 0).Kind, 1);
+    EXPECT_EQ(Line_From_Azimuth(PointRecord{2, 3, ""}, 99).Kind, 0);
+}
+
+TEST(Lines, EquationText)
+{
+    SettingsGuard settings(2, 10, 1);
+    struct Case { LineRecord line; int decimals; const char* text; };
+    const Case cases[] = {
+        {{1.5, -2.35, 0}, 2, "y = 1.5x - 2.35"},
+        {{0.04, 3, 0}, 2, "y = 0.04x + 3"},
+        {{0, -3, 0}, 2, "y = - 3"},
+        {{0, 3, 0}, 2, "y = 3"},
+        {{0.04, 3, 1}, 2, "x = 0.04y + 3"},
+        {{-0.5, 10, 1}, 2, "x = -0.5y + 10"},
+        {{2, 0, 0}, 2, "y = 2x + 0"},
+        {{1.5, -12.25, 0}, 2, "y = 1.5x - 12.25"},
+        {{0.123456789012, 1.23456, 0}, 3, "y = 0.12345679x + 1.235"},
+        {{0.000000004, 1, 1}, 2, "x = 1"},
+        {{0.00000006, 1, 0}, 2, "y = 0.00000006x + 1"},
+        {{0.000000004, 1, 0}, 2, "y = 1"},
+        {{1, 1, 2}, 2, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(Εξίσωση_Ευθείας(c.line, static_cast<std::int16_t>(c.decimals)), c.text) << c.text;
+}
+
+TEST(Lines, DistancesFromLineAndBetweenParallels)
+{
+    messages::ScopedAssistant scripted;
+    EXPECT_NEAR(*Απόσταση_Σημείου_Ευθείας({1, 0, 0}, {0, 2, ""}), std::sqrt(2.0), 1e-15);
+    EXPECT_NEAR(*Απόσταση_Σημείου_Ευθείας({0, 5, 1}, {1, 2, ""}), 4, 1e-15);
+    EXPECT_NEAR(*Απόσταση_Σημείου_Ευθείας({2, 1, 1}, {1, 0, ""}), 0, 1e-15);
+    EXPECT_FALSE(Απόσταση_Σημείου_Ευθείας({1e200, 0, 0}, {1e200, 0, ""}));
+
+    EXPECT_NEAR(*Απόσταση_Παραλλήλων({2, 1, 0}, {2, -4, 0}), 5 / std::sqrt(5.0), 1e-15);
+    EXPECT_NEAR(*Απόσταση_Παραλλήλων({2, 1, 1}, {2, -4, 1}), 5 / std::sqrt(5.0), 1e-15);
+    EXPECT_TRUE(scripted.requests().empty());
+    EXPECT_FALSE(Απόσταση_Παραλλήλων({2, 1, 0}, {2, 1, 1}));
+    EXPECT_FALSE(Απόσταση_Παραλλήλων({2, 1, 0}, {3, 1, 0}));
+    ASSERT_EQ(scripted.requests().size(), 2u);
+    const auto& message = scripted.requests()[0];
+    EXPECT_EQ(message.AssistantType, 5);
+    EXPECT_EQ(message.strButtons, "");
+    EXPECT_EQ(message.strLabels,
+              "Δεν μπορεί να γίνει ο υπολογισμός της απόστασης μεταξύ αυτών των δυο ευθειών.|Οι δυο ευθείες "
+              "πρέπει να είναι παράλληλες (a1=a2) και του ίδιου τύπου (ax ή ay).");
+}
+
+TEST(Lines, ParallelsAndPerpendiculars)
+{
+    SettingsGuard settings(2, 10);
+    EXPECT_EQ(Παράλληλη_Από_Σημείο({2, 7, 0}, {1, 1, ""}), (LineRecord{2, -1, 0}));
+    EXPECT_EQ(Παράλληλη_Από_Σημείο({2, 7, 1}, {1, 1, ""}), (LineRecord{2, -1, 1}));
+    EXPECT_EQ(Παράλληλη_Σε_Απόσταση({0, 1, 0}, 2, 1), (LineRecord{0, 3, 0}));
+    EXPECT_EQ(Παράλληλη_Σε_Απόσταση({0, 1, 0}, 2, 0), (LineRecord{0, -1, 0}));
+    const auto shifted = Παράλληλη_Σε_Απόσταση({1, 0, 1}, 1, 1);
+    EXPECT_NEAR(*Απόσταση_Σημείου_Ευθείας(shifted, {0, 0, ""}), 1, 1e-15);
+    EXPECT_GT(shifted.b, 0);
+
+    struct Case { LineRecord line; PointRecord p; LineRecord expected; };
+    const Case cases[] = {
+        {{2, 1, 1}, {3, 4, ""}, {-0.5, 5, 1}},
+        {{2, 1, 0}, {3, 4, ""}, {-0.5, 5.5, 0}},
+        {{0, 7, 0}, {3, 4, ""}, {0, 3, 1}},   // horizontal → vertical
+        {{0, 7, 1}, {3, 4, ""}, {0, 4, 0}},   // vertical → horizontal
+        {{0.05, 7, 0}, {3, 4, ""}, {-0.05, 3.2, 1}},   // nearly horizontal: the steep form
+        {{1e-17, 7, 1}, {3, 4, ""}, {-1e-17, 4 + 3e-17, 0}},
+        {{1, 1, 5}, {3, 4, ""}, {0, 0, 0}},
+    };
+    for (const auto& c : cases) {
+        const auto r = Κάθετη_Από_Σημείο(c.line, c.p);
+        EXPECT_EQ(r.Kind, c.expected.Kind) << c.line.a << " " << c.line.Kind;
+        EXPECT_NEAR(r.a, c.expected.a, 1e-15) << c.line.a << " " << c.line.Kind;
+        EXPECT_NEAR(r.b, c.expected.b, 1e-14) << c.line.a << " " << c.line.Kind;
+    }
+}
+
+TEST(Lines, TurnedLineKeepsItsFormUnlessItCannotExpressIt)
+{
+    SettingsGuard settings(2, 10);
+    const PointRecord P{1, 2, ""};
+    EXPECT_EQ(Ευθεία_Υπό_Γωνία({0, 5, 1}, P, 0), (LineRecord{0, 1, 1}));
+    EXPECT_EQ(Ευθεία_Υπό_Γωνία({0, 5, 0}, P, 0), (LineRecord{0, 2, 0}));
+    // A vertical line turned by a right angle is horizontal: the form y = a·x + b.
+    const auto turned = Ευθεία_Υπό_Γωνία({0, 5, 1}, P, 100);
+    EXPECT_EQ(turned.Kind, 0);
+    EXPECT_NEAR(turned.a, 0, 1e-15);
+    EXPECT_NEAR(turned.b, 2, 1e-14);
+
+    // Every turn of several lines: through the point, its bearing grown by θ, and
+    // never a slope beyond the critical angle's.
+    const double maxSlope = 1 / std::tan(10 * mthΜαθηματικά::Pi() / 200) + 1e-9;
+    for (const LineRecord& line : {LineRecord{0.3, 1, 0}, LineRecord{-2, 1, 1}, LineRecord{0, 0, 0},
+                                   LineRecord{0, 0, 1}, LineRecord{4, -3, 0}}) {
+        for (double θ = -400; θ <= 400; θ += 12.5) {
+            const auto r = Ευθεία_Υπό_Γωνία(line, P, θ);
+            EXPECT_TRUE(onLine(r, P.X, P.Y)) << θ;
+            // Turning clockwise lowers the angle from the X axis.
+            EXPECT_NEAR(directionGap(directionOf(r), directionOf(line) - θ * mthΜαθηματικά::Pi() / 200), 0,
+                        1e-12)
+                << line.a << " " << line.Kind << " " << θ;
+            EXPECT_LE(std::fabs(r.a), maxSlope) << line.a << " " << line.Kind << " " << θ;
+            // The form changes only for a direction within the critical angle of the
+            // axis that the source's form cannot follow.
+            if (r.Kind != line.Kind)
+                EXPECT_LE(std::fabs(r.a), 1 / maxSlope + 1e-9) << line.a << " " << line.Kind << " " << θ;
+        }
+    }
+    SettingsGuard degrees(0, 10);
+    const auto diagonal = Ευθεία_Υπό_Γωνία({0, 0, 0}, P, 45);
+    EXPECT_NEAR(diagonal.a, -1, 1e-15);
+}
