@@ -1,6 +1,7 @@
 #include "core/line_fits.h"
 
 #include "core/adjustment_guard.h"
+#include "core/list_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,13 +83,6 @@ std::vector<double> distancesFromLine(const ReducedSet& s, double a, double b, d
     return d;
 }
 
-double sumOfSquares(const std::vector<double>& values)
-{
-    double sum = 0.0;
-    for (double v : values)
-        sum += v * v;
-    return sum;
-}
 
 // The redundancy as a divisor: none left is a division by zero.
 double redundancy(std::size_t observations, std::size_t unknowns)
@@ -149,7 +143,7 @@ LinePairFitResult fitParallel(const std::vector<double>& X1, const std::vector<d
     r.distances1 = distancesFromLine(s1, r.a1, s1.yMean - r.a1 * s1.xMean, norm);
     r.distances2 = distancesFromLine(s2, r.a1, s2.yMean - r.a1 * s2.xMean, norm);
     r.sigma0Squared =
-        divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(s1.n + s2.n, 3));
+        divide(mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances1) + mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances2), redundancy(s1.n + s2.n, 3));
     // Inverse of the normal equations of (a, b1, b2), in centred sums.
     const double s2u = (r.a1 * r.a1 + 1.0) * r.sigma0Squared;
     const double xm1 = x01 + s1.xMean, xm2 = x02 + s2.xMean;
@@ -211,7 +205,7 @@ AdjustmentOutcome<LinePairFitResult> fitParallelAtDistance(const std::vector<dou
     r.b2 = r.b1 + d * std::sqrt(a * a + 1.0);
     r.distances1 = distancesFromLine(s1, a, br, r0);
     r.distances2 = distancesFromLine(s2, a, br + (a * a0 + 1.0) * d / r0, r0);
-    r.sigma0Squared = divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(n, 2));
+    r.sigma0Squared = divide(mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances1) + mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances2), redundancy(n, 2));
     const double K = (a0 * a0 + 1.0) * r.sigma0Squared / det;
     r.sigmaA = squareRoot(dn * K);
     // The intercept's cofactor in the caller's origin: N11 of the unreduced abscissae.
@@ -241,7 +235,7 @@ LinePairFitResult fitPerpendicular(const std::vector<double>& X1, const std::vec
     const double slope2 = -(2.0 * a0 - a) / a02;  // −1/a linearised at a0
     r.distances2 = distancesFromLine(s2, slope2, s2.yMean - slope2 * s2.xMean, std::sqrt(1.0 + 1.0 / a02));
     r.sigma0Squared =
-        divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(s1.n + s2.n, 3));
+        divide(mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances1) + mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances2), redundancy(s1.n + s2.n, 3));
     const double unit = (a02 + 1.0) * r.sigma0Squared;
     r.sigmaA = squareRoot(divide(a02 * unit, a02 * s1.Sxx + s2.Sxx));
     r.sigmaB1 = squareRoot(unit / static_cast<double>(s1.n));

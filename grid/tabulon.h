@@ -14,7 +14,10 @@
 // Failures: a member given an index outside the grid, a count above 32767 or a value
 // it cannot take throws tabulon_error and leaves the grid as it was.
 // Events are signals whose by-reference arguments (Cancel, Row, KeyCode …) a handler
-// connected directly (the default within one thread) may change.
+// connected directly (the default within one thread) may change, for example
+//     connect(grid, &tabulon::BeforeAddRow, this, [](bool& Cancel) { Cancel = true; });
+//     connect(grid, &tabulon::AfterEdit, this, [this](qint16& Row, qint16& Col, QString& NewValue) { … });
+// Row and column numbers reach the events as 16-bit values.
 
 #include "grid/cell_array.h"
 #include "grid/tabulon_error.h"
@@ -346,6 +349,7 @@ private:
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
+    void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)
     void BuildColBoundaries();
@@ -392,6 +396,7 @@ private:
     QFont m_font, m_fontEdit, m_fontFixed;
     qint32 m_backColorBkg = 0x808080;
     bool m_allowUserResizing = true;
+    bool m_ownEnabled = true;              // the grid's own Enabled, apart from its parents
     QPointer<QAbstractItemModel> m_recordset;
     bool m_recordsetBound = false;
 

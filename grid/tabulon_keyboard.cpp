@@ -153,9 +153,7 @@ void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
     if (keep)
         m_store.cell(m_col, m_row).Text = txtEdit->text();
     m_editOpen = false;
-    txtEdit->hide();
-    txtEdit->lower();
-    setFocus(Qt::OtherFocusReason);
+    hideEditor();
     RedrawCurrentCell();
     ShowCurrentCell();
     if (keep) {
@@ -176,12 +174,21 @@ void tabulon::raiseAfterEdit()
     emit AfterEdit(r, c, value);
 }
 
+void tabulon::hideEditor()
+{
+    const bool hadFocus = txtEdit->hasFocus();
+    txtEdit->hide();
+    txtEdit->lower();
+    if (hadFocus)
+        setFocus(Qt::OtherFocusReason);
+}
+
 // A visible editor is closed without storing its text.
 void tabulon::CloseVisibleEditor()
 {
     if (txtEdit->isHidden())
         return;
-    txtEdit->hide();
+    hideEditor();
     m_editOpen = false;
     raiseAfterEdit();
 }

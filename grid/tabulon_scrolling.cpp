@@ -94,6 +94,10 @@ void tabulon::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.drawImage(e->rect(), m_surface, e->rect());
+    // Until the next resize lays the surface out, it may be larger than its image.
+    const QRegion uncovered = QRegion(e->rect()) - QRegion(m_surface.rect());
+    for (const QRect& r : uncovered)
+        p.fillRect(r, QColor::fromRgb(SurfaceGrey));
 }
 
 // ---- scroll steps -------------------------------------------------------------------------
@@ -105,8 +109,7 @@ void tabulon::StoreAndCloseEditor()
         return;
     m_store.cell(m_col, m_row).Text = txtEdit->text();
     m_editOpen = false;
-    txtEdit->hide();
-    txtEdit->lower();
+    hideEditor();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
     raiseAfterEdit();
@@ -153,9 +156,16 @@ void tabulon::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
+// Enabled is the control's own switch: a host window that disables its children
+// changes what the grid shows, not its stored property.
 void tabulon::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
-        notifyChanged("Enabled");
+    if (e->type() == QEvent::EnabledChange) {
+        const bool ownSwitch = !testAttribute(Qt::WA_ForceDisabled);
+        if (ownSwitch != m_ownEnabled) {
+            m_ownEnabled = ownSwitch;
+            notifyChanged("Enabled");
+        }
+    }
     QAbstractScrollArea::changeEvent(e);
 }

@@ -271,6 +271,22 @@ void frmAssistantMessage::showEvent(QShowEvent* event)
         morvexBox1_->setFocus(Qt::OtherFocusReason);
 }
 
+void frmAssistantMessage::keyPressEvent(QKeyEvent* event)
+{
+    // No button is a default button, but Enter presses the button that has the
+    // focus, as Space does: the user dismisses a notice with the keyboard.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        for (int i = 0; i < 3; ++i) {
+            if (command_[i]->isVisible() && command_[i]->hasFocus()) {
+                command_[i]->click();
+                return;
+            }
+        }
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}
+
 bool frmAssistantMessage::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

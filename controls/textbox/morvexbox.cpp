@@ -565,46 +565,6 @@ void MorvexBox::WriteProperties(PropertyBag& bag) const
 
 namespace {
 
-// Reads the keys of a stored set in order; the first that does not convert
-// stops the reading and is named in the error.
-class StoredSetReader {
-public:
-    explicit StoredSetReader(const PropertyBag& bag) : bag_(bag) {}
-
-    bool failed() const { return !failedKey_.isEmpty(); }
-    QString error() const { return PropertyBag::conversionError(failedKey_); }
-
-    template <typename Apply>
-    void boolean(const QString& key, bool fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readBool(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void integer(const QString& key, long long fallback, long long min, long long max, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readInteger(key, fallback, min, max)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void real(const QString& key, double fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readDouble(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void text(const QString& key, const QString& fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readString(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    void fail(const QString& key) { failedKey_ = key; }
-
-private:
-    const PropertyBag& bag_;
-    QString failedKey_;
-};
-
 constexpr long long kInt16Min = -32768, kInt16Max = 32767;
 constexpr long long kInt32Min = std::numeric_limits<int>::min(), kInt32Max = std::numeric_limits<int>::max();
 
@@ -613,7 +573,7 @@ constexpr long long kInt32Min = std::numeric_limits<int>::min(), kInt32Max = std
 bool MorvexBox::ReadProperties(const PropertyBag& bag, QString* error)
 {
     loading_ = true;  // loading sends no property-changed notices
-    StoredSetReader r(bag);
+    PropertyBagReader r(bag);
     r.boolean("Enabled", true, [this](bool v) { setEnabled(v); explicitlyEnabled_ = v; });
     r.text("Font", ambientFont(this).toString(), [this, &r](const QString& v) {
         QFont f;

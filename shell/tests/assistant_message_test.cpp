@@ -99,6 +99,13 @@ TEST_F(AssistantFixture, ButtonIndexIsTheAnswer)
     whileShown({[&] { QTest::mouseClick(command(2), Qt::LeftButton); }});
     EXPECT_EQ(ask("Ναι|Όχι|Άκυρο", "a|b"), AssistantResult(2));
 
+    // Enter presses the focused button only; the first button has the focus.
+    whileShown({[&] { QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return); }});
+    EXPECT_EQ(ask("Ναι|Όχι", "a|b"), AssistantResult(0));
+    whileShown({[&] { command(1)->setFocus(); },
+                [&] { QTest::keyClick(command(1), Qt::Key_Enter); }});
+    EXPECT_EQ(ask("Ναι|Όχι", "a|b"), AssistantResult(1));
+
     // An empty first caption becomes "Ok"; a hidden middle button leaves its gap.
     box.layOut({"|Άκυρο", "a", 2, "", -1, -1});
     EXPECT_EQ(command(0)->text(), "Ok");

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include "controls/common/tests/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -1,0 +1,114 @@
+#include "shell/platform_api.h"
+
+#include "shell/help_window.h"
+#include "shell_test_support.h"
+
+#include <QLocale>
+#include <QTextBrowser>
+
+namespace {
+
+using PlatformApiTest = ShellFixture;
+
+TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
+{
+    platform_api::Play_Sound({}, 7);
+    platform_api::Play_Sound("/tmp/own.wav", 3);
+    ASSERT_EQ(sounds.size(), 2u);
+    EXPECT_EQ(sounds[0], folder.path() + "/Sounds/Sound_7");
+    EXPECT_EQ(sounds[1], "/tmp/own.wav");
+}
+
+TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
+{
+    platform_api::setSoundPlayer({});  // the real player
+    platform_api::Play_Sound({}, 7);
+    platform_api::Play_Sound(folder.filePath("nothing.wav"), 0);
+    SUCCEED();
+}
+
+TEST_F(PlatformApiTest, OnlyWebAndMailAddressesAreOpened)
+{
+    struct Case { const char* target; bool opened; };
+    const Case cases[] = {
+        {"https://zarmeti.example.org/", true}, {"http://example.org/a?b=1", true},
+        {"mailto:someone@example.org", true},   {"MAILTO:someone@example.org", true},
+        {"file:///etc/passwd", false},          {"/usr/bin/xterm", false},
+        {"javascript:alert(1)", false},         {"", false},
+        {"smb://server/share", false},
+    };
+    for (const auto& c : cases) {
+        opened.clear();
+        EXPECT_EQ(platform_api::Shell_Open(QString::fromUtf8(c.target)), c.opened) << c.target;
+        EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.target;
+    }
+}
+
+TEST_F(PlatformApiTest, LocaleSeparators)
+{
+    const QLocale greek(QLocale::Greek, QLocale::Greece);
+    EXPECT_EQ(platform_api::Locale_Info(greek, platform_api::DecimalSeparator), ",");
+    EXPECT_EQ(platform_api::Locale_Info(greek, platform_api::ThousandsSeparator), ".");
+    EXPECT_EQ(platform_api::Locale_Info(QLocale::c(), platform_api::DecimalSeparator), ".");
+    EXPECT_EQ(platform_api::Locale_Info(QLocale::c(), 99), "");
+    EXPECT_FALSE(platform_api::System_Locale_Info(platform_api::DecimalSeparator).isEmpty());
+}
+
+TEST_F(PlatformApiTest, FoldersEndAsExpected)
+{
+    EXPECT_TRUE(platform_api::Temp_Directory().endsWith('/'));
+    EXPECT_FALSE(platform_api::Windows_Directory().isEmpty());
+    EXPECT_EQ(platform_api::Program_Folder(), folder.path());
+}
+
+TEST_F(PlatformApiTest, SetOnTopKeepsTheWindowShownAndCanBeUndone)
+{
+    QWidget window;
+    window.show();
+    platform_api::Set_On_Top(&window, true);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+    platform_api::Set_On_Top(&window, false);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(PlatformApiTest, RestoreWindowSetsOrKeepsTheShowState)
+{
+    QWidget window;
+    window.showMinimized();
+    platform_api::Restore_Window(&window, 5);  // an unknown state keeps the state
+    EXPECT_TRUE(window.isMinimized());
+    platform_api::Restore_Window(&window, platform_api::ShowMaximized);
+    EXPECT_TRUE(window.isMaximized());
+    platform_api::Restore_Window(&window, platform_api::ShowNormal);
+    EXPECT_FALSE(window.isMaximized() || window.isMinimized());
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(PlatformApiTest, HelpPagesAndThePageNotFoundNotice)
+{
+    platform_api::Show_Help_Topic("Manual\\Home.htm");
+    HelpWindow* help = HelpWindow::instance();
+    EXPECT_TRUE(help->isVisible());
+    EXPECT_FALSE(help->showingNotFound());
+    for (const char* page : {"Manual\\Manual_AThem.htm", "..\\store.ini", "/etc/passwd", ""}) {
+        platform_api::Show_Help_Topic(QString::fromUtf8(page));
+        EXPECT_TRUE(help->showingNotFound()) << page;
+    }
+    auto* browser = help->findChild<QTextBrowser*>("txtHelp");
+    ASSERT_NE(browser, nullptr);
+    EXPECT_TRUE(browser->toPlainText().contains("δεν βρέθηκε"));
+    help->close();
+}
+
+TEST_F(PlatformApiTest, FindWindowByName)
+{
+    QWidget window;
+    window.setObjectName("XLMAIN");
+    EXPECT_EQ(platform_api::Find_Window("XLMAIN"), nullptr);
+    window.show();
+    EXPECT_EQ(platform_api::Find_Window("XLMAIN"), &window);
+}
+
+}  // namespace

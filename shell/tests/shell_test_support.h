@@ -1,0 +1,115 @@
+#pragma once
+// Shared fixtures of the shell's widget tests: a temporary settings store and
+// program folder, recorded sounds, addresses and started programs, and windows
+// registered under every name the main window opens.
+
+#include "platform/settings/settings_store.h"
+#include "shell/platform_api.h"
+#include "shell/window_registry.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QMenu>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <QWidget>
+#include <gtest/gtest.h>
+#include <memory>
+#include <vector>
+
+// A computation window stand-in that records what the main window did with it.
+class RecordingWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit RecordingWindow(const QString& name, QWidget* parent) : QWidget(parent)
+    {
+        setObjectName(name);
+    }
+    Q_INVOKABLE void AskForVertices() { askedForVertices = true; }
+    bool askedForVertices = false;
+};
+
+class ShellFixture : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        platform_api::setProgramFolder(folder.path());
+        QDir(folder.path()).mkpath(QStringLiteral("help/Manual"));
+        QFile home(folder.filePath(QStringLiteral("help/Manual/Home.htm")));
+        ASSERT_TRUE(home.open(QIODevice::WriteOnly));
+        home.write("<html><body><h1>Home</h1></body></html>");
+        home.close();
+        store = std::make_unique<SettingsStore>(folder.filePath(QStringLiteral("store.ini")));
+        previousSound = platform_api::setSoundPlayer([this](const QString& f) { sounds.push_back(f); });
+        previousOpener = platform_api::setUrlOpener([this](const QUrl& u) {
+            opened.push_back(u.toString());
+            return true;
+        });
+        previousStarter = platform_api::setProgramStarter([this](const QString& p) {
+            started.push_back(p);
+            return false;  // as if the program were missing
+        });
+    }
+
+    void TearDown() override
+    {
+        for (const QString& name : registered)
+            window_registry::unregister(name);
+        platform_api::setSoundPlayer(previousSound);
+        platform_api::setUrlOpener(previousOpener);
+        platform_api::setProgramStarter(previousStarter);
+        platform_api::setProgramFolder({});
+    }
+
+    // Registers a recording window under each name.
+    void registerWindows(const QStringList& names)
+    {
+        for (const QString& name : names) {
+            registered << name;
+            window_registry::registerWindow(name, [this, name](QWidget* parent) {
+                auto* window = new RecordingWindow(name, parent);
+                created.push_back(window);
+                return window;
+            });
+        }
+    }
+
+    QString sound(int number) const { return platform_api::soundFile(number); }
+
+    QTemporaryDir folder;
+    std::unique_ptr<SettingsStore> store;
+    std::vector<QString> sounds;
+    std::vector<QString> opened;
+    std::vector<QString> started;
+    std::vector<QPointer<RecordingWindow>> created;
+    QStringList registered;
+    platform_api::SoundPlayer previousSound;
+    platform_api::UrlOpener previousOpener;
+    platform_api::ProgramStarter previousStarter;
+};
+
+// Chooses the item with that number in the next pop-up menu, or closes the menu
+// without a choice for 0.
+inline void chooseInNextPopUp(int number)
+{
+    QTimer::singleShot(0, [number] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        if (number == 0) {
+            QTest::keyClick(menu, Qt::Key_Escape);
+            return;
+        }
+        for (QAction* action : menu->actions())
+            if (action->data().toInt() == number) {
+                QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+                return;
+            }
+        menu->close();
+    });
+}
