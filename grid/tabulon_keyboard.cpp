@@ -129,8 +129,7 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->setText(cellDisplayText(m_row, m_col));
     txtEdit->setCursorPosition(int(txtEdit->text().size()));
     txtEdit->setFont(m_fontEdit);
-    ShowCurrentCell(); // places the editor over the cell and shows it
-    txtEdit->show();
+    txtEdit->show(); // placed over the cell by ShowCurrentCell above
     if (m_selectText)
         txtEdit->selectAll();
     txtEdit->raise();
