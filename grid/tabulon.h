@@ -355,7 +355,7 @@ private:
     void BuildColBoundaries();
     static qint16 buttonCode(Qt::MouseButtons b);
     template <typename Handler, typename Event>
-    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event event);
+    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event hostEvent);
     static qint16 shiftCode(Qt::KeyboardModifiers m);
 
     // -- lookup lists and cell buttons (tabulon_lookup.cpp)

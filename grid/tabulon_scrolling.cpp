@@ -94,6 +94,10 @@ void tabulon::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.drawImage(e->rect(), m_surface, e->rect());
+    // Until the next resize lays the surface out, it may be larger than its image.
+    const QRegion uncovered = QRegion(e->rect()) - QRegion(m_surface.rect());
+    for (const QRect& r : uncovered)
+        p.fillRect(r, QColor::fromRgb(SurfaceGrey));
 }
 
 // ---- scroll steps -------------------------------------------------------------------------

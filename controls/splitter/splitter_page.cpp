@@ -136,13 +136,9 @@ void SplitterPage::SelectionChanged()
     txtSplitter_Width_->setText(number_reader::writeNumber(s->Splitter_Width()));
     txtMinWidth2_->setText(QString::number(s->MinWidth2()));
     txtMinWidth1_->setText(QString::number(s->MinWidth1()));
-    // A value the list does not hold shows no item.
-    auto select = [](QComboBox* list, int value) {
-        list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
-    };
-    select(combo1_, s->BorderStyle());
-    select(combo2_, s->Splitter_Appearance());
-    select(combo3_, s->Orientation());
+    selectListItem(combo1_, s->BorderStyle());
+    selectListItem(combo2_, s->Splitter_Appearance());
+    selectListItem(combo3_, s->Orientation());
     chkEnable_->setChecked(s->Enabled());
     setChanged(true);
 }
@@ -152,29 +148,24 @@ bool SplitterPage::ApplyChanges(QString* error)
     Splitter* s = first();
     if (!s)
         return true;
-    auto refuse = [error](const QString& field) {
-        if (error)
-            *error = field;
-        return false;
-    };
     // Every field is converted first, so that a wrong one changes nothing.
     if (!isLengthText(txtLeftTopSize_->text(), true))
-        return refuse(QStringLiteral("Size of Left/Top Panel: type a length or a percentage such as 50%."));
+        return refuse(error, QStringLiteral("Size of Left/Top Panel: type a length or a percentage such as 50%."));
     const auto splitterWidth = number_reader::readNumber(txtSplitter_Width_->text());
     if (!splitterWidth || *splitterWidth < 0)
-        return refuse(QStringLiteral("Splitter Width: type a length of 0 or more."));
+        return refuse(error, QStringLiteral("Splitter Width: type a length of 0 or more."));
     const auto minWidth2 = readMinimumWidth(txtMinWidth2_->text());
     if (!minWidth2)
-        return refuse(QStringLiteral("Min Width 2: type a whole number up to 32767."));
+        return refuse(error, QStringLiteral("Min Width 2: type a number up to 32767."));
     const auto minWidth1 = readMinimumWidth(txtMinWidth1_->text());
     if (!minWidth1)
-        return refuse(QStringLiteral("Min Width 1: type a whole number up to 32767."));
+        return refuse(error, QStringLiteral("Min Width 1: type a number up to 32767."));
     if (combo1_->currentIndex() < 0)
-        return refuse(QStringLiteral("Appearance: choose a border style from the list."));
+        return refuse(error, QStringLiteral("Appearance: choose a border style from the list."));
     if (combo2_->currentIndex() < 0)
-        return refuse(QStringLiteral("Splitter Appearance: choose an appearance from the list."));
+        return refuse(error, QStringLiteral("Splitter Appearance: choose an appearance from the list."));
     if (combo3_->currentIndex() < 0)
-        return refuse(QStringLiteral("Orientation: choose an orientation from the list."));
+        return refuse(error, QStringLiteral("Orientation: choose an orientation from the list."));
 
     s->setSplitter_Active(chkSplitter_Active_->isChecked());
     s->setLeftTopSize(txtLeftTopSize_->text());

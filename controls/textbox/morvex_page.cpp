@@ -161,11 +161,8 @@ bool MorvexPage::ApplyChanges(QString* error)
 {
     // Every field is checked before any box changes.
     const int type = combo1_->currentIndex();
-    if (type < 0) {
-        if (error)
-            *error = QStringLiteral("Enty Type: choose an entry type from the list.");
-        return false;
-    }
+    if (type < 0)
+        return refuse(error, QStringLiteral("Enty Type: choose an entry type from the list."));
     for (const QPointer<MorvexBox>& box : boxes_) {
         if (!box)
             continue;

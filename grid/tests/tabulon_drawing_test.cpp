@@ -33,6 +33,7 @@ protected:
     {
         grid.resize(400, 300);
         grid.setRows(3);
+        grid.show();
     }
     QImage picture() { return grid.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
     QRgb pixel(int x, int y) { return picture().pixel(x, y) & 0xFFFFFF; }
@@ -253,4 +254,97 @@ TEST_F(GridPixels, WithoutRowHeaderTheDataStartAtTheLeftEdge)
     EXPECT_EQ(img.pixel(64, 24) & 0xFFFFFF, 0xE0E0E0u);
     EXPECT_EQ(img.pixel(65, 24) & 0xFFFFFF, Grey); // the grid line
     EXPECT_EQ(img.pixel(97, 24) & 0xFFFFFF, White); // column 2
+}
+
+TEST_F(GridPixels, WithoutGridLinesTheCellsTouch)
+{
+    grid.setShowGrid(false);
+    grid.setCol(3);
+    grid.setCellBackColor(2, 1, 0xE0E0E0);
+    // Column 1 now spans x 33 … 96 and column 2 starts at 97.
+    EXPECT_EQ(pixel(96, 24), White);
+    EXPECT_EQ(pixel(97, 24), 0xE0E0E0u);
+}
+
+TEST_F(GridPixels, FlatHeadersGetABlackFrame)
+{
+    grid.setCol(3);
+    grid.setFixedStyle(tabulon::Flat);
+    EXPECT_EQ(pixel(60, 17), Black); // along the top of the data block
+    EXPECT_EQ(pixel(60, 1), Black);  // the box round the header strip
+    EXPECT_EQ(pixel(60, 8), Grey);   // the header fill, BackColorFixed of a new grid
+}
+
+TEST_F(GridPixels, CellFontSizeCountsOnlyWithACellFontName)
+{
+    grid.setCol(3);
+    grid.setTextMatrix(1, 1, QStringLiteral("Ab"));
+    grid.Refresh();
+    const QImage plain = picture();
+    grid.setCellFontSize(1, 1, 14);
+    EXPECT_EQ(picture(), plain);
+    grid.setCellFontName(1, 1, grid.Font().family());
+    EXPECT_NE(picture(), plain);
+}
+
+TEST_F(GridPixels, RightAlignedTextEndsTwoPixelsBeforeTheGridLine)
+{
+    grid.setCol(3);
+    grid.setColAlign(1, 2);
+    grid.setTextMatrix(1, 1, QStringLiteral("8"));
+    grid.Refresh();
+    const QImage img = picture();
+    int rightmostInk = -1;
+    for (int y = 17; y <= 31; ++y)
+        for (int x = 34; x <= 97; ++x)
+            if ((img.pixel(x, y) & 0xFFFFFF) != White)
+                rightmostInk = std::max(rightmostInk, x);
+    EXPECT_GE(rightmostInk, 90);
+    EXPECT_LE(rightmostInk, 95);
+}
+
+TEST_F(GridPixels, ForeColorShowsAtTheNextRepaint)
+{
+    grid.setCol(3);
+    grid.setTextMatrix(1, 1, QStringLiteral("M"));
+    grid.Refresh();
+    const QImage before = picture();
+    grid.setForeColor(0x0000FF);
+    EXPECT_EQ(picture(), before);
+    grid.Refresh();
+    EXPECT_NE(picture(), before);
+}
+
+TEST_F(GridPixels, TopRowPropertyOnlyStoresAndTheBarScrollsFromItsOwnValue)
+{
+    grid.setRows(100);
+    const QImage before = picture();
+    grid.setTopRow(5);
+    EXPECT_EQ(picture(), before);
+    bar("scrVertical")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    EXPECT_EQ(grid.TopRow(), 2);
+}
+
+TEST_F(GridPixels, BarStaysWhileTheFirstVisibleRowIsNotTheFirst)
+{
+    grid.setRows(100);
+    bar("scrVertical")->setValue(99);
+    grid.Refresh();
+    EXPECT_FALSE(bar("scrVertical")->isHidden());
+}
+
+TEST_F(GridPixels, SelectionKeepsItsLookAfterAScrollStep)
+{
+    grid.setRows(100);
+    grid.setRow1(2);
+    grid.setCol1(1);
+    grid.setRow2(4);
+    grid.setCol2(2);
+    grid.Refresh();
+    bar("scrVertical")->triggerAction(QAbstractSlider::SliderSingleStepAdd);
+    // Rows 2 … 4 now stand in the first three data places; the anchor (2, 1) is normal.
+    EXPECT_EQ(pixel(centre(1, 1)), White);
+    EXPECT_EQ(pixel(centre(1, 2)), Black);
+    EXPECT_EQ(pixel(centre(3, 2)), Black);
+    EXPECT_EQ(pixel(centre(4, 2)), White);
 }

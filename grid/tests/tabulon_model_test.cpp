@@ -399,3 +399,17 @@ TEST_F(GridModel, DisablingTheHostWindowIsNoPropertyChange)
     child->setEnabled(false);
     EXPECT_EQ(changed, QStringList({"Enabled"}));
 }
+
+TEST_F(GridModel, HeightsAndBookmarksStayUnderTheirRowNumbers)
+{
+    fillColumn1({"a", "b", "c"});
+    grid.setRowHeight(2, 30);
+    grid.setRowBookmark(2, QStringLiteral("b2"));
+    grid.setRowBookmark(3, QStringLiteral("b3"));
+    grid.RemoveItem(1);
+    EXPECT_EQ(column(1), QStringList({"b", "c"}));
+    EXPECT_EQ(grid.RowHeight(2), 30);
+    EXPECT_EQ(grid.RowBookmark(2).toString(), QStringLiteral("b2"));
+    grid.setRows(3);
+    EXPECT_FALSE(grid.RowBookmark(3).isValid()); // the dropped row comes back empty
+}

@@ -6,12 +6,14 @@
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
+#include <QFile>
 #include <QSaveFile>
 #include <QString>
 #include <QStringDecoder>
 
 #include <charconv>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace cad::dxf {
@@ -19,6 +21,9 @@ namespace cad::dxf {
 namespace {
 
 constexpr double kRadToDeg = 180.0 / M_PI;
+// Stands in for an entity read by the fast path, so that the library finishes the
+// entity before it.
+constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
 
 // ---------------------------------------------------------------- text encoding
 
@@ -613,6 +618,63 @@ public:
     }
 
     void endEntity() override {}
+
+    // References and their attributes, the bulk of a drawing of marked points, are
+    // read here directly from the code/value pairs, which is several times faster
+    // than the library's general entity parser.
+    static bool isFastEntity(const std::string& word) { return word == "INSERT" || word == "ATTRIB" || word == "SEQEND"; }
+    bool inEntitiesSection() const { return section_ == "ENTITIES"; }
+
+    void startFast(const std::string& word)
+    {
+        fast_ = FastEntity{};
+        fast_.word = word;
+    }
+
+    void fastPair(unsigned code, const std::string& value)
+    {
+        switch (code) {
+        case 1: fast_.text = value; break;
+        case 2: fast_.name = value; break;
+        case 8: fast_.layer = value; break;
+        case 10: fast_.at.x = number(value, 0.0); break;
+        case 20: fast_.at.y = number(value, 0.0); break;
+        case 30: fast_.at.z = number(value, 0.0); break;
+        case 40: fast_.height = number(value, 1.0); break;
+        case 41: fast_.xScale = number(value, 1.0); break;
+        case 42: fast_.yScale = number(value, 1.0); break;
+        case 43: fast_.zScale = number(value, 1.0); break;
+        case 50: fast_.rotation = number(value, 0.0) / kRadToDeg; break;
+        case 62: fast_.color = static_cast<int>(number(value, kColorByLayer)); break;
+        case 67: fast_.paperSpace = number(value, 0.0) != 0.0; break;
+        default: break;
+        }
+    }
+
+    void finishFast()
+    {
+        if (fast_.word == "INSERT") {
+            reference_ = nullptr;
+            addWith(fast_.layer, fast_.color, fast_.paperSpace, [&](EntityContainer& c) -> Entity& {
+                const std::string name = text(fast_.name);
+                if (!d_.blocks().find(name))
+                    d_.blocks().add(name, {});
+                BlockReference& ref = c.addReference(fast_.at, name, fast_.xScale, fast_.yScale,
+                                                     fast_.zScale == 0.0 ? 1.0 : fast_.zScale, fast_.rotation);
+                reference_ = &ref;
+                return ref;
+            });
+        } else if (fast_.word == "ATTRIB") {
+            if (reference_ && !fast_.paperSpace)
+                guard([&] {
+                    reference_->appendAttribute(text(fast_.name), text(fast_.text), fast_.at, fast_.height,
+                                                fast_.rotation, fast_.color);
+                });
+        } else {
+            reference_ = nullptr;
+        }
+        fast_.word.clear();
+    }
     void endSection() override { finishHatch(); }
 
     // The entity types the library parses but the model cannot keep.
@@ -631,6 +693,27 @@ public:
     }
 
 private:
+    struct FastEntity {
+        std::string word, layer = "0", name, text;
+        Point3 at;
+        double height = 1.0, xScale = 1.0, yScale = 1.0, zScale = 1.0, rotation = 0.0;
+        int color = kColorByLayer;
+        bool paperSpace = false;
+    };
+
+    static double number(const std::string& value, double fallback)
+    {
+        const char* begin = value.data();
+        const char* end = begin + value.size();
+        while (begin < end && (*begin == ' ' || *begin == '\t'))
+            ++begin;
+        if (begin < end && *begin == '+')
+            ++begin;
+        double v = fallback;
+        auto r = std::from_chars(begin, end, v);
+        return r.ec == std::errc() && std::isfinite(v) ? v : fallback;
+    }
+
     struct PendingAttdef {
         Block* block = nullptr;
         Point3 at;
@@ -646,7 +729,7 @@ private:
     {
         static const std::set<std::string> kept = {"POINT",  "LINE",   "XLINE",  "RAY",   "CIRCLE", "TEXT",
                                                    "INSERT", "ATTRIB", "SEQEND", "ATTDEF", "HATCH", "BLOCK",
-                                                   "ENDBLK", "ENDSEC", "EOF"};
+                                                   "ENDBLK", "ENDSEC", "EOF", kFastMarker};
         return kept.count(word) > 0;
     }
     bool inEntities() const { return section_ == "ENTITIES" || (section_ == "BLOCKS" && !skipping_); }
@@ -667,16 +750,28 @@ private:
     template <class Make>
     void add(Make&& make)
     {
-        if (skipping_ || attributes.isInPaperSpace())
+        addWith(attributes.getLayer(), attributes.getColor(), attributes.isInPaperSpace(), make);
+    }
+
+    template <class Make>
+    void addWith(const std::string& rawLayer, int color, bool paperSpace, Make&& make)
+    {
+        if (skipping_ || paperSpace)
             return;
         guard([&] {
             EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
-            const std::string layer = text(attributes.getLayer().empty() ? "0" : attributes.getLayer());
-            d_.layers().add(layer);
+            // Most entities of a file share a few layers: the name is decoded and the
+            // layer made once per change of layer.
+            if (rawLayer != lastRawLayer_ || lastLayer_.empty()) {
+                lastLayer_ = text(rawLayer.empty() ? "0" : rawLayer);
+                d_.layers().add(lastLayer_);
+                lastLayer_ = d_.layers().item(lastLayer_).name;
+                lastRawLayer_ = rawLayer;
+            }
             Entity& e = make(into);
-            e.setLayer(layer);
-            const int color = attributes.getColor();
-            if (color >= 0 && color <= 256)
+            if (e.layer() != lastLayer_)
+                e.setLayer(lastLayer_);
+            if (color >= 0 && color <= 256 && color != e.color())
                 e.setColor(color);
         });
     }
@@ -764,23 +859,120 @@ private:
     Hatch::Loop loop_;
     bool loopOpen_ = false;
     std::optional<PendingAttdef> attdef_;
+    FastEntity fast_;
+    std::string lastRawLayer_;
+    std::string lastLayer_;
 };
+
+}  // namespace
+
+namespace {
+
+// The next line of the file without its line end; false at the end.
+bool nextLine(const std::string& file, std::size_t& pos, std::string& line)
+{
+    if (pos >= file.size())
+        return false;
+    std::size_t end = file.find('\n', pos);
+    if (end == std::string::npos)
+        end = file.size();
+    std::size_t stop = end;
+    while (stop > pos && (file[stop - 1] == '\r'))
+        --stop;
+    line.assign(file, pos, stop - pos);
+    pos = end + 1;
+    return true;
+}
+
+std::optional<int> groupCode(const std::string& line)
+{
+    const char* begin = line.data();
+    const char* end = begin + line.size();
+    while (begin < end && (*begin == ' ' || *begin == '\t'))
+        ++begin;
+    while (end > begin && (end[-1] == ' ' || end[-1] == '\t'))
+        --end;
+    int code = 0;
+    auto r = std::from_chars(begin, end, code);
+    if (r.ec != std::errc() || r.ptr != end)
+        return std::nullopt;
+    return code;
+}
 
 }  // namespace
 
 bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
 {
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.error = "Το αρχείο δεν ανοίγει: " + path + " (" + file.errorString().toStdString() + ")";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     DrawingReader reader(drawing, report);
     DL_Dxf dxf;
-    bool ok = false;
+    // Hatches are only put together by the library's own file loop, so a file with
+    // hatches is read by it; the fast pair loop below serves the rest.
+    if (content.find("\nHATCH") != std::string::npos) {
+        bool ok = false;
+        try {
+            ok = dxf.in(path, &reader);
+        } catch (const std::exception& e) {
+            report.error = e.what();
+            return false;
+        }
+        if (!ok) {
+            report.error = "Το αρχείο δεν ανοίγει ή δεν είναι αρχείο DXF: " + path;
+            return false;
+        }
+        reader.finish();
+        drawing.setModified(false);
+        return true;
+    }
+    std::size_t pos = 0;
+    std::string codeLine;
+    std::string value;
+    bool fast = false;
+    bool sawSection = false;
+    // Each pair is two lines; the loop ends with the file.
     try {
-        ok = dxf.in(path, &reader);
+        while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
+            const auto code = groupCode(codeLine);
+            if (!code) {
+                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + path;
+                return false;
+            }
+            if (*code == 0) {
+                sawSection = sawSection || value == "SECTION";
+                if (fast) {
+                    reader.finishFast();
+                    fast = false;
+                }
+                if (reader.inEntitiesSection() && DrawingReader::isFastEntity(value)) {
+                    reader.processCodeValuePair(0, kFastMarker);
+                    dxf.processDXFGroup(&reader, 0, kFastMarker);
+                    reader.startFast(value);
+                    fast = true;
+                    continue;
+                }
+            } else if (fast) {
+                reader.fastPair(static_cast<unsigned>(*code), value);
+                continue;
+            }
+            reader.processCodeValuePair(static_cast<unsigned>(*code), value);
+            dxf.processDXFGroup(&reader, *code, value);
+            if (*code == 0 && value == "EOF")
+                break;
+        }
     } catch (const std::exception& e) {
         report.error = e.what();
         return false;
     }
-    if (!ok) {
-        report.error = "Το αρχείο δεν ανοίγει ή δεν είναι αρχείο DXF: " + path;
+    if (fast)
+        reader.finishFast();
+    if (!sawSection) {
+        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
         return false;
     }
     reader.finish();
