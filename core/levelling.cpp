@@ -81,12 +81,17 @@ LevellingResult adjust(const std::vector<std::string>& unknownCodes, const std::
         const auto& line = observations[static_cast<std::size_t>(i - 1)];
         adjustment::requireFinite({line.heightDifference});
         L(i, 1) = line.heightDifference;
+        // A line from a point to itself observes no height difference between points;
+        // taken as it stands it would tie the point's height to nothing.
+        if (line.fromCode == line.toCode)
+            throw Fault("Invalid procedure call or argument: the line " + line.fromCode + " - " + line.toCode
+                        + " runs from a point to itself");
         for (const auto* code : {&line.fromCode, &line.toCode}) {
             const double sign = code == &line.fromCode ? 1.0 : -1.0;
             if (const auto known = points.heights.find(*code); known != points.heights.end())
                 L(i, 1) += sign * known->second;
             else if (const auto unknown = points.columns.find(*code); unknown != points.columns.end())
-                A(i, unknown->second) -= sign;  // a line from a point to itself cancels out
+                A(i, unknown->second) -= sign;
             else
                 throw Fault("Invalid procedure call or argument: the line " + line.fromCode + " - " + line.toCode
                             + " names a point that is neither known nor sought");

@@ -14,7 +14,10 @@
 // Failures: a member given an index outside the grid, a count above 32767 or a value
 // it cannot take throws tabulon_error and leaves the grid as it was.
 // Events are signals whose by-reference arguments (Cancel, Row, KeyCode …) a handler
-// connected directly (the default within one thread) may change.
+// connected directly (the default within one thread) may change, for example
+//     connect(grid, &tabulon::BeforeAddRow, this, [](bool& Cancel) { Cancel = true; });
+//     connect(grid, &tabulon::AfterEdit, this, [this](qint16& Row, qint16& Col, QString& NewValue) { … });
+// Row and column numbers reach the events as 16-bit values.
 
 #include "grid/cell_array.h"
 #include "grid/tabulon_error.h"
@@ -365,6 +368,7 @@ private:
     void ToggleCheckBox();
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
+    void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)
     void BuildColBoundaries();
@@ -381,7 +385,7 @@ private:
     void setSizingPointer(bool sizing);
     static qint16 buttonCode(Qt::MouseButtons b);
     template <typename Handler, typename Event>
-    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event event);
+    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event hostEvent);
     static qint16 shiftCode(Qt::KeyboardModifiers m);
 
     // -- lookup lists and cell buttons (tabulon_lookup.cpp)
@@ -431,6 +435,7 @@ private:
     QFont m_font, m_fontEdit, m_fontFixed;
     qint32 m_backColorBkg = 0x808080;
     bool m_allowUserResizing = true;
+    bool m_ownEnabled = true;              // the grid's own Enabled, apart from its parents
     QPointer<QAbstractItemModel> m_recordset;
     bool m_recordsetBound = false;
 

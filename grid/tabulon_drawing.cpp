@@ -520,7 +520,7 @@ void tabulon::ShowCurrentCell(std::optional<qint32> rowo, std::optional<qint32> 
                     txtEdit->selectAll();
             } else {
                 if (!txtEdit->isHidden()) {
-                    txtEdit->hide();
+                    hideEditor();
                     raiseAfterEdit();
                 }
                 txtEdit->lower();

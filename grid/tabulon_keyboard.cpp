@@ -237,8 +237,7 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->setCursorPosition(int(txtEdit->text().size()));
     txtEdit->deselect();
     txtEdit->setFont(m_fontEdit);
-    ShowCurrentCell(); // places the editor over the cell and shows it
-    txtEdit->show();
+    txtEdit->show(); // placed over the cell by ShowCurrentCell above
     if (m_selectText)
         txtEdit->selectAll();
     txtEdit->raise();
@@ -269,10 +268,7 @@ void tabulon::EndEditorEdit(bool keepText, bool showCell)
     if (keepText)
         storeEditorText();
     m_editOpen = false;
-    if (txtEdit->hasFocus())
-        setFocus(Qt::OtherFocusReason); // before hiding, so the focus stays in the grid
-    txtEdit->hide();
-    txtEdit->lower();
+    hideEditor();
     RedrawCurrentCell();
     if (showCell)
         ShowCurrentCell();
@@ -332,14 +328,20 @@ void tabulon::CommitEdit()
         storeEditorText();
     m_editOpen = false;
     m_editInList = false;
-    if (inEditor) {
-        if (txtEdit->hasFocus())
-            setFocus(Qt::OtherFocusReason);
-        txtEdit->hide();
+    hideEditor();
+    if (inEditor)
         raiseAfterEdit();
-    }
-    txtEdit->lower();
     RedrawCurrentCell();
+}
+
+// Hidden and sent to the back; a focus it had passes to the surface first, so that
+// it never wanders out of the control.
+void tabulon::hideEditor()
+{
+    if (txtEdit->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    txtEdit->hide();
+    txtEdit->lower();
 }
 
 // A visible editor is closed with its text stored. (Dropping the text here while
@@ -351,9 +353,7 @@ void tabulon::CloseVisibleEditor()
         return;
     if (m_editOpen && !m_editInList)
         storeEditorText();
-    if (txtEdit->hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    txtEdit->hide();
+    hideEditor();
     m_editOpen = false;
     RedrawCurrentCell();
     ShowCurrentCell();

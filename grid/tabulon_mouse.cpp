@@ -35,14 +35,14 @@ qint16 tabulon::buttonCode(Qt::MouseButtons b)
 
 // The grid handles the mouse first, then tells the host with the event of the same name.
 template <typename Handler, typename Event>
-void tabulon::handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event event)
+void tabulon::handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event hostEvent)
 {
     qint16 button = buttonCode(buttons);
     qint16 shift = shiftCode(e->modifiers());
     float x = float(e->position().x());
     float y = float(e->position().y());
     (this->*handler)(button, shift, x, y);
-    emit(this->*event)(button, shift, x, y);
+    emit(this->*hostEvent)(button, shift, x, y);
 }
 
 void tabulon::mousePressEvent(QMouseEvent* e)

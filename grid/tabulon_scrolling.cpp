@@ -94,6 +94,10 @@ void tabulon::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.drawImage(e->rect(), m_surface, e->rect());
+    // Until the next resize lays the surface out, it may be larger than its image.
+    const QRegion uncovered = QRegion(e->rect()) - QRegion(m_surface.rect());
+    for (const QRect& r : uncovered)
+        p.fillRect(r, QColor::fromRgb(SurfaceGrey));
 }
 
 // ---- scroll steps -------------------------------------------------------------------------
@@ -108,10 +112,7 @@ void tabulon::StoreAndCloseEditor()
         storeEditorText();
     m_editOpen = false;
     m_editInList = false;
-    if (txtEdit->hasFocus())
-        setFocus(Qt::OtherFocusReason);
-    txtEdit->hide();
-    txtEdit->lower();
+    hideEditor();
     HideLookupList();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
@@ -159,9 +160,16 @@ void tabulon::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
+// Enabled is the control's own switch: a host window that disables its children
+// changes what the grid shows, not its stored property.
 void tabulon::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
-        notifyChanged("Enabled");
+    if (e->type() == QEvent::EnabledChange) {
+        const bool ownSwitch = !testAttribute(Qt::WA_ForceDisabled);
+        if (ownSwitch != m_ownEnabled) {
+            m_ownEnabled = ownSwitch;
+            notifyChanged("Enabled");
+        }
+    }
     QAbstractScrollArea::changeEvent(e);
 }

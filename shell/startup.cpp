@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/settings/settings_store.h"
+#include "shell/assistant_message.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
@@ -19,8 +20,10 @@ int Main(QApplication& app)
     app.setQuitOnLastWindowClosed(false);
     app.setApplicationName(SettingsStore::programTitle());
 
+    installAssistantMessageBox();
     SettingsStore store;
     frmMain main(store);
+    main.setMessageBoxUnload(unloadAssistantMessageBox);
 
     auto* splash = new frmSplash(&main);
     splash->setAttribute(Qt::WA_DeleteOnClose);
