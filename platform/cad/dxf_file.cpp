@@ -123,7 +123,10 @@ std::string decodeText(const std::string& raw, bool greekCodePage)
 // locale: the shortest text that reads back as the same double.
 class BufferWriter : public DL_WriterA {
 public:
-    explicit BufferWriter(DL_Codes::version version) : DL_WriterA("/dev/null", version) { text_.reserve(1 << 20); }
+    BufferWriter(DL_Codes::version version, std::size_t expectedSize) : DL_WriterA("/dev/null", version)
+    {
+        text_.reserve(expectedSize);
+    }
 
     void dxfReal(int gc, double value) const override
     {
@@ -220,12 +223,22 @@ void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
     w.dxfInt(70, def.mode());
 }
 
+// Layer and colour of a hand-written entity; the colour only when it is not the
+// layer's, which keeps files of many marked points small.
+void writeLayerAndColor(BufferWriter& w, const std::string& layer, int color)
+{
+    w.dxfString(8, layer);
+    if (color != kColorByLayer)
+        w.dxfInt(62, color);
+}
+
 // A reference followed by its attributes and the end of the sequence.
 void writeReference(BufferWriter& w, const BlockReference& ref)
 {
+    const std::string layer = encodeText(ref.layer());
     w.entity("INSERT");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(ref));
+    writeLayerAndColor(w, layer, ref.color());
     w.dxfString(100, "AcDbBlockReference");
     if (ref.hasAttributes())
         w.dxfInt(66, 1);
@@ -240,7 +253,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     for (const AttributeReference* a : ref.getAttributes()) {
         w.entity("ATTRIB");
         w.dxfString(100, "AcDbEntity");
-        w.entityAttributes(DL_Attributes(encodeText(ref.layer()), a->color(), 0, "BYLAYER", 1.0));
+        writeLayerAndColor(w, layer, a->color());
         w.dxfString(100, "AcDbText");
         w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
         w.dxfReal(40, a->height());
@@ -253,7 +266,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     }
     w.entity("SEQEND");
     w.dxfString(100, "AcDbEntity");
-    w.dxfString(8, encodeText(ref.layer()));
+    w.dxfString(8, layer);
 }
 
 void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
@@ -384,7 +397,8 @@ void writeBlocks(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 std::string toDxfText(const Drawing& d)
 {
     DL_Dxf dxf;
-    BufferWriter w(DL_Codes::AC1015);
+    // About 300 characters per entity, so that the text is rarely copied as it grows.
+    BufferWriter w(DL_Codes::AC1015, 64 * 1024 + 320 * d.modelSpace().count());
     dxf.writeHeader(w);
     w.dxfString(9, "$DWGCODEPAGE");
     w.dxfString(3, "ANSI_1253");
