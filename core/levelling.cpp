@@ -98,11 +98,11 @@ LevellingResult adjust(const std::vector<std::string>& unknownCodes, const std::
         }
     }
 
-    const Matrix At = vbmthmtx::Transposition(A);
-    const Matrix AtP = weights ? timesDiagonal(At, *weights) : At;
-    const Matrix N = vbmthmtx::Multiplication(AtP, A);
-    const Matrix B = vbmthmtx::Multiplication(AtP, L);
-    Matrix X = vbmthmtx::Evaluation(N, B);
+    Matrix At = vbmthmtx::Transposition(A);
+    const Matrix AtP = weights ? timesDiagonal(std::move(At), *weights) : std::move(At);
+    Matrix N = vbmthmtx::Multiplication(AtP, A);
+    Matrix B = vbmthmtx::Multiplication(AtP, L);
+    Matrix X = vbmthmtx::Evaluation(std::move(N), std::move(B));
     Matrix V = vbmthmtx::Subtraction(L, vbmthmtx::Multiplication(A, X));
     const Matrix VtP = weights ? timesDiagonal(vbmthmtx::Transposition(V), *weights) : vbmthmtx::Transposition(V);
     const Matrix omega = vbmthmtx::Multiplication(VtP, V);

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <sstream>
 
 namespace cad::dxf {
 
@@ -122,7 +123,10 @@ std::string decodeText(const std::string& raw, bool greekCodePage)
 // locale: the shortest text that reads back as the same double.
 class BufferWriter : public DL_WriterA {
 public:
-    explicit BufferWriter(DL_Codes::version version) : DL_WriterA("/dev/null", version) { text_.reserve(1 << 20); }
+    BufferWriter(DL_Codes::version version, std::size_t expectedSize) : DL_WriterA("/dev/null", version)
+    {
+        text_.reserve(expectedSize);
+    }
 
     void dxfReal(int gc, double value) const override
     {
@@ -219,12 +223,22 @@ void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
     w.dxfInt(70, def.mode());
 }
 
+// Layer and colour of a hand-written entity; the colour only when it is not the
+// layer's, which keeps files of many marked points small.
+void writeLayerAndColor(BufferWriter& w, const std::string& layer, int color)
+{
+    w.dxfString(8, layer);
+    if (color != kColorByLayer)
+        w.dxfInt(62, color);
+}
+
 // A reference followed by its attributes and the end of the sequence.
 void writeReference(BufferWriter& w, const BlockReference& ref)
 {
+    const std::string layer = encodeText(ref.layer());
     w.entity("INSERT");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(ref));
+    writeLayerAndColor(w, layer, ref.color());
     w.dxfString(100, "AcDbBlockReference");
     if (ref.hasAttributes())
         w.dxfInt(66, 1);
@@ -239,7 +253,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     for (const AttributeReference* a : ref.getAttributes()) {
         w.entity("ATTRIB");
         w.dxfString(100, "AcDbEntity");
-        w.entityAttributes(DL_Attributes(encodeText(ref.layer()), a->color(), 0, "BYLAYER", 1.0));
+        writeLayerAndColor(w, layer, a->color());
         w.dxfString(100, "AcDbText");
         w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
         w.dxfReal(40, a->height());
@@ -252,7 +266,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     }
     w.entity("SEQEND");
     w.dxfString(100, "AcDbEntity");
-    w.dxfString(8, encodeText(ref.layer()));
+    w.dxfString(8, layer);
 }
 
 void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
@@ -383,7 +397,8 @@ void writeBlocks(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 std::string toDxfText(const Drawing& d)
 {
     DL_Dxf dxf;
-    BufferWriter w(DL_Codes::AC1015);
+    // About 300 characters per entity, so that the text is rarely copied as it grows.
+    BufferWriter w(DL_Codes::AC1015, 64 * 1024 + 320 * d.modelSpace().count());
     dxf.writeHeader(w);
     w.dxfString(9, "$DWGCODEPAGE");
     w.dxfString(3, "ANSI_1253");
@@ -623,7 +638,6 @@ public:
     // read here directly from the code/value pairs, which is several times faster
     // than the library's general entity parser.
     static bool isFastEntity(const std::string& word) { return word == "INSERT" || word == "ATTRIB" || word == "SEQEND"; }
-    bool inEntitiesSection() const { return section_ == "ENTITIES"; }
 
     void startFast(const std::string& word)
     {
@@ -912,30 +926,29 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     DrawingReader reader(drawing, report);
     DL_Dxf dxf;
-    // Hatches are only put together by the library's own file loop, so a file with
-    // hatches is read by it; the fast pair loop below serves the rest.
-    if (content.find("\nHATCH") != std::string::npos) {
-        bool ok = false;
-        try {
-            ok = dxf.in(path, &reader);
-        } catch (const std::exception& e) {
-            report.error = e.what();
-            return false;
-        }
-        if (!ok) {
-            report.error = "Το αρχείο δεν ανοίγει ή δεν είναι αρχείο DXF: " + path;
-            return false;
-        }
-        reader.finish();
-        drawing.setModified(false);
-        return true;
-    }
+    // Pairs for the library go one by one through its own group reader (which keeps
+    // the state its multi-pair entities need); references and their attributes are
+    // read here in between.
+    std::istringstream stream;
+    std::string pair;
+    bool libraryIdle = true;  // the library holds no entity of its own unfinished
+    auto feedLibrary = [&](int code, const std::string& text) {
+        reader.processCodeValuePair(static_cast<unsigned>(code), text);
+        pair = std::to_string(code);
+        pair += '\n';
+        pair += text;
+        pair += '\n';
+        stream.clear();
+        stream.str(pair);
+        dxf.readDxfGroups(stream, &reader);
+    };
     std::size_t pos = 0;
     std::string codeLine;
     std::string value;
-    bool fast = false;
+    std::string section;
+    bool expectSectionName = false;
     bool sawSection = false;
-    // Each pair is two lines; the loop ends with the file.
+    bool fast = false;
     try {
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
             const auto code = groupCode(codeLine);
@@ -944,14 +957,18 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
                 return false;
             }
             if (*code == 0) {
-                sawSection = sawSection || value == "SECTION";
+                expectSectionName = value == "SECTION";
+                sawSection = sawSection || expectSectionName;
                 if (fast) {
                     reader.finishFast();
                     fast = false;
                 }
-                if (reader.inEntitiesSection() && DrawingReader::isFastEntity(value)) {
-                    reader.processCodeValuePair(0, kFastMarker);
-                    dxf.processDXFGroup(&reader, 0, kFastMarker);
+                if (section == "ENTITIES" && DrawingReader::isFastEntity(value)) {
+                    if (!libraryIdle) {
+                        // Lets the library finish the entity before this one.
+                        feedLibrary(0, kFastMarker);
+                        libraryIdle = true;
+                    }
                     reader.startFast(value);
                     fast = true;
                     continue;
@@ -959,18 +976,21 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
             } else if (fast) {
                 reader.fastPair(static_cast<unsigned>(*code), value);
                 continue;
+            } else if (expectSectionName && *code == 2) {
+                section = value;
+                expectSectionName = false;
             }
-            reader.processCodeValuePair(static_cast<unsigned>(*code), value);
-            dxf.processDXFGroup(&reader, *code, value);
+            feedLibrary(*code, value);
+            libraryIdle = false;
             if (*code == 0 && value == "EOF")
                 break;
         }
+        if (fast)
+            reader.finishFast();
     } catch (const std::exception& e) {
         report.error = e.what();
         return false;
     }
-    if (fast)
-        reader.finishFast();
     if (!sawSection) {
         report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
         return false;

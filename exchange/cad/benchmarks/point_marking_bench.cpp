@@ -95,10 +95,28 @@ void BM_RedrawFullView(benchmark::State& state)
     }
 }
 
+// Zoomed in so far that the codes are readable and drawn.
+void BM_RedrawZoomedIn(benchmark::State& state)
+{
+    cad::Drawing& d = freshDrawing();
+    markAll();
+    cad::DrawingView view;
+    view.resize(1280, 800);
+    view.setDrawing(&d);
+    view.zoomExtents();
+    view.zoomBy(10.0, QPointF(640, 400));
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.render(painter);
+    }
+}
+
 BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 
