@@ -67,8 +67,9 @@ public:
     // ---- recovery copies
     void setRecoveryFolder(const std::string& folder) { recoveryFolder_ = folder; }
     const std::string& recoveryFolder() const;
-    // Writes the recovery copy when the drawing changed since the last one.
-    bool writeRecoveryCopy();
+    // Writes the recovery copy when the drawing changed since the last one (or
+    // always, when forced).
+    bool writeRecoveryCopy(bool force = false);
     std::string recoveryCopyPath() const;
     // Copies left by an earlier run that ended without saving.
     std::vector<std::string> leftoverRecoveryCopies() const;
