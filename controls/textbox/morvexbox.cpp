@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -87,8 +88,10 @@ int typedCharacterOf(const QKeyEvent* event)
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return 0;
+    // A character outside the basic plane arrives as two code units; the
+    // first stands for it, so that the filters refuse it like any non-digit.
     const QString text = event->text();
-    if (text.size() != 1 || !text.at(0).isPrint())
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return 0;
     return text.at(0).unicode();
 }
@@ -113,6 +116,7 @@ MorvexBox::MorvexBox(QWidget* parent) : QWidget(parent)
 void MorvexBox::InitProperties()
 {
     rules_ = morvex_entry::EntryRules{};
+    applyInputMethodRule();
     selectOnFocus_ = true;
     colorDisabled_ = true;
     setText(objectName());
@@ -125,8 +129,18 @@ void MorvexBox::InitProperties()
 void MorvexBox::setEnter_Type(int type)
 {
     rules_.Enter_Type = type;
+    applyInputMethodRule();
     morvex_entry::parseText(Text(), rules_, values_);
     notify(QStringLiteral("Enter_Type"));
+}
+
+void MorvexBox::applyInputMethodRule()
+{
+    // Text composed by an input method would bypass the key filter, so the
+    // filtered types take plain keys only.
+    const bool filtered = rules_.Enter_Type == morvex_entry::Numeric
+                          || rules_.Enter_Type == morvex_entry::Coordinates;
+    text1_->setAttribute(Qt::WA_InputMethodEnabled, !filtered);
 }
 
 void MorvexBox::setSelect_On_Focus(bool on)
@@ -410,10 +424,14 @@ bool MorvexBox::eventFilter(QObject* watched, QEvent* event)
 
 bool MorvexBox::handleKeyPress(QKeyEvent* event)
 {
+    // A host handler may close the window that holds the box: stop then.
+    const QPointer<MorvexBox> alive(this);
     const int originalKeyCode = virtualKeyOf(event->key());
     int keyCode = originalKeyCode;
     int shift = shiftMaskOf(event->modifiers());
     emit KeyDown(keyCode, shift);
+    if (!alive)
+        return true;
     if (keyCode == 0 && originalKeyCode != 0)
         return true;  // the host cancelled the key
     if (shift == 2 && performClipboardKey(keyCode))
@@ -424,10 +442,13 @@ bool MorvexBox::handleKeyPress(QKeyEvent* event)
         return false;  // a key that types nothing: the text box handles it
     int keyAscii = typed;
     emit KeyPress(keyAscii);
-    if (keyAscii == 0)
+    if (!alive || keyAscii == 0)
         return true;
-    if (keyAscii == morvex_entry::kEnter)
+    if (keyAscii == morvex_entry::kEnter) {
         emit EnterPressed();
+        if (!alive)
+            return true;
+    }
     if (keyAscii == morvex_entry::kEscape)
         restoreFocusText();
     if (!morvex_entry::acceptsCharacter(Text(), caret(), keyAscii, rules_))
@@ -586,7 +607,10 @@ bool MorvexBox::ReadProperties(const PropertyBag& bag, QString* error)
     r.boolean("RightToLeft", false, [this](bool v) { setRightToLeft(v); });
     r.text("Text", objectName(), [this](const QString& v) { text1_->setText(v); });
     r.integer("WhatsThisHelpID", 0, kInt32Min, kInt32Max, [this](long long v) { whatsThisHelpId_ = int(v); });
-    r.integer("Enter_Type", 0, kInt32Min, kInt32Max, [this](long long v) { rules_.Enter_Type = int(v); });
+    r.integer("Enter_Type", 0, kInt32Min, kInt32Max, [this](long long v) {
+        rules_.Enter_Type = int(v);
+        applyInputMethodRule();
+    });
     r.boolean("Select_On_Focus", true, [this](bool v) { selectOnFocus_ = v; });
     r.integer("Appearance", 1, 0, 1, [this](long long v) { setAppearance(int(v)); });
     r.integer("BorderStyle", 1, 0, 1, [this](long long v) { setBorderStyle(int(v)); });
