@@ -1,6 +1,7 @@
 #include "core/line_fits.h"
 
 #include "core/adjustment_guard.h"
+#include "core/list_arithmetic.h"
 
 #include <algorithm>
 #include <cmath>
@@ -82,19 +83,18 @@ std::vector<double> distancesFromLine(const ReducedSet& s, double a, double b, d
     return d;
 }
 
-double sumOfSquares(const std::vector<double>& values)
-{
-    double sum = 0.0;
-    for (double v : values)
-        sum += v * v;
-    return sum;
-}
 
 // The redundancy as a divisor: none left is a division by zero.
 double redundancy(std::size_t observations, std::size_t unknowns)
 {
     adjustment::require(observations > unknowns, adjustment::kDivisionByZero);
     return static_cast<double>(observations - unknowns);
+}
+
+// Σ of the squared distances of both sets from their lines.
+double squaredDistances(const LinePairFitResult& r)
+{
+    return mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances1) + mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.distances2);
 }
 
 void requireFiniteResult(const LinePairFitResult& r)
@@ -149,7 +149,7 @@ LinePairFitResult fitParallel(const std::vector<double>& X1, const std::vector<d
     r.distances1 = distancesFromLine(s1, r.a1, s1.yMean - r.a1 * s1.xMean, norm);
     r.distances2 = distancesFromLine(s2, r.a1, s2.yMean - r.a1 * s2.xMean, norm);
     r.sigma0Squared =
-        divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(s1.n + s2.n, 3));
+        divide(squaredDistances(r), redundancy(s1.n + s2.n, 3));
     // Inverse of the normal equations of (a, b1, b2), in centred sums.
     const double s2u = (r.a1 * r.a1 + 1.0) * r.sigma0Squared;
     const double xm1 = x01 + s1.xMean, xm2 = x02 + s2.xMean;
@@ -173,12 +173,16 @@ AdjustmentOutcome<LinePairFitResult> fitParallelAtDistance(const std::vector<dou
     adjustment::require(n > 0, adjustment::kDivisionByZero);
     // One origin for both sets, the centroid of all points; the step is the same in
     // any origin once the intercept is carried over: b' = b + a·x0 − y0.
-    double sx = 0.0, sy = 0.0;
-    for (std::size_t i = 0; i < n1; ++i)
-        sx += X1[i], sy += Y1[i];
-    for (std::size_t i = 0; i < n2; ++i)
-        sx += X2[i], sy += Y2[i];
-    const double x0 = sx / static_cast<double>(n), y0 = sy / static_cast<double>(n);
+    double sumX = 0.0, sumY = 0.0;
+    for (std::size_t i = 0; i < n1; ++i) {
+        sumX += X1[i];
+        sumY += Y1[i];
+    }
+    for (std::size_t i = 0; i < n2; ++i) {
+        sumX += X2[i];
+        sumY += Y2[i];
+    }
+    const double x0 = sumX / static_cast<double>(n), y0 = sumY / static_cast<double>(n);
     const ReducedSet s1 = reduce(X1, Y1, x0, y0), s2 = reduce(X2, Y2, x0, y0);
     const double b0r = b0 + a0 * x0 - y0;
 
@@ -186,11 +190,19 @@ AdjustmentOutcome<LinePairFitResult> fitParallelAtDistance(const std::vector<dou
     const double c = d * a0 / r0;  // derivative of d·√(a² + 1) at a0
     double Sx1 = 0, Sx2 = 0, Sy1 = 0, Sy2 = 0, Sx1x1 = 0, Sx2x2 = 0, Sx1y1 = 0, Sx2y2 = 0, Sx2c = 0;
     for (std::size_t i = 0; i < n1; ++i) {
-        Sx1 += s1.x[i], Sy1 += s1.y[i], Sx1x1 += s1.x[i] * s1.x[i], Sx1y1 += s1.x[i] * s1.y[i];
+        const double x = s1.x[i], y = s1.y[i];
+        Sx1 += x;
+        Sy1 += y;
+        Sx1x1 += x * x;
+        Sx1y1 += x * y;
     }
     for (std::size_t i = 0; i < n2; ++i) {
-        Sx2 += s2.x[i], Sy2 += s2.y[i], Sx2x2 += s2.x[i] * s2.x[i], Sx2y2 += s2.x[i] * s2.y[i];
-        Sx2c += (s2.x[i] + c) * (s2.x[i] + c);
+        const double x = s2.x[i], y = s2.y[i];
+        Sx2 += x;
+        Sy2 += y;
+        Sx2x2 += x * x;
+        Sx2y2 += x * y;
+        Sx2c += (x + c) * (x + c);
     }
     const double dn2 = static_cast<double>(n2), dn = static_cast<double>(n);
     const double N11 = Sx1x1 + Sx2c, N12 = Sx1 + Sx2 + dn2 * c, N22 = dn;
@@ -211,7 +223,7 @@ AdjustmentOutcome<LinePairFitResult> fitParallelAtDistance(const std::vector<dou
     r.b2 = r.b1 + d * std::sqrt(a * a + 1.0);
     r.distances1 = distancesFromLine(s1, a, br, r0);
     r.distances2 = distancesFromLine(s2, a, br + (a * a0 + 1.0) * d / r0, r0);
-    r.sigma0Squared = divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(n, 2));
+    r.sigma0Squared = divide(squaredDistances(r), redundancy(n, 2));
     const double K = (a0 * a0 + 1.0) * r.sigma0Squared / det;
     r.sigmaA = squareRoot(dn * K);
     // The intercept's cofactor in the caller's origin: N11 of the unreduced abscissae.
@@ -241,7 +253,7 @@ LinePairFitResult fitPerpendicular(const std::vector<double>& X1, const std::vec
     const double slope2 = -(2.0 * a0 - a) / a02;  // −1/a linearised at a0
     r.distances2 = distancesFromLine(s2, slope2, s2.yMean - slope2 * s2.xMean, std::sqrt(1.0 + 1.0 / a02));
     r.sigma0Squared =
-        divide(sumOfSquares(r.distances1) + sumOfSquares(r.distances2), redundancy(s1.n + s2.n, 3));
+        divide(squaredDistances(r), redundancy(s1.n + s2.n, 3));
     const double unit = (a02 + 1.0) * r.sigma0Squared;
     r.sigmaA = squareRoot(divide(a02 * unit, a02 * s1.Sxx + s2.Sxx));
     r.sigmaB1 = squareRoot(unit / static_cast<double>(s1.n));

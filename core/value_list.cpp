@@ -12,3 +12,13 @@ std::optional<double> Value::asNumber() const
         return number_text::Read_Number(text());
     return std::nullopt;
 }
+
+ValueList toValueList(const std::vector<double>& numbers)
+{
+    return ValueList(numbers.begin(), numbers.end());
+}
+
+ValueList toValueList(const std::vector<std::string>& texts)
+{
+    return ValueList(texts.begin(), texts.end());
+}

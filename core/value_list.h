@@ -42,5 +42,9 @@ private:
 
 using ValueList = std::vector<Value>;
 
+// A list of numbers or of texts as a value list, element by element.
+ValueList toValueList(const std::vector<double>& numbers);
+ValueList toValueList(const std::vector<std::string>& texts);
+
 // An element of a list handed to the decimals count: a value or a list of values.
 using NestedValue = std::variant<Value, ValueList>;

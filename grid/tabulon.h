@@ -14,7 +14,10 @@
 // Failures: a member given an index outside the grid, a count above 32767 or a value
 // it cannot take throws tabulon_error and leaves the grid as it was.
 // Events are signals whose by-reference arguments (Cancel, Row, KeyCode …) a handler
-// connected directly (the default within one thread) may change.
+// connected directly (the default within one thread) may change, for example
+//     connect(grid, &tabulon::BeforeAddRow, this, [](bool& Cancel) { Cancel = true; });
+//     connect(grid, &tabulon::AfterEdit, this, [this](qint16& Row, qint16& Col, QString& NewValue) { … });
+// Row and column numbers reach the events as 16-bit values.
 
 #include "grid/cell_array.h"
 #include "grid/tabulon_error.h"
@@ -30,8 +33,12 @@
 #include <vector>
 
 
+class LookupListForm;
+class PropertyBag;
+class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 class tabulon : public QAbstractScrollArea {
@@ -239,6 +246,15 @@ public:
     void setSelectText(bool v);
     void ShowAbout();
 
+    // ---- Persisted properties: the values a window keeps for its grid ---------------------
+    // WriteProperties writes every key with its default (the bag leaves out a value equal
+    // to it); the drop-down values are written at design time only. ReadProperties stops
+    // at the first value that does not convert or does not fit, keeps what it read before
+    // it and names the key in error; a stored format string that cannot be applied is kept
+    // as text but not applied, so that it never stops a window from loading.
+    void WriteProperties(PropertyBag& bag, bool designTime = false) const;
+    bool ReadProperties(const PropertyBag& bag, QString* error = nullptr);
+
     // ---- The grid's own handlers, callable by a host. They carry a "Do" prefix because
     // the events of the same names (MouseDown, KeyDown …) are the signals below.
     void DoMouseDown(qint16 Button, qint16 Shift, float X, float Y);
@@ -346,18 +362,45 @@ private:
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
+    void storeEditorText();
+    void EndEditorEdit(bool keepText, bool showCell);
+    void CommitEdit();
+    void ToggleCheckBox();
+    bool MoveByArrow(qint16 keyCode);
+    bool ApplyColumnMask(QKeyEvent* e);
+    void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)
     void BuildColBoundaries();
+    qint32 RowFromY(float Y) const;
+    qint32 ColFromX(float X) const;
+    void InvertSelectionPicture();
+    void ReleasePressedHeaders();
+    void DrawHeaderCell(qint32 row, qint32 col);
+    void PressHeader(qint32 row, qint32 col);
+    void PressOnDataCell(qint16 Button, qint16 Shift, qint32 r, qint32 c);
+    void PressOnHeader(qint32 r, qint32 c);
+    void DragSelection(float X, float Y);
+    void TrackSizingPointer(float X, float Y);
+    void setSizingPointer(bool sizing);
     static qint16 buttonCode(Qt::MouseButtons b);
     template <typename Handler, typename Event>
-    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event event);
+    void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event hostEvent);
     static qint16 shiftCode(Qt::KeyboardModifiers m);
 
     // -- lookup lists and cell buttons (tabulon_lookup.cpp)
     void PlaceCellButtons();
     void HideCellButtons();
     void RemoveAllLookups();
+    void OpenLookupList(qint16 keyAscii);
+    void HideLookupList();
+    void ChooseLookupItem(int index);
+    void CancelLookupList();
+    void LookupListLostFocus();
+    friend class LookupListForm;
+
+    // -- format string (format_string.cpp)
+    void ApplyFormatString(const QString& format);
 
     // -- model state
     clsCellArray m_store;
@@ -392,6 +435,7 @@ private:
     QFont m_font, m_fontEdit, m_fontFixed;
     qint32 m_backColorBkg = 0x808080;
     bool m_allowUserResizing = true;
+    bool m_ownEnabled = true;              // the grid's own Enabled, apart from its parents
     QPointer<QAbstractItemModel> m_recordset;
     bool m_recordsetBound = false;
 
@@ -413,12 +457,15 @@ private:
 
     // -- editing, mouse, lookup state
     bool m_editOpen = false;
+    bool m_editInList = false;             // the open edit is in the drop-down list
     bool m_selectText = false;
     bool m_mouseIsDown = false, m_headerClick = false;
     bool m_headerColPress = false, m_headerRowPress = false;
     bool m_sizingCol = false;
     qint32 m_sizingBoundary = -1;
     std::vector<qint32> m_colBoundaries;
+    QTimer* m_dragRepeat = nullptr;        // repeats the drag step while held outside the cells
+    float m_dragX = 0, m_dragY = 0;
     struct clsLookup { qint16 Column; QString Value; qint32 ItemData; };
     std::vector<clsLookup> m_lookupValues;
     std::vector<qint16> m_buttonColumns;

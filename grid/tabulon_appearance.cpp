@@ -166,17 +166,21 @@ void tabulon::setAllowUserResizing(bool v)
 // Binding: the rows and columns follow the model, the header row shows its column
 // titles, and data cell (r, c) shows the model's item (r - 1, c - 1) from then on.
 // The binding stays for the life of the grid; a model that goes away leaves the data
-// cells empty.
+// cells empty. A missing model or one too large for the grid is refused before
+// anything changes.
 void tabulon::setRecordset(QAbstractItemModel* model)
 {
+    if (!model)
+        throw tabulon_error(tabulon_error::InvalidValue, QStringLiteral("Recordset: no model given"));
+    fetchAllRows(*model, MaxCount);
+    const int records = model->rowCount();
+    const int fields = model->columnCount();
+    if (records > MaxCount || fields > MaxCount)
+        throw tabulon_error::overflow(QStringLiteral("Recordset: %1 records of %2 fields").arg(records).arg(fields));
     m_recordset = model;
     notifyChanged("Recordset");
     m_recordsetBound = true;
-    if (!model)
-        return;
-    fetchAllRows(*model, MaxCount);
-    setRows(model->rowCount());
-    const int fields = model->columnCount();
+    setRows(records);
     setCols(fields);
     for (int i = 0; i < fields; ++i)
         m_store.setText(i + 1, 0, model->headerData(i, Qt::Horizontal, Qt::DisplayRole).toString());

@@ -94,19 +94,26 @@ void tabulon::paintEvent(QPaintEvent* e)
 {
     QPainter p(viewport());
     p.drawImage(e->rect(), m_surface, e->rect());
+    // Until the next resize lays the surface out, it may be larger than its image.
+    const QRegion uncovered = QRegion(e->rect()) - QRegion(m_surface.rect());
+    for (const QRect& r : uncovered)
+        p.fillRect(r, QColor::fromRgb(SurfaceGrey));
 }
 
 // ---- scroll steps -------------------------------------------------------------------------
 
-// An edit open while the grid scrolls is kept: its text goes into the cell.
+// An edit open while the grid scrolls, or when the focus leaves the control, is kept:
+// the editor's text goes into the cell (an edit in the drop-down list stores nothing).
 void tabulon::StoreAndCloseEditor()
 {
     if (!m_editOpen)
         return;
-    m_store.cell(m_col, m_row).Text = txtEdit->text();
+    if (!txtEdit->isHidden() && !m_editInList)
+        storeEditorText();
     m_editOpen = false;
-    txtEdit->hide();
-    txtEdit->lower();
+    m_editInList = false;
+    hideEditor();
+    HideLookupList();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
     raiseAfterEdit();
@@ -153,9 +160,16 @@ void tabulon::wheelEvent(QWheelEvent* e)
     e->accept();
 }
 
+// Enabled is the control's own switch: a host window that disables its children
+// changes what the grid shows, not its stored property.
 void tabulon::changeEvent(QEvent* e)
 {
-    if (e->type() == QEvent::EnabledChange)
-        notifyChanged("Enabled");
+    if (e->type() == QEvent::EnabledChange) {
+        const bool ownSwitch = !testAttribute(Qt::WA_ForceDisabled);
+        if (ownSwitch != m_ownEnabled) {
+            m_ownEnabled = ownSwitch;
+            notifyChanged("Enabled");
+        }
+    }
     QAbstractScrollArea::changeEvent(e);
 }

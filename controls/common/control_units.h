@@ -11,6 +11,7 @@
 
 #include <QColor>
 #include <QPalette>
+#include <QWidget>
 #include <QtGlobal>
 #include <cmath>
 
@@ -20,6 +21,13 @@ inline constexpr double kTwipsPerPixel = 15.0;
 
 inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
 inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
+
+// Places a widget at a position and size given in twips, as the pages give them.
+inline void placeInTwips(QWidget* widget, int left, int top, int width, int height)
+{
+    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
+                        twipsToPixels(height));
+}
 
 inline constexpr quint32 kSystemColourFlag = 0x80000000u;
 inline constexpr quint32 kWindowBackground = 0x80000005u;

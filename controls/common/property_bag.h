@@ -56,3 +56,44 @@ private:
     std::vector<Entry>::const_iterator find(const QString& name) const;
     std::vector<Entry> entries_;
 };
+
+// Reads the keys of a stored set in order. The first key whose value does not
+// convert stops the reading: later reads do nothing, and error() names that key.
+// Each read hands the converted value to 'apply'.
+class PropertyBagReader {
+public:
+    explicit PropertyBagReader(const PropertyBag& bag) : bag_(bag) {}
+
+    bool failed() const { return !failedKey_.isEmpty(); }
+    QString error() const { return PropertyBag::conversionError(failedKey_); }
+    void fail(const QString& key) { failedKey_ = key; }
+
+    template <typename Apply>
+    void boolean(const QString& key, bool fallback, Apply apply)
+    {
+        if (failed()) return;
+        if (const auto v = bag_.readBool(key, fallback)) apply(*v); else fail(key);
+    }
+    template <typename Apply>
+    void integer(const QString& key, long long fallback, long long min, long long max, Apply apply)
+    {
+        if (failed()) return;
+        if (const auto v = bag_.readInteger(key, fallback, min, max)) apply(*v); else fail(key);
+    }
+    template <typename Apply>
+    void real(const QString& key, double fallback, Apply apply)
+    {
+        if (failed()) return;
+        if (const auto v = bag_.readDouble(key, fallback)) apply(*v); else fail(key);
+    }
+    template <typename Apply>
+    void text(const QString& key, const QString& fallback, Apply apply)
+    {
+        if (failed()) return;
+        if (const auto v = bag_.readString(key, fallback)) apply(*v); else fail(key);
+    }
+
+private:
+    const PropertyBag& bag_;
+    QString failedKey_;
+};

@@ -1,5 +1,6 @@
 #include "controls/common/property_dialog.h"
 
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
 #include <QPushButton>
@@ -12,6 +13,18 @@ void PropertyPage::setChanged(bool changed)
 {
     changed_ = changed;
     emit ChangedMarked(changed);
+}
+
+void PropertyPage::selectListItem(QComboBox* list, int value)
+{
+    list->setCurrentIndex(value >= 0 && value < list->count() ? value : -1);
+}
+
+bool PropertyPage::refuse(QString* error, const QString& why)
+{
+    if (error)
+        *error = why;
+    return false;
 }
 
 PropertyDialog::PropertyDialog(const std::vector<PropertyPage*>& pages, QWidget* parent)

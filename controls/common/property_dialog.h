@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <vector>
 
+class QComboBox;
 class QDialogButtonBox;
 class QLabel;
 class QTabWidget;
@@ -32,6 +33,13 @@ public:
 
 signals:
     void ChangedMarked(bool changed);
+
+protected:
+    // Selects the list item at the value's position; a value the list does not
+    // hold selects none.
+    static void selectListItem(QComboBox* list, int value);
+    // Fills error with the text naming the wrong field and returns false.
+    static bool refuse(QString* error, const QString& why);
 
 private:
     bool changed_ = false;

@@ -11,20 +11,14 @@
 namespace {
 
 using control_units::twipsToPixels;
-
-// Places a widget at a position and size given in twips.
-void place(QWidget* widget, int left, int top, int width, int height)
-{
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                        twipsToPixels(height));
-}
+using control_units::placeInTwips;
 
 QLabel* addLabel(const char* name, const QString& text, QWidget* parent, int left, int top,
                  int width, int height)
 {
     auto* label = new QLabel(text, parent);
     label->setObjectName(QString::fromLatin1(name));
-    place(label, left, top, width, height);
+    placeInTwips(label, left, top, width, height);
     return label;
 }
 
@@ -50,7 +44,7 @@ MorvexPage::MorvexPage(QWidget* parent) : PropertyPage(parent)
     combo1_->addItems({QStringLiteral("0 - Any Type"), QStringLiteral("1 - Numeric"),
                        QStringLiteral("2 - Coordinates"), QStringLiteral("3 - Line Equation")});
     combo1_->setCurrentIndex(-1);
-    place(combo1_, 180, 675, 2175, 315);
+    placeInTwips(combo1_, 180, 675, 2175, 315);
     addLabel("Label2", QStringLiteral("Example :"), this, 2610, 405, 825, 240);
     lblExample_ = addLabel("lblExample", QStringLiteral("Label3"), this, 2610, 720, 2985, 240);
 
@@ -65,7 +59,7 @@ MorvexPage::MorvexPage(QWidget* parent) : PropertyPage(parent)
 
     auto* frame1 = new QGroupBox(QStringLiteral("  Behaviour  "), this);
     frame1->setObjectName(QStringLiteral("Frame1"));
-    place(frame1, 180, 2475, 5595, 735);
+    placeInTwips(frame1, 180, 2475, 5595, 735);
     chkSelect_On_Focus_ = addCheckBox("chkSelect_On_Focus", QStringLiteral("Select text when receiving focus"),
                                       frame1, 135, 315, 2700, 240);
     chkColorDisabled_ = addCheckBox("chkColorDisabled", QStringLiteral("Turn to gray when disabled"), frame1,
@@ -73,7 +67,7 @@ MorvexPage::MorvexPage(QWidget* parent) : PropertyPage(parent)
 
     auto* frame2 = new QGroupBox(QStringLiteral(" Appearance "), this);
     frame2->setObjectName(QStringLiteral("Frame2"));
-    place(frame2, 180, 3330, 5595, 735);
+    placeInTwips(frame2, 180, 3330, 5595, 735);
     chkAppearance_ = addCheckBox("chkAppearance", QStringLiteral("Appearance : 3D"), frame2, 180, 360, 1950, 240);
     chkBorder_ = addCheckBox("chkBorder", QStringLiteral("Border Style : Fixed Single"), frame2, 2565, 315,
                              2715, 240);
@@ -96,7 +90,7 @@ QCheckBox* MorvexPage::addCheckBox(const char* name, const QString& caption, QWi
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
-    place(box, left, top, width, height);
+    placeInTwips(box, left, top, width, height);
     connect(box, &QCheckBox::toggled, this, [this] { setChanged(true); });
     return box;
 }
@@ -167,11 +161,8 @@ bool MorvexPage::ApplyChanges(QString* error)
 {
     // Every field is checked before any box changes.
     const int type = combo1_->currentIndex();
-    if (type < 0) {
-        if (error)
-            *error = QStringLiteral("Enty Type: choose an entry type from the list.");
-        return false;
-    }
+    if (type < 0)
+        return refuse(error, QStringLiteral("Enty Type: choose an entry type from the list."));
     for (const QPointer<MorvexBox>& box : boxes_) {
         if (!box)
             continue;

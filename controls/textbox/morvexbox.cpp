@@ -87,8 +87,10 @@ int typedCharacterOf(const QKeyEvent* event)
     }
     if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
         return 0;
+    // A character outside the basic plane arrives as two code units; the
+    // first stands for it, so that the filters refuse it like any non-digit.
     const QString text = event->text();
-    if (text.size() != 1 || !text.at(0).isPrint())
+    if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
         return 0;
     return text.at(0).unicode();
 }
@@ -113,6 +115,7 @@ MorvexBox::MorvexBox(QWidget* parent) : QWidget(parent)
 void MorvexBox::InitProperties()
 {
     rules_ = morvex_entry::EntryRules{};
+    applyInputMethodRule();
     selectOnFocus_ = true;
     colorDisabled_ = true;
     setText(objectName());
@@ -125,8 +128,18 @@ void MorvexBox::InitProperties()
 void MorvexBox::setEnter_Type(int type)
 {
     rules_.Enter_Type = type;
+    applyInputMethodRule();
     morvex_entry::parseText(Text(), rules_, values_);
     notify(QStringLiteral("Enter_Type"));
+}
+
+void MorvexBox::applyInputMethodRule()
+{
+    // Text composed by an input method would bypass the key filter, so the
+    // filtered types take plain keys only.
+    const bool filtered = rules_.Enter_Type == morvex_entry::Numeric
+                          || rules_.Enter_Type == morvex_entry::Coordinates;
+    text1_->setAttribute(Qt::WA_InputMethodEnabled, !filtered);
 }
 
 void MorvexBox::setSelect_On_Focus(bool on)
@@ -565,46 +578,6 @@ void MorvexBox::WriteProperties(PropertyBag& bag) const
 
 namespace {
 
-// Reads the keys of a stored set in order; the first that does not convert
-// stops the reading and is named in the error.
-class StoredSetReader {
-public:
-    explicit StoredSetReader(const PropertyBag& bag) : bag_(bag) {}
-
-    bool failed() const { return !failedKey_.isEmpty(); }
-    QString error() const { return PropertyBag::conversionError(failedKey_); }
-
-    template <typename Apply>
-    void boolean(const QString& key, bool fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readBool(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void integer(const QString& key, long long fallback, long long min, long long max, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readInteger(key, fallback, min, max)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void real(const QString& key, double fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readDouble(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    template <typename Apply>
-    void text(const QString& key, const QString& fallback, Apply apply)
-    {
-        if (failed()) return;
-        if (const auto v = bag_.readString(key, fallback)) apply(*v); else failedKey_ = key;
-    }
-    void fail(const QString& key) { failedKey_ = key; }
-
-private:
-    const PropertyBag& bag_;
-    QString failedKey_;
-};
-
 constexpr long long kInt16Min = -32768, kInt16Max = 32767;
 constexpr long long kInt32Min = std::numeric_limits<int>::min(), kInt32Max = std::numeric_limits<int>::max();
 
@@ -613,7 +586,7 @@ constexpr long long kInt32Min = std::numeric_limits<int>::min(), kInt32Max = std
 bool MorvexBox::ReadProperties(const PropertyBag& bag, QString* error)
 {
     loading_ = true;  // loading sends no property-changed notices
-    StoredSetReader r(bag);
+    PropertyBagReader r(bag);
     r.boolean("Enabled", true, [this](bool v) { setEnabled(v); explicitlyEnabled_ = v; });
     r.text("Font", ambientFont(this).toString(), [this, &r](const QString& v) {
         QFont f;
@@ -626,7 +599,10 @@ bool MorvexBox::ReadProperties(const PropertyBag& bag, QString* error)
     r.boolean("RightToLeft", false, [this](bool v) { setRightToLeft(v); });
     r.text("Text", objectName(), [this](const QString& v) { text1_->setText(v); });
     r.integer("WhatsThisHelpID", 0, kInt32Min, kInt32Max, [this](long long v) { whatsThisHelpId_ = int(v); });
-    r.integer("Enter_Type", 0, kInt32Min, kInt32Max, [this](long long v) { rules_.Enter_Type = int(v); });
+    r.integer("Enter_Type", 0, kInt32Min, kInt32Max, [this](long long v) {
+        rules_.Enter_Type = int(v);
+        applyInputMethodRule();
+    });
     r.boolean("Select_On_Focus", true, [this](bool v) { selectOnFocus_ = v; });
     r.integer("Appearance", 1, 0, 1, [this](long long v) { setAppearance(int(v)); });
     r.integer("BorderStyle", 1, 0, 1, [this](long long v) { setBorderStyle(int(v)); });

@@ -171,6 +171,7 @@ private:
     void applyColours();
     void applyEnabledColourRule(bool enabled);
     void applyFrame();
+    void applyInputMethodRule();
     int caret() const;
     void notify(const QString& name);
 

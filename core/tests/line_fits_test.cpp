@@ -379,6 +379,40 @@ TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
     }
 }
 
+TEST(PerpendicularFit, FixedPointIsCloseToTheOrthogonalFit)
+{
+    // The orthogonal least-squares pair of perpendicular lines, independently: each
+    // line through its set's centroid, the normal of line 1 the eigenvector of the
+    // smallest eigenvalue of C1 + Rᵀ·C2·R (R turns line 1's normal into line 2's).
+    auto scatter = [](const List& x, const List& y) {
+        Eigen::Vector2d mean = Eigen::Vector2d::Zero();
+        for (std::size_t i = 0; i < x.size(); ++i)
+            mean += Eigen::Vector2d(x[i], y[i]);
+        mean /= static_cast<double>(x.size());
+        Eigen::Matrix2d c = Eigen::Matrix2d::Zero();
+        for (std::size_t i = 0; i < x.size(); ++i) {
+            const Eigen::Vector2d d = Eigen::Vector2d(x[i], y[i]) - mean;
+            c += d * d.transpose();
+        }
+        return c;
+    };
+    Eigen::Matrix2d R;
+    R << 0, 1, -1, 0;
+    const Eigen::SelfAdjointEigenSolver<Eigen::Matrix2d> eigen(scatter(kPx1, kPy1)
+                                                               + R.transpose() * scatter(kPx2, kPy2) * R);
+    const Eigen::Vector2d normal = eigen.eigenvectors().col(0);
+    const double orthogonalSlope = -normal(0) / normal(1);
+
+    double slope = 0.4;
+    for (int pass = 0; pass < 50; ++pass) {
+        const auto outcome = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, slope);
+        ASSERT_TRUE(outcome.hasResult());
+        slope = outcome->a1;
+    }
+    // The two estimators differ by the square of the scatter (2 cm over 10 m here).
+    EXPECT_NEAR(slope, orthogonalSlope, 1e-5);
+}
+
 TEST(PerpendicularFit, StandardErrorOfTheSlopeDoesNotMoveWithTheOrigin)
 {
     // One step from the same approximate slope: σa must be the same in any origin.

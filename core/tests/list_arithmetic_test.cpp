@@ -88,6 +88,9 @@ TEST(ListArithmetic, LargestDecimals)
     EXPECT_EQ(Μέγιστα_Δεκαδικά({Value("12.5"), ValueList{"1.234", 7}, Value(0.25)}), 3);
     EXPECT_EQ(Μέγιστα_Δεκαδικά({Value("100")}), 0);
     EXPECT_EQ(Μέγιστα_Δεκαδικά({}), 0);
+    EXPECT_EQ(Μέγιστα_Δεκαδικά({toValueList(std::vector<double>{1.5, 2.125}),
+                                toValueList(std::vector<std::string>{"3.1234", "x"})}),
+              4);
 
     struct Case { Value value; int decimals; };
     const Case cases[] = {

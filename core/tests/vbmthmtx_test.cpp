@@ -91,9 +91,13 @@ TEST(Vbmthmtx, ErrorNumbersAndTexts)
     for (const auto& c : cases)
         EXPECT_EQ(vbmthmtx::MatrixErrorMessage(c.code, c.argument), c.message) << c.code;
 
+    // A completed operation leaves its name for the next error; an error clears it.
+    vbmthmtx::Transposition(fromRows({{1}}));
     const auto e = matrixErrorOf([] { vbmthmtx::MatrixError(12, ""); });
     EXPECT_EQ(e.number(), 19612);
-    EXPECT_STREQ(e.what(), "Matrix :\r\nUndefined error 12");
+    EXPECT_STREQ(e.what(), "Matrix transposition:\r\nUndefined error 12");
+    const auto again = matrixErrorOf([] { vbmthmtx::MatrixError(12, ""); });
+    EXPECT_STREQ(again.what(), "Matrix :\r\nUndefined error 12");
 }
 
 TEST(Vbmthmtx, FailuresNameTheirOperation)

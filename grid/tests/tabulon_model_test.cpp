@@ -385,3 +385,31 @@ TEST_F(AutoNewRowTest, NoRowIsAddedBelowARowWithTextOrWhenTheHostCancels)
     EXPECT_TRUE(editor()->isVisible()); // the edit goes on in the same cell
     EXPECT_EQ(editor()->text(), QStringLiteral("7"));
 }
+
+TEST_F(GridModel, DisablingTheHostWindowIsNoPropertyChange)
+{
+    QWidget host;
+    auto* child = new tabulon(&host);
+    QStringList changed;
+    QObject::connect(child, &tabulon::PropertyChanged, [&](const QString& name) { changed << name; });
+    host.setEnabled(false);
+    EXPECT_FALSE(child->Enabled());
+    host.setEnabled(true);
+    EXPECT_TRUE(changed.isEmpty());
+    child->setEnabled(false);
+    EXPECT_EQ(changed, QStringList({"Enabled"}));
+}
+
+TEST_F(GridModel, HeightsAndBookmarksStayUnderTheirRowNumbers)
+{
+    fillColumn1({"a", "b", "c"});
+    grid.setRowHeight(2, 30);
+    grid.setRowBookmark(2, QStringLiteral("b2"));
+    grid.setRowBookmark(3, QStringLiteral("b3"));
+    grid.RemoveItem(1);
+    EXPECT_EQ(column(1), QStringList({"b", "c"}));
+    EXPECT_EQ(grid.RowHeight(2), 30);
+    EXPECT_EQ(grid.RowBookmark(2).toString(), QStringLiteral("b2"));
+    grid.setRows(3);
+    EXPECT_FALSE(grid.RowBookmark(3).isValid()); // the dropped row comes back empty
+}

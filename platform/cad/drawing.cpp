@@ -110,6 +110,15 @@ BlockReference& EntityContainer::insertBlock(const Point3& at, const std::string
     return adopt(std::move(reference));
 }
 
+BlockReference& EntityContainer::addReference(const Point3& at, const std::string& blockName, double xScale,
+                                              double yScale, double zScale, double rotation)
+{
+    const Block& block = drawing_.blocks().item(blockName);
+    if (&block == this)
+        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
+    return adopt(std::make_unique<BlockReference>(block.name(), at, xScale, yScale, zScale, rotation));
+}
+
 Hatch& EntityContainer::addHatch(int patternType, const std::string& patternName, bool associative)
 {
     return adopt(std::make_unique<Hatch>(patternType, patternName, associative));

@@ -53,6 +53,9 @@ public:
     // A reference of a defined block; its attributes take the definitions' defaults.
     BlockReference& insertBlock(const Point3& at, const std::string& blockName, double xScale, double yScale,
                                 double zScale, double rotation);
+    // A reference without attributes, for a reader that adds them from a file.
+    BlockReference& addReference(const Point3& at, const std::string& blockName, double xScale, double yScale,
+                                 double zScale, double rotation);
     Hatch& addHatch(int patternType, const std::string& patternName, bool associative);
 
     // Erases every entity of the container.
@@ -77,6 +80,11 @@ public:
         : EntityContainer(drawing), name_(std::move(name)), origin_(origin) {}
     const std::string& name() const { return name_; }
     const Point3& origin() const { return origin_; }
+    void setOrigin(const Point3& origin)
+    {
+        requireFinitePoint(origin, "σημείο βάσης block");
+        origin_ = origin;
+    }
 
 private:
     std::string name_;

@@ -7,6 +7,8 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include "controls/common/tests/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {

@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
+#include "controls/common/tests/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -308,4 +310,27 @@ TEST(MorvexBox, AbsentTextLoadsTheInstanceName)
     box.setObjectName("MorvexBox3");
     ASSERT_TRUE(box.ReadProperties(bag));
     EXPECT_EQ(box.Text(), "MorvexBox3");
+}
+
+TEST(MorvexBox, StoredSelectionLeavesTheTextAndTheCaretAfterIt)
+{
+    PropertyBag bag;
+    bag.write("Text", "abcdef");
+    bag.write("SelStart", 2);
+    bag.write("SelLength", 3);
+    bag.write("SelText", "cde");
+    MorvexBox box;
+    ASSERT_TRUE(box.ReadProperties(bag));
+    EXPECT_EQ(box.Text(), "abcdef");
+    EXPECT_EQ(box.SelStart(), 5);
+    EXPECT_EQ(box.SelLength(), 0);
+}
+
+TEST(MorvexBox, FilteredTypesTakeNoComposedText)
+{
+    MorvexBox box;
+    box.setEnter_Type(1);
+    EXPECT_FALSE(box.textBox()->testAttribute(Qt::WA_InputMethodEnabled));
+    box.setEnter_Type(0);
+    EXPECT_TRUE(box.textBox()->testAttribute(Qt::WA_InputMethodEnabled));
 }

@@ -1,0 +1,405 @@
+#include "exchange/cad/acad_commands.h"
+
+#include "core/lines.h"
+#include "core/number_text.h"
+#include "core/program_settings.h"
+#include "exchange/cad/drawing_failure.h"
+#include "exchange/cad/point_marking.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_window.h"
+
+#include <QApplication>
+
+#include <charconv>
+#include <cmath>
+
+namespace ΕντολέςACAD {
+
+cad::Application* ACAD_App = nullptr;
+bool ACAD_Connected = false;
+bool ACAD_Held = false;
+std::string ACAD_Version;
+LineRecord ACAD_Line;
+
+namespace {
+
+constexpr double kFar = 1000000.0;      // the second point of a construction line
+constexpr double kEquationHeight = 0.4;  // height of an equation text
+constexpr int kLabelColor = 132;
+constexpr int kMaxEquationRetries = 100;  // the user is asked each time; a bound all the same
+constexpr int kMaxSetNames = 100;
+
+PickWindows& pickWindows()
+{
+    static PickWindows windows;
+    return windows;
+}
+
+void showPrompt(const std::string& text)
+{
+    if (pickWindows().showPrompt)
+        pickWindows().showPrompt(text);
+}
+
+void closePrompt()
+{
+    if (pickWindows().closePrompt)
+        pickWindows().closePrompt();
+}
+
+void restoreMainWindow()
+{
+    if (pickWindows().restoreMainWindow)
+        pickWindows().restoreMainWindow();
+}
+
+void restoreDrawingWindow()
+{
+    if (pickWindows().restoreDrawingWindow) {
+        pickWindows().restoreDrawingWindow();
+        return;
+    }
+    if (ACAD_App && QApplication::instance()) {
+        ACAD_App->showWindow();
+        ACAD_App->window().showMaximized();
+    }
+}
+
+cad::Drawing& drawing()
+{
+    cad::Drawing* d = Active_Drawing();
+    if (!d)
+        throw cad::DrawingError("Δεν υπάρχει ανοιχτό σχέδιο");
+    return *d;
+}
+
+cad::Point3 at(double x, double y)
+{
+    return {x, y, 0.0};
+}
+
+// The leading number of a version text ("15.0s" gives 15); 0 when there is none.
+double versionNumber(const std::string& text)
+{
+    double value = 0.0;
+    std::size_t end = 0;
+    while (end < text.size() && (std::isdigit(static_cast<unsigned char>(text[end])) || text[end] == '.'))
+        ++end;
+    std::from_chars(text.data(), text.data() + end, value);
+    return value;
+}
+
+// A selection set made by a command; it is deleted when the command ends, whatever
+// happens. A taken name is passed over for the next free one, within a bound.
+class TemporarySet {
+public:
+    TemporarySet(cad::Drawing& d, const std::string& name) : drawing_(d)
+    {
+        for (int i = 0; i < kMaxSetNames && !set_; ++i) {
+            const std::string candidate = i == 0 ? name : name + "_" + std::to_string(i);
+            if (!d.selectionSets().find(candidate))
+                set_ = &d.selectionSets().add(candidate);
+        }
+        if (!set_)
+            throw cad::DrawingError("Δεν βρέθηκε ελεύθερο όνομα επιλογής");
+    }
+    ~TemporarySet()
+    {
+        if (set_ && drawing_.selectionSets().find(set_->name()) == set_)
+            set_->Delete();
+    }
+    TemporarySet(const TemporarySet&) = delete;
+    TemporarySet& operator=(const TemporarySet&) = delete;
+    cad::SelectionSet& operator*() const { return *set_; }
+    cad::SelectionSet* operator->() const { return set_; }
+
+private:
+    cad::Drawing& drawing_;
+    cad::SelectionSet* set_ = nullptr;
+};
+
+// The point where the perpendicular through P meets a parallel of the line.
+std::optional<PointRecord> footOn(const LineRecord& parallel, const LineRecord& perpendicular)
+{
+    // Both in the form y = a·x + b (Kind 0) or x = a·y + b (Kind 1).
+    auto asGeneral = [](const LineRecord& l) {
+        // A·x + B·y = C
+        struct G { double A, B, C; };
+        return l.Kind == 0 ? G{-l.a, 1.0, l.b} : G{1.0, -l.a, l.b};
+    };
+    const auto p = asGeneral(parallel);
+    const auto q = asGeneral(perpendicular);
+    const double det = p.A * q.B - p.B * q.A;
+    if (!std::isfinite(det) || det == 0.0)
+        return std::nullopt;
+    return PointRecord{(p.C * q.B - p.B * q.C) / det, (p.A * q.C - p.C * q.A) / det, {}};
+}
+
+// Places the equation text near a picked point: on whichever of the two parallels
+// (1.0 below, 0.6 above) the perpendicular from the pick meets closer to it.
+void placeEquation(cad::Drawing& d, const PointRecord& pick, std::int16_t decimals)
+{
+    const LineRecord& line = ACAD_Line;
+    const LineRecord normal = mthΓεωμετρία::Κάθετη_Από_Σημείο(line, pick);
+    const double h = kEquationHeight;
+    const LineRecord below = mthΓεωμετρία::Παράλληλη_Σε_Απόσταση(line, 2 * h + h / 2, 0);
+    const LineRecord above = mthΓεωμετρία::Παράλληλη_Σε_Απόσταση(line, h + h / 2, 1);
+    const auto f1 = footOn(below, normal);
+    const auto f2 = footOn(above, normal);
+    if (!f1 || !f2)
+        throw cad::DrawingError("Δεν βρέθηκε θέση για την εξίσωση της ευθείας");
+    const double d1 = std::hypot(f1->X - pick.X, f1->Y - pick.Y);
+    const double d2 = std::hypot(f2->X - pick.X, f2->Y - pick.Y);
+    const PointRecord& place = d1 < d2 ? *f1 : *f2;
+    cad::TextEntity& text =
+        d.modelSpace().addText(mthΓεωμετρία::Εξίσωση_Ευθείας(line, decimals), at(place.X, place.Y), h);
+    text.setRotation(line.Kind == 0 ? std::atan(line.a) : M_PI / 2 - std::atan(line.a));
+}
+
+// Asks for the pick near the line until the user picks or declines.
+std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
+{
+    for (int attempt = 0; attempt < kMaxEquationRetries; ++attempt) {
+        if (auto picked = d.utility().getPoint(std::nullopt, "ShortCUT --> Select a point near the Line to place "
+                                                              "the Equation..."))
+            return picked;
+        const auto answer = messages::Show_Assistant(
+            "Ναι|Όχι",
+            "Θέλετε να εμφανιστεί η εξίσωση ;|Αν θέλετε να εμφανιστεί η εξίσωση της ευθείας θα πρέπει να "
+            "επιλέξετε μια περιοχή κοντά στην ευθεία.",
+            2, "", -1, -1);
+        const int* index = std::get_if<int>(&answer);
+        if (!index || *index != 0)
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void Set_Pick_Windows(PickWindows windows)
+{
+    pickWindows() = std::move(windows);
+}
+
+cad::Drawing* Active_Drawing()
+{
+    return ACAD_App ? ACAD_App->activeDocument() : nullptr;
+}
+
+bool ACAD_Connect(bool Quiet)
+{
+    if (ACAD_Held)
+        return true;
+    cad::Application& app = cad::Application::instance();
+    for (;;) {
+        if (app.isRunning()) {
+            ACAD_App = &app;
+            ACAD_Version = app.version();
+            ACAD_Connected = true;
+            return true;
+        }
+        if (Quiet) {
+            ACAD_Connected = false;
+            return false;
+        }
+        const auto answer = messages::Show_Assistant(
+            "Ξανά|Άκυρο",
+            "Παρακαλώ ξεκινήστε το AutoCAD και πατήστε 'Ξανά'|Αν θέλετε πριν πατήσετε 'Ξανά ανοίξτε το σχέδιο "
+            "στο οποίο θέλετε να δουλέψετε.",
+            4, "", -1, -1);
+        const int* index = std::get_if<int>(&answer);
+        if (!index || *index != 0) {
+            ACAD_Connected = false;
+            return false;
+        }
+        // The drawing application lives in the program: asking again starts it with
+        // an empty drawing unless the user opened one meanwhile.
+        if (!app.isRunning())
+            app.newDrawing();
+    }
+}
+
+void ACAD_Release()
+{
+    if (!ACAD_Held)
+        ACAD_App = nullptr;
+}
+
+bool ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName)
+{
+    bool exists = false;
+    reportingFailures(kDrawingFailure, "ACAD_Layer_Command", [&] {
+        cad::Drawing& d = drawing();
+        switch (Op) {
+        case 0: d.setActiveLayer(LayerName); break;
+        case 1: d.layers().remove(LayerName); break;
+        case 2:
+            d.layers().add(LayerName);
+            d.setActiveLayer(LayerName);
+            break;
+        case 3: {
+            TemporarySet set(d, "ZuzozeDer1");
+            set->select(5, {{8, LayerName}});
+            set->erase();
+            d.update();
+            break;
+        }
+        case 4:
+            for (std::size_t i = 0; i < d.layers().count() && !exists; ++i)
+                exists = d.layers().item(i).name == LayerName;
+            break;
+        case 5: d.layers().rename(LayerName, NewName); break;
+        default: throw cad::DrawingError("Άγνωστη λειτουργία layer: " + std::to_string(Op));
+        }
+    });
+    return exists;
+}
+
+std::string ACAD_Active_Layer()
+{
+    const cad::Drawing* d = Active_Drawing();
+    return d ? d->activeLayer() : std::string();
+}
+
+cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color)
+{
+    cad::LineEntity* line = nullptr;
+    reportingFailures(kDrawingFailure, "ACAD_Add_Line", [&] {
+        cad::Drawing& d = drawing();
+        line = &d.modelSpace().addLine(at(P1.X, P1.Y), at(P2.X, P2.Y));
+        if (Color)
+            line->setColor(*Color);
+        d.update();
+    });
+    return line;
+}
+
+cad::CircleEntity* ACAD_Add_Circle(const PointRecord& Centre, double Radius, std::optional<std::int16_t> Color)
+{
+    cad::CircleEntity* circle = nullptr;
+    reportingFailures(kDrawingFailure, "ACAD_Add_Circle", [&] {
+        cad::Drawing& d = drawing();
+        circle = &d.modelSpace().addCircle(at(Centre.X, Centre.Y), Radius);
+        if (Color)
+            circle->setColor(*Color);
+        d.update();
+    });
+    return circle;
+}
+
+cad::TextEntity* ACAD_Add_Text(double X, double Y, const std::string& Text, double Height,
+                               std::optional<std::int16_t> Color)
+{
+    cad::TextEntity* text = nullptr;
+    reportingFailures(kDrawingFailure, "ACAD_Add_Text", [&] {
+        cad::Drawing& d = drawing();
+        text = &d.modelSpace().addText(Text, at(X, Y), Height);
+        if (Color)
+            text->setColor(*Color);
+        d.update();
+    });
+    return text;
+}
+
+void ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals)
+{
+    reportingFailures(kDrawingFailure, "ACAD_Label_Point", [&] {
+        cad::Drawing& d = drawing();
+        const auto& settings = ProgramSettings();
+        const double h1 = std::abs(static_cast<double>(settings.Height1));
+        const double h2 = std::abs(static_cast<double>(settings.Height2));
+        const double x = Point.X + h2 / 2 + h1 / 2;
+        if (ShowCode && !Point.Code.empty())
+            d.modelSpace().addText(Point.Code, at(x, Point.Y), h1).setColor(kLabelColor);
+        if (Decimals != -1) {
+            const int decimals = Decimals;
+            const std::string coordinates = number_text::Number_To_Text(Point.X, decimals) + ", " +
+                                            number_text::Number_To_Text(Point.Y, decimals);
+            d.modelSpace().addText(coordinates, at(x, Point.Y - 1.5 * h1), h1).setColor(kLabelColor);
+        }
+        d.update();
+    });
+}
+
+void ACAD_Draw_Line(bool ShowEquation, bool DrawLine, std::optional<int> Color, std::int16_t Decimals)
+{
+    reportingFailures(kDrawingFailure, "ACAD_Draw_Line", [&] {
+        cad::Drawing& d = drawing();
+        const LineRecord& line = ACAD_Line;
+        if (line.Kind != 0 && line.Kind != 1)
+            throw cad::DrawingError("Μη έγκυρο είδος ευθείας: " + std::to_string(line.Kind));
+        if (DrawLine) {
+            cad::Point3 first = at(0, line.b);
+            cad::Point3 second = at(kFar, line.a * kFar + line.b);
+            if (line.Kind == 1) {
+                std::swap(first.x, first.y);
+                std::swap(second.x, second.y);
+            }
+            cad::XlineEntity& xline = d.modelSpace().addXline(first, second);
+            if (Color)
+                xline.setColor(*Color);
+        }
+        if (!ShowEquation)
+            return;
+        showPrompt("Επιλέξτε ένα σημείο κοντά στο οποίο θα εμφανιστεί η εξίσωση...");
+        if (ACAD_Version != "14.0")
+            restoreDrawingWindow();
+        std::optional<cad::Point3> picked;
+        try {
+            picked = pickNearLine(d);
+        } catch (...) {
+            closePrompt();
+            restoreMainWindow();
+            throw;
+        }
+        closePrompt();
+        if (picked)
+            placeEquation(d, PointRecord{picked->x, picked->y, {}}, Decimals);
+        d.update();
+        restoreMainWindow();
+    });
+}
+
+std::vector<cad::Entity*> ACAD_Select_Points(const std::string& EntityName)
+{
+    std::vector<cad::Entity*> picked;
+    reportingFailures(kDrawingFailure, "ACAD_Select_Points", [&] {
+        cad::Drawing& d = drawing();
+        if (versionNumber(ACAD_App->version()) >= 15) {
+            if (cad::SelectionSet* old = d.selectionSets().find("SS1"))
+                old->Delete();
+        }
+        TemporarySet set(d, "SS1");
+        cad::SelectionFilter filter;
+        if (EntityName.empty())
+            filter = {{-4, "<OR"}, {0, "Point"}, {2, kPointBlockName}, {-4, "OR>"}};
+        else
+            filter = {{0, EntityName}};
+        if (!set->selectOnScreen(filter))
+            return;
+        for (std::size_t i = 0; i < set->count(); ++i)
+            picked.push_back(set->item(i));
+    });
+    return picked;
+}
+
+void ACAD_Regen()
+{
+    reportingFailures(kDrawingFailure, "ACAD_Regen", [&] { drawing().regen(true); });
+}
+
+PointRecord ACAD_Selected_Point(const cad::Entity& entity)
+{
+    if (entity.kind() == cad::EntityKind::BlockReference) {
+        const auto& ref = static_cast<const cad::BlockReference&>(entity);
+        return {ref.insertionPoint().x, ref.insertionPoint().y, ACAD_Point_Block_Code(entity)};
+    }
+    if (entity.kind() == cad::EntityKind::Point) {
+        const auto& p = static_cast<const cad::PointEntity&>(entity).coordinates();
+        return {p.x, p.y, {}};
+    }
+    return failedPoint();
+}
+
+}  // namespace ΕντολέςACAD

@@ -1,0 +1,84 @@
+#pragma once
+// The CAD command set: the one place through which the program talks to the drawing
+// application. It attaches to the open drawing (never opening one unasked), keeps
+// the connection and the version text, switches and queries layers, adds lines,
+// circles, texts and construction lines, writes coordinate labels and lets the user
+// pick points through a filter.
+//
+// A refused operation of the drawing (a bad argument, a missing layer, a closed
+// drawing) ends only that operation: it is reported through the program's error
+// report and the function returns its failure value.
+
+#include "core/records.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace cad {
+class Application;
+class Entity;
+class LineEntity;
+class CircleEntity;
+class TextEntity;
+class Drawing;
+}  // namespace cad
+
+namespace ΕντολέςACAD {
+
+// Connection state, program-wide.
+extern cad::Application* ACAD_App;  // the attached application, or nullptr
+extern bool ACAD_Connected;         // the latest attach succeeded
+extern bool ACAD_Held;              // the CAD tools window holds the connection
+extern std::string ACAD_Version;    // version text of the latest attach, e.g. "14.0"
+extern LineRecord ACAD_Line;        // the line ACAD_Draw_Line draws
+
+// The windows of the program around a pick, installed by the shell. The defaults do
+// nothing, except that bringing the drawing forward shows the drawing window.
+struct PickWindows {
+    std::function<void(const std::string& text)> showPrompt;  // top-left, on top
+    std::function<void()> closePrompt;
+    std::function<void()> restoreMainWindow;   // bring the main window back, maximized
+    std::function<void()> restoreDrawingWindow;  // bring the drawing forward, maximized
+};
+void Set_Pick_Windows(PickWindows windows);
+
+bool ACAD_Connect(bool Quiet = false);
+void ACAD_Release();
+
+// Op 0 activate, 1 delete, 2 add and activate, 3 erase the layer's entities,
+// 4 exists (exact, case-sensitive), 5 rename to NewName. Only op 4 can return true.
+bool ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName = {});
+// The name of the attached drawing's active layer ("" when none is attached).
+std::string ACAD_Active_Layer();
+
+cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color = {});
+cad::CircleEntity* ACAD_Add_Circle(const PointRecord& Centre, double Radius, std::optional<std::int16_t> Color = {});
+cad::TextEntity* ACAD_Add_Text(double X, double Y, const std::string& Text, double Height,
+                               std::optional<std::int16_t> Color = {});
+
+// The code and the coordinates of a point as texts beside it.
+void ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals);
+
+// Draws ACAD_Line as a construction line (DrawLine) and its equation near a point the
+// user picks (ShowEquation).
+void ACAD_Draw_Line(bool ShowEquation, bool DrawLine, std::optional<int> Color, std::int16_t Decimals);
+
+// Lets the user select plain points and point-block references (or, with an entity
+// type word, entities of that type) and returns them in selection order; empty when
+// the selection was cancelled or failed. The selection set used is always deleted.
+std::vector<cad::Entity*> ACAD_Select_Points(const std::string& EntityName = {});
+
+// Regenerates the drawing in all viewports.
+void ACAD_Regen();
+
+// The point of a selected entity: a point-block reference gives its insertion point
+// and code, a plain point its coordinates and an empty code.
+PointRecord ACAD_Selected_Point(const cad::Entity& entity);
+
+// The attached drawing, or nullptr.
+cad::Drawing* Active_Drawing();
+
+}  // namespace ΕντολέςACAD

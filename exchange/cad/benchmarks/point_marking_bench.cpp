@@ -1,0 +1,117 @@
+// Marking, saving, loading and redrawing a drawing of 100 000 marked points.
+#include "core/messages.h"
+#include "core/program_settings.h"
+#include "exchange/cad/acad_commands.h"
+#include "exchange/cad/point_marking.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_view.h"
+#include "platform/cad/dxf_file.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kPoints = 100000;
+
+std::vector<PointRecord> surveyPoints()
+{
+    std::vector<PointRecord> points;
+    points.reserve(kPoints);
+    for (int i = 0; i < kPoints; ++i)
+        points.push_back({400000.0 + (i % 400) * 2.5, 4200000.0 + (i / 400) * 2.5, "Σ" + std::to_string(i)});
+    return points;
+}
+
+cad::Drawing& freshDrawing()
+{
+    auto& app = cad::Application::instance();
+    app.shutDown();
+    return app.newDrawing();
+}
+
+void markAll()
+{
+    static const auto points = surveyPoints();
+    ΕντολέςACAD::ACAD_App = nullptr;
+    if (!ΕντολέςACAD::ACAD_Mark_Points(points))
+        std::abort();
+}
+
+void BM_MarkPoints(benchmark::State& state)
+{
+    for (auto _ : state) {
+        state.PauseTiming();
+        freshDrawing();
+        state.ResumeTiming();
+        markAll();
+    }
+}
+
+void BM_SaveDxf(benchmark::State& state)
+{
+    freshDrawing();
+    markAll();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("points.dxf").toStdString();
+    for (auto _ : state)
+        if (!cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path, nullptr))
+            std::abort();
+}
+
+void BM_LoadDxf(benchmark::State& state)
+{
+    freshDrawing();
+    markAll();
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("points.dxf").toStdString();
+    cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path, nullptr);
+    for (auto _ : state) {
+        cad::Drawing loaded;
+        cad::dxf::LoadReport report;
+        if (!cad::dxf::loadDrawing(loaded, path, report) || loaded.modelSpace().count() != kPoints)
+            std::abort();
+    }
+}
+
+void BM_RedrawFullView(benchmark::State& state)
+{
+    cad::Drawing& d = freshDrawing();
+    markAll();
+    cad::DrawingView view;
+    view.resize(1280, 800);
+    view.setDrawing(&d);
+    view.zoomExtents();
+    QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        QPainter painter(&image);
+        view.render(painter);
+    }
+}
+
+BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    messages::ScopedAssistant silent;
+    cad::Application::instance().setPickSource(nullptr);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    cad::Application::instance().shutDown();
+    return 0;
+}

@@ -1,0 +1,148 @@
+#include "exchange/spreadsheet/excel_grid.h"
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/save_points_dialog.h"
+#include "grid/tabulon.h"
+#include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/workbook_app.h"
+
+#include <algorithm>
+
+namespace ΕντολέςEXCEL {
+namespace {
+
+// A grid text as a cell value: a number when the text is exactly how the program
+// writes that number, so that reading it back gives the same text.
+workbook::CellValue cellFromGridText(const QString& text)
+{
+    if (text.isEmpty())
+        return {};
+    const std::string plain = text.toStdString();
+    if (const auto number = number_text::Read_Number(plain); number && workbook::numberText(*number) == text)
+        return *number;
+    return text;
+}
+
+// The text a cell hands to a grid: numbers with ".", texts unchanged.
+QString gridTextOfCell(const workbook::Sheet& sheet, int row, int col)
+{
+    return workbook::valueText(sheet.value(row, col));
+}
+
+bool rowIsEmpty(const workbook::Sheet& sheet, int row, int col0, int cols)
+{
+    for (int c = col0; c < col0 + cols; ++c)
+        if (!gridTextOfCell(sheet, row, c).isEmpty())
+            return false;
+    return true;
+}
+
+}  // namespace
+
+void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
+{
+    workbook::Sheet* sheet = EXCEL_ActiveSheet();
+    if (!sheet)
+        return;
+    const int cols = Cols == -1 ? Grid.Cols() : std::min<std::int32_t>(Cols, Grid.Cols());
+    const int rows = Grid.Rows();
+    const auto start = sheet->activeCell();
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            sheet->setValue(start.row + r - 1, start.col + c - 1, cellFromGridText(Grid.TextMatrix(r, c)));
+    for (int r = 1; r <= rows; ++r)
+        for (int c = 1; c <= cols; ++c)
+            sheet->editFormat(start.row + r - 1, start.col + c - 1,
+                              [](workbook::CellFormat& f) { f.align = workbook::HAlign::Centre; });
+}
+
+void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols)
+{
+    workbook::Sheet* sheet = EXCEL_ActiveSheet();
+    if (!sheet || Cols < 1)
+        return;
+    const auto start = sheet->activeCell();
+    // The block ends at the first empty row, at the sheet's end, or where the grid
+    // can take no more rows.
+    const int room = tabulon::MaxCount - Grid.Rows();
+    int n = 0;
+    while (n < room && start.row + n <= workbook::kMaxRows && !rowIsEmpty(*sheet, start.row + n, start.col, Cols))
+        ++n;
+    if (n > 0) {
+        Grid.setRows(Grid.Rows() + n);
+        const int gridCols = std::min<int>(Cols, Grid.Cols());
+        for (int k = 1; k <= n; ++k)
+            for (int c = 1; c <= gridCols; ++c)
+                Grid.setTextMatrix(k, c, gridTextOfCell(*sheet, start.row + k - 1, start.col + c - 1));
+    }
+    sheet->selectCell(start.row + n, 1);
+    Grid.Refresh();
+}
+
+void EXCEL_Selection_To_Grid(tabulon& Grid)
+{
+    Hide_Main_Window();
+    if (EXCEL_FindWindow())
+        workbook_app::Application::instance().showWindowMaximized();
+    Show_Selection_Prompt("Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες : Κωδ, Χ, Υ)");
+    Show_Main_Window();
+
+    // The workbook may have been closed while the prompt waited.
+    const workbook::Sheet* sheet = EXCEL_ActiveSheet();
+    if (!sheet)
+        return;
+    const workbook::CellRange selection = sheet->selection();
+    const int first = std::max(Grid.Rows(), 1);
+    const int count = std::min(selection.bottom - selection.top + 1, tabulon::MaxCount - first);
+    if (count < 1)
+        return;
+    Grid.setRows(first + count);
+    const int cols = std::min(selection.right - selection.left + 1, static_cast<int>(Grid.Cols()));
+    for (int i = 0; i < count; ++i)
+        for (int j = 0; j < cols; ++j)
+            Grid.setTextMatrix(first + i, j + 1, gridTextOfCell(*sheet, selection.top + i, selection.left + j));
+    Grid.Refresh();
+}
+
+void EXCEL_Save_Grid_Points(tabulon& Grid)
+{
+    frmSavePoints dialog(Main_Window());
+    dialog.exec();
+    if (EXCEL_Points_Sheet == kCanceledSheet)
+        return;
+
+    std::vector<int> rows;
+    if (EXCEL_Points_Current_Row) {
+        if (Grid.Row() >= 1 && Grid.Row() <= Grid.Rows())
+            rows.push_back(Grid.Row());
+    } else {
+        for (int r = 1; r <= Grid.Rows(); ++r)
+            rows.push_back(r);
+    }
+    if (!EXCEL_Points_Sheet.empty()) {
+        EXCEL_Sheet_Command(EXCEL_Points_Sheet, kAddAndName);
+        if (!EXCEL_Last_Refusal().empty()) {
+            messages::Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + EXCEL_Last_Refusal(), 5);
+            return;
+        }
+    }
+    workbook::Sheet* sheet = EXCEL_ActiveSheet();
+    if (!sheet)
+        return;
+    const int row0 = sheet->activeCell().row;
+    const int cols = std::min<int>(EXCEL_Point_Columns, Grid.Cols());
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int row = row0 + static_cast<int>(k);
+        if (!sheet->insertRows(row, 1)) {
+            messages::Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);
+            return;
+        }
+        for (int f = 1; f <= cols; ++f)
+            sheet->setValue(row, f, cellFromGridText(Grid.TextMatrix(rows[k], f)));
+    }
+}
+
+}  // namespace ΕντολέςEXCEL

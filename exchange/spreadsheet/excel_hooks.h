@@ -1,0 +1,52 @@
+#pragma once
+// What the spreadsheet command set needs of windows that are not its own.
+//
+// The exchange layer never includes the shell: the shell installs these hooks at
+// start. Every hook has a harmless default, so the command set also runs without
+// a shell (in tests, or before the shell has installed them).
+
+#include <QString>
+
+#include <functional>
+#include <string>
+
+class QWidget;
+
+namespace ΕντολέςEXCEL {
+
+struct ShellHooks {
+    // Hide and show the program's main window around work in the workbook window.
+    std::function<void()> hideMainWindow;
+    std::function<void()> showMainWindow;
+    // The floating prompt window, modal, on top, with its Ok button, showing text
+    // (lines separated by CR LF); returns when the user presses Ok. Default: returns
+    // at once, so the current selection is taken as it is.
+    std::function<void(const std::string& text)> showSelectionPrompt;
+    // The return window ("Αποθήκευση") that brings the main window back after a
+    // report sheet was written. Default: shows the main window.
+    std::function<void()> showReturnWindow;
+    // The main window, on which the sheet dialogs centre themselves; nullptr: the screen.
+    std::function<QWidget*()> mainWindow;
+
+    // The platform's message boxes of the sheet dialogs (tests script them):
+    // a Yes/No question (true for Yes) and a critical-error notice.
+    std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
+    std::function<void(QWidget* parent, const QString& title, const QString& text)> showCritical;
+};
+
+// The installed hooks; a hook left empty uses its default.
+ShellHooks& Shell_Hooks();
+
+// Calls through the hooks, falling back to the defaults.
+void Hide_Main_Window();
+void Show_Main_Window();
+void Show_Selection_Prompt(const std::string& text);
+void Show_Return_Window();
+QWidget* Main_Window();
+bool Ask_Yes_No(QWidget* parent, const QString& text);
+void Show_Critical(QWidget* parent, const QString& title, const QString& text);
+
+// The program's title, used by the platform message boxes.
+inline const QString kProgramTitle = QStringLiteral("Zarmeti");
+
+}  // namespace ΕντολέςEXCEL

@@ -1,0 +1,104 @@
+#include "exchange/spreadsheet/load_from_excel_dialog.h"
+
+#include "core/mailbox.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/sheet_dialog_common.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace ΕντολέςEXCEL {
+
+frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmLoadFromExcel"));
+    styleSheetDialog(*this, 5304, 1596);
+    auto* label1 = place(new QLabel(QStringLiteral("Φύλλο :"), this), "Label1", 180, 150, 975, 225);
+    cmbSheets_ = place(new QComboBox(this), "cmbSheets", 1230, 90, 2235, 315);
+    auto* label2 = place(new QLabel(QStringLiteral("Περιγραφή :"), this), "Label2", 180, 600, 1305, 195);
+    txtDescription_ = place(new QLineEdit(this), "txtDescription", 1230, 540, 3975, 585);
+    txtDescription_->setReadOnly(true);
+    setBackground(txtDescription_, kDescriptionCyan);
+    lblDate_ = place(new QLabel(this), "lblDate", 180, 1200, 2655, 225);
+    lblDate_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdOk_ = place(new QPushButton(QStringLiteral("Ok"), this), "cmdOk", 3225, 1170, 960, 330);
+    cmdCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 4215, 1170, 960, 330);
+    cmdOk_->setAutoDefault(false);
+    cmdCancel_->setAutoDefault(false);
+
+    auto* dragger = new DialogDragger(*this);
+    dragger->watch(label1);
+    dragger->watch(label2);
+    dragger->watch(lblDate_);
+    new KeyPreview(*this, [this] { finish(false); }, [this] { finish(true); });
+    connect(cmbSheets_, &QComboBox::activated, this, [this] { onSheetPicked(); });
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { finish(false); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { finish(true); });
+    centreOnMainWindow(*this);
+}
+
+bool frmLoadFromExcel::prepare()
+{
+    const std::string kind = Mailbox().Όνομα_Φύλλου;
+    const SheetList list = EXCEL_Sheets(kind);
+    if (!list.isArray()) {
+        Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
+                      QStringLiteral("Τα δεδομένα που ζητάτε δεν υπάρχουν στο τρέχων βιβλίο του EXCEL\n\n"
+                                     "Τα δεδομένα αυτά θα πρέπει να βρίσκονται σε ένα φύλλο με όνομα της μορφής : "
+                                     "%1 xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την "
+                                     "εντολή 'Αποθήκευση δεδομένων στο Excel'")
+                          .arg(QString::fromStdString(kind)));
+        Mailbox().LoadFromSheet_Cancel = true;
+        return false;
+    }
+    for (const std::string& name : list.names)
+        cmbSheets_->addItem(QString::fromStdString(name));
+    cmbSheets_->setCurrentIndex(0);
+    onSheetPicked();
+    bringWorkbookAndDialogForward(*this);
+    onSheetPicked();
+    return true;
+}
+
+void frmLoadFromExcel::onSheetPicked()
+{
+    const SheetHeader header = showSheet(cmbSheets_->currentText());
+    txtDescription_->setText(header.description);
+    lblDate_->setText(header.date);
+}
+
+void frmLoadFromExcel::finish(bool cancelled)
+{
+    cancelled_ = cancelled;
+    if (!cancelled) {
+        // The sheet chosen here is the one loaded, even if the user switched sheets
+        // in the workbook window meanwhile.
+        EXCEL_Sheet_Command(cmbSheets_->currentText().toStdString(), kActivate);
+    }
+    done(cancelled ? Rejected : Accepted);
+}
+
+void frmLoadFromExcel::done(int result)
+{
+    Mailbox().LoadFromSheet_Cancel = cancelled_;
+    QDialog::done(result);
+}
+
+void frmLoadFromExcel::closeEvent(QCloseEvent* event)
+{
+    cancelled_ = true;
+    QDialog::closeEvent(event);
+}
+
+void Show_Load_From_Excel()
+{
+    frmLoadFromExcel dialog(Main_Window());
+    if (dialog.prepare())
+        dialog.exec();
+}
+
+}  // namespace ΕντολέςEXCEL

@@ -1,0 +1,161 @@
+#include "exchange/spreadsheet/save_to_excel_dialog.h"
+
+#include "core/mailbox.h"
+#include "core/messages.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/sheet_dialog_common.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+
+namespace ΕντολέςEXCEL {
+namespace {
+
+QString firstWord(const QString& name)
+{
+    const qsizetype blank = name.indexOf(QLatin1Char(' '));
+    return blank < 0 ? name : name.left(blank);
+}
+
+}  // namespace
+
+frmSaveToExcel::frmSaveToExcel(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("frmSaveToExcel"));
+    styleSheetDialog(*this, 5148, 1908);
+    optNew_ = place(new QRadioButton(QStringLiteral(" σε νέο φύλλο με όνομα : "), this), "optSheet_0", 45, 45, 2325, 255);
+    optExisting_ = place(new QRadioButton(QStringLiteral(" στο υπάρχων φύλλο :"), this), "optSheet_1", 2835, 75, 2505, 225);
+    txtSheetName_ = place(new QLineEdit(this), "txtSheetName", 345, 345, 2205, 285);
+    txtSheetName_->setReadOnly(true);
+    setBackground(txtSheetName_, kDialogYellow);
+    cmbSheets_ = place(new QComboBox(this), "cmbSheets", 3135, 345, 1905, 315);
+    cmbSheets_->setEditable(false);
+    label1_ = place(new QLabel(QStringLiteral("Περιγραφή :"), this), "Label1", 105, 855, 1305, 195);
+    txtDescription_ = place(new QLineEdit(this), "txtDescription", 1065, 795, 3975, 585);
+    lblDate_ = place(new QLabel(this), "lblDate", 135, 1515, 2505, 225);
+    lblDate_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    cmdOk_ = place(new QPushButton(QStringLiteral("Ok"), this), "cmdOk", 3060, 1440, 960, 330);
+    cmdCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 4050, 1440, 960, 330);
+    // Enter and Esc are the dialog's own keys, never a button's default.
+    cmdOk_->setAutoDefault(false);
+    cmdCancel_->setAutoDefault(false);
+    optNew_->setChecked(true);
+
+    auto* dragger = new DialogDragger(*this);
+    dragger->watch(label1_);
+    dragger->watch(lblDate_);
+
+    new KeyPreview(*this, [this] { onOk(); }, [this] { onCancel(); });
+    connect(optNew_, &QRadioButton::toggled, this, [this] { onOptionChanged(); });
+    connect(cmbSheets_, &QComboBox::activated, this, [this] { onSheetPicked(); });
+    connect(cmdOk_, &QPushButton::clicked, this, [this] { onOk(); });
+    connect(cmdCancel_, &QPushButton::clicked, this, [this] { onCancel(); });
+    centreOnMainWindow(*this);
+}
+
+bool frmSaveToExcel::prepare()
+{
+    kind_ = QString::fromStdString(Mailbox().Όνομα_Φύλλου);
+    const SheetList list = EXCEL_Sheets();
+    if (!list.isArray())
+        return false;
+    for (const std::string& name : list.names)
+        cmbSheets_->addItem(QString::fromStdString(name));
+    cmbSheets_->setCurrentIndex(0);
+    onSheetPicked();
+
+    // The smallest free number of this kind; a name taken in another case is taken
+    // too, since the workbook keeps names unique ignoring case.
+    auto taken = [&](const QString& candidate) {
+        for (const std::string& name : list.names)
+            if (QString::fromStdString(name).compare(candidate, Qt::CaseInsensitive) == 0)
+                return true;
+        return false;
+    };
+    int n = 1;
+    while (taken(kind_ + QLatin1Char(' ') + QString::number(n)) && n <= static_cast<int>(list.names.size()))
+        ++n;
+    txtSheetName_->setText(kind_ + QLatin1Char(' ') + QString::number(n));
+    onOptionChanged();
+    bringWorkbookAndDialogForward(*this);
+    return true;
+}
+
+void frmSaveToExcel::onOptionChanged()
+{
+    const bool newSheet = optNew_->isChecked();
+    cmbSheets_->setEnabled(!newSheet);
+    if (newSheet) {
+        txtDescription_->clear();
+        lblDate_->setText(QString::fromStdString(Report_Time_Text()));
+    }
+}
+
+void frmSaveToExcel::onSheetPicked()
+{
+    const SheetHeader header = showSheet(cmbSheets_->currentText());
+    txtDescription_->setText(header.description);
+    lblDate_->setText(header.date);
+}
+
+void frmSaveToExcel::onOk()
+{
+    if (optNew_->isChecked()) {
+        EXCEL_Sheet_Command(txtSheetName_->text().toStdString(), kAddAndName);
+    } else {
+        const QString chosen = cmbSheets_->currentText();
+        if (!Ask_Yes_No(this, QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;")))
+            return;
+        // The user may have switched sheets in the workbook window meanwhile: the
+        // chosen sheet is made active again before it is cleared and written.
+        EXCEL_Sheet_Command(chosen.toStdString(), kActivate);
+        if (EXCEL_Last_Refusal().empty())
+            EXCEL_Sheet_Command(chosen.toStdString(), kClear);
+        if (EXCEL_Last_Refusal().empty() && firstWord(chosen) != kind_)
+            EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
+    }
+    if (!EXCEL_Last_Refusal().empty()) {
+        messages::Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + EXCEL_Last_Refusal(), 5);
+        return;
+    }
+    cancelled_ = false;
+    accept();
+}
+
+void frmSaveToExcel::onCancel()
+{
+    cancelled_ = true;
+    reject();
+}
+
+void frmSaveToExcel::done(int result)
+{
+    Mailbox().SaveToSheet_Cancel = cancelled_;
+    Mailbox().Description = txtDescription_->text().toStdString();
+    QDialog::done(result);
+}
+
+void frmSaveToExcel::closeEvent(QCloseEvent* event)
+{
+    cancelled_ = true;
+    QDialog::closeEvent(event);
+}
+
+void Show_Save_To_Excel()
+{
+    frmSaveToExcel dialog(Main_Window());
+    if (!dialog.prepare()) {
+        // The listing failed and has reported it: the save ends as cancelled.
+        Mailbox().SaveToSheet_Cancel = true;
+        Mailbox().Description.clear();
+        return;
+    }
+    dialog.exec();
+}
+
+}  // namespace ΕντολέςEXCEL

@@ -1,0 +1,106 @@
+#include "exchange/spreadsheet/sheet_dialog_common.h"
+
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "platform/spreadsheet/workbook_app.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QScreen>
+#include <QWindow>
+
+namespace ΕντολέςEXCEL {
+
+int twips(int value) { return (value + 7) / 15; }
+
+void setBackground(QWidget* widget, const QColor& colour)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::Window, colour);
+    palette.setColor(QPalette::Base, colour);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips)
+{
+    dialog.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+    dialog.setFixedSize(twips(widthTwips), twips(heightTwips));
+    QPalette palette = dialog.palette();
+    palette.setColor(QPalette::Window, kDialogYellow);
+    dialog.setPalette(palette);
+    dialog.setAutoFillBackground(true);
+}
+
+void centreOnMainWindow(QDialog& dialog)
+{
+    QRect area;
+    if (QWidget* main = Main_Window(); main && main->isVisible())
+        area = main->geometry();
+    else if (QScreen* screen = QGuiApplication::primaryScreen())
+        area = screen->availableGeometry();
+    if (!area.isEmpty())
+        dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
+}
+
+void bringWorkbookAndDialogForward(QDialog& dialog)
+{
+    if (EXCEL_FindWindow())
+        workbook_app::Application::instance().showWindowMaximized();
+    dialog.showNormal();
+    dialog.raise();
+    dialog.activateWindow();
+}
+
+DialogDragger::DialogDragger(QDialog& dialog) : QObject(&dialog), dialog_(dialog) { watch(&dialog); }
+
+void DialogDragger::watch(QWidget* widget) { widget->installEventFilter(this); }
+
+bool DialogDragger::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        if (QWindow* window = dialog_.windowHandle())
+            window->startSystemMove();
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+KeyPreview::KeyPreview(QDialog& dialog, std::function<void()> ok, std::function<void()> cancel)
+    : QObject(&dialog), ok_(std::move(ok)), cancel_(std::move(cancel))
+{
+    dialog.installEventFilter(this);
+    for (QWidget* child : dialog.findChildren<QWidget*>())
+        child->installEventFilter(this);
+}
+
+bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+            ok_();
+            return true;
+        }
+        if (key == Qt::Key_Escape) {
+            cancel_();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+SheetHeader showSheet(const QString& name)
+{
+    EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false);
+    SheetHeader header;
+    if (!EXCEL_Last_Refusal().empty())
+        return header;
+    header.description = QString::fromStdString(Value_Text(EXCEL_Read_Cell(2, 2)));
+    header.date = QString::fromStdString(Value_Text(EXCEL_Read_Cell(1, 7)));
+    return header;
+}
+
+}  // namespace ΕντολέςEXCEL

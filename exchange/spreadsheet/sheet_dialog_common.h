@@ -1,0 +1,76 @@
+#pragma once
+// What the report-sheet save and load dialogs share: their look, their place,
+// dragging them without a title bar, and showing a sheet's description and date.
+
+#include <QColor>
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class QDialog;
+class QLabel;
+class QWidget;
+
+namespace ΕντολέςEXCEL {
+
+inline const QColor kDialogYellow{0xFF, 0xFF, 0xC0};  // &H00C0FFFF&
+inline const QColor kDescriptionCyan{0x00, 0xFF, 0xFF};  // &H00FFFF00&
+
+// Twips of the original layout to pixels (15 twips per pixel at 96 dpi).
+int twips(int value);
+
+// Names a control and places it by the original layout's twips.
+template <typename W>
+W* place(W* widget, const char* name, int left, int top, int width, int height)
+{
+    widget->setObjectName(QString::fromLatin1(name));
+    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    return widget;
+}
+
+// Borderless tool window on top, light yellow, of the given size in twips.
+void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips);
+// Centres the dialog on the main window's inner area (or on the screen).
+void centreOnMainWindow(QDialog& dialog);
+// Puts the workbook window maximised in front, then the dialog in front of it.
+void bringWorkbookAndDialogForward(QDialog& dialog);
+// A left-button press on the watched widgets starts moving the dialog's window.
+class DialogDragger : public QObject {
+public:
+    explicit DialogDragger(QDialog& dialog);
+    void watch(QWidget* widget);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QDialog& dialog_;
+};
+
+// The form sees the keys first: Enter acts as Ok and Esc as Cancel wherever the
+// focus is inside the dialog.
+class KeyPreview : public QObject {
+public:
+    KeyPreview(QDialog& dialog, std::function<void()> ok, std::function<void()> cancel);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    std::function<void()> ok_;
+    std::function<void()> cancel_;
+};
+
+// Activates the sheet and reads its description (B2) and save date (G1); a sheet
+// without a header gives empty texts.
+struct SheetHeader {
+    QString description;
+    QString date;
+};
+SheetHeader showSheet(const QString& name);
+
+// The widget's background colour.
+void setBackground(QWidget* widget, const QColor& colour);
+
+}  // namespace ΕντολέςEXCEL

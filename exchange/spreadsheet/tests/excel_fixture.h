@@ -1,0 +1,51 @@
+#pragma once
+// A fresh open workbook for each test of the spreadsheet command set, with its
+// sheets named as the test wants, and the connection taken.
+
+#include "core/messages.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/workbook_app.h"
+#include "platform/spreadsheet/workbook_window.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+
+using Answers = std::vector<messages::AssistantResult>;
+
+class ExcelTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app().recovery().setFolder(recoveryDir.path());
+        useSheets({"Φύλλο1"});
+        ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    }
+    void TearDown() override
+    {
+        if (app().workbook())
+            app().workbook()->setModified(false);
+        app().adopt(nullptr);
+        ΕντολέςEXCEL::EXCEL_Release();
+    }
+
+    static workbook_app::Application& app() { return workbook_app::Application::instance(); }
+    static workbook::Workbook& book() { return *app().workbook(); }
+    static workbook::Sheet& active() { return book().activeSheet(); }
+
+    static void useSheets(std::initializer_list<const char*> names)
+    {
+        std::vector<QString> list;
+        for (const char* name : names)
+            list.push_back(QString::fromUtf8(name));
+        app().adopt(std::make_unique<workbook::Workbook>(list));
+    }
+    static std::string text(int row, int col) { return active().text(row, col).toStdString(); }
+
+    QTemporaryDir recoveryDir;
+};

@@ -1,0 +1,225 @@
+// Grid blocks to and from report sheets, the selection import, saving grid points.
+
+#include "excel_fixture.h"
+
+#include "exchange/spreadsheet/excel_grid.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/save_points_dialog.h"
+#include "grid/tabulon.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+using namespace ΕντολέςEXCEL;
+using workbook::CellValue;
+
+namespace {
+
+class GridTransferTest : public ExcelTest {
+protected:
+    void SetUp() override
+    {
+        ExcelTest::SetUp();
+        grid.setCols(3);
+        grid.setRows(1);
+    }
+    void TearDown() override
+    {
+        Shell_Hooks() = ShellHooks{};
+        QLocale::setDefault(QLocale::c());
+        if (app().visibleWindow())
+            app().visibleWindow()->hide();
+        ExcelTest::TearDown();
+    }
+    void fillGrid(const std::vector<std::vector<const char*>>& rows)
+    {
+        grid.setRows(static_cast<int>(rows.size()));
+        for (size_t r = 0; r < rows.size(); ++r)
+            for (size_t c = 0; c < rows[r].size(); ++c)
+                grid.setTextMatrix(static_cast<int>(r) + 1, static_cast<int>(c) + 1, QString::fromUtf8(rows[r][c]));
+    }
+    std::string gridText(int row, int col) { return grid.TextMatrix(row, col).toStdString(); }
+
+    // Answers the next modal frmSavePoints with the given choices.
+    static void answerSavePoints(std::function<void(frmSavePoints&)> answer)
+    {
+        QTimer::singleShot(0, [answer] {
+            auto* dialog = dynamic_cast<frmSavePoints*>(QApplication::activeModalWidget());
+            ASSERT_NE(dialog, nullptr);
+            answer(*dialog);
+        });
+    }
+
+    tabulon grid;
+};
+
+}  // namespace
+
+TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
+{
+    QApplication::clipboard()->setText(QStringLiteral("του χρήστη"));
+    fillGrid({{"Σ.1", "1234.56", "007"}, {"Σ2", "-0.5", "1234.50"}, {"Σ3", "1e3", "x"}, {"", "", ""}});
+    EXCEL_Select(5, 1);
+    EXCEL_Write_Grid(grid, -1);
+    EXPECT_EQ(active().value(5, 1), CellValue(QStringLiteral("Σ.1")));
+    EXPECT_EQ(active().value(5, 2), CellValue(1234.56));
+    EXPECT_EQ(active().value(5, 3), CellValue(QStringLiteral("007")));
+    EXPECT_EQ(active().value(6, 3), CellValue(QStringLiteral("1234.50")));  // kept as typed
+    EXPECT_EQ(active().value(7, 2), CellValue(QStringLiteral("1e3")));
+    EXPECT_EQ(active().format(8, 3).align, workbook::HAlign::Centre);    // the empty row is part of the block
+    EXPECT_EQ(active().format(9, 1).align, workbook::HAlign::General);
+    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{5, 1}));
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("του χρήστη"));
+
+    // What was written reads back as it was, whatever the locale.
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    tabulon back;
+    back.setCols(3);
+    back.setRows(0);
+    EXCEL_Read_Grid(back, 3);
+    ASSERT_EQ(back.Rows(), 3);
+    for (int r = 1; r <= 3; ++r)
+        for (int c = 1; c <= 3; ++c)
+            EXPECT_EQ(back.TextMatrix(r, c), grid.TextMatrix(r, c)) << r << "," << c;
+    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{8, 1}));
+}
+
+TEST_F(GridTransferTest, ReadGridStopsAtTheFirstRowEmptyInItsColumns)
+{
+    for (int r = 4; r <= 6; ++r) {
+        active().setValue(r, 1, QStringLiteral("P%1").arg(r));
+        active().setValue(r, 2, 100.0 + r);
+    }
+    active().setValue(7, 4, QStringLiteral("έξω από το μπλοκ"));
+    active().setValue(8, 1, QStringLiteral("μετά το κενό"));
+    grid.setRows(1);  // the window's empty input row
+    EXCEL_Select(4, 1);
+    EXCEL_Read_Grid(grid, 3);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(gridText(1, 1), "P4");
+    EXPECT_EQ(gridText(3, 2), "106");
+    EXPECT_EQ(gridText(4, 1), "");
+    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
+
+    EXCEL_Select(20, 3);
+    EXCEL_Read_Grid(grid, 3);
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 1}));
+}
+
+TEST_F(GridTransferTest, SelectionImportAppendsFromTheEmptyInputRow)
+{
+    QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
+    std::vector<std::string> prompts;
+    std::vector<std::string> mainWindow;
+    Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
+    Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
+    Shell_Hooks().showSelectionPrompt = [&](const std::string& text) {
+        prompts.push_back(text);
+        EXPECT_NE(app().visibleWindow(), nullptr);  // the user selects in the workbook window
+        active().select({2, 1, 4, 3});              // what the user selected
+    };
+    active().setValue(2, 1, QStringLiteral("Σ.1"));
+    active().setValue(2, 2, 1234.56);                     // shown as 1234,56 in this locale
+    active().setValue(2, 3, QStringLiteral("1234.56"));   // a text written by the program
+    active().setValue(3, 1, 7.0);
+    active().setValue(4, 2, -0.25);
+
+    EXCEL_Selection_To_Grid(grid);
+    EXPECT_EQ(prompts, (std::vector<std::string>{"Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες : Κωδ, Χ, Υ)"}));
+    EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
+    EXPECT_EQ(grid.Rows(), 4);
+    EXPECT_EQ(gridText(1, 1), "Σ.1");
+    EXPECT_EQ(gridText(1, 2), "1234.56");
+    EXPECT_EQ(gridText(1, 3), "1234.56");
+    EXPECT_EQ(gridText(2, 1), "7");
+    EXPECT_EQ(gridText(3, 2), "-0.25");
+    EXPECT_EQ(gridText(4, 1), "");
+
+    // A wider selection than the grid drops the extra columns.
+    Shell_Hooks().showSelectionPrompt = [&](const std::string&) { active().select({2, 1, 3, 5}); };
+    active().setValue(2, 5, QStringLiteral("πέμπτη"));
+    tabulon narrow;
+    narrow.setCols(3);
+    narrow.setRows(1);
+    EXCEL_Selection_To_Grid(narrow);
+    EXPECT_EQ(narrow.Rows(), 3);
+    EXPECT_EQ(narrow.TextMatrix(1, 3).toStdString(), "1234.56");
+}
+
+TEST_F(GridTransferTest, SaveAllPointsIncludingTheEmptyInputRow)
+{
+    fillGrid({{"Σ1", "1.5", "2.5"}, {"Σ2", "3", "4"}, {"Σ3", "5", "6"}, {"Σ4", "7", "8"}, {"", "", ""}});
+    active().setValue(3, 1, QStringLiteral("παλιό"));
+    EXCEL_Select(3, 1);
+    EXCEL_Point_Columns = 3;
+    answerSavePoints([](frmSavePoints& dialog) {
+        dialog.option2(0)->click();  // the active sheet
+        dialog.cmdOk()->click();
+    });
+    EXCEL_Save_Grid_Points(grid);
+    EXPECT_EQ(EXCEL_Points_Sheet, "");
+    EXPECT_FALSE(EXCEL_Points_Current_Row);
+    EXPECT_EQ(text(3, 1), "Σ1");
+    EXPECT_EQ(active().value(3, 2), CellValue(1.5));
+    EXPECT_EQ(text(6, 1), "Σ4");
+    EXPECT_EQ(text(7, 1), "");  // the empty input row
+    EXPECT_EQ(text(8, 1), "παλιό");
+}
+
+TEST_F(GridTransferTest, SaveTheCurrentRowToANewSheet)
+{
+    fillGrid({{"Σ1", "1", "2"}, {"Σ2", "3", "4"}, {"Σ3", "5", "6"}, {"Σ4", "7", "8"}, {"", "", ""}});
+    grid.setRow(4);
+    answerSavePoints([](frmSavePoints& dialog) {
+        dialog.option1(1)->click();
+        dialog.Text1()->setText(QStringLiteral("Σημεία Α"));
+        dialog.cmdOk()->click();
+    });
+    EXCEL_Save_Grid_Points(grid);
+    EXPECT_EQ(active().name(), QStringLiteral("Σημεία Α"));
+    EXPECT_EQ(text(1, 1), "Σ4");
+    EXPECT_EQ(active().value(1, 3), CellValue(8.0));
+    EXPECT_EQ(active().usedRows(), 1);
+}
+
+TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
+{
+    struct Case {
+        QString name;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {QString(31, QLatin1Char('a')), true}, {QString(32, QLatin1Char('a')), false},
+        {QString(), false},                    {QStringLiteral("a[1]"), false},
+        {QStringLiteral("a:b"), false},        {QStringLiteral("φύλλο1"), false},  // taken in another case
+    };
+    for (const Case& c : cases) {
+        messages::ScopedAssistant box;
+        frmSavePoints dialog;
+        dialog.show();
+        dialog.Text1()->setText(c.name);
+        dialog.cmdOk()->click();
+        EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.name.toStdString();
+        EXPECT_EQ(box.requests().size(), c.accepted ? 0u : 1u) << c.name.toStdString();
+        if (c.accepted)
+            EXPECT_EQ(EXCEL_Points_Sheet, c.name.toStdString());
+        else
+            EXPECT_EQ(box.requests()[0].AssistantType, 5);
+    }
+    EXPECT_EQ(book().sheetCount(), 1);
+
+    frmSavePoints closed;
+    closed.show();
+    closed.close();
+    EXPECT_EQ(EXCEL_Points_Sheet, kCanceledSheet);
+
+    fillGrid({{"Σ1", "1", "2"}});
+    answerSavePoints([](frmSavePoints& dialog) { dialog.cmdCancel()->click(); });
+    EXCEL_Save_Grid_Points(grid);
+    EXPECT_EQ(active().usedRows(), 0);
+}

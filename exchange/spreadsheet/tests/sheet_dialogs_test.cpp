@@ -1,0 +1,245 @@
+// The report-sheet save and load dialogs and their answers through the mailbox.
+
+#include "excel_fixture.h"
+
+#include "core/mailbox.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/load_from_excel_dialog.h"
+#include "exchange/spreadsheet/save_to_excel_dialog.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+
+using namespace ΕντολέςEXCEL;
+
+namespace {
+
+// Scripts the platform's Yes/No question and records the critical notices.
+class ScriptedBoxes {
+public:
+    explicit ScriptedBoxes(std::vector<bool> answers) : answers_(std::move(answers))
+    {
+        Shell_Hooks().askYesNo = [this](QWidget*, const QString&, const QString& text) {
+            questions.push_back(text);
+            const bool yes = next_ < answers_.size() && answers_[next_];
+            ++next_;
+            return yes;
+        };
+        Shell_Hooks().showCritical = [this](QWidget*, const QString& title, const QString& text) {
+            notices.push_back(title + QLatin1Char('|') + text);
+        };
+    }
+    ~ScriptedBoxes()
+    {
+        Shell_Hooks().askYesNo = nullptr;
+        Shell_Hooks().showCritical = nullptr;
+    }
+    std::vector<QString> questions;
+    std::vector<QString> notices;
+
+private:
+    std::vector<bool> answers_;
+    size_t next_ = 0;
+};
+
+class SheetDialogTest : public ExcelTest {
+protected:
+    void SetUp() override
+    {
+        ExcelTest::SetUp();
+        Mailbox() = SheetMailbox{};
+    }
+    void TearDown() override
+    {
+        if (app().visibleWindow())
+            app().visibleWindow()->hide();
+        ExcelTest::TearDown();
+    }
+    static void writeHeader(int sheet, const char* description, const char* date)
+    {
+        book().sheet(sheet).setValue(2, 2, QString::fromUtf8(description));
+        book().sheet(sheet).setValue(1, 7, QString::fromUtf8(date));
+    }
+};
+
+}  // namespace
+
+TEST_F(SheetDialogTest, SaveOffersTheSmallestFreeNameOfTheKind)
+{
+    struct Case {
+        std::initializer_list<const char*> sheets;
+        const char* proposed;
+    };
+    const Case cases[] = {
+        {{"Φύλλο1", "Όδευση 1", "Όδευση 3"}, "Όδευση 2"},
+        {{"Όδευση 1", "Όδευση 2"}, "Όδευση 3"},
+        {{"Όδευση 1", "Όδευση2"}, "Όδευση 2"},           // no blank: not the same name
+        {{"ΌΔΕΥΣΗ 1"}, "Όδευση 2"},            // taken in another case
+    };
+    for (const Case& c : cases) {
+        useSheets(c.sheets);
+        Mailbox().Όνομα_Φύλλου = "Όδευση";
+        frmSaveToExcel dialog;
+        ASSERT_TRUE(dialog.prepare());
+        EXPECT_EQ(dialog.txtSheetName()->text(), QString::fromUtf8(c.proposed));
+        EXPECT_EQ(dialog.cmbSheets()->count(), static_cast<int>(c.sheets.size()));
+        EXPECT_FALSE(dialog.cmbSheets()->isEnabled());
+    }
+}
+
+TEST_F(SheetDialogTest, SaveToANewSheetAddsItAndHandsOverTheDescription)
+{
+    useSheets({"Φύλλο1", "Όδευση 1"});
+    writeHeader(0, "παλιά", "10:00:00 - 01/01/2020");
+    Mailbox().Όνομα_Φύλλου = "Όδευση";
+    frmSaveToExcel dialog;
+    ASSERT_TRUE(dialog.prepare());
+    EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSaveToExcel"));
+    EXPECT_TRUE(dialog.txtDescription()->text().isEmpty());  // the new-sheet option empties it
+    EXPECT_TRUE(dialog.lblDate()->text().contains(QStringLiteral(" - ")));
+    dialog.txtDescription()->setText(QStringLiteral("Όδευση Α-Β"));
+    QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+    EXPECT_FALSE(Mailbox().SaveToSheet_Cancel);
+    EXPECT_EQ(Mailbox().Description, "Όδευση Α-Β");
+    EXPECT_EQ(active().name(), QStringLiteral("Όδευση 2"));
+    EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
+}
+
+TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
+{
+    struct Case {
+        const char* chosen;
+        const char* nameAfter;
+    };
+    const Case cases[] = {
+        {"Συν.Ευθ. 4", "Όδευση 1"},
+        {"Όδευση 7", "Όδευση 7"},
+        {"Όδευση", "Όδευση"},
+    };
+    for (const Case& c : cases) {
+        useSheets({"Φύλλο1", "Συν.Ευθ. 4", "Όδευση 7", "Όδευση"});
+        const int index = book().indexOf(QString::fromUtf8(c.chosen));
+        writeHeader(index, "περιγραφή φύλλου", "09:30:00 - 02/02/2021");
+        book().sheet(index).setValue(10, 1, 5.0);
+        Mailbox().Όνομα_Φύλλου = "Όδευση";
+        ScriptedBoxes boxes({true});
+        frmSaveToExcel dialog;
+        ASSERT_TRUE(dialog.prepare());
+        dialog.optSheet1()->click();
+        EXPECT_TRUE(dialog.cmbSheets()->isEnabled());
+        dialog.cmbSheets()->setCurrentIndex(dialog.cmbSheets()->findText(QString::fromUtf8(c.chosen)));
+        emit dialog.cmbSheets()->activated(dialog.cmbSheets()->currentIndex());
+        EXPECT_EQ(dialog.txtDescription()->text(), QStringLiteral("περιγραφή φύλλου"));
+        EXPECT_EQ(dialog.lblDate()->text(), QStringLiteral("09:30:00 - 02/02/2021"));
+        QTest::keyClick(&dialog, Qt::Key_Return);  // Enter acts as Ok
+        ASSERT_EQ(boxes.questions.size(), 1u);
+        EXPECT_EQ(boxes.questions[0], QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;"));
+        EXPECT_FALSE(Mailbox().SaveToSheet_Cancel);
+        EXPECT_EQ(active().name(), QString::fromUtf8(c.nameAfter)) << c.chosen;
+        EXPECT_EQ(active().usedRows(), 0) << c.chosen;
+        EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
+    }
+}
+
+TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
+{
+    useSheets({"Φύλλο1", "Όδευση 1"});
+    book().sheet(1).setValue(5, 5, 1.0);
+    Mailbox().Όνομα_Φύλλου = "Όδευση";
+    ScriptedBoxes boxes({false});
+    frmSaveToExcel dialog;
+    ASSERT_TRUE(dialog.prepare());
+    dialog.show();
+    dialog.optSheet1()->click();
+    dialog.cmbSheets()->setCurrentIndex(1);
+    emit dialog.cmbSheets()->activated(1);
+    QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(book().sheet(1).value(5, 5), workbook::CellValue(1.0));
+    EXPECT_EQ(book().sheetCount(), 2);
+
+    // Back to the new-sheet option: the description is emptied, the time shown again.
+    dialog.txtDescription()->setText(QStringLiteral("κάτι"));
+    dialog.optSheet0()->click();
+    EXPECT_TRUE(dialog.txtDescription()->text().isEmpty());
+    EXPECT_TRUE(dialog.lblDate()->text().contains(QStringLiteral(" - ")));
+    EXPECT_FALSE(dialog.cmbSheets()->isEnabled());
+}
+
+TEST_F(SheetDialogTest, EscAndClosingCancelTheSaveButHandOverTheDescription)
+{
+    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
+    {
+        frmSaveToExcel dialog;
+        ASSERT_TRUE(dialog.prepare());
+        dialog.txtDescription()->setText(QStringLiteral("πρόχειρο"));
+        QTest::keyClick(dialog.txtDescription(), Qt::Key_Escape);
+        EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
+        EXPECT_EQ(Mailbox().Description, "πρόχειρο");
+    }
+    Mailbox().SaveToSheet_Cancel = false;
+    {
+        frmSaveToExcel dialog;
+        ASSERT_TRUE(dialog.prepare());
+        dialog.show();
+        dialog.txtDescription()->setText(QStringLiteral("κλείσιμο"));
+        dialog.close();
+        EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
+        EXPECT_EQ(Mailbox().Description, "κλείσιμο");
+    }
+    EXPECT_EQ(book().sheetCount(), 1);
+}
+
+TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
+{
+    useSheets({"Φύλλο1", "Συν.Ευθ. 1", "Όδευση 1", "Συν.Ευθ. 2", "Συν.Ευθ.Παλιό"});
+    writeHeader(3, "δεύτερη ευθεία", "11:00:00 - 03/03/2022");
+    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
+    frmLoadFromExcel dialog;
+    ASSERT_TRUE(dialog.prepare());
+    ASSERT_EQ(dialog.cmbSheets()->count(), 3);
+    EXPECT_EQ(dialog.cmbSheets()->itemText(2), QStringLiteral("Συν.Ευθ.Παλιό"));
+    EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 1"));
+    dialog.cmbSheets()->setCurrentIndex(1);
+    emit dialog.cmbSheets()->activated(1);
+    EXPECT_EQ(dialog.txtDescription()->text(), QStringLiteral("δεύτερη ευθεία"));
+    EXPECT_EQ(dialog.lblDate()->text(), QStringLiteral("11:00:00 - 03/03/2022"));
+    EXPECT_TRUE(dialog.txtDescription()->isReadOnly());
+    book().activate(0);  // the user looks at another sheet meanwhile
+    QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+    EXPECT_FALSE(Mailbox().LoadFromSheet_Cancel);
+    EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 2"));
+
+    frmLoadFromExcel again;
+    ASSERT_TRUE(again.prepare());
+    QTest::keyClick(&again, Qt::Key_Escape);
+    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+}
+
+TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
+{
+    useSheets({"Φύλλο1", "Όδευση 1"});
+    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
+    Mailbox().LoadFromSheet_Cancel = false;
+    ScriptedBoxes boxes({});
+    Show_Load_From_Excel();
+    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+    ASSERT_EQ(boxes.notices.size(), 1u);
+    EXPECT_TRUE(boxes.notices[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
+    EXPECT_TRUE(boxes.notices[0].contains(QStringLiteral("της μορφής : Συν.Ευθ. xx")));
+
+    // No workbook open: the listing reports, the load dialog explains, the load is cancelled.
+    app().adopt(nullptr);
+    messages::ScopedAssistant report;
+    Mailbox().LoadFromSheet_Cancel = false;
+    Show_Load_From_Excel();
+    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+    EXPECT_EQ(report.requests().size(), 1u);
+    Mailbox().SaveToSheet_Cancel = false;
+    Show_Save_To_Excel();
+    EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
+}

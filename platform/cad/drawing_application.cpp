@@ -1,0 +1,335 @@
+#include "platform/cad/drawing_application.h"
+
+#include "core/messages.h"
+#include "platform/cad/drawing_window.h"
+#include "platform/cad/dxf_file.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTimer>
+
+#include <variant>
+
+namespace cad {
+
+class Application::RecoveryTimer {
+public:
+    explicit RecoveryTimer(int intervalMs)
+    {
+        timer.setInterval(intervalMs);
+        QObject::connect(&timer, &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
+        timer.start();
+    }
+    QTimer timer;
+};
+
+namespace {
+
+int answerIndex(const messages::AssistantResult& result)
+{
+    const int* index = std::get_if<int>(&result);
+    return index ? *index : -1;
+}
+
+void reportFileError(const std::string& title, const std::string& detail)
+{
+    messages::Show_Assistant("", title + "|" + detail, 5);
+}
+
+}  // namespace
+
+Application& Application::instance()
+{
+    static Application application;
+    return application;
+}
+
+Application::Application() = default;
+Application::~Application() = default;
+
+void Application::setVersion(const std::string& version)
+{
+    version_ = version;
+    if (drawing_)
+        drawing_->setOlderMemberSet(version_ == "14.0");
+}
+
+void Application::update()
+{
+    if (drawing_)
+        drawing_->update();
+}
+
+void Application::setPickSource(PickSource* source)
+{
+    picks_ = source;
+    if (drawing_)
+        drawing_->setPickSource(pickSource());
+}
+
+PickSource* Application::pickSource()
+{
+    if (picks_)
+        return picks_;
+    if (!QCoreApplication::instance())
+        return nullptr;
+    return &window();
+}
+
+void Application::adopt(std::unique_ptr<Drawing> drawing)
+{
+    removeRecoveryCopy();
+    drawing_ = std::move(drawing);
+    drawing_->setOlderMemberSet(version_ == "14.0");
+    drawing_->setPickSource(picks_ ? picks_ : (window_ ? static_cast<PickSource*>(window_) : nullptr));
+    recoveredGeneration_ = drawing_->generation();
+    if (window_)
+        window_->attach(drawing_.get());
+}
+
+Drawing& Application::newDrawing()
+{
+    auto drawing = std::make_unique<Drawing>();
+    drawing->setModified(false);
+    adopt(std::move(drawing));
+    fileName_.clear();
+    lossyLoad_ = false;
+    return *drawing_;
+}
+
+bool Application::openFile(const std::string& path)
+{
+    if (!confirmUnsavedWork())
+        return false;
+    auto drawing = std::make_unique<Drawing>();
+    dxf::LoadReport report;
+    if (!dxf::loadDrawing(*drawing, path, report)) {
+        reportFileError("Το σχέδιο δεν άνοιξε", report.error);
+        return false;
+    }
+    adopt(std::move(drawing));
+    fileName_ = path;
+    lossyLoad_ = report.lossy();
+    if (lossyLoad_)
+        reportFileError("Το σχέδιο περιέχει στοιχεία που δεν διατηρούνται",
+                        "Τα παρακάτω στοιχεία παραλείφθηκαν. Για να μη χαθούν από το αρχείο, η αποθήκευση "
+                        "θα ζητήσει νέο όνομα.\r\n" +
+                            dxf::droppedSummary(report));
+    update();
+    return true;
+}
+
+bool Application::saveTo(const std::string& path)
+{
+    if (!drawing_)
+        return false;
+    std::string error;
+    if (!dxf::saveDrawing(*drawing_, path, &error)) {
+        reportFileError("Η αποθήκευση του σχεδίου απέτυχε", path + "\r\n" + error);
+        return false;
+    }
+    drawing_->setModified(false);
+    fileName_ = path;
+    lossyLoad_ = false;
+    removeRecoveryCopy();
+    recoveredGeneration_ = drawing_->generation();
+    if (window_)
+        window_->refreshTitle();
+    return true;
+}
+
+bool Application::save()
+{
+    if (!drawing_)
+        return false;
+    if (needsNewName()) {
+        const std::string path = chooser_ ? chooser_(true, fileName_) : std::string();
+        if (path.empty())
+            return false;
+        return saveAs(path);
+    }
+    return saveTo(fileName_);
+}
+
+bool Application::saveAs(const std::string& path)
+{
+    if (path.empty())
+        return false;
+    std::string target = path;
+    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty())
+        target += ".dxf";
+    return saveTo(target);
+}
+
+bool Application::confirmUnsavedWork()
+{
+    if (!drawing_ || !drawing_->isModified())
+        return true;
+    const int answer = answerIndex(messages::Show_Assistant(
+        "Ναι|Όχι|Άκυρο",
+        "Το σχέδιο έχει αλλαγές που δεν αποθηκεύτηκαν|Θέλετε να αποθηκευτούν οι αλλαγές πριν κλείσει το σχέδιο;", 2));
+    if (answer == 0)
+        return save();
+    if (answer == 1) {
+        drawing_->setModified(false);
+        removeRecoveryCopy();
+        return true;
+    }
+    return false;
+}
+
+bool Application::closeDrawing()
+{
+    if (!confirmUnsavedWork())
+        return false;
+    removeRecoveryCopy();
+    drawing_.reset();
+    fileName_.clear();
+    lossyLoad_ = false;
+    if (window_)
+        window_->attach(nullptr);
+    return true;
+}
+
+const std::string& Application::recoveryFolder() const
+{
+    if (recoveryFolder_.empty()) {
+        QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+        if (base.isEmpty())
+            base = QDir::homePath() + "/.zarmeti";
+        recoveryFolder_ = (base + "/recovery").toStdString();
+    }
+    return recoveryFolder_;
+}
+
+std::string Application::recoveryCopyPath() const
+{
+    return recoveryFolder() + "/drawing-" + std::to_string(QCoreApplication::applicationPid()) + ".dxf";
+}
+
+bool Application::writeRecoveryCopy()
+{
+    if (!drawing_ || !drawing_->isModified() || drawing_->generation() == recoveredGeneration_)
+        return false;
+    QDir().mkpath(QString::fromStdString(recoveryFolder()));
+    // A failed copy is tried again at the next tick; it never interrupts the user.
+    if (!dxf::saveDrawing(*drawing_, recoveryCopyPath(), nullptr))
+        return false;
+    recoveredGeneration_ = drawing_->generation();
+    return true;
+}
+
+std::vector<std::string> Application::leftoverRecoveryCopies() const
+{
+    std::vector<std::string> copies;
+    const QDir folder(QString::fromStdString(recoveryFolder()));
+    const QString own = QFileInfo(QString::fromStdString(recoveryCopyPath())).fileName();
+    for (const QFileInfo& info : folder.entryInfoList({"drawing-*.dxf"}, QDir::Files, QDir::Time))
+        if (info.fileName() != own)
+            copies.push_back(info.absoluteFilePath().toStdString());
+    return copies;
+}
+
+void Application::removeRecoveryCopy()
+{
+    QFile::remove(QString::fromStdString(recoveryCopyPath()));
+}
+
+void Application::startRecoveryTimer(int intervalMs)
+{
+    timer_.reset();
+    if (intervalMs > 0)
+        timer_ = std::make_unique<RecoveryTimer>(intervalMs);
+}
+
+DrawingWindow& Application::window()
+{
+    if (!window_) {
+        window_ = new DrawingWindow();
+        if (!chooser_)
+            chooser_ = [](bool forSave, const std::string& suggested) {
+                return Application::instance().window().chooseFile(forSave, suggested);
+            };
+        window_->attach(drawing_.get());
+        if (drawing_ && !picks_)
+            drawing_->setPickSource(window_);
+    }
+    return *window_;
+}
+
+void Application::showWindow()
+{
+    if (!drawing_)
+        newDrawing();
+    window().showAndRaise();
+}
+
+void Application::shutDown()
+{
+    timer_.reset();
+    if (window_) {
+        window_->attach(nullptr);
+        delete window_;
+        window_ = nullptr;
+    }
+    removeRecoveryCopy();
+    drawing_.reset();
+    fileName_.clear();
+    lossyLoad_ = false;
+}
+
+// ---------------------------------------------------------------- start-up and shut-down
+
+void Start_Drawing_Application()
+{
+    Application& app = Application::instance();
+    if (!app.isRunning())
+        app.newDrawing();
+    app.startRecoveryTimer(3 * 60 * 1000);
+}
+
+void Offer_Recovery_Copies()
+{
+    Application& app = Application::instance();
+    for (const std::string& copy : app.leftoverRecoveryCopies()) {
+        const QFileInfo info(QString::fromStdString(copy));
+        const int answer = answerIndex(messages::Show_Assistant(
+            "Άνοιγμα|Διαγραφή|Αργότερα",
+            "Βρέθηκε αντίγραφο ασφαλείας σχεδίου|Το πρόγραμμα έκλεισε χωρίς να αποθηκευτεί ένα σχέδιο (" +
+                info.lastModified().toString("dd/MM/yyyy HH:mm").toStdString() +
+                "). Θέλετε να ανοίξει το αντίγραφό του;",
+            2));
+        if (answer == 0) {
+            if (!app.openFile(copy))
+                continue;
+            // The copy opens as an unsaved drawing without a name: Save asks for one.
+            app.activeDocument()->setModified(true);
+            app.forgetFileName();
+            QFile::remove(QString::fromStdString(copy));
+            app.writeRecoveryCopy();
+            app.window();
+            return;
+        }
+        if (answer == 1)
+            QFile::remove(QString::fromStdString(copy));
+    }
+}
+
+void Show_Drawing_Window()
+{
+    Application::instance().showWindow();
+}
+
+bool Ask_Save_Drawing_Before_Exit()
+{
+    return Application::instance().confirmUnsavedWork();
+}
+
+void End_Drawing_Application()
+{
+    Application::instance().shutDown();
+}
+
+}  // namespace cad

@@ -1,0 +1,121 @@
+#pragma once
+// The embedded drawing application: the one open drawing, its file, its window and
+// its recovery copies.
+//
+// "A running instance" is "a drawing is open": at start-up an empty drawing is opened;
+// closing the drawing (after the question about unsaved changes) leaves none open
+// until a new one is opened. Saving replaces the file in one step; while the program
+// runs, a drawing with unsaved changes is copied into the recovery folder every few
+// minutes, and the copy is removed once the drawing is saved or deliberately dropped.
+
+#include "platform/cad/drawing.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace cad {
+
+class DrawingWindow;
+
+class Application {
+public:
+    static Application& instance();
+
+    // The version text; "14.0" selects the older member set.
+    const std::string& version() const { return version_; }
+    void setVersion(const std::string& version);
+
+    // The open drawing, or nullptr when none is open.
+    Drawing* activeDocument() { return drawing_.get(); }
+    bool isRunning() const { return drawing_ != nullptr; }
+    // Redraws the window.
+    void update();
+
+    // Who answers picks: the window unless a test installs its own (nullptr: the window).
+    void setPickSource(PickSource* source);
+    PickSource* pickSource();
+
+    // ---- the drawing and its file
+    // Opens a new empty drawing in place of the current one, which must have been
+    // dealt with (see closeDrawing).
+    Drawing& newDrawing();
+    // Opens a file in place of the current drawing after asking about unsaved changes.
+    // Reports a failure or entities left out through the program's message box.
+    bool openFile(const std::string& path);
+    // Saves to the drawing's file, or asks for a name when it has none or was loaded
+    // with entities left out (saving would lose them from that file).
+    bool save();
+    bool saveAs(const std::string& path);
+    // Asks about unsaved changes ("Ναι" saves, "Όχι" drops, "Άκυρο" keeps the drawing
+    // open) and closes the drawing. False when the drawing stays open.
+    bool closeDrawing();
+    // Asks about unsaved changes without closing; false when the user cancelled or the
+    // save failed.
+    bool confirmUnsavedWork();
+    const std::string& fileName() const { return fileName_; }
+    bool needsNewName() const { return fileName_.empty() || lossyLoad_; }
+    // The drawing no longer belongs to its file: the next save asks for a name.
+    void forgetFileName() { fileName_.clear(); }
+
+    // Chooses a file name: for saving (true) or opening; "" when cancelled. The window
+    // installs a file dialog; tests install their own.
+    using FileChooser = std::function<std::string(bool forSave, const std::string& suggested)>;
+    void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
+
+    // ---- recovery copies
+    void setRecoveryFolder(const std::string& folder) { recoveryFolder_ = folder; }
+    const std::string& recoveryFolder() const;
+    // Writes the recovery copy when the drawing changed since the last one.
+    bool writeRecoveryCopy();
+    std::string recoveryCopyPath() const;
+    // Copies left by an earlier run that ended without saving.
+    std::vector<std::string> leftoverRecoveryCopies() const;
+    void removeRecoveryCopy();
+    // Starts or stops the timer that writes recovery copies (needs a Qt event loop).
+    void startRecoveryTimer(int intervalMs);
+
+    // ---- window
+    // The drawing window, made on first use (needs a QApplication).
+    DrawingWindow& window();
+    bool hasWindow() const { return window_ != nullptr; }
+    void showWindow();
+
+    // Drops the drawing, its window and recovery copy without asking (end of program,
+    // tests).
+    void shutDown();
+
+private:
+    Application();
+    ~Application();
+    void adopt(std::unique_ptr<Drawing> drawing);
+    bool saveTo(const std::string& path);
+
+    std::unique_ptr<Drawing> drawing_;
+    std::string version_ = "15.0";
+    std::string fileName_;
+    bool lossyLoad_ = false;
+    PickSource* picks_ = nullptr;
+    FileChooser chooser_;
+    mutable std::string recoveryFolder_;
+    std::uint64_t recoveredGeneration_ = 0;
+    DrawingWindow* window_ = nullptr;
+    class RecoveryTimer;
+    std::unique_ptr<RecoveryTimer> timer_;
+};
+
+// What the shell calls at start-up and shut-down.
+// Opens the empty drawing (the drawing application "runs" from then on).
+void Start_Drawing_Application();
+// Offers each recovery copy left by an earlier run: open it, delete it, or keep it
+// for the next start.
+void Offer_Recovery_Copies();
+// Shows the drawing window (opening an empty drawing when none is open).
+void Show_Drawing_Window();
+// Before the program ends: asks about unsaved changes; false when the user cancelled.
+bool Ask_Save_Drawing_Before_Exit();
+// At the end of the program: closes the window, drops the drawing and its recovery copy.
+void End_Drawing_Application();
+
+}  // namespace cad

@@ -1,0 +1,425 @@
+#include "platform/cad/drawing_view.h"
+
+#include "platform/cad/color_index.h"
+#include "platform/cad/drawing.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QWheelEvent>
+
+#include <map>
+#include <unordered_map>
+
+namespace cad {
+
+namespace {
+
+constexpr int kPickDragPixels = 4;
+constexpr double kMinTextPixels = 3.0;  // smaller texts are not drawn
+
+// Collects what a frame draws: lines batched by colour, which is what keeps a
+// hundred thousand point marks fast to draw.
+class FramePainter {
+public:
+    FramePainter(QPainter& painter, const DrawingView& view, const Drawing& drawing)
+        : p_(painter), view_(view), drawing_(drawing)
+    {
+        for (std::size_t i = 0; i < drawing.layers().count(); ++i) {
+            const Layer& layer = drawing.layers().item(i);
+            layers_[layer.name] = {layer.color, layer.on};
+        }
+        visible_ = QRectF(QPointF(0, 0), QSizeF(view.width(), view.height())).adjusted(-50, -50, 50, 50);
+        const int mode = drawing.pointMode();
+        pointShape_ = mode & 0x0F;
+        pointCircle_ = (mode & 32) != 0;
+        pointSquare_ = (mode & 64) != 0;
+        const double size = drawing.pointSize();
+        if (size > 0)
+            pointPixels_ = size * view.scale();
+        else if (size < 0)
+            pointPixels_ = -size / 100.0 * view.height();
+        else
+            pointPixels_ = 0.05 * view.height();
+        pointPixels_ = std::clamp(pointPixels_, 1.0, 4000.0);
+    }
+
+    void paintEntity(const Entity& e, const BlockReference* ref, const Point3& origin, int refColor,
+                     const std::string& refLayer, bool highlight)
+    {
+        std::string layer = e.layer();
+        if (ref && layer == "0")
+            layer = refLayer;
+        const auto found = layers_.find(layer);
+        if (found != layers_.end() && !found->second.second)
+            return;  // layer off
+        int color = e.color();
+        if (color == kColorByLayer)
+            color = found != layers_.end() ? found->second.first : 7;
+        else if (color == kColorByBlock)
+            color = ref ? refColor : 7;
+        const QRgb rgb = highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(color));
+        auto place = [&](const Point3& pt) {
+            const Point3 d = ref ? ref->toDrawing(pt, origin) : pt;
+            return view_.toScreen(d.x, d.y);
+        };
+        switch (e.kind()) {
+        case EntityKind::Point:
+            pointMark(place(static_cast<const PointEntity&>(e).coordinates()), rgb);
+            break;
+        case EntityKind::Line: {
+            const auto& l = static_cast<const LineEntity&>(e);
+            line(place(l.startPoint()), place(l.endPoint()), rgb);
+            break;
+        }
+        case EntityKind::Xline:
+        case EntityKind::Ray:
+            infiniteLine(static_cast<const XlineEntity&>(e), ref, origin, rgb);
+            break;
+        case EntityKind::Circle: {
+            const auto& c = static_cast<const CircleEntity&>(e);
+            const QPointF centre = place(c.center());
+            const double r = c.radius() * view_.scale() * (ref ? std::abs(ref->xScale()) : 1.0);
+            if (!visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
+                return;
+            p_.setPen(QPen(QColor(rgb), 0));
+            p_.setBrush(Qt::NoBrush);
+            p_.drawEllipse(centre, r, r);
+            break;
+        }
+        case EntityKind::Text: {
+            const auto& t = static_cast<const TextEntity&>(e);
+            text(t.textString(), place(t.anchor()), t.height(), t.rotation() + (ref ? ref->rotation() : 0.0),
+                 t.alignment(), rgb);
+            break;
+        }
+        case EntityKind::AttributeDefinition:
+            break;  // shown through the attributes of references
+        case EntityKind::BlockReference:
+            reference(static_cast<const BlockReference&>(e), color, layer, highlight);
+            break;
+        case EntityKind::Hatch:
+            hatch(static_cast<const Hatch&>(e), rgb);
+            break;
+        }
+    }
+
+    void flush()
+    {
+        for (const auto& [rgb, lines] : lines_) {
+            p_.setPen(QPen(QColor(rgb), 0));
+            p_.drawLines(lines);
+        }
+        lines_.clear();
+    }
+
+private:
+    void line(const QPointF& a, const QPointF& b, QRgb rgb)
+    {
+        if (!visible_.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
+            return;
+        lines_[rgb].append(QLineF(a, b));
+    }
+
+    void pointMark(const QPointF& at, QRgb rgb)
+    {
+        const double h = pointPixels_ / 2;
+        if (!visible_.contains(at))
+            return;
+        auto& batch = lines_[rgb];
+        switch (pointShape_) {
+        case 0: batch.append(QLineF(at, at + QPointF(0.5, 0))); break;
+        case 2:
+            batch.append(QLineF(at.x() - h, at.y(), at.x() + h, at.y()));
+            batch.append(QLineF(at.x(), at.y() - h, at.x(), at.y() + h));
+            break;
+        case 3:
+            batch.append(QLineF(at.x() - h, at.y() - h, at.x() + h, at.y() + h));
+            batch.append(QLineF(at.x() - h, at.y() + h, at.x() + h, at.y() - h));
+            break;
+        case 4: batch.append(QLineF(at.x(), at.y(), at.x(), at.y() - h)); break;
+        default: break;  // 1: nothing
+        }
+        if (pointSquare_) {
+            const QRectF r(at.x() - h, at.y() - h, 2 * h, 2 * h);
+            batch.append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                          QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
+        }
+        if (pointCircle_) {
+            p_.setPen(QPen(QColor(rgb), 0));
+            p_.setBrush(Qt::NoBrush);
+            p_.drawEllipse(at, h, h);
+        }
+    }
+
+    void infiniteLine(const XlineEntity& x, const BlockReference* ref, const Point3& origin, QRgb rgb)
+    {
+        Point3 base = x.basePoint();
+        Point3 through = x.secondPoint();
+        if (ref) {
+            base = ref->toDrawing(base, origin);
+            through = ref->toDrawing(through, origin);
+        }
+        const QPointF a = view_.toScreen(base.x, base.y);
+        const QPointF b = view_.toScreen(through.x, through.y);
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0.0)
+            return;
+        const double reach = 4.0 * (view_.width() + view_.height()) +
+                             std::hypot(a.x() - view_.width() / 2.0, a.y() - view_.height() / 2.0);
+        const QPointF far = d / length * reach;
+        const QPointF start = x.kind() == EntityKind::Ray ? a : a - far;
+        lines_[rgb].append(QLineF(start, a + far));
+    }
+
+    void text(const std::string& s, const QPointF& at, double height, double rotation, int alignment, QRgb rgb)
+    {
+        const double pixels = height * view_.scale();
+        if (pixels < kMinTextPixels || s.empty() || !visible_.adjusted(-pixels * 40, -pixels * 40, pixels * 40,
+                                                                       pixels * 40)
+                                                         .contains(at))
+            return;
+        QFont font = p_.font();
+        font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0)))));
+        p_.save();
+        p_.setFont(font);
+        p_.setPen(QColor(rgb));
+        p_.translate(at);
+        p_.rotate(-rotation * 180.0 / M_PI);
+        const QString label = QString::fromStdString(s);
+        const double width = QFontMetricsF(font).horizontalAdvance(label);
+        double x = 0;
+        if (alignment == kAlignCenter || alignment == kAlignMiddle)
+            x = -width / 2;
+        else if (alignment == kAlignRight)
+            x = -width;
+        const double y = alignment == kAlignMiddle ? pixels / 2 : 0.0;
+        p_.drawText(QPointF(x, y), label);
+        p_.restore();
+    }
+
+    void reference(const BlockReference& ref, int color, const std::string& layer, bool highlight)
+    {
+        const Block* block = drawing_.blocks().find(ref.name());
+        if (block)
+            block->forEach(
+                [&](const Entity& inner) { paintEntity(inner, &ref, block->origin(), color, layer, highlight); });
+        for (const AttributeReference* a : ref.getAttributes()) {
+            int c = a->color();
+            if (c == kColorByLayer || c == kColorByBlock)
+                c = color;
+            text(a->textString(), view_.toScreen(a->insertionPoint().x, a->insertionPoint().y), a->height(),
+                 a->rotation(), kAlignLeft, highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(c)));
+        }
+    }
+
+    void hatch(const Hatch& h, QRgb rgb)
+    {
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        for (const auto& loop : h.loops()) {
+            QPolygonF polygon;
+            for (const auto& v : loop.vertices)
+                polygon << view_.toScreen(v.x, v.y);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
+        if (!visible_.intersects(path.boundingRect()))
+            return;
+        p_.setPen(QPen(QColor(rgb), 0));
+        p_.setBrush(QBrush(QColor(rgb), h.patternName() == "SOLID" ? Qt::SolidPattern : Qt::BDiagPattern));
+        p_.drawPath(path);
+        p_.setBrush(Qt::NoBrush);
+    }
+
+    QPainter& p_;
+    const DrawingView& view_;
+    const Drawing& drawing_;
+    std::unordered_map<std::string, std::pair<int, bool>> layers_;
+    std::map<QRgb, QVector<QLineF>> lines_;
+    QRectF visible_;
+    int pointShape_ = 0;
+    bool pointCircle_ = false;
+    bool pointSquare_ = false;
+    double pointPixels_ = 5;
+};
+
+}  // namespace
+
+DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
+{
+    setObjectName("DrawingView");
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setMinimumSize(200, 150);
+}
+
+void DrawingView::setDrawing(Drawing* drawing)
+{
+    drawing_ = drawing;
+    highlighted_.clear();
+    fitted_ = false;
+    zoomExtents();
+}
+
+void DrawingView::zoomExtents()
+{
+    Extents e;
+    if (drawing_)
+        e = drawing_->extents();
+    if (e.isEmpty()) {
+        centre_ = QPointF(0, 0);
+        scale_ = 1.0;
+    } else {
+        centre_ = QPointF((e.minX + e.maxX) / 2, (e.minY + e.maxY) / 2);
+        const double w = std::max(e.maxX - e.minX, 1e-9);
+        const double h = std::max(e.maxY - e.minY, 1e-9);
+        scale_ = 0.9 * std::min(width() / w, height() / h);
+        if (!std::isfinite(scale_) || scale_ <= 0)
+            scale_ = 1.0;
+    }
+    fitted_ = true;
+    update();
+}
+
+void DrawingView::zoomBy(double factor, const QPointF& aboutPixel)
+{
+    const Point3 fixed = toDrawing(aboutPixel);
+    const double next = scale_ * factor;
+    if (!std::isfinite(next) || next < 1e-12 || next > 1e12)
+        return;
+    scale_ = next;
+    // Keep the drawing point under the cursor where it was.
+    centre_ = QPointF(fixed.x - (aboutPixel.x() - width() / 2.0) / scale_,
+                      fixed.y + (aboutPixel.y() - height() / 2.0) / scale_);
+    update();
+}
+
+QPointF DrawingView::toScreen(double x, double y) const
+{
+    return {width() / 2.0 + (x - centre_.x()) * scale_, height() / 2.0 - (y - centre_.y()) * scale_};
+}
+
+Point3 DrawingView::toDrawing(const QPointF& pixel) const
+{
+    return {centre_.x() + (pixel.x() - width() / 2.0) / scale_, centre_.y() - (pixel.y() - height() / 2.0) / scale_,
+            0.0};
+}
+
+void DrawingView::setBand(Band band, const Point3& anchor)
+{
+    band_ = band;
+    anchor_ = anchor;
+    update();
+}
+
+void DrawingView::setHighlighted(const std::unordered_set<const Entity*>& entities)
+{
+    highlighted_ = entities;
+    update();
+}
+
+void DrawingView::render(QPainter& painter)
+{
+    painter.fillRect(QRect(0, 0, width(), height()), QColor(33, 40, 48));
+    if (!drawing_)
+        return;
+    FramePainter frame(painter, *this, *drawing_);
+    drawing_->modelSpace().forEach([&](const Entity& e) {
+        frame.paintEntity(e, nullptr, {}, 7, {}, highlighted_.count(&e) > 0);
+    });
+    frame.flush();
+}
+
+void DrawingView::paintEvent(QPaintEvent*)
+{
+    if (!fitted_)
+        zoomExtents();
+    QPainter painter(this);
+    render(painter);
+    paintBand(painter);
+}
+
+void DrawingView::paintBand(QPainter& painter)
+{
+    QPointF anchor = toScreen(anchor_.x, anchor_.y);
+    if (dragFrom_) {
+        anchor = *dragFrom_;
+        const bool crossing = cursor_.x() < anchor.x();
+        painter.setPen(QPen(Qt::white, 0, crossing ? Qt::DashLine : Qt::SolidLine));
+        painter.setBrush(QColor(80, 140, 255, crossing ? 40 : 60));
+        painter.drawRect(QRectF(anchor, cursor_).normalized());
+        return;
+    }
+    painter.setPen(QPen(Qt::white, 0, Qt::DashLine));
+    painter.setBrush(Qt::NoBrush);
+    if (band_ == Band::Line)
+        painter.drawLine(anchor, cursor_);
+    else if (band_ == Band::Rectangle)
+        painter.drawRect(QRectF(anchor, cursor_).normalized());
+}
+
+void DrawingView::wheelEvent(QWheelEvent* event)
+{
+    const double steps = event->angleDelta().y() / 120.0;
+    if (steps != 0.0)
+        zoomBy(std::pow(1.25, steps), event->position());
+    event->accept();
+}
+
+void DrawingView::mousePressEvent(QMouseEvent* event)
+{
+    cursor_ = event->position();
+    if (event->button() == Qt::MiddleButton || (event->button() == Qt::LeftButton && !property("picking").toBool())) {
+        panFrom_ = event->position();
+        setCursor(Qt::ClosedHandCursor);
+        return;
+    }
+    if (event->button() == Qt::LeftButton && property("selecting").toBool()) {
+        dragFrom_ = event->position();
+        return;
+    }
+    emit pointClicked(toDrawing(event->position()), event->button());
+}
+
+void DrawingView::mouseMoveEvent(QMouseEvent* event)
+{
+    if (panFrom_) {
+        const QPointF delta = event->position() - *panFrom_;
+        centre_ -= QPointF(delta.x() / scale_, -delta.y() / scale_);
+        panFrom_ = event->position();
+    }
+    cursor_ = event->position();
+    emit cursorMoved(toDrawing(cursor_));
+    update();
+}
+
+void DrawingView::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (panFrom_) {
+        panFrom_.reset();
+        unsetCursor();
+        return;
+    }
+    if (dragFrom_) {
+        const QPointF from = *dragFrom_;
+        dragFrom_.reset();
+        const QPointF to = event->position();
+        if ((to - from).manhattanLength() <= kPickDragPixels)
+            emit pointClicked(toDrawing(to), Qt::LeftButton);
+        else
+            emit windowDragged(toDrawing(from), toDrawing(to), to.x() < from.x());
+        update();
+    }
+}
+
+void DrawingView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    if (!fitted_)
+        zoomExtents();
+}
+
+}  // namespace cad

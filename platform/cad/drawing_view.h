@@ -1,0 +1,72 @@
+#pragma once
+// The view of a drawing: entities in their colours on a dark ground, zoom to extents,
+// wheel zoom about the cursor and panning with the middle button (or the left button
+// when no pick runs). During a pick it draws the rubber line or rectangle and the
+// entities picked so far, and reports clicks to the window in drawing units.
+
+#include "platform/cad/drawing_types.h"
+
+#include <QPointF>
+#include <QWidget>
+
+#include <optional>
+#include <unordered_set>
+
+namespace cad {
+
+class Drawing;
+class Entity;
+
+class DrawingView : public QWidget {
+    Q_OBJECT
+public:
+    enum class Band { None, Line, Rectangle };
+
+    explicit DrawingView(QWidget* parent = nullptr);
+
+    void setDrawing(Drawing* drawing);
+    Drawing* drawing() const { return drawing_; }
+
+    void zoomExtents();
+    void zoomBy(double factor, const QPointF& aboutPixel);
+    double scale() const { return scale_; }  // pixels per drawing unit
+
+    QPointF toScreen(double x, double y) const;
+    Point3 toDrawing(const QPointF& pixel) const;
+
+    // Rubber band from a fixed point to the cursor.
+    void setBand(Band band, const Point3& anchor = {});
+    void setHighlighted(const std::unordered_set<const Entity*>& entities);
+
+    // Draws the whole drawing into a painter of the view's size (used by paintEvent
+    // and by the benchmark).
+    void render(QPainter& painter);
+
+signals:
+    void pointClicked(const cad::Point3& at, Qt::MouseButton button);
+    void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
+    void cursorMoved(const cad::Point3& at);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void paintBand(QPainter& painter);
+    Drawing* drawing_ = nullptr;
+    double scale_ = 1.0;
+    QPointF centre_{0, 0};
+    bool fitted_ = false;
+    Band band_ = Band::None;
+    Point3 anchor_;
+    QPointF cursor_;
+    std::optional<QPointF> panFrom_;
+    std::optional<QPointF> dragFrom_;
+    std::unordered_set<const Entity*> highlighted_;
+};
+
+}  // namespace cad

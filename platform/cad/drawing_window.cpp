@@ -1,0 +1,394 @@
+#include "platform/cad/drawing_window.h"
+
+#include "platform/cad/drawing.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_view.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include <charconv>
+#include <cmath>
+
+namespace cad {
+
+namespace {
+
+constexpr double kClickPixels = 6.0;
+
+std::optional<double> readNumber(std::string_view text)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (text.empty())
+        return std::nullopt;
+    double value = 0.0;
+    const char* begin = text.data();
+    if (*begin == '+')
+        return std::nullopt;
+    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::fixed);
+    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+std::optional<Point3> parseTypedPoint(const std::string& text)
+{
+    const auto comma = text.find(',');
+    if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
+        return std::nullopt;
+    const auto x = readNumber(std::string_view(text).substr(0, comma));
+    const auto y = readNumber(std::string_view(text).substr(comma + 1));
+    if (!x || !y)
+        return std::nullopt;
+    return Point3{*x, *y, 0.0};
+}
+
+DrawingWindow::DrawingWindow(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName("DrawingWindow");
+    auto* central = new QWidget(this);
+    auto* layout = new QVBoxLayout(central);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    view_ = new DrawingView(central);
+    layout->addWidget(view_, 1);
+    auto* line = new QHBoxLayout();
+    prompt_ = new QLabel("Εντολή:", central);
+    prompt_->setObjectName("CommandPrompt");
+    commandLine_ = new QLineEdit(central);
+    commandLine_->setObjectName("CommandLine");
+    line->addWidget(prompt_);
+    line->addWidget(commandLine_, 1);
+    layout->addLayout(line);
+    setCentralWidget(central);
+    coordinates_ = new QLabel(this);
+    coordinates_->setObjectName("CursorCoordinates");
+    statusBar()->addPermanentWidget(coordinates_);
+    buildMenus();
+    resize(1000, 700);
+
+    connect(view_, &DrawingView::pointClicked, this, &DrawingWindow::onClicked);
+    connect(view_, &DrawingView::windowDragged, this, &DrawingWindow::onWindowDragged);
+    connect(view_, &DrawingView::cursorMoved, this, [this](const Point3& at) {
+        coordinates_->setText(QString::number(at.x, 'f', 3) + ", " + QString::number(at.y, 'f', 3));
+    });
+    connect(commandLine_, &QLineEdit::returnPressed, this, &DrawingWindow::onCommandEntered);
+    watchForChanges();
+    refreshTitle();
+}
+
+DrawingWindow::~DrawingWindow()
+{
+    if (pick_)
+        finishPick(true);
+    unblockOtherWindows();
+}
+
+void DrawingWindow::buildMenus()
+{
+    Application& app = Application::instance();
+    QMenu* file = menuBar()->addMenu("&Αρχείο");
+    file->setObjectName("mnuFile");
+    auto add = [&](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys, auto slot) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(name);
+        action->setShortcut(keys);
+        connect(action, &QAction::triggered, this, slot);
+        return action;
+    };
+    add(file, "actNew", "&Νέο", QKeySequence::New, [&app] {
+        if (app.confirmUnsavedWork())
+            app.newDrawing();
+    });
+    add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this, &app] {
+        const std::string path = chooseFile(false, app.fileName());
+        if (!path.empty())
+            app.openFile(path);
+    });
+    add(file, "actSave", "Α&ποθήκευση", QKeySequence::Save, [&app] { app.save(); });
+    add(file, "actSaveAs", "Αποθήκευση &ως...", QKeySequence::SaveAs, [this, &app] {
+        const std::string path = chooseFile(true, app.fileName());
+        if (!path.empty())
+            app.saveAs(path);
+    });
+    file->addSeparator();
+    add(file, "actCloseDrawing", "&Κλείσιμο σχεδίου", QKeySequence(), [this] { close(); });
+    QMenu* viewMenu = menuBar()->addMenu("&Προβολή");
+    viewMenu->setObjectName("mnuView");
+    add(viewMenu, "actZoomExtents", "Ό&λο το σχέδιο", QKeySequence(Qt::Key_Home), [this] { view_->zoomExtents(); });
+}
+
+void DrawingWindow::watchForChanges()
+{
+    // Callers change the model and ask for an update when they are done; the window
+    // also catches changes made without one, a few times a second.
+    auto* timer = new QTimer(this);
+    timer->setInterval(300);
+    connect(timer, &QTimer::timeout, this, [this] {
+        if (drawing_ && drawing_->generation() != shownGeneration_) {
+            shownGeneration_ = drawing_->generation();
+            view_->update();
+            refreshTitle();
+        }
+    });
+    timer->start();
+}
+
+void DrawingWindow::attach(Drawing* drawing)
+{
+    if (pick_)
+        finishPick(true);
+    if (drawing_)
+        drawing_->setUpdateListener(nullptr);
+    drawing_ = drawing;
+    if (drawing_) {
+        drawing_->setUpdateListener([this] {
+            shownGeneration_ = drawing_->generation();
+            view_->update();
+            refreshTitle();
+        });
+        shownGeneration_ = drawing_->generation();
+    }
+    view_->setDrawing(drawing);
+    refreshTitle();
+}
+
+void DrawingWindow::refreshTitle()
+{
+    const Application& app = Application::instance();
+    QString name = app.fileName().empty() ? QString("Χωρίς όνομα")
+                                          : QFileInfo(QString::fromStdString(app.fileName())).fileName();
+    if (!drawing_)
+        name = "κανένα σχέδιο";
+    else if (drawing_->isModified())
+        name += "*";
+    setWindowTitle("Σχέδιο - " + name);
+}
+
+void DrawingWindow::showAndRaise()
+{
+    show();
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    raise();
+    activateWindow();
+}
+
+std::string DrawingWindow::chooseFile(bool forSave, const std::string& suggested)
+{
+    const QString filter = "Σχέδια DXF (*.dxf)";
+    const QString start = QString::fromStdString(suggested);
+    const QString path = forSave ? QFileDialog::getSaveFileName(this, "Αποθήκευση σχεδίου", start, filter)
+                                 : QFileDialog::getOpenFileName(this, "Άνοιγμα σχεδίου", start, filter);
+    return path.toStdString();
+}
+
+// ---------------------------------------------------------------- picks
+
+bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor accept)
+{
+    if (pick_ || !drawing_)
+        return false;  // one pick at a time, and only on an open drawing
+    pick_.emplace();
+    pick_->mode = mode;
+    pick_->accept = std::move(accept);
+    showAndRaise();
+    prompt(text);
+    view_->setProperty("picking", true);
+    view_->setProperty("selecting", mode == Mode::Select);
+    view_->setFocus();
+    blockOtherWindows();
+    QEventLoop loop;
+    pick_->loop = &loop;
+    if (!pick_->done)
+        loop.exec();
+    unblockOtherWindows();
+    view_->setProperty("picking", false);
+    view_->setProperty("selecting", false);
+    view_->setBand(DrawingView::Band::None);
+    view_->setHighlighted({});
+    prompt_->setText("Εντολή:");
+    commandLine_->clear();
+    return true;
+}
+
+void DrawingWindow::finishPick(bool cancelled)
+{
+    if (!pick_ || pick_->done)
+        return;
+    pick_->done = true;
+    pick_->cancelled = cancelled;
+    if (pick_->loop)
+        pick_->loop->quit();
+}
+
+std::optional<Point3> DrawingWindow::getPoint(const std::optional<Point3>& base, const std::string& text)
+{
+    if (pick_ || !drawing_)
+        return std::nullopt;
+    view_->setBand(base ? DrawingView::Band::Line : DrawingView::Band::None, base.value_or(Point3{}));
+    if (!runPick(Mode::Point, text))
+        return std::nullopt;
+    Pick done = std::move(*pick_);
+    pick_.reset();
+    return done.cancelled ? std::nullopt : done.point;
+}
+
+std::optional<Point3> DrawingWindow::getCorner(const Point3& first, const std::string& text)
+{
+    if (pick_ || !drawing_)
+        return std::nullopt;
+    view_->setBand(DrawingView::Band::Rectangle, first);
+    if (!runPick(Mode::Corner, text))
+        return std::nullopt;
+    Pick done = std::move(*pick_);
+    pick_.reset();
+    return done.cancelled ? std::nullopt : done.point;
+}
+
+std::optional<std::vector<Entity*>> DrawingWindow::selectOnScreen(Drawing& drawing, const EntityAcceptor& accept,
+                                                                  const std::string& text)
+{
+    if (pick_ || &drawing != drawing_)
+        return std::nullopt;
+    view_->setBand(DrawingView::Band::None);
+    if (!runPick(Mode::Select, text, accept))
+        return std::nullopt;
+    Pick done = std::move(*pick_);
+    pick_.reset();
+    if (done.cancelled)
+        return std::nullopt;
+    return done.selected;
+}
+
+void DrawingWindow::prompt(const std::string& text)
+{
+    prompt_->setText(QString::fromStdString(text));
+    statusBar()->showMessage(QString::fromStdString(text));
+}
+
+void DrawingWindow::onClicked(const Point3& at, Qt::MouseButton button)
+{
+    if (!pick_ || pick_->done)
+        return;
+    if (button == Qt::RightButton) {
+        // A right click ends a selection with what was picked and fails a point pick.
+        finishPick(pick_->mode != Mode::Select);
+        return;
+    }
+    if (button != Qt::LeftButton)
+        return;
+    if (pick_->mode != Mode::Select) {
+        pick_->point = at;
+        finishPick(false);
+        return;
+    }
+    if (Entity* e = nearestEntity(*drawing_, at, kClickPixels / view_->scale(), pick_->accept))
+        addToSelection({e});
+}
+
+void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool crossing)
+{
+    if (pick_ && !pick_->done && pick_->mode == Mode::Select)
+        addToSelection(entitiesInWindow(*drawing_, from, to, crossing, pick_->accept));
+}
+
+void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
+{
+    for (Entity* e : entities)
+        if (std::find(pick_->selected.begin(), pick_->selected.end(), e) == pick_->selected.end())
+            pick_->selected.push_back(e);
+    std::unordered_set<const Entity*> shown(pick_->selected.begin(), pick_->selected.end());
+    view_->setHighlighted(shown);
+    statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
+}
+
+void DrawingWindow::onCommandEntered()
+{
+    // The line edit passes Return on to the window as well; that copy is ignored.
+    returnTakenByCommandLine_ = true;
+    const std::string text = commandLine_->text().trimmed().toStdString();
+    commandLine_->clear();
+    if (!pick_ || pick_->done)
+        return;
+    if (pick_->mode == Mode::Select) {
+        finishPick(false);  // Enter ends the selection
+        return;
+    }
+    if (text.empty()) {
+        finishPick(true);
+        return;
+    }
+    if (auto typed = parseTypedPoint(text)) {
+        pick_->point = typed;
+        finishPick(false);
+    } else {
+        statusBar()->showMessage("Δώστε συντεταγμένες X,Y με τελεία για υποδιαστολή, π.χ. 4343.32,-6532.21");
+    }
+}
+
+void DrawingWindow::keyPressEvent(QKeyEvent* event)
+{
+    if (pick_ && !pick_->done) {
+        if (event->key() == Qt::Key_Escape) {
+            finishPick(true);
+            return;
+        }
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !returnTakenByCommandLine_) {
+            finishPick(pick_->mode != Mode::Select);
+            return;
+        }
+    }
+    returnTakenByCommandLine_ = false;
+    QMainWindow::keyPressEvent(event);
+}
+
+void DrawingWindow::closeEvent(QCloseEvent* event)
+{
+    if (pick_ && !pick_->done) {
+        // Closing during a pick fails the pick; the drawing stays open.
+        finishPick(true);
+        event->accept();
+        return;
+    }
+    if (!Application::instance().closeDrawing()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+void DrawingWindow::blockOtherWindows()
+{
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == this || !w->isVisible() || !w->isEnabled() || w->windowFlags().testFlag(Qt::WindowStaysOnTopHint))
+            continue;
+        w->setEnabled(false);
+        blocked_.emplace_back(w);
+    }
+}
+
+void DrawingWindow::unblockOtherWindows()
+{
+    for (const auto& w : blocked_)
+        if (w)
+            w->setEnabled(true);
+    blocked_.clear();
+}
+
+}  // namespace cad

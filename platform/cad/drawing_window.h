@@ -1,0 +1,91 @@
+#pragma once
+// The window of the embedded drawing application: the view, a command line that shows
+// prompts and takes typed coordinates, and the File menu. It answers picks as nested
+// event loops: a click gives the point, Esc, Enter on an empty line, a right click or
+// closing the window fails a point pick; a selection ends with Enter or a right click
+// and is cancelled by Esc or closing. While a pick runs the program's other windows
+// are disabled, except windows kept on top (the prompt window).
+
+#include "platform/cad/pick_source.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <optional>
+#include <unordered_set>
+#include <vector>
+
+class QLabel;
+class QLineEdit;
+class QEventLoop;
+
+namespace cad {
+
+class Drawing;
+class DrawingView;
+
+class DrawingWindow : public QMainWindow, public PickSource {
+    Q_OBJECT
+public:
+    explicit DrawingWindow(QWidget* parent = nullptr);
+    ~DrawingWindow() override;
+
+    void attach(Drawing* drawing);
+    void refreshTitle();
+    void showAndRaise();
+    std::string chooseFile(bool forSave, const std::string& suggested);
+
+    DrawingView& view() { return *view_; }
+    QLineEdit& commandLine() { return *commandLine_; }
+    QLabel& promptLabel() { return *prompt_; }
+    bool isPicking() const { return pick_.has_value(); }
+
+    // PickSource
+    std::optional<Point3> getPoint(const std::optional<Point3>& base, const std::string& prompt) override;
+    std::optional<Point3> getCorner(const Point3& first, const std::string& prompt) override;
+    std::optional<std::vector<Entity*>> selectOnScreen(Drawing& drawing, const EntityAcceptor& accept,
+                                                       const std::string& prompt) override;
+    void prompt(const std::string& text) override;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    enum class Mode { Point, Corner, Select };
+    struct Pick {
+        Mode mode = Mode::Point;
+        std::optional<Point3> point;
+        std::vector<Entity*> selected;
+        EntityAcceptor accept;
+        bool done = false;
+        bool cancelled = false;
+        QEventLoop* loop = nullptr;
+    };
+
+    void buildMenus();
+    bool runPick(Mode mode, const std::string& text, EntityAcceptor accept = {});
+    void finishPick(bool cancelled);
+    void onClicked(const Point3& at, Qt::MouseButton button);
+    void onWindowDragged(const Point3& from, const Point3& to, bool crossing);
+    void onCommandEntered();
+    void addToSelection(const std::vector<Entity*>& entities);
+    void blockOtherWindows();
+    void unblockOtherWindows();
+    void watchForChanges();
+
+    DrawingView* view_ = nullptr;
+    QLabel* prompt_ = nullptr;
+    QLineEdit* commandLine_ = nullptr;
+    QLabel* coordinates_ = nullptr;
+    Drawing* drawing_ = nullptr;
+    std::optional<Pick> pick_;
+    std::vector<QPointer<QWidget>> blocked_;
+    std::uint64_t shownGeneration_ = 0;
+    bool returnTakenByCommandLine_ = false;
+};
+
+// Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.
+std::optional<Point3> parseTypedPoint(const std::string& text);
+
+}  // namespace cad

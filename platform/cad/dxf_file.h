@@ -1,0 +1,40 @@
+#pragma once
+// Drawing files in the DXF exchange format (release 2000 layout).
+//
+// Saving writes the whole file in memory first and then replaces the target in one
+// step, so a failed save never leaves a half-written drawing behind. Texts that are
+// not plain ASCII (Greek codes) are written as \U+XXXX escapes, which every DXF reader
+// understands; reading accepts those, UTF-8 and the Greek code page.
+
+#include <map>
+#include <string>
+
+namespace cad {
+
+class Drawing;
+
+namespace dxf {
+
+// The DXF text of a drawing.
+std::string toDxfText(const Drawing& drawing);
+
+// Writes the drawing to the file atomically. False with a message on failure; the
+// previous file, if any, is then unchanged.
+bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error);
+
+struct LoadReport {
+    // Entities the model cannot keep, by their type word, with how many were left out.
+    std::map<std::string, int> dropped;
+    std::string error;  // set when the file could not be read at all
+    bool lossy() const { return !dropped.empty(); }
+};
+
+// Reads a DXF file into an empty drawing. False when the file cannot be read; the
+// report lists what was left out.
+bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report);
+
+// The text of a report's left-out entities, one "type: count" per line.
+std::string droppedSummary(const LoadReport& report);
+
+}  // namespace dxf
+}  // namespace cad

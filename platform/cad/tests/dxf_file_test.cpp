@@ -1,0 +1,203 @@
+#include "platform/cad/drawing.h"
+#include "platform/cad/dxf_file.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+using namespace cad;
+
+namespace {
+
+// Every kind of entity the model keeps, with Greek names and texts.
+void fillDrawing(Drawing& d)
+{
+    d.layers().add("Σημεία");
+    d.layers().setColor("Σημεία", 5);
+    d.layers().add("Off");
+    d.layers().setColor("Off", -3);
+    auto& block = d.blocks().add("DovuzeVizaz", {});
+    block.addPoint({}).setColor(5);
+    auto& def = block.addAttribute(3, 0, "Point Code : ", {-3, -3, 0}, "DIZORIZEVEDIVAZ", "1");
+    def.setColor(1);
+    d.setActiveLayer("Σημεία");
+    auto& ref = d.modelSpace().insertBlock({1234.567, -89.125, 0}, "DovuzeVizaz", 1, 1, 1, 0);
+    ref.getAttributes()[0]->setTextString("Σ12α");
+    d.setActiveLayer("0");
+    d.modelSpace().addPoint({0.1, 0.2, 0.3});
+    d.modelSpace().addLine({0, 0, 0}, {1e6, 1.0 / 3.0, 0}).setColor(132);
+    d.modelSpace().addXline({0, 5, 0}, {1e6, 5, 0});
+    d.modelSpace().addRay({1, 1, 0}, {1, 2, 0});
+    d.modelSpace().addCircle({3, 4, 0}, 2.5);
+    auto& text = d.modelSpace().addText("y = 1.5x - 12.25 Ωμέγα", {10, 20, 0}, 0.4);
+    text.setRotation(std::atan(1.5));
+    auto& right = d.modelSpace().addText("4500", {0, 0, 0}, 2);
+    right.setAlignment(kAlignRight);
+    right.setTextAlignmentPoint({7, 8, 0});
+    auto& m = d.modelSpace();
+    auto& hatch = m.addHatch(0, "ANSI31", false);
+    hatch.appendOuterLoop({&m.addLine({0, 0, 0}, {10, 0, 0}), &m.addLine({10, 0, 0}, {10, 10, 0}),
+                           &m.addLine({10, 10, 0}, {0, 10, 0}), &m.addLine({0, 10, 0}, {0, 0, 0})});
+    hatch.setPatternScale(0.3);
+    d.setVariable("PDMODE", 3);
+    d.setVariable("PDSIZE", -3.0);
+    d.setActiveLayer("Σημεία");
+}
+
+std::string describe(const Entity& e)
+{
+    std::string s = e.dxfName() + " " + e.layer() + " " + std::to_string(e.color());
+    auto num = [](double v) { return " " + std::to_string(v); };
+    switch (e.kind()) {
+    case EntityKind::Point: {
+        const auto& p = static_cast<const PointEntity&>(e).coordinates();
+        return s + num(p.x) + num(p.y) + num(p.z);
+    }
+    case EntityKind::Line: {
+        const auto& l = static_cast<const LineEntity&>(e);
+        return s + num(l.startPoint().x) + num(l.endPoint().x) + num(l.endPoint().y);
+    }
+    case EntityKind::Xline:
+    case EntityKind::Ray: {
+        const auto& x = static_cast<const XlineEntity&>(e);
+        return s + num(x.basePoint().x) + num(x.basePoint().y) + num(x.directionVector().x) +
+               num(x.directionVector().y);
+    }
+    case EntityKind::Circle: {
+        const auto& c = static_cast<const CircleEntity&>(e);
+        return s + num(c.center().x) + num(c.radius());
+    }
+    case EntityKind::Text:
+    case EntityKind::AttributeDefinition: {
+        const auto& t = static_cast<const TextEntity&>(e);
+        return s + " " + t.textString() + num(t.height()) + num(t.rotation()) + " " + std::to_string(t.alignment()) +
+               num(t.anchor().x) + num(t.anchor().y);
+    }
+    case EntityKind::BlockReference: {
+        const auto& r = static_cast<const BlockReference&>(e);
+        std::string a;
+        for (const auto* attribute : r.getAttributes())
+            a += " " + attribute->tagString() + "=" + attribute->textString() + num(attribute->insertionPoint().x) +
+                 num(attribute->height()) + " c" + std::to_string(attribute->color());
+        return s + " " + r.name() + num(r.insertionPoint().x) + num(r.insertionPoint().y) + a;
+    }
+    case EntityKind::Hatch: {
+        const auto& h = static_cast<const Hatch&>(e);
+        return s + " " + h.patternName() + num(h.patternScale()) + " " + std::to_string(h.loops().size()) + " " +
+               std::to_string(h.loops()[0].vertices.size());
+    }
+    }
+    return s;
+}
+
+std::vector<std::string> describeAll(const EntityContainer& c)
+{
+    std::vector<std::string> list;
+    c.forEach([&](const Entity& e) { list.push_back(describe(e)); });
+    return list;
+}
+
+}  // namespace
+
+TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("σχέδιο.dxf").toStdString();
+    Drawing original;
+    fillDrawing(original);
+    std::string error;
+    ASSERT_TRUE(dxf::saveDrawing(original, path, &error)) << error;
+
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report)) << report.error;
+    EXPECT_FALSE(report.lossy()) << dxf::droppedSummary(report);
+    EXPECT_FALSE(loaded.isModified());
+
+    EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(original.modelSpace()));
+    ASSERT_NE(loaded.blocks().find("DovuzeVizaz"), nullptr);
+    EXPECT_EQ(describeAll(loaded.blocks().item("DovuzeVizaz")), describeAll(original.blocks().item("DovuzeVizaz")));
+    const auto& def = static_cast<const AttributeDefinition&>(*loaded.blocks().item("DovuzeVizaz").item(1));
+    EXPECT_EQ(def.tagString(), "DIZORIZEVEDIVAZ");
+    EXPECT_EQ(def.promptString(), "Point Code : ");
+    EXPECT_EQ(loaded.layers().item("σημεία").color, 5);
+    EXPECT_FALSE(loaded.layers().item("Off").on);
+    EXPECT_EQ(loaded.activeLayer(), "Σημεία");
+    EXPECT_EQ(loaded.pointMode(), 3);
+    EXPECT_DOUBLE_EQ(loaded.pointSize(), -3.0);
+
+    // A new reference in the loaded drawing still takes the attribute from the definition.
+    auto& again = loaded.modelSpace().insertBlock({0, 0, 0}, "DovuzeVizaz", 1, 1, 1, 0);
+    EXPECT_EQ(again.getAttributes()[0]->tagString(), "DIZORIZEVEDIVAZ");
+}
+
+TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
+{
+    Drawing d;
+    d.modelSpace().addPoint({0.1 + 0.2, -1e-300, 123456789.123456789});
+    const std::string text = dxf::toDxfText(d);
+    EXPECT_EQ(text.find(','), std::string::npos);
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("n.dxf").toStdString();
+    ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report));
+    const auto& p = static_cast<const PointEntity&>(*loaded.modelSpace().item(0)).coordinates();
+    EXPECT_EQ(p.x, 0.1 + 0.2);
+    EXPECT_EQ(p.y, -1e-300);
+    EXPECT_EQ(p.z, 123456789.123456789);
+}
+
+TEST(DxfFile, EntitiesTheModelCannotKeepAreReported)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("foreign.dxf");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("0\nSECTION\n2\nENTITIES\n"
+               "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+               "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n90\n"
+               "0\nMLINE\n8\n0\n"
+               "0\nARC\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n50\n0\n51\n90\n"
+               "0\nCIRCLE\n8\nA\n10\n0\n20\n0\n30\n0\n40\n0\n"
+               "0\nENDSEC\n0\nEOF\n");
+    file.close();
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report));
+    EXPECT_EQ(d.modelSpace().count(), 1u);
+    EXPECT_EQ(report.dropped["ARC"], 2);
+    EXPECT_EQ(report.dropped["MLINE"], 1);
+    EXPECT_TRUE(report.lossy());  // the circle of radius 0 is refused too
+    EXPECT_NE(dxf::droppedSummary(report).find("ARC: 2"), std::string::npos);
+}
+
+TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
+{
+    Drawing d;
+    dxf::LoadReport report;
+    EXPECT_FALSE(dxf::loadDrawing(d, "/nonexistent/x.dxf", report));
+    EXPECT_FALSE(report.error.empty());
+    std::string error;
+    EXPECT_FALSE(dxf::saveDrawing(d, "/nonexistent/dir/x.dxf", &error));
+    EXPECT_FALSE(error.empty());
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("keep.dxf");
+    QFile old(path);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    const bool saved = dxf::saveDrawing(d, path.toStdString(), &error);
+    QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    if (!saved) {  // as root the folder stays writable; the check only means something otherwise
+        QFile check(path);
+        ASSERT_TRUE(check.open(QIODevice::ReadOnly));
+        EXPECT_EQ(check.readAll(), QByteArray("old"));
+    }
+}
