@@ -14,17 +14,6 @@
 
 namespace cad {
 
-class Application::RecoveryTimer {
-public:
-    explicit RecoveryTimer(int intervalMs)
-    {
-        timer.setInterval(intervalMs);
-        QObject::connect(&timer, &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
-        timer.start();
-    }
-    QTimer timer;
-};
-
 namespace {
 
 int answerIndex(const messages::AssistantResult& result)
@@ -242,9 +231,13 @@ void Application::removeRecoveryCopy()
 
 void Application::startRecoveryTimer(int intervalMs)
 {
-    timer_.reset();
-    if (intervalMs > 0)
-        timer_ = std::make_unique<RecoveryTimer>(intervalMs);
+    delete timer_.data();
+    if (intervalMs <= 0 || !QCoreApplication::instance())
+        return;
+    timer_ = new QTimer(QCoreApplication::instance());
+    timer_->setInterval(intervalMs);
+    QObject::connect(timer_.data(), &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
+    timer_->start();
 }
 
 DrawingWindow& Application::window()
@@ -271,7 +264,7 @@ void Application::showWindow()
 
 void Application::shutDown()
 {
-    timer_.reset();
+    delete timer_.data();
     if (window_) {
         window_->attach(nullptr);
         delete window_;

@@ -10,6 +10,9 @@
 
 #include "platform/cad/drawing.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,8 +105,8 @@ private:
     mutable std::string recoveryFolder_;
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
-    class RecoveryTimer;
-    std::unique_ptr<RecoveryTimer> timer_;
+    // Owned by the Qt application object, so that it goes before the event loop does.
+    QPointer<QTimer> timer_;
 };
 
 // What the shell calls at start-up and shut-down.

@@ -580,7 +580,7 @@ public:
             e.setRotation(t.angle / kRadToDeg);
             const int alignment = t.hJustification == 3 || t.hJustification == 5 ? kAlignLeft : t.hJustification;
             if (alignment != kAlignLeft) {
-                e.setAlignment(alignment);
+                e.setHorizontalAlignment(alignment);
                 e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
             }
             return e;

@@ -359,6 +359,7 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
         EXPECT_NE(reports.requests()[0].strLabels.find("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου"),
                   std::string::npos);
         EXPECT_NE(reports.requests()[0].strLabels.find("ACAD_Create_Point_Block"), std::string::npos);
+        EXPECT_NE(reports.requests()[0].strLabels.find("Module : \r\n"), std::string::npos);  // no module name
         EXPECT_TRUE(modelEntities().empty()) << row.name;
         EXPECT_EQ(drawing().activeLayer(), "0");  // the previous layer is back
     }
