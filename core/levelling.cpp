@@ -81,23 +81,28 @@ LevellingResult adjust(const std::vector<std::string>& unknownCodes, const std::
         const auto& line = observations[static_cast<std::size_t>(i - 1)];
         adjustment::requireFinite({line.heightDifference});
         L(i, 1) = line.heightDifference;
+        // A line from a point to itself observes no height difference between points;
+        // taken as it stands it would tie the point's height to nothing.
+        if (line.fromCode == line.toCode)
+            throw Fault("Invalid procedure call or argument: the line " + line.fromCode + " - " + line.toCode
+                        + " runs from a point to itself");
         for (const auto* code : {&line.fromCode, &line.toCode}) {
             const double sign = code == &line.fromCode ? 1.0 : -1.0;
             if (const auto known = points.heights.find(*code); known != points.heights.end())
                 L(i, 1) += sign * known->second;
             else if (const auto unknown = points.columns.find(*code); unknown != points.columns.end())
-                A(i, unknown->second) -= sign;  // a line from a point to itself cancels out
+                A(i, unknown->second) -= sign;
             else
                 throw Fault("Invalid procedure call or argument: the line " + line.fromCode + " - " + line.toCode
                             + " names a point that is neither known nor sought");
         }
     }
 
-    const Matrix At = vbmthmtx::Transposition(A);
-    const Matrix AtP = weights ? timesDiagonal(At, *weights) : At;
-    const Matrix N = vbmthmtx::Multiplication(AtP, A);
-    const Matrix B = vbmthmtx::Multiplication(AtP, L);
-    Matrix X = vbmthmtx::Evaluation(N, B);
+    Matrix At = vbmthmtx::Transposition(A);
+    const Matrix AtP = weights ? timesDiagonal(std::move(At), *weights) : std::move(At);
+    Matrix N = vbmthmtx::Multiplication(AtP, A);
+    Matrix B = vbmthmtx::Multiplication(AtP, L);
+    Matrix X = vbmthmtx::Evaluation(std::move(N), std::move(B));
     Matrix V = vbmthmtx::Subtraction(L, vbmthmtx::Multiplication(A, X));
     const Matrix VtP = weights ? timesDiagonal(vbmthmtx::Transposition(V), *weights) : vbmthmtx::Transposition(V);
     const Matrix omega = vbmthmtx::Multiplication(VtP, V);

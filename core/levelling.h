@@ -35,8 +35,8 @@ struct LevellingResult {
 // Adjusts the network. Lengths are used as weights 1/length when the first
 // observation has a length other than 0; then every line must have a positive one.
 // Every code must name one point: a code that is neither known nor unknown, or that
-// names two points, is refused. A line from a point to itself only adds its
-// misclosure. A singular network (a part tied to no benchmark), no redundancy or a bad
+// names two points, is refused, and so is a line from a point to itself. A line
+// between two benchmarks only adds its misclosure. A singular network (a part tied to no benchmark), no redundancy or a bad
 // length is reported through messages::Report_Error and gives the empty value.
 AdjustmentOutcome<LevellingResult> Χωροσταθμικό1(const std::vector<std::string>& unknownCodes,
                                                  const std::vector<KnownHeight>& knownPoints,

@@ -28,6 +28,7 @@ tabulon::tabulon(QWidget* parent)
     viewport()->setObjectName(QStringLiteral("picGrid"));
     viewport()->setAttribute(Qt::WA_OpaquePaintEvent);
     viewport()->setAutoFillBackground(false);
+    viewport()->setMouseTracking(true); // the sizing pointer follows the mouse over the header row
 
     scrVertical = new QScrollBar(Qt::Vertical, this);
     scrVertical->setObjectName(QStringLiteral("scrVertical"));

@@ -33,8 +33,12 @@
 #include <vector>
 
 
+class LookupListForm;
+class PropertyBag;
+class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
+class QTimer;
 class QToolButton;
 
 class tabulon : public QAbstractScrollArea {
@@ -242,6 +246,15 @@ public:
     void setSelectText(bool v);
     void ShowAbout();
 
+    // ---- Persisted properties: the values a window keeps for its grid ---------------------
+    // WriteProperties writes every key with its default (the bag leaves out a value equal
+    // to it); the drop-down values are written at design time only. ReadProperties stops
+    // at the first value that does not convert or does not fit, keeps what it read before
+    // it and names the key in error; a stored format string that cannot be applied is kept
+    // as text but not applied, so that it never stops a window from loading.
+    void WriteProperties(PropertyBag& bag, bool designTime = false) const;
+    bool ReadProperties(const PropertyBag& bag, QString* error = nullptr);
+
     // ---- The grid's own handlers, callable by a host. They carry a "Do" prefix because
     // the events of the same names (MouseDown, KeyDown …) are the signals below.
     void DoMouseDown(qint16 Button, qint16 Shift, float X, float Y);
@@ -349,10 +362,27 @@ private:
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
+    void storeEditorText();
+    void EndEditorEdit(bool keepText, bool showCell);
+    void CommitEdit();
+    void ToggleCheckBox();
+    bool MoveByArrow(qint16 keyCode);
+    bool ApplyColumnMask(QKeyEvent* e);
     void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)
     void BuildColBoundaries();
+    qint32 RowFromY(float Y) const;
+    qint32 ColFromX(float X) const;
+    void InvertSelectionPicture();
+    void ReleasePressedHeaders();
+    void DrawHeaderCell(qint32 row, qint32 col);
+    void PressHeader(qint32 row, qint32 col);
+    void PressOnDataCell(qint16 Button, qint16 Shift, qint32 r, qint32 c);
+    void PressOnHeader(qint32 r, qint32 c);
+    void DragSelection(float X, float Y);
+    void TrackSizingPointer(float X, float Y);
+    void setSizingPointer(bool sizing);
     static qint16 buttonCode(Qt::MouseButtons b);
     template <typename Handler, typename Event>
     void handleMouse(QMouseEvent* e, Qt::MouseButtons buttons, Handler handler, Event hostEvent);
@@ -362,6 +392,15 @@ private:
     void PlaceCellButtons();
     void HideCellButtons();
     void RemoveAllLookups();
+    void OpenLookupList(qint16 keyAscii);
+    void HideLookupList();
+    void ChooseLookupItem(int index);
+    void CancelLookupList();
+    void LookupListLostFocus();
+    friend class LookupListForm;
+
+    // -- format string (format_string.cpp)
+    void ApplyFormatString(const QString& format);
 
     // -- model state
     clsCellArray m_store;
@@ -418,12 +457,15 @@ private:
 
     // -- editing, mouse, lookup state
     bool m_editOpen = false;
+    bool m_editInList = false;             // the open edit is in the drop-down list
     bool m_selectText = false;
     bool m_mouseIsDown = false, m_headerClick = false;
     bool m_headerColPress = false, m_headerRowPress = false;
     bool m_sizingCol = false;
     qint32 m_sizingBoundary = -1;
     std::vector<qint32> m_colBoundaries;
+    QTimer* m_dragRepeat = nullptr;        // repeats the drag step while held outside the cells
+    float m_dragX = 0, m_dragY = 0;
     struct clsLookup { qint16 Column; QString Value; qint32 ItemData; };
     std::vector<clsLookup> m_lookupValues;
     std::vector<qint16> m_buttonColumns;

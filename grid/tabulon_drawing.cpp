@@ -513,7 +513,7 @@ void tabulon::ShowCurrentCell(std::optional<qint32> rowo, std::optional<qint32> 
             // The surface lies at (2, 2) of the control: the editor sits one pixel
             // right of the cell's left edge and level with its top.
             txtEdit->setGeometry(p.x + 3, p.y + 2, std::max(w - 3, 0), h);
-            if (m_editOpen) {
+            if (m_editOpen && !m_editInList) {
                 txtEdit->show();
                 txtEdit->raise();
                 if (m_selectText)

@@ -1,15 +1,18 @@
 // Keys on the surface and the cell editor: the KeyDown, KeyPress and KeyUp events,
-// starting an edit (with the automatic new row) and ending it with Enter or Esc.
-// Arrow-key navigation, the column masks and the commits on Up, Down and on the
-// focus leaving the control are still to come.
+// arrow-key navigation, check-box cells, starting an edit (with the automatic new
+// row), the column key masks, and every way an edit ends: Enter, Up, Down, Esc, a
+// press elsewhere, a scroll, or the focus leaving the control.
 
 #include "grid/tabulon.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QToolButton>
+#include <algorithm>
 
 namespace {
 
@@ -66,6 +69,34 @@ qint16 keyAsciiOf(const QKeyEvent* e)
 }
 
 constexpr qint16 CheckBoxMask = 4;
+constexpr qint16 UpperCaseMask = 1;
+constexpr qint16 NumberMask = 2;
+constexpr qint16 DateMask = 3;
+constexpr qint16 ArrowLeft = 37, ArrowUp = 38, ArrowRight = 39, ArrowDown = 40;
+
+// Whether a mask lets a typed character through; Backspace passes every mask.
+bool maskAccepts(qint16 mask, QChar ch)
+{
+    if (ch == QChar(8))
+        return true;
+    const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
+    if (mask == NumberMask)
+        return digit || ch == QLatin1Char('-') || ch == QLatin1Char('.');
+    if (mask == DateMask)
+        return digit || ch == QLatin1Char('/');
+    return true;
+}
+
+// The focus has gone to a widget outside the control (not to its own editor or
+// buttons). A change of the active window, such as the drop-down list opening,
+// is not a leaving.
+bool focusLeftControl(const QWidget* control, const QFocusEvent* e)
+{
+    if (e->reason() == Qt::ActiveWindowFocusReason || e->reason() == Qt::PopupFocusReason)
+        return false;
+    const QWidget* now = QApplication::focusWidget();
+    return now == nullptr || (now != control && !control->isAncestorOf(now));
+}
 
 } // namespace
 
@@ -75,6 +106,8 @@ qint16 tabulon::shiftCode(Qt::KeyboardModifiers m)
                   | ((m & Qt::AltModifier) ? 4 : 0));
 }
 
+// A key on the surface: the host sees KeyDown first and may change or cancel the key;
+// then the navigation; then, for a character, KeyPress and the edit or the toggle.
 void tabulon::keyPressEvent(QKeyEvent* e)
 {
     qint16 keyCode = keyCodeOf(e);
@@ -88,8 +121,8 @@ void tabulon::keyPressEvent(QKeyEvent* e)
     if (m_rows < 1 || m_cols < 1 || m_col < 0 || m_col > m_cols)
         return;
     if (m_colMask[size_t(m_col)] == CheckBoxMask)
-        return; // toggling check-box cells by key comes with the column masks
-    if (keyAscii != 9)
+        ToggleCheckBox();
+    else if (keyAscii != 9)
         BeginEdit(keyAscii);
 }
 
@@ -100,10 +133,84 @@ void tabulon::keyReleaseEvent(QKeyEvent* e)
     emit KeyUp(keyCode, shift);
 }
 
+// The arrow keys move the current cell by one; every key repaints the surface.
 void tabulon::DoKeyDown(qint16& KeyCode, qint16 Shift)
 {
-    Q_UNUSED(KeyCode);
     Q_UNUSED(Shift);
+    if (KeyCode >= ArrowLeft && KeyCode <= ArrowDown) {
+        MoveByArrow(KeyCode);
+        CloseVisibleEditor();
+        HideLookupList();
+        PlaceCellButtons();
+    }
+    refreshSurface();
+}
+
+// One step of the current cell; a step out of the visible part scrolls by one column
+// or row (the scroll handler repaints and shows the cell).
+bool tabulon::MoveByArrow(qint16 keyCode)
+{
+    if (m_rows < 1 || m_cols < 1)
+        return false;
+    switch (keyCode) {
+    case ArrowLeft:
+        if (m_col <= 1)
+            return false;
+        ShowCurrentCell();
+        --m_col;
+        if (m_col < m_leftCol && scrHorizontal->value() >= 2)
+            scrHorizontal->setValue(scrHorizontal->value() - 1);
+        else
+            ShowCurrentCell();
+        return true;
+    case ArrowUp:
+        if (m_row <= 1)
+            return false;
+        ShowCurrentCell();
+        --m_row;
+        if (m_row < m_topRow && scrVertical->value() >= 2)
+            scrVertical->setValue(scrVertical->value() - 1);
+        else
+            ShowCurrentCell();
+        return true;
+    case ArrowRight: {
+        if (m_col >= m_cols)
+            return false;
+        ShowCurrentCell();
+        ++m_col;
+        const qint32 x = GetCellPos(m_row, m_col).x;
+        const qint32 barWidth = scrVertical->isHidden() ? 0 : scrVertical->width();
+        ShowCurrentCell();
+        if (x > surfaceWidth() - colW(m_col) - barWidth && scrHorizontal->value() < scrHorizontal->maximum())
+            scrHorizontal->setValue(scrHorizontal->value() + 1);
+        return true;
+    }
+    case ArrowDown: {
+        if (m_row >= m_rows)
+            return false;
+        ShowCurrentCell();
+        ++m_row;
+        const qint32 y = GetCellPos(m_row, m_col).y;
+        const qint32 barHeight = scrHorizontal->isHidden() ? 0 : scrHorizontal->height();
+        ShowCurrentCell();
+        if (y > surfaceHeight() - rowH(m_row) - barHeight && scrVertical->value() < scrVertical->maximum())
+            scrVertical->setValue(scrVertical->value() + 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+// A check-box cell holds "1" (ticked) or "0"; any other text counts as not ticked.
+void tabulon::ToggleCheckBox()
+{
+    if (m_row < 1 || m_col < 1 || !m_store.contains(m_col, m_row))
+        return;
+    QString& text = m_store.cell(m_col, m_row).Text;
+    text = (text == QLatin1String("1")) ? QStringLiteral("0") : QStringLiteral("1");
+    RedrawCurrentCell();
+    ShowCurrentCell();
 }
 
 // Starts an edit of the current cell; keyAscii is the typed character, or 32 when a
@@ -113,7 +220,9 @@ void tabulon::BeginEdit(qint16 keyAscii)
     qint16 r = qint16(m_row), c = qint16(m_col);
     bool cancel = false;
     emit BeforeEdit(r, c, cancel);
-    if (cancel || m_col < 0 || m_col > m_cols || m_row < 0 || m_row > m_rows)
+    // Only data cells are edited: after Clear and a regrow the current cell may still
+    // stand on the header row.
+    if (cancel || m_col < 1 || m_col > m_cols || m_row < 1 || m_row > m_rows)
         return;
     if (!m_colAllowEdit[size_t(m_col)] || m_editOpen)
         return;
@@ -121,43 +230,75 @@ void tabulon::BeginEdit(qint16 keyAscii)
     AppendAutoNewRow();
     m_editOpen = true;
     if (ColHasLookup(qint16(m_col))) {
-        // The drop-down list takes over in a lookup column.
-        if (cmdLookup->isHidden())
-            m_editOpen = false;
+        OpenLookupList(keyAscii);
         return;
     }
     txtEdit->setText(cellDisplayText(m_row, m_col));
     txtEdit->setCursorPosition(int(txtEdit->text().size()));
+    txtEdit->deselect();
     txtEdit->setFont(m_fontEdit);
-    ShowCurrentCell(); // places the editor over the cell and shows it
-    txtEdit->show();
+    txtEdit->show(); // placed over the cell by ShowCurrentCell above
     if (m_selectText)
         txtEdit->selectAll();
     txtEdit->raise();
     txtEdit->setFocus(Qt::OtherFocusReason);
     if (keyAscii > 32) {
         // The character arrives as a typed key, after this returns, so that it passes
-        // the editor's own key handling like any other.
+        // the column mask like any other and replaces a selection.
         const QString ch{QChar(char16_t(keyAscii))};
         QApplication::postEvent(txtEdit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, ch));
     }
 }
 
-// Ends the edit in the editor: Enter keeps the text, Esc drops it.
-void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
+// The editor's text goes into the cell, or into the bound model's field.
+void tabulon::storeEditorText()
 {
-    Q_UNUSED(Shift);
-    if (!m_editOpen || (KeyCode != 13 && KeyCode != 27))
+    if (m_recordsetBound && m_row >= 1 && m_col >= 1) {
+        if (m_recordset)
+            m_recordset->setData(m_recordset->index(m_row - 1, m_col - 1), txtEdit->text(), Qt::EditRole);
         return;
-    const bool keep = KeyCode == 13;
-    if (keep)
+    }
+    if (m_store.contains(m_col, m_row))
         m_store.cell(m_col, m_row).Text = txtEdit->text();
+}
+
+// Ends an edit in the editor: the text is kept (and the host told) or dropped.
+void tabulon::EndEditorEdit(bool keepText, bool showCell)
+{
+    if (keepText)
+        storeEditorText();
     m_editOpen = false;
     hideEditor();
     RedrawCurrentCell();
-    ShowCurrentCell();
-    if (keep) {
+    if (showCell)
+        ShowCurrentCell();
+    if (keepText)
         raiseAfterEdit();
+}
+
+// Enter keeps the text, Esc drops it; Up and Down keep it and then move the current
+// cell, through a key queued to the surface so that AfterEdit comes first.
+void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
+{
+    Q_UNUSED(Shift);
+    if (!m_editOpen || m_editInList)
+        return;
+    switch (KeyCode) {
+    case 13:
+        EndEditorEdit(true, true);
+        break;
+    case 27:
+        EndEditorEdit(false, true);
+        break;
+    case ArrowUp:
+    case ArrowDown: {
+        const int key = KeyCode == ArrowUp ? Qt::Key_Up : Qt::Key_Down;
+        QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        EndEditorEdit(true, true);
+        break;
+    }
+    default:
+        break;
     }
 }
 
@@ -169,28 +310,74 @@ void tabulon::EditKeyPress(qint16& KeyAscii)
 
 void tabulon::raiseAfterEdit()
 {
+    if (!m_store.contains(m_col, m_row))
+        return;
     qint16 r = qint16(m_row), c = qint16(m_col);
     QString value = m_store.cell(m_col, m_row).Text;
     emit AfterEdit(r, c, value);
 }
 
-void tabulon::hideEditor()
+// A press that moves the current cell ends the edit before the cell changes: the
+// editor's text is stored and the host told; an edit in the list stores nothing.
+void tabulon::CommitEdit()
 {
-    const bool hadFocus = txtEdit->hasFocus();
-    txtEdit->hide();
-    txtEdit->lower();
-    if (hadFocus)
-        setFocus(Qt::OtherFocusReason);
+    if (!m_editOpen)
+        return;
+    const bool inEditor = !txtEdit->isHidden();
+    if (inEditor && !m_editInList)
+        storeEditorText();
+    m_editOpen = false;
+    m_editInList = false;
+    hideEditor();
+    if (inEditor)
+        raiseAfterEdit();
+    RedrawCurrentCell();
 }
 
-// A visible editor is closed without storing its text.
+// Hidden and sent to the back; a focus it had passes to the surface first, so that
+// it never wanders out of the control.
+void tabulon::hideEditor()
+{
+    if (txtEdit->hasFocus())
+        setFocus(Qt::OtherFocusReason);
+    txtEdit->hide();
+    txtEdit->lower();
+}
+
+// A visible editor is closed with its text stored. (Dropping the text here while
+// telling the host that the edit ended lost what was typed before a press on a
+// header, beyond the last cell or with Shift.)
 void tabulon::CloseVisibleEditor()
 {
     if (txtEdit->isHidden())
         return;
+    if (m_editOpen && !m_editInList)
+        storeEditorText();
     hideEditor();
     m_editOpen = false;
+    RedrawCurrentCell();
+    ShowCurrentCell();
     raiseAfterEdit();
+}
+
+// The mask of the current column on a character typed in the editor. Returns true
+// when the key was handled here (swallowed, or typed in upper case).
+bool tabulon::ApplyColumnMask(QKeyEvent* e)
+{
+    const QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() == 127 || m_col < 0 || size_t(m_col) >= m_colMask.size())
+        return false;
+    const qint16 mask = m_colMask[size_t(m_col)];
+    if (mask == UpperCaseMask) {
+        const QString upper = text.toUpper();
+        if (upper == text)
+            return false;
+        txtEdit->insert(upper);
+        return true;
+    }
+    if (mask == NumberMask || mask == DateMask)
+        return !std::all_of(text.begin(), text.end(), [mask](QChar ch) { return maskAccepts(mask, ch); });
+    return false;
 }
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)
@@ -199,15 +386,21 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
         auto* ke = static_cast<QKeyEvent*>(e);
         qint16 keyCode = keyCodeOf(ke);
         qint16 shift = shiftCode(ke->modifiers());
-        if (keyCode == 13 || keyCode == 27) {
+        if (keyCode == 13 || keyCode == 27 || keyCode == ArrowUp || keyCode == ArrowDown) {
             EditKeyDown(keyCode, shift);
             return true;
         }
+        return ApplyColumnMask(ke);
     }
+    if (watched == txtEdit && e->type() == QEvent::FocusOut
+        && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
+        StoreAndCloseEditor();
     return QAbstractScrollArea::eventFilter(watched, e);
 }
 
 void tabulon::focusOutEvent(QFocusEvent* e)
 {
     QAbstractScrollArea::focusOutEvent(e);
+    if (focusLeftControl(this, e))
+        StoreAndCloseEditor();
 }

@@ -1,15 +1,118 @@
-// Drop-down lookup values and cell buttons per column, and the placing of the two
-// small buttons over the current cell. The shared drop-down list is still to come.
+// Drop-down lookup values and cell buttons per column, the placing of the two small
+// buttons over the current cell, and the one drop-down list that every grid of the
+// process shares.
 
 #include "grid/tabulon.h"
 
+#include <QApplication>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMouseEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
 
+// The drop-down list (ListForm with its list List1): a popup placed under the
+// drop-down button of the grid that opened it last (ListRelay), which receives the
+// list's Enter, Esc, left-button release and closing. Being a popup, it closes when
+// the user clicks anywhere outside it, which ends the edit like a loss of focus.
+class LookupListForm : public QWidget {
+public:
+    static LookupListForm& instance();
+    static LookupListForm* existing() { return s_form; }
+
+    QListWidget* List1 = nullptr;
+    QPointer<tabulon> ListRelay;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
+private:
+    LookupListForm();
+    static void destroy();
+    static LookupListForm* s_form;
+};
+
+LookupListForm* LookupListForm::s_form = nullptr;
+
+LookupListForm::LookupListForm()
+    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
+{
+    setObjectName(QStringLiteral("ListForm"));
+    List1 = new QListWidget(this);
+    List1->setObjectName(QStringLiteral("List1"));
+    List1->installEventFilter(this);
+    List1->viewport()->installEventFilter(this);
+}
+
+// Created on first use; it lives until the application object ends.
+LookupListForm& LookupListForm::instance()
+{
+    if (!s_form) {
+        s_form = new LookupListForm;
+        qAddPostRoutine(&LookupListForm::destroy);
+    }
+    return *s_form;
+}
+
+void LookupListForm::destroy()
+{
+    delete s_form;
+    s_form = nullptr;
+}
+
+bool LookupListForm::eventFilter(QObject* watched, QEvent* e)
+{
+    if (watched == List1 && e->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
+            if (!ListRelay)
+                hide();
+            else if (key == Qt::Key_Escape)
+                ListRelay->CancelLookupList();
+            else
+                ListRelay->ChooseLookupItem(List1->currentRow());
+            return true;
+        }
+    }
+    if (watched == List1->viewport() && e->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+        if (ListRelay)
+            ListRelay->ChooseLookupItem(List1->currentRow());
+        else
+            hide();
+        return true;
+    }
+    return QWidget::eventFilter(watched, e);
+}
+
+void LookupListForm::hideEvent(QHideEvent* e)
+{
+    QWidget::hideEvent(e);
+    if (ListRelay)
+        ListRelay->LookupListLostFocus();
+}
+
+// A press outside closes the popup. On the drop-down button that opened the list the
+// press only closes it: replaying it there would open the list again.
+void LookupListForm::mousePressEvent(QMouseEvent* e)
+{
+    bool onButton = false;
+    if (ListRelay) {
+        const QWidget* button = ListRelay->cmdLookup;
+        onButton = QRect(button->mapToGlobal(QPoint(0, 0)), button->size())
+                       .contains(e->globalPosition().toPoint());
+    }
+    setAttribute(Qt::WA_NoMouseReplay, onButton);
+    QWidget::mousePressEvent(e);
+}
+
 void tabulon::AddLookup(qint16 iCol, const QString& Value, qint32 ItemData)
 {
     m_lookupValues.push_back({iCol, Value, ItemData});
+    PlaceCellButtons();
 }
 
 void tabulon::RemoveLookupValue(qint16 iCol, const QString& Value)
@@ -19,11 +122,13 @@ void tabulon::RemoveLookupValue(qint16 iCol, const QString& Value)
     });
     if (it != m_lookupValues.end())
         m_lookupValues.erase(it);
+    PlaceCellButtons();
 }
 
 void tabulon::RemoveLookup(qint16 iCol)
 {
     std::erase_if(m_lookupValues, [iCol](const clsLookup& l) { return l.Column == iCol; });
+    PlaceCellButtons();
 }
 
 bool tabulon::ColHasLookup(qint16 iCol) const
@@ -40,11 +145,13 @@ void tabulon::RemoveAllLookups()
 void tabulon::AddButton(qint16 iCol)
 {
     m_buttonColumns.push_back(iCol);
+    PlaceCellButtons();
 }
 
 void tabulon::RemoveButton(qint16 iCol)
 {
     std::erase(m_buttonColumns, iCol);
+    PlaceCellButtons();
 }
 
 bool tabulon::ColHasButton(qint16 iCol) const
@@ -102,4 +209,115 @@ void tabulon::HideCellButtons()
 {
     cmdLookup->hide();
     cmdButton->hide();
+}
+
+// ---- the drop-down list ------------------------------------------------------------------
+
+// Opens the list under the drop-down button of the current cell (the edit is already
+// open); keyAscii, when it is a printable character, picks the first item that
+// begins with it.
+void tabulon::OpenLookupList(qint16 keyAscii)
+{
+    if (cmdLookup->isHidden()) {
+        m_editOpen = false;
+        ShowCurrentCell(); // the focus rectangle back on
+        return;
+    }
+    LookupListForm& form = LookupListForm::instance();
+    QListWidget* list = form.List1;
+    if (form.isVisible()) {
+        form.hide(); // a second press of the button closes the list
+        setFocus(Qt::OtherFocusReason);
+        return;
+    }
+    list->clear();
+    for (const clsLookup& l : m_lookupValues) {
+        if (l.Column != m_col)
+            continue;
+        auto* item = new QListWidgetItem(l.Value, list);
+        item->setData(Qt::UserRole, l.ItemData);
+    }
+    m_editInList = true;
+
+    const int rows = std::clamp<int>(std::min<int>(list->count(), m_listBoxRows), 0, list->count());
+    const int rowHeight = list->count() > 0 ? list->sizeHintForRow(0) : 0;
+    const int height = rows * rowHeight + 2 * list->frameWidth();
+    const int width = std::max<qint32>(colW(m_col), 1);
+
+    list->setCurrentRow(0);
+    const QString cellText = m_store.contains(m_col, m_row) ? m_store.cell(m_col, m_row).Text : QString();
+    for (int i = 0; i < list->count(); ++i) {
+        if (list->item(i)->text().compare(cellText, Qt::CaseInsensitive) == 0) {
+            list->setCurrentRow(i);
+            break;
+        }
+    }
+    if (keyAscii >= 33 && keyAscii <= 126) {
+        const QChar typed = QChar(char16_t(keyAscii)).toLower();
+        for (int i = 0; i < list->count(); ++i) {
+            const QString text = list->item(i)->text();
+            if (!text.isEmpty() && text.at(0).toLower() == typed) {
+                list->setCurrentRow(i);
+                break;
+            }
+        }
+    }
+
+    form.ListRelay = this;
+    const QPoint buttonTopLeft = cmdLookup->mapToGlobal(QPoint(0, 0));
+    const int left = buttonTopLeft.x() + cmdLookup->width() - width + 1;
+    const int top = buttonTopLeft.y() + cmdLookup->height();
+    form.setGeometry(left, top, width, std::max(height, 1));
+    list->setGeometry(0, 0, width, std::max(height, 1));
+    form.show();
+    form.raise();
+    list->setFocus(Qt::PopupFocusReason);
+}
+
+// Hides the list if this grid opened it; its closing ends the edit in the list.
+void tabulon::HideLookupList()
+{
+    LookupListForm* form = LookupListForm::existing();
+    if (form && form->ListRelay == this && form->isVisible())
+        form->hide();
+}
+
+// Enter or a left-button release in the list: the chosen item's text (or its item
+// data) goes into the current cell.
+void tabulon::ChooseLookupItem(int index)
+{
+    m_editOpen = false;
+    m_editInList = false;
+    LookupListForm& form = LookupListForm::instance();
+    QString text = m_store.contains(m_col, m_row) ? m_store.cell(m_col, m_row).Text : QString();
+    if (index >= 0 && index < form.List1->count()) {
+        const QListWidgetItem* item = form.List1->item(index);
+        text = m_useItemData ? QString::number(item->data(Qt::UserRole).toInt()) : item->text();
+    }
+    if (m_store.contains(m_col, m_row))
+        m_store.cell(m_col, m_row).Text = text;
+    HideLookupList();
+    LookupListLostFocus();
+    raiseAfterEdit();
+}
+
+// Esc in the list: the cell keeps its text and the host hears nothing.
+void tabulon::CancelLookupList()
+{
+    m_editOpen = false;
+    m_editInList = false;
+    HideLookupList();
+}
+
+// The list closed (chosen, cancelled or clicked away): the surface takes the focus
+// back and the current cell is drawn afresh.
+void tabulon::LookupListLostFocus()
+{
+    if (m_editInList) {
+        m_editOpen = false;
+        m_editInList = false;
+    }
+    setFocus(Qt::OtherFocusReason);
+    RedrawCurrentCell();
+    ShowCurrentCell();
 }

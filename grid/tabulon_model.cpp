@@ -108,6 +108,11 @@ void tabulon::applyRowCount(qint32 n)
     }
     m_rows = n;
     clampPositions();
+    // Rows coming back after Clear: the current cell and the selection return to the
+    // first data row, so that typing never edits the header row.
+    if (old == 0 && n > 0)
+        for (qint32* r : {&m_row, &m_row1, &m_row2})
+            *r = std::max(*r, 1);
 }
 
 void tabulon::applyColCount(qint32 n)

@@ -102,14 +102,18 @@ void tabulon::paintEvent(QPaintEvent* e)
 
 // ---- scroll steps -------------------------------------------------------------------------
 
-// An edit open while the grid scrolls is kept: its text goes into the cell.
+// An edit open while the grid scrolls, or when the focus leaves the control, is kept:
+// the editor's text goes into the cell (an edit in the drop-down list stores nothing).
 void tabulon::StoreAndCloseEditor()
 {
     if (!m_editOpen)
         return;
-    m_store.cell(m_col, m_row).Text = txtEdit->text();
+    if (!txtEdit->isHidden() && !m_editInList)
+        storeEditorText();
     m_editOpen = false;
+    m_editInList = false;
     hideEditor();
+    HideLookupList();
     RedrawCurrentCell();
     ShowCurrentCell(m_row, m_col);
     raiseAfterEdit();

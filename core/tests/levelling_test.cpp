@@ -97,19 +97,16 @@ TEST(Levelling, SmallCasesByHand)
     }
 }
 
-TEST(Levelling, LinesThatObserveNoUnknownOnlyAddTheirMisclosure)
+TEST(Levelling, LineBetweenBenchmarksOnlyAddsItsMisclosure)
 {
-    // A→B twice as above, plus a line between two benchmarks (misclosure 0.003) and a
-    // line from B to itself (misclosure 0.001): B is unchanged, both only add to Ω and
-    // to the redundancy.
+    // A→B twice as above, plus a line between two benchmarks with a misclosure of
+    // 0.003: B is unchanged; the line adds to Ω and to the redundancy.
     const auto outcome = Χωροσταθμικό1({"B"}, {KnownHeight{100.000, "A"}, KnownHeight{102.000, "K"}},
-                                       {line(1.000, "A", "B"), line(1.004, "A", "B"), line(2.003, "A", "K"),
-                                        line(0.001, "B", "B")});
+                                       {line(1.000, "A", "B"), line(1.004, "A", "B"), line(2.003, "A", "K")});
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_NEAR(outcome->heights(1, 1), 101.002, 1e-9);
     EXPECT_NEAR(outcome->residuals(3, 1), 0.003, 1e-9);
-    EXPECT_NEAR(outcome->residuals(4, 1), 0.001, 1e-9);
-    EXPECT_NEAR(outcome->sigma0, std::sqrt((0.000008 + 0.000009 + 0.000001) / 3), 1e-9);
+    EXPECT_NEAR(outcome->sigma0, std::sqrt((0.000008 + 0.000009) / 2), 1e-9);
 }
 
 TEST(Levelling, FaultsAreReportedOnceAndGiveNoResult)
@@ -133,7 +130,11 @@ TEST(Levelling, FaultsAreReportedOnceAndGiveNoResult)
         {"negative length", {"B"}, {line(1, "A", "B", 2), line(1, "A", "B", -1)}, "length"},
         {"missing length", {"B"}, {line(1, "A", "B", 2), line(1, "A", "B")}, "length"},
         {"code of no point", {"B"}, {line(1, "A", "B"), line(1, "A", "Q")}, "neither known nor sought"},
-        {"code known and sought", {"A"}, {line(1, "A", "A"), line(1, "A", "A")}, "names two points"},
+        {"line from a point to itself", {"B"}, {line(1, "A", "B"), line(1.1, "A", "B"), line(0.001, "B", "B")},
+         "runs from a point to itself"},
+        {"line from a benchmark to itself", {"B"}, {line(1, "A", "B"), line(1.1, "A", "B"), line(0, "A", "A")},
+         "runs from a point to itself"},
+        {"code known and sought", {"A"}, {line(1, "A", "B"), line(1, "B", "A")}, "names two points"},
         {"no lines", {"B"}, {}, "Subscript out of range"},
     };
     for (const auto& c : cases) {

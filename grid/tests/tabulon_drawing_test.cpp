@@ -348,3 +348,16 @@ TEST_F(GridPixels, SelectionKeepsItsLookAfterAScrollStep)
     EXPECT_EQ(pixel(centre(3, 2)), Black);
     EXPECT_EQ(pixel(centre(4, 2)), White);
 }
+
+TEST_F(GridPixels, EditorOpensOnePixelInsideTheCurrentCell)
+{
+    grid.setRow(2);
+    grid.setCol(2);
+    grid.setTextMatrix(2, 2, QStringLiteral("12.5"));
+    QTest::keyClick(&grid, Qt::Key_Space); // opens the editor without typing
+    auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+    ASSERT_TRUE(editor->isVisible());
+    // Cell (2, 2) lies at (99, 33) of the surface, which lies at (2, 2) of the control.
+    EXPECT_EQ(editor->geometry(), QRect(99 + 3, 33 + 2, 64 - 3, 15));
+    EXPECT_EQ(editor->text(), QStringLiteral("12.5"));
+}

@@ -320,6 +320,8 @@ void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
 
 void DrawingWindow::onCommandEntered()
 {
+    // The line edit passes Return on to the window as well; that copy is ignored.
+    returnTakenByCommandLine_ = true;
     const std::string text = commandLine_->text().trimmed().toStdString();
     commandLine_->clear();
     if (!pick_ || pick_->done)
@@ -347,11 +349,12 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event)
             finishPick(true);
             return;
         }
-        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !commandLine_->hasFocus()) {
+        if ((event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) && !returnTakenByCommandLine_) {
             finishPick(pick_->mode != Mode::Select);
             return;
         }
     }
+    returnTakenByCommandLine_ = false;
     QMainWindow::keyPressEvent(event);
 }
 

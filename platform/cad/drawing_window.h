@@ -82,6 +82,7 @@ private:
     std::optional<Pick> pick_;
     std::vector<QPointer<QWidget>> blocked_;
     std::uint64_t shownGeneration_ = 0;
+    bool returnTakenByCommandLine_ = false;
 };
 
 // Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <optional>
 #include <set>
+#include <sstream>
 
 namespace cad::dxf {
 
@@ -623,7 +624,6 @@ public:
     // read here directly from the code/value pairs, which is several times faster
     // than the library's general entity parser.
     static bool isFastEntity(const std::string& word) { return word == "INSERT" || word == "ATTRIB" || word == "SEQEND"; }
-    bool inEntitiesSection() const { return section_ == "ENTITIES"; }
 
     void startFast(const std::string& word)
     {
@@ -912,30 +912,29 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     DrawingReader reader(drawing, report);
     DL_Dxf dxf;
-    // Hatches are only put together by the library's own file loop, so a file with
-    // hatches is read by it; the fast pair loop below serves the rest.
-    if (content.find("\nHATCH") != std::string::npos) {
-        bool ok = false;
-        try {
-            ok = dxf.in(path, &reader);
-        } catch (const std::exception& e) {
-            report.error = e.what();
-            return false;
-        }
-        if (!ok) {
-            report.error = "Το αρχείο δεν ανοίγει ή δεν είναι αρχείο DXF: " + path;
-            return false;
-        }
-        reader.finish();
-        drawing.setModified(false);
-        return true;
-    }
+    // Pairs for the library go one by one through its own group reader (which keeps
+    // the state its multi-pair entities need); references and their attributes are
+    // read here in between.
+    std::istringstream stream;
+    std::string pair;
+    bool libraryIdle = true;  // the library holds no entity of its own unfinished
+    auto feedLibrary = [&](int code, const std::string& text) {
+        reader.processCodeValuePair(static_cast<unsigned>(code), text);
+        pair = std::to_string(code);
+        pair += '\n';
+        pair += text;
+        pair += '\n';
+        stream.clear();
+        stream.str(pair);
+        dxf.readDxfGroups(stream, &reader);
+    };
     std::size_t pos = 0;
     std::string codeLine;
     std::string value;
-    bool fast = false;
+    std::string section;
+    bool expectSectionName = false;
     bool sawSection = false;
-    // Each pair is two lines; the loop ends with the file.
+    bool fast = false;
     try {
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
             const auto code = groupCode(codeLine);
@@ -944,14 +943,18 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
                 return false;
             }
             if (*code == 0) {
-                sawSection = sawSection || value == "SECTION";
+                expectSectionName = value == "SECTION";
+                sawSection = sawSection || expectSectionName;
                 if (fast) {
                     reader.finishFast();
                     fast = false;
                 }
-                if (reader.inEntitiesSection() && DrawingReader::isFastEntity(value)) {
-                    reader.processCodeValuePair(0, kFastMarker);
-                    dxf.processDXFGroup(&reader, 0, kFastMarker);
+                if (section == "ENTITIES" && DrawingReader::isFastEntity(value)) {
+                    if (!libraryIdle) {
+                        // Lets the library finish the entity before this one.
+                        feedLibrary(0, kFastMarker);
+                        libraryIdle = true;
+                    }
                     reader.startFast(value);
                     fast = true;
                     continue;
@@ -959,18 +962,21 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
             } else if (fast) {
                 reader.fastPair(static_cast<unsigned>(*code), value);
                 continue;
+            } else if (expectSectionName && *code == 2) {
+                section = value;
+                expectSectionName = false;
             }
-            reader.processCodeValuePair(static_cast<unsigned>(*code), value);
-            dxf.processDXFGroup(&reader, *code, value);
+            feedLibrary(*code, value);
+            libraryIdle = false;
             if (*code == 0 && value == "EOF")
                 break;
         }
+        if (fast)
+            reader.finishFast();
     } catch (const std::exception& e) {
         report.error = e.what();
         return false;
     }
-    if (fast)
-        reader.finishFast();
     if (!sawSection) {
         report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
         return false;

@@ -1,0 +1,155 @@
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_view.h"
+#include "platform/cad/drawing_window.h"
+
+#include "core/messages.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace cad;
+
+namespace {
+
+// The real window answers picks; each test schedules what the user does while the
+// pick's own event loop runs.
+class DrawingWindowPicks : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app().shutDown();
+        app().setPickSource(nullptr);
+        Drawing& d = app().newDrawing();
+        d.modelSpace().addPoint({0, 0, 0});
+        d.modelSpace().addPoint({100, 100, 0});
+        d.modelSpace().addLine({0, 100, 0}, {100, 0, 0});
+        window().resize(800, 600);
+        window().show();
+        view().zoomExtents();
+    }
+    void TearDown() override { app().shutDown(); }
+
+    static Application& app() { return Application::instance(); }
+    static DrawingWindow& window() { return app().window(); }
+    static DrawingView& view() { return window().view(); }
+    static Drawing& drawing() { return *app().activeDocument(); }
+    static QPoint pixelOf(double x, double y) { return view().toScreen(x, y).toPoint(); }
+
+    // Runs `user` once the pick has started.
+    static void whilePicking(std::function<void()> user)
+    {
+        QTimer::singleShot(0, [user] {
+            ASSERT_TRUE(window().isPicking());
+            user();
+        });
+    }
+};
+
+}  // namespace
+
+TEST_F(DrawingWindowPicks, ClickGivesThePointInDrawingUnits)
+{
+    whilePicking([] { QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(25, 75)); });
+    const auto picked = drawing().utility().getPoint(Point3{0, 0, 0}, "Select a point");
+    ASSERT_TRUE(picked);
+    EXPECT_NEAR(picked->x, 25, 1.0 / view().scale());
+    EXPECT_NEAR(picked->y, 75, 1.0 / view().scale());
+    EXPECT_FALSE(window().isPicking());
+}
+
+TEST_F(DrawingWindowPicks, EscRightClickEmptyEnterAndClosingFailThePick)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
+        {"Esc", [] { QTest::keyClick(&window(), Qt::Key_Escape); }},
+        {"right click", [] { QTest::mouseClick(&view(), Qt::RightButton, {}, pixelOf(50, 50)); }},
+        {"Enter on an empty line", [] { QTest::keyClick(&window().commandLine(), Qt::Key_Return); }},
+        {"closing the window", [] { window().close(); }},
+    };
+    for (const auto& [name, cancel] : cancels) {
+        window().show();
+        whilePicking(cancel);
+        EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point")) << name;
+    }
+    // Closing during a pick keeps the drawing open.
+    EXPECT_TRUE(app().isRunning());
+}
+
+TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
+{
+    whilePicking([] {
+        QTest::keyClicks(&window().commandLine(), "4343.32,-6532.21");
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    const auto picked = drawing().utility().getCorner({0, 0, 0}, "Other corner");
+    ASSERT_TRUE(picked);
+    EXPECT_EQ(*picked, (Point3{4343.32, -6532.21, 0}));
+
+    // A typed text that is not "X,Y" leaves the pick running until Esc.
+    whilePicking([] {
+        QTest::keyClicks(&window().commandLine(), "1,2,3");
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+        QTimer::singleShot(0, [] {
+            EXPECT_TRUE(window().isPicking());
+            QTest::keyClick(&window(), Qt::Key_Escape);
+        });
+    });
+    EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point"));
+}
+
+TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
+{
+    auto& set = drawing().selectionSets().add("SS1");
+    whilePicking([] {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(50, 50));  // the line: filtered out
+        // A window from left to right around the origin.
+        QTest::mousePress(&view(), Qt::LeftButton, {}, pixelOf(-5, -5));
+        QTest::mouseMove(&view(), pixelOf(5, 5));
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, pixelOf(5, 5));
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(set.selectOnScreen({{0, "POINT"}}));
+    ASSERT_EQ(set.count(), 2u);
+    EXPECT_EQ(static_cast<PointEntity*>(set.item(0))->coordinates(), (Point3{100, 100, 0}));
+    EXPECT_EQ(static_cast<PointEntity*>(set.item(1))->coordinates(), (Point3{0, 0, 0}));
+
+    auto& other = drawing().selectionSets().add("SS2");
+    whilePicking([] {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
+        QTest::keyClick(&window(), Qt::Key_Escape);
+    });
+    EXPECT_FALSE(other.selectOnScreen());
+    EXPECT_EQ(other.count(), 0u);
+}
+
+TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
+{
+    QWidget mainWindow;
+    mainWindow.show();
+    whilePicking([&] {
+        EXPECT_FALSE(mainWindow.isEnabled());
+        QTest::keyClick(&window(), Qt::Key_Escape);
+    });
+    drawing().utility().getPoint(std::nullopt, "Point");
+    EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
+{
+    {
+        messages::ScopedAssistant cancel({messages::AssistantResult(2)});  // "Άκυρο"
+        window().close();
+        ASSERT_EQ(cancel.requests().size(), 1u);
+        EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
+        EXPECT_TRUE(app().isRunning());
+    }
+    messages::ScopedAssistant drop({messages::AssistantResult(1)});  // "Όχι"
+    window().close();
+    EXPECT_FALSE(app().isRunning());
+}
