@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -135,6 +136,9 @@ TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
     mainWindow.show();
     whilePicking([&] {
         EXPECT_FALSE(mainWindow.isEnabled());
+        // No new or other drawing meanwhile.
+        EXPECT_FALSE(window().findChild<QAction*>("actNew")->isEnabled());
+        EXPECT_FALSE(window().findChild<QAction*>("actCloseDrawing")->isEnabled());
         QTest::keyClick(&window(), Qt::Key_Escape);
     });
     drawing().utility().getPoint(std::nullopt, "Point");
