@@ -59,7 +59,7 @@ bool frmLoadFromExcel::prepare()
         cmbSheets_->addItem(QString::fromStdString(name));
     cmbSheets_->setCurrentIndex(0);
     onSheetPicked();
-    bringWorkbookAndDialogForward(*this);
+    bringWorkbookForward();
     onSheetPicked();
     return true;
 }
@@ -86,6 +86,12 @@ void frmLoadFromExcel::done(int result)
 {
     Mailbox().LoadFromSheet_Cancel = cancelled_;
     QDialog::done(result);
+}
+
+void frmLoadFromExcel::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    bringDialogForward(*this);
 }
 
 void frmLoadFromExcel::closeEvent(QCloseEvent* event)

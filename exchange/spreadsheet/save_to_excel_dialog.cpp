@@ -82,7 +82,7 @@ bool frmSaveToExcel::prepare()
         ++n;
     txtSheetName_->setText(kind_ + QLatin1Char(' ') + QString::number(n));
     onOptionChanged();
-    bringWorkbookAndDialogForward(*this);
+    bringWorkbookForward();
     return true;
 }
 
@@ -138,6 +138,12 @@ void frmSaveToExcel::done(int result)
     Mailbox().SaveToSheet_Cancel = cancelled_;
     Mailbox().Description = txtDescription_->text().toStdString();
     QDialog::done(result);
+}
+
+void frmSaveToExcel::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    bringDialogForward(*this);
 }
 
 void frmSaveToExcel::closeEvent(QCloseEvent* event)

@@ -340,6 +340,26 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
     }
 }
 
+// The one dimension style the format expects (the library's own writer leaves one of
+// its handles unset).
+void writeDimensionStyles(BufferWriter& w)
+{
+    w.dxfString(0, "TABLE");
+    w.dxfString(2, "DIMSTYLE");
+    w.handle();
+    w.dxfString(100, "AcDbSymbolTable");
+    w.dxfInt(70, 1);
+    w.dxfString(100, "AcDbDimStyleTable");
+    w.dxfInt(71, 0);
+    w.dxfString(0, "DIMSTYLE");
+    w.handle(105);
+    w.dxfString(100, "AcDbSymbolTableRecord");
+    w.dxfString(100, "AcDbDimStyleTableRecord");
+    w.dxfString(2, "Standard");
+    w.dxfInt(70, 0);
+    w.dxfString(0, "ENDTAB");
+}
+
 void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 {
     w.sectionTables();
@@ -364,7 +384,7 @@ void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
     w.tableAppid(1);
     dxf.writeAppid(w, "ACAD");
     w.tableEnd();
-    dxf.writeDimStyle(w, 1, 1, 1, 1, 1);
+    writeDimensionStyles(w);
     dxf.writeBlockRecord(w);
     for (std::size_t i = 0; i < d.blocks().count(); ++i)
         dxf.writeBlockRecord(w, encodeText(d.blocks().item(i).name()));
@@ -560,7 +580,7 @@ public:
             e.setRotation(t.angle / kRadToDeg);
             const int alignment = t.hJustification == 3 || t.hJustification == 5 ? kAlignLeft : t.hJustification;
             if (alignment != kAlignLeft) {
-                e.setAlignment(alignment);
+                e.setHorizontalAlignment(alignment);
                 e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
             }
             return e;
@@ -930,6 +950,9 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     // the state its multi-pair entities need); references and their attributes are
     // read here in between.
     std::istringstream stream;
+    // The library sets up its reading state in its own entry point: an empty run
+    // through it does that before the pairs come one by one.
+    dxf.in(stream, &reader);
     std::string pair;
     bool libraryIdle = true;  // the library holds no entity of its own unfinished
     auto feedLibrary = [&](int code, const std::string& text) {

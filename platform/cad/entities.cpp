@@ -356,6 +356,13 @@ void TextEntity::setRotation(double radians)
 
 void TextEntity::setAlignment(int alignment)
 {
+    if (owner())
+        owner()->drawing().requireNewerMember("Alignment");
+    setHorizontalAlignment(alignment);
+}
+
+void TextEntity::setHorizontalAlignment(int alignment)
+{
     if (alignment != kAlignLeft && alignment != kAlignCenter && alignment != kAlignRight &&
         alignment != kAlignMiddle)
         throw DrawingError("Μη έγκυρη στοίχιση κειμένου: " + std::to_string(alignment));
