@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -391,4 +392,20 @@ TEST_F(SelectingGrid, ShiftPressExtendsAndColumnHeaderPicksTheColumn)
     EXPECT_EQ(grid->Col2(), 3);
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(SelectingGrid, DragAboveTheGridScrollsUpOneRowPerMove)
+{
+    grid->setRows(40);
+    auto* bar = grid->findChild<QScrollBar*>(QStringLiteral("scrVertical"));
+    bar->setValue(5);
+    ASSERT_EQ(grid->TopRow(), 5);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(1, 2)); // row 5 on screen
+    for (int expectedTop : {4, 3, 2, 1, 1}) {
+        move(QPoint(100, -5), Qt::LeftButton);
+        EXPECT_EQ(grid->TopRow(), expectedTop);
+        EXPECT_EQ(grid->Row2(), expectedTop);
+    }
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(100, -5));
+    EXPECT_EQ(grid->Row1(), 5);
 }
