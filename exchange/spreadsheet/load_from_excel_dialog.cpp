@@ -104,7 +104,7 @@ void Show_Load_From_Excel()
 {
     frmLoadFromExcel dialog(Main_Window());
     if (dialog.prepare())
-        dialog.exec();
+        execBesideWorkbook(dialog);
 }
 
 }  // namespace ΕντολέςEXCEL

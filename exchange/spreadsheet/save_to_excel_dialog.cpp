@@ -161,7 +161,7 @@ void Show_Save_To_Excel()
         Mailbox().Description.clear();
         return;
     }
-    dialog.exec();
+    execBesideWorkbook(dialog);
 }
 
 }  // namespace ΕντολέςEXCEL

@@ -95,6 +95,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
     return QObject::eventFilter(watched, event);
 }
 
+int execBesideWorkbook(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec();
+}
+
 SheetHeader showSheet(const QString& name)
 {
     EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false);

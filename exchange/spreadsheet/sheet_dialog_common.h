@@ -64,6 +64,10 @@ private:
     std::function<void()> cancel_;
 };
 
+// Shows a sheet dialog modally for the program's windows only: modal to the main
+// window, so that the workbook window stays usable while the dialog waits.
+int execBesideWorkbook(QDialog& dialog);
+
 // Activates the sheet and reads its description (B2) and save date (G1); a sheet
 // without a header gives empty texts.
 struct SheetHeader {

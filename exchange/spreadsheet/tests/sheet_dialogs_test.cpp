@@ -257,6 +257,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
     QTimer::singleShot(0, [] {
         auto* dialog = dynamic_cast<frmSaveToExcel*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);  // the workbook window stays usable
         dialog->txtDescription()->setText(QStringLiteral("πρώτη όδευση"));
         dialog->cmdOk()->click();
     });
