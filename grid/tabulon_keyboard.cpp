@@ -258,7 +258,9 @@ void tabulon::storeEditorText()
             m_recordset->setData(m_recordset->index(m_row - 1, m_col - 1), txtEdit->text(), Qt::EditRole);
         return;
     }
-    if (m_store.contains(m_col, m_row))
+    // Only data cells are edited: should the host have emptied the grid meanwhile,
+    // the current cell may have been pulled back onto a header.
+    if (m_row >= 1 && m_col >= 1 && m_store.contains(m_col, m_row))
         m_store.cell(m_col, m_row).Text = txtEdit->text();
 }
 
@@ -310,7 +312,7 @@ void tabulon::EditKeyPress(qint16& KeyAscii)
 
 void tabulon::raiseAfterEdit()
 {
-    if (!m_store.contains(m_col, m_row))
+    if (m_row < 1 || m_col < 1 || !m_store.contains(m_col, m_row))
         return;
     qint16 r = qint16(m_row), c = qint16(m_col);
     QString value = m_store.cell(m_col, m_row).Text;

@@ -190,10 +190,8 @@ bool tabulon::ReadProperties(const PropertyBag& bag, QString* error)
             QString value;
             qint32 itemData = 0;
             const QString columnKey = lookupKey(qsizetype(n), "Column");
-            if (!bag.contains(columnKey)) {
-                r.fail(columnKey);
-                break;
-            }
+            if (!bag.contains(columnKey))
+                break; // a damaged list of values: the values read so far stay
             r.integer(columnKey, 0, Int16Min, Int16Max, [&column](long long v) { column = qint16(v); });
             r.text(lookupKey(qsizetype(n), "Value"), QString(), [&value](const QString& v) { value = v; });
             r.integer(lookupKey(qsizetype(n), "ItemData"), 0, Int32Min, Int32Max,

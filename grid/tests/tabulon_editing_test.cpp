@@ -247,6 +247,14 @@ TEST_F(PointGrid, TypingAfterClearAndRegrowEditsTheFirstDataRow)
     key(Qt::Key_Return);
     EXPECT_EQ(grid->TextMatrix(0, CodeCol), QStringLiteral("Κωδικός"));
     EXPECT_EQ(grid->TextMatrix(1, CodeCol), QStringLiteral("5"));
+
+    // Emptied by the host while an edit is open: the typed text has no cell to go to.
+    type("7");
+    grid->Clear();
+    events.clear();
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(0, CodeCol), QStringLiteral("Κωδικός"));
+    EXPECT_TRUE(events.isEmpty());
 }
 
 TEST_F(PointGrid, CheckBoxCellsToggleByKeyQuietlyAndByMouseWithAfterEdit)

@@ -362,3 +362,40 @@ TEST(AboutBox, ShowsTitleAndVersionAndClosesWithEnterOrEsc)
         EXPECT_FALSE(box->isVisible());
     }
 }
+
+TEST(LookupLists, TwoGridsShareTheListAndEachGetsItsOwnChoice)
+{
+    tabulon first, second;
+    for (tabulon* grid : {&first, &second}) {
+        grid->resize(300, 200);
+        grid->show();
+        grid->setCol(2);
+        grid->AddLookup(2, QStringLiteral("one"));
+        grid->AddLookup(2, QStringLiteral("two"));
+    }
+    QListWidget* list = nullptr;
+    for (auto [grid, key] : {std::pair{&first, Qt::Key_O}, std::pair{&second, Qt::Key_T}}) {
+        QTest::keyClick(grid, key);
+        QCoreApplication::processEvents();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == QLatin1String("ListForm"))
+                list = w->findChild<QListWidget*>("List1");
+        ASSERT_NE(list, nullptr);
+        QTest::keyClick(list, Qt::Key_Return);
+    }
+    EXPECT_EQ(first.TextMatrix(1, 2), QStringLiteral("one"));
+    EXPECT_EQ(second.TextMatrix(1, 2), QStringLiteral("two"));
+}
+
+TEST(Persistence, ADamagedLookupListKeepsTheValuesBeforeTheGap)
+{
+    PropertyBag bag;
+    bag.write("Count", 3);
+    bag.write("1Column", 2);
+    bag.write("1Value", QStringLiteral("A"));
+    tabulon grid;
+    EXPECT_TRUE(grid.ReadProperties(bag));
+    PropertyBag written;
+    grid.WriteProperties(written, true);
+    EXPECT_EQ(written.read("Count").toInt(), 1);
+}
