@@ -352,7 +352,8 @@ void tabulon::DragSelection(float X, float Y)
 // Over the header row the pointer shows the sizing arrows near a column's right edge.
 void tabulon::TrackSizingPointer(float X, float Y)
 {
-    if (!m_colHeader || RowFromY(Y) != 0) {
+    // Without AllowUserResizing the edges kept from before must not offer sizing.
+    if (!m_allowUserResizing || !m_colHeader || RowFromY(Y) != 0) {
         setSizingPointer(false);
         return;
     }

@@ -71,6 +71,7 @@ void frmMain::buildToolbars()
         auto* toolbar = new QToolBar(band.caption, this);
         toolbar->setObjectName(QStringLiteral("Toolbar(%1)").arg(t));
         toolbar->setFloatable(false);
+        toolbar->setAllowedAreas(Qt::TopToolBarArea);  // the band bar lies above the workspace
         toolbar->setIconSize(QSize(24, 24));
         toolbar->setContextMenuPolicy(Qt::PreventContextMenu);
         toolbar->setMouseTracking(true);

@@ -5,6 +5,7 @@
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
+#include "shell/termination_signals.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -12,20 +13,17 @@
 
 namespace General {
 
-int Main(QApplication& app)
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 {
     // With the main window hidden (sheet dialogs, picks, the return window) the last
     // visible window may close without ending the program; the main window's unload
-    // ends it instead.
+    // ends it instead, also while modeless windows are open.
     app.setQuitOnLastWindowClosed(false);
-    app.setApplicationName(SettingsStore::programTitle());
 
-    installAssistantMessageBox();
-    SettingsStore store;
-    frmMain main(store);
-    main.setMessageBoxUnload(unloadAssistantMessageBox);
+    auto main = std::make_unique<frmMain>(store);
+    main->setMessageBoxUnload(unloadAssistantMessageBox);
 
-    auto* splash = new frmSplash(&main);
+    auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     platform_api::Set_On_Top(splash, true);
@@ -33,16 +31,27 @@ int Main(QApplication& app)
     QCoreApplication::processEvents();
     // Without a window manager "maximized" means nothing: fill the screen then too.
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        main.setGeometry(screen->availableGeometry());
-    main.showMaximized();
+        main->setGeometry(screen->availableGeometry());
+    main->showMaximized();
     splash->raise();
     splash->activateWindow();
 
-    // A session that ends without closing the main window still writes the settings.
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main,
-                     [&main](QSessionManager&) { main.MDIForm_Unload(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, &main, [&main] { main.MDIForm_Unload(); });
+    // An end of the session without a close of the main window still releases the
+    // connections and writes the settings (the unload runs once whatever comes first).
+    frmMain* window = main.get();
+    QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
+                     [window](QSessionManager&) { window->MDIForm_Unload(); });
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] { window->MDIForm_Unload(); });
+    termination_signals::quitOnTerminationSignals();
+    return main;
+}
 
+int Main(QApplication& app)
+{
+    app.setApplicationName(SettingsStore::programTitle());
+    installAssistantMessageBox();
+    SettingsStore store;
+    const std::unique_ptr<frmMain> main = Start(app, store);
     return app.exec();
 }
 

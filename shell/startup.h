@@ -2,9 +2,17 @@
 // The program's start: the splash, the main window's load, the maximized main
 // window; and the end: the program ends when the main window has unloaded.
 
+#include <memory>
+
 class QApplication;
+class SettingsStore;
+class frmMain;
 
 namespace General {
+
+// Everything of the start up to the event loop: the main window is loaded and shown
+// behind the splash. It must outlive the event loop.
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store);
 
 // Runs the program; returns its exit code.
 int Main(QApplication& app);

@@ -12,6 +12,9 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QScrollBar>
+#include <QStandardItemModel>
+#include <functional>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -339,6 +342,10 @@ TEST_F(PointGrid, DraggingAColumnEdgeSetsItsWidth)
 
     move(cellCentre(1, 1), Qt::NoButton);
     EXPECT_EQ(grid->MousePointer(), 0);
+
+    grid->setAllowUserResizing(false);
+    move(QPoint(newEdge, 8), Qt::NoButton);
+    EXPECT_EQ(grid->MousePointer(), 0);
 }
 
 class SelectingGrid : public PointGrid {
@@ -391,4 +398,74 @@ TEST_F(SelectingGrid, ShiftPressExtendsAndColumnHeaderPicksTheColumn)
     EXPECT_EQ(grid->Col2(), 3);
     EXPECT_EQ(grid->Row(), 1);
     EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(SelectingGrid, DragAboveTheGridScrollsUpOneRowPerMove)
+{
+    grid->setRows(40);
+    auto* bar = grid->findChild<QScrollBar*>(QStringLiteral("scrVertical"));
+    bar->setValue(5);
+    ASSERT_EQ(grid->TopRow(), 5);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(1, 2)); // row 5 on screen
+    for (int expectedTop : {4, 3, 2, 1, 1}) {
+        move(QPoint(100, -5), Qt::LeftButton);
+        EXPECT_EQ(grid->TopRow(), expectedTop);
+        EXPECT_EQ(grid->Row2(), expectedTop);
+    }
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(100, -5));
+    EXPECT_EQ(grid->Row1(), 5);
+}
+
+// The focus rectangle is drawn by inversion, so every way an edit ends must leave it
+// on exactly the current cell. A dotted pixel of each cell's top edge tells.
+TEST_F(PointGrid, FocusRectangleEndsUpOnTheCurrentCellAfterEveryEnding)
+{
+    grid->setRows(3);
+    grid->setCellBackColor(ResultCol, 1, -1);
+    auto marked = [this](int row, int col) {
+        const int x = 1 + 65 * (col - 1), y = 17 + 16 * (row - 1);
+        const int px = (x + y) % 2 == 0 ? x + 2 : x + 3; // clear of the frame line at the left edge
+        return (grid->surfaceImage().pixel(px, y) & 0xFFFFFF) == 0;
+    };
+    const struct {
+        const char* ending;
+        std::function<void()> end;
+        int row, col;
+    } cases[] = {
+        {"Enter", [this] { key(Qt::Key_Return); }, 1, XCol},
+        {"Esc", [this] { key(Qt::Key_Escape); }, 1, XCol},
+        {"Down", [this] { key(Qt::Key_Down); }, 2, XCol},
+        {"press on another cell", [this] { press(cellCentre(2, YCol)); }, 2, YCol},
+        {"press on the header row", [this] { press(QPoint(100, 8)); }, 1, 1},
+        {"focus leaving", [this] { other->setFocus(); QCoreApplication::processEvents(); }, 1, XCol},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.ending);
+        grid->setFocus();
+        goTo(1, XCol);
+        grid->setRow1(1);
+        grid->setCol1(1);
+        grid->setRow2(1);
+        grid->setCol2(1);
+        grid->Refresh();
+        ASSERT_TRUE(marked(1, XCol));
+        type("5");
+        tc.end();
+        EXPECT_EQ(grid->Row(), tc.row);
+        EXPECT_EQ(grid->Col(), tc.col);
+        for (int r = 1; r <= 2; ++r)
+            for (int c = 1; c <= 3; ++c)
+                EXPECT_EQ(marked(r, c), r == tc.row && c == tc.col) << "cell " << r << ", " << c;
+    }
+}
+
+TEST_F(PointGrid, EditOfABoundModelWritesTheModel)
+{
+    QStandardItemModel model(2, 3);
+    model.setItem(0, 1, new QStandardItem(QStringLiteral("100.00")));
+    grid->setRecordset(&model);
+    goTo(1, XCol);
+    type("7");
+    key(Qt::Key_Return);
+    EXPECT_EQ(model.item(0, 1)->text(), QStringLiteral("7"));
 }

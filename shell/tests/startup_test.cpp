@@ -1,0 +1,88 @@
+#include "shell/startup.h"
+
+#include "shell/main_window.h"
+#include "shell/splash_window.h"
+#include "shell_test_support.h"
+
+#include <csignal>
+
+namespace {
+
+class StartupTest : public ShellFixture {
+protected:
+    // Runs the event loop until the program ends, at most ten seconds; the exit code.
+    int runEventLoop()
+    {
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [this] {
+            timedOut = true;
+            QCoreApplication::exit(99);
+        });
+        guard.start(10000);
+        return QCoreApplication::exec();
+    }
+
+    static void closeSplash()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmSplash*>(w))
+                splash->close();
+    }
+
+    bool timedOut = false;
+};
+
+TEST_F(StartupTest, StartShowsTheLoadedMainWindowBehindTheSplash)
+{
+    auto main = General::Start(*qApp, *store);
+    EXPECT_TRUE(main->isLoaded());
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isEnabled()) << "no input until the splash closes";
+    EXPECT_EQ(main->windowTitle(), "Ζαρμέτη  (beta 1)");
+    EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
+    closeSplash();
+    EXPECT_TRUE(main->isEnabled());
+    main->setQuitOnUnload(false);
+    main->close();
+}
+
+TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgram)
+{
+    auto main = General::Start(*qApp, *store);
+    bool stillRunning = false;
+    QWidget outside;  // stands for a sheet dialog or the return window
+    QWidget modeless;  // a modeless window left open at the end
+    QTimer::singleShot(0, [&] {
+        closeSplash();
+        main->hide();
+        outside.show();
+        outside.close();  // the last visible window
+    });
+    QTimer::singleShot(200, [&] {
+        stillRunning = true;
+        main->show();
+        modeless.show();
+        main->close();
+    });
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(stillRunning);
+    EXPECT_TRUE(main->isUnloaded());
+    EXPECT_EQ(store->GetSetting("Version", "Serial", ""), " 2");
+}
+
+TEST_F(StartupTest, TerminationSignalStillWritesTheSettings)
+{
+    auto main = General::Start(*qApp, *store);
+    QTimer::singleShot(0, [] {
+        closeSplash();
+        std::raise(SIGTERM);
+    });
+    EXPECT_EQ(runEventLoop(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(main->isUnloaded());
+    EXPECT_TRUE(store->contains("Version", "Serial"));
+}
+
+}  // namespace
