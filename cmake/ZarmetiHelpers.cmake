@@ -63,3 +63,17 @@ function(zarmeti_folder_library NAME TYPE)
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
   zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
 endfunction()
+
+# zarmeti_control_common(<target>)
+# Compiles the sources the controls share (controls/common: property bag, number
+# reader, property pages) into a control library, since a control links no other
+# deliverable. Does nothing for a library that has no sources yet.
+function(zarmeti_control_common TARGET)
+  get_target_property(type ${TARGET} TYPE)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    return()
+  endif()
+  file(GLOB common CONFIGURE_DEPENDS
+    ${CMAKE_SOURCE_DIR}/controls/common/*.cpp ${CMAKE_SOURCE_DIR}/controls/common/*.h)
+  target_sources(${TARGET} PRIVATE ${common})
+endfunction()

@@ -81,8 +81,8 @@ LevellingResult adjust(const std::vector<std::string>& unknownCodes, const std::
         const auto& line = observations[static_cast<std::size_t>(i - 1)];
         adjustment::requireFinite({line.heightDifference});
         L(i, 1) = line.heightDifference;
-        // A line from a point to itself observes no height difference between points;
-        // taken as it stands it would tie the point's height to nothing.
+        // A line from a point to itself joins no two points: built end by end, its row
+        // would observe the point's own height instead of a difference.
         if (line.fromCode == line.toCode)
             throw Fault("Invalid procedure call or argument: the line " + line.fromCode + " - " + line.toCode
                         + " runs from a point to itself");

@@ -5,6 +5,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <cmath>
 
 namespace {
@@ -168,16 +169,50 @@ bool PropertyBag::operator==(const PropertyBag& other) const
     return true;
 }
 
+namespace {
+
+// A JSON string literal, escaped by Qt's own writer.
+QByteArray jsonString(const QString& text)
+{
+    const QByteArray wrapped = QJsonDocument(QJsonArray{text}).toJson(QJsonDocument::Compact);
+    return wrapped.mid(1, wrapped.size() - 2);
+}
+
+// A value as JSON. Numbers are written in fixed notation with "." (Qt's JSON
+// writer would give "1e-05"); a value that is not finite has no JSON form.
+QByteArray jsonValue(const QVariant& value)
+{
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+        return value.toBool() ? "true" : "false";
+    case QMetaType::QString:
+        return jsonString(value.toString());
+    case QMetaType::Int: case QMetaType::Short: case QMetaType::Long: case QMetaType::LongLong:
+        return QByteArray::number(value.toLongLong());
+    case QMetaType::UInt: case QMetaType::UShort: case QMetaType::ULong: case QMetaType::ULongLong:
+        return QByteArray::number(value.toULongLong());
+    default:
+        break;
+    }
+    if (isNumber(value)) {
+        const double d = value.toDouble();
+        return std::isfinite(d) ? number_reader::writeNumber(d).toLatin1() : QByteArray("null");
+    }
+    return value.isNull() ? QByteArray("null") : jsonString(value.toString());
+}
+
+}  // namespace
+
 QByteArray PropertyBag::toJson() const
 {
-    QJsonArray array;
-    for (const auto& [name, value] : entries_) {
-        QJsonObject entry;
-        entry.insert(QStringLiteral("name"), name);
-        entry.insert(QStringLiteral("value"), QJsonValue::fromVariant(value));
-        array.append(entry);
+    QByteArray json = "[";
+    for (size_t i = 0; i < entries_.size(); ++i) {
+        json += i == 0 ? "\n" : ",\n";
+        json += "    {\"name\": " + jsonString(entries_[i].first) + ", \"value\": "
+                + jsonValue(entries_[i].second) + "}";
     }
-    return QJsonDocument(array).toJson(QJsonDocument::Indented);
+    json += entries_.empty() ? "]\n" : "\n]\n";
+    return json;
 }
 
 std::optional<PropertyBag> PropertyBag::fromJson(const QByteArray& json, QString* error)

@@ -302,12 +302,14 @@ void Splitter::setCaptionVisible(int pane, bool visible)
 void Splitter::setLabel1_Visible(bool visible)
 {
     setCaptionVisible(0, visible);
+    ArrangePanes();  // the pane's control moves below its caption at once
     emit propertyChanged(QStringLiteral("Label1_Visible"));
 }
 
 void Splitter::setLabel2_Visible(bool visible)
 {
     setCaptionVisible(1, visible);
+    ArrangePanes();
     emit propertyChanged(QStringLiteral("Label2_Visible"));
 }
 

@@ -8,6 +8,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <algorithm>
 #include <limits>
@@ -423,10 +424,14 @@ bool MorvexBox::eventFilter(QObject* watched, QEvent* event)
 
 bool MorvexBox::handleKeyPress(QKeyEvent* event)
 {
+    // A host handler may close the window that holds the box: stop then.
+    const QPointer<MorvexBox> alive(this);
     const int originalKeyCode = virtualKeyOf(event->key());
     int keyCode = originalKeyCode;
     int shift = shiftMaskOf(event->modifiers());
     emit KeyDown(keyCode, shift);
+    if (!alive)
+        return true;
     if (keyCode == 0 && originalKeyCode != 0)
         return true;  // the host cancelled the key
     if (shift == 2 && performClipboardKey(keyCode))
@@ -437,10 +442,13 @@ bool MorvexBox::handleKeyPress(QKeyEvent* event)
         return false;  // a key that types nothing: the text box handles it
     int keyAscii = typed;
     emit KeyPress(keyAscii);
-    if (keyAscii == 0)
+    if (!alive || keyAscii == 0)
         return true;
-    if (keyAscii == morvex_entry::kEnter)
+    if (keyAscii == morvex_entry::kEnter) {
         emit EnterPressed();
+        if (!alive)
+            return true;
+    }
     if (keyAscii == morvex_entry::kEscape)
         restoreFocusText();
     if (!morvex_entry::acceptsCharacter(Text(), caret(), keyAscii, rules_))

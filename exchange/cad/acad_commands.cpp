@@ -2,6 +2,7 @@
 
 #include "core/lines.h"
 #include "core/number_text.h"
+#include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "exchange/cad/drawing_failure.h"
 #include "exchange/cad/point_marking.h"
@@ -35,34 +36,43 @@ PickWindows& pickWindows()
     return windows;
 }
 
+// The program's windows around a pick: the hooks when installed, otherwise the pick
+// screen the shell installed for the point reader.
+point_sources::PickScreen* pickScreen()
+{
+    return point_sources::installedPointSources().screen;
+}
+
 void showPrompt(const std::string& text)
 {
     if (pickWindows().showPrompt)
         pickWindows().showPrompt(text);
+    else if (auto* screen = pickScreen())
+        screen->Show_Pick_Prompt(text);
 }
 
 void closePrompt()
 {
     if (pickWindows().closePrompt)
         pickWindows().closePrompt();
+    else if (auto* screen = pickScreen())
+        screen->Close_Pick_Prompt();
 }
 
 void restoreMainWindow()
 {
     if (pickWindows().restoreMainWindow)
         pickWindows().restoreMainWindow();
+    else if (auto* screen = pickScreen())
+        screen->Show_Main_Window();
 }
 
 void restoreDrawingWindow()
 {
-    if (pickWindows().restoreDrawingWindow) {
+    if (pickWindows().restoreDrawingWindow)
         pickWindows().restoreDrawingWindow();
-        return;
-    }
-    if (ACAD_App && QApplication::instance()) {
-        ACAD_App->showWindow();
-        ACAD_App->window().showMaximized();
-    }
+    else
+        Restore_Drawing_Window();
 }
 
 cad::Drawing& drawing()
@@ -180,6 +190,15 @@ std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
 void Set_Pick_Windows(PickWindows windows)
 {
     pickWindows() = std::move(windows);
+}
+
+void Restore_Drawing_Window()
+{
+    cad::Application& app = ACAD_App ? *ACAD_App : cad::Application::instance();
+    if (!QApplication::instance())
+        return;
+    app.showWindow();
+    app.window().showMaximized();
 }
 
 cad::Drawing* Active_Drawing()

@@ -35,8 +35,10 @@ extern bool ACAD_Held;              // the CAD tools window holds the connection
 extern std::string ACAD_Version;    // version text of the latest attach, e.g. "14.0"
 extern LineRecord ACAD_Line;        // the line ACAD_Draw_Line draws
 
-// The windows of the program around a pick, installed by the shell. The defaults do
-// nothing, except that bringing the drawing forward shows the drawing window.
+// The windows of the program around a pick, installed by the shell. Where a hook is
+// not installed, the pick screen installed for the point reader
+// (point_sources::PickScreen) serves; bringing the drawing forward shows the drawing
+// window maximized.
 struct PickWindows {
     std::function<void(const std::string& text)> showPrompt;  // top-left, on top
     std::function<void()> closePrompt;
@@ -77,6 +79,10 @@ void ACAD_Regen();
 // The point of a selected entity: a point-block reference gives its insertion point
 // and code, a plain point its coordinates and an empty code.
 PointRecord ACAD_Selected_Point(const cad::Entity& entity);
+
+// Shows the drawing window maximized and in front (opening an empty drawing when
+// none is open).
+void Restore_Drawing_Window();
 
 // The attached drawing, or nullptr.
 cad::Drawing* Active_Drawing();

@@ -10,16 +10,17 @@
 
 namespace ΕντολέςACAD {
 
-// Runs `operation`; a failure is reported with the sentence and procedure name and
-// gives false.
+// Runs `operation`; a failure is reported with the sentence, procedure, kind and
+// module names and gives false.
 template <class Operation>
-bool reportingFailures(const std::string& sentence, const std::string& procedure, Operation&& operation)
+bool reportingFailures(const std::string& sentence, const std::string& procedure, Operation&& operation,
+                       const std::string& kind = "Function", const std::string& module = "ΕντολέςACAD")
 {
     try {
         operation();
         return true;
     } catch (const std::exception& failure) {
-        messages::Report_Error(sentence, procedure, "Function", "ΕντολέςACAD", failure.what());
+        messages::Report_Error(sentence, procedure, kind, module, failure.what());
     }
     return false;
 }

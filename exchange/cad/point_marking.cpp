@@ -63,7 +63,7 @@ bool ACAD_Create_Point_Block()
         point.setColor(pointColor);
         d.setVariable("PDMODE", 3);
         d.setVariable("PDSIZE", throughDecimalText(settings.Height2));
-    });
+    }, "", "");
 }
 
 bool ACAD_Insert_Point_Block(const PointRecord& Point)

@@ -5,6 +5,7 @@
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_points_dialog.h"
+#include "exchange/spreadsheet/sheet_dialog_common.h"
 #include "grid/tabulon.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -110,7 +111,7 @@ void EXCEL_Selection_To_Grid(tabulon& Grid)
 void EXCEL_Save_Grid_Points(tabulon& Grid)
 {
     frmSavePoints dialog(Main_Window());
-    dialog.exec();
+    execBesideWorkbook(dialog);
     if (EXCEL_Points_Sheet == kCanceledSheet)
         return;
 

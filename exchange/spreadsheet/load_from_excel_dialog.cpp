@@ -59,7 +59,7 @@ bool frmLoadFromExcel::prepare()
         cmbSheets_->addItem(QString::fromStdString(name));
     cmbSheets_->setCurrentIndex(0);
     onSheetPicked();
-    bringWorkbookAndDialogForward(*this);
+    bringWorkbookForward();
     onSheetPicked();
     return true;
 }
@@ -88,6 +88,12 @@ void frmLoadFromExcel::done(int result)
     QDialog::done(result);
 }
 
+void frmLoadFromExcel::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    bringDialogForward(*this);
+}
+
 void frmLoadFromExcel::closeEvent(QCloseEvent* event)
 {
     cancelled_ = true;
@@ -98,7 +104,7 @@ void Show_Load_From_Excel()
 {
     frmLoadFromExcel dialog(Main_Window());
     if (dialog.prepare())
-        dialog.exec();
+        execBesideWorkbook(dialog);
 }
 
 }  // namespace ΕντολέςEXCEL

@@ -82,7 +82,7 @@ bool frmSaveToExcel::prepare()
         ++n;
     txtSheetName_->setText(kind_ + QLatin1Char(' ') + QString::number(n));
     onOptionChanged();
-    bringWorkbookAndDialogForward(*this);
+    bringWorkbookForward();
     return true;
 }
 
@@ -140,6 +140,12 @@ void frmSaveToExcel::done(int result)
     QDialog::done(result);
 }
 
+void frmSaveToExcel::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    bringDialogForward(*this);
+}
+
 void frmSaveToExcel::closeEvent(QCloseEvent* event)
 {
     cancelled_ = true;
@@ -155,7 +161,7 @@ void Show_Save_To_Excel()
         Mailbox().Description.clear();
         return;
     }
-    dialog.exec();
+    execBesideWorkbook(dialog);
 }
 
 }  // namespace ΕντολέςEXCEL

@@ -45,11 +45,14 @@ void centreOnMainWindow(QDialog& dialog)
         dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
-void bringWorkbookAndDialogForward(QDialog& dialog)
+void bringWorkbookForward()
 {
     if (EXCEL_FindWindow())
         workbook_app::Application::instance().showWindowMaximized();
-    dialog.showNormal();
+}
+
+void bringDialogForward(QDialog& dialog)
+{
     dialog.raise();
     dialog.activateWindow();
 }
@@ -90,6 +93,12 @@ bool KeyPreview::eventFilter(QObject* watched, QEvent* event)
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+int execBesideWorkbook(QDialog& dialog)
+{
+    dialog.setWindowModality(Qt::WindowModal);
+    return dialog.exec();
 }
 
 SheetHeader showSheet(const QString& name)

@@ -33,8 +33,10 @@ W* place(W* widget, const char* name, int left, int top, int width, int height)
 void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips);
 // Centres the dialog on the main window's inner area (or on the screen).
 void centreOnMainWindow(QDialog& dialog);
-// Puts the workbook window maximised in front, then the dialog in front of it.
-void bringWorkbookAndDialogForward(QDialog& dialog);
+// Puts the workbook window maximised in front (before the dialog is shown), and
+// the dialog in front of it (when it shows; it stays on top).
+void bringWorkbookForward();
+void bringDialogForward(QDialog& dialog);
 // A left-button press on the watched widgets starts moving the dialog's window.
 class DialogDragger : public QObject {
 public:
@@ -61,6 +63,10 @@ private:
     std::function<void()> ok_;
     std::function<void()> cancel_;
 };
+
+// Shows a sheet dialog modally for the program's windows only: modal to the main
+// window, so that the workbook window stays usable while the dialog waits.
+int execBesideWorkbook(QDialog& dialog);
 
 // Activates the sheet and reads its description (B2) and save date (G1); a sheet
 // without a header gives empty texts.

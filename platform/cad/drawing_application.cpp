@@ -14,17 +14,6 @@
 
 namespace cad {
 
-class Application::RecoveryTimer {
-public:
-    explicit RecoveryTimer(int intervalMs)
-    {
-        timer.setInterval(intervalMs);
-        QObject::connect(&timer, &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
-        timer.start();
-    }
-    QTimer timer;
-};
-
 namespace {
 
 int answerIndex(const messages::AssistantResult& result)
@@ -81,6 +70,9 @@ PickSource* Application::pickSource()
 void Application::adopt(std::unique_ptr<Drawing> drawing)
 {
     removeRecoveryCopy();
+    // The window lets go of the old drawing before it is destroyed.
+    if (window_)
+        window_->attach(nullptr);
     drawing_ = std::move(drawing);
     drawing_->setOlderMemberSet(version_ == "14.0");
     drawing_->setPickSource(picks_ ? picks_ : (window_ ? static_cast<PickSource*>(window_) : nullptr));
@@ -185,11 +177,11 @@ bool Application::closeDrawing()
     if (!confirmUnsavedWork())
         return false;
     removeRecoveryCopy();
+    if (window_)
+        window_->attach(nullptr);
     drawing_.reset();
     fileName_.clear();
     lossyLoad_ = false;
-    if (window_)
-        window_->attach(nullptr);
     return true;
 }
 
@@ -209,9 +201,9 @@ std::string Application::recoveryCopyPath() const
     return recoveryFolder() + "/drawing-" + std::to_string(QCoreApplication::applicationPid()) + ".dxf";
 }
 
-bool Application::writeRecoveryCopy()
+bool Application::writeRecoveryCopy(bool force)
 {
-    if (!drawing_ || !drawing_->isModified() || drawing_->generation() == recoveredGeneration_)
+    if (!drawing_ || !drawing_->isModified() || (!force && drawing_->generation() == recoveredGeneration_))
         return false;
     QDir().mkpath(QString::fromStdString(recoveryFolder()));
     // A failed copy is tried again at the next tick; it never interrupts the user.
@@ -239,9 +231,13 @@ void Application::removeRecoveryCopy()
 
 void Application::startRecoveryTimer(int intervalMs)
 {
-    timer_.reset();
-    if (intervalMs > 0)
-        timer_ = std::make_unique<RecoveryTimer>(intervalMs);
+    delete timer_.data();
+    if (intervalMs <= 0 || !QCoreApplication::instance())
+        return;
+    timer_ = new QTimer(QCoreApplication::instance());
+    timer_->setInterval(intervalMs);
+    QObject::connect(timer_.data(), &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
+    timer_->start();
 }
 
 DrawingWindow& Application::window()
@@ -268,7 +264,7 @@ void Application::showWindow()
 
 void Application::shutDown()
 {
-    timer_.reset();
+    delete timer_.data();
     if (window_) {
         window_->attach(nullptr);
         delete window_;
@@ -305,11 +301,12 @@ void Offer_Recovery_Copies()
             if (!app.openFile(copy))
                 continue;
             // The copy opens as an unsaved drawing without a name: Save asks for one.
+            // It becomes this run's own copy before the old one is removed.
             app.activeDocument()->setModified(true);
             app.forgetFileName();
-            QFile::remove(QString::fromStdString(copy));
-            app.writeRecoveryCopy();
-            app.window();
+            if (app.writeRecoveryCopy(true))
+                QFile::remove(QString::fromStdString(copy));
+            app.showWindow();
             return;
         }
         if (answer == 1)

@@ -10,6 +10,9 @@
 
 #include "platform/cad/drawing.h"
 
+#include <QPointer>
+#include <QTimer>
+
 #include <functional>
 #include <memory>
 #include <string>
@@ -67,8 +70,9 @@ public:
     // ---- recovery copies
     void setRecoveryFolder(const std::string& folder) { recoveryFolder_ = folder; }
     const std::string& recoveryFolder() const;
-    // Writes the recovery copy when the drawing changed since the last one.
-    bool writeRecoveryCopy();
+    // Writes the recovery copy when the drawing changed since the last one (or
+    // always, when forced).
+    bool writeRecoveryCopy(bool force = false);
     std::string recoveryCopyPath() const;
     // Copies left by an earlier run that ended without saving.
     std::vector<std::string> leftoverRecoveryCopies() const;
@@ -101,8 +105,8 @@ private:
     mutable std::string recoveryFolder_;
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
-    class RecoveryTimer;
-    std::unique_ptr<RecoveryTimer> timer_;
+    // Owned by the Qt application object, so that it goes before the event loop does.
+    QPointer<QTimer> timer_;
 };
 
 // What the shell calls at start-up and shut-down.

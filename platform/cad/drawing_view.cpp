@@ -16,7 +16,9 @@ namespace cad {
 namespace {
 
 constexpr int kPickDragPixels = 4;
-constexpr double kMinTextPixels = 3.0;  // smaller texts are not drawn
+// No colour of the index: the text pen must be set before the next text.
+constexpr QRgb kNoTextPen = 0xFFFFFFFF;
+constexpr double kMinTextPixels = 5.0;  // smaller texts cannot be read and are not drawn
 
 // Collects what a frame draws: lines batched by colour, which is what keeps a
 // hundred thousand point marks fast to draw.
@@ -30,6 +32,8 @@ public:
             layers_[layer.name] = {layer.color, layer.on};
         }
         visible_ = QRectF(QPointF(0, 0), QSizeF(view.width(), view.height())).adjusted(-50, -50, 50, 50);
+        font_ = painter.font();
+        textRgb_ = kNoTextPen;
         const int mode = drawing.pointMode();
         pointShape_ = mode & 0x0F;
         pointCircle_ = (mode & 32) != 0;
@@ -83,6 +87,7 @@ public:
             if (!visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
                 return;
             p_.setPen(QPen(QColor(rgb), 0));
+            textRgb_ = kNoTextPen;
             p_.setBrush(Qt::NoBrush);
             p_.drawEllipse(centre, r, r);
             break;
@@ -108,6 +113,7 @@ public:
     {
         for (const auto& [rgb, lines] : lines_) {
             p_.setPen(QPen(QColor(rgb), 0));
+            textRgb_ = kNoTextPen;
             p_.drawLines(lines);
         }
         lines_.clear();
@@ -147,6 +153,7 @@ private:
         }
         if (pointCircle_) {
             p_.setPen(QPen(QColor(rgb), 0));
+            textRgb_ = kNoTextPen;
             p_.setBrush(Qt::NoBrush);
             p_.drawEllipse(at, h, h);
         }
@@ -180,23 +187,30 @@ private:
                                                                        pixels * 40)
                                                          .contains(at))
             return;
-        QFont font = p_.font();
-        font.setPixelSize(std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0)))));
-        p_.save();
-        p_.setFont(font);
-        p_.setPen(QColor(rgb));
-        p_.translate(at);
-        p_.rotate(-rotation * 180.0 / M_PI);
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
+        if (pixelSize != fontPixels_) {
+            font_.setPixelSize(pixelSize);
+            p_.setFont(font_);
+            fontPixels_ = pixelSize;
+        }
+        if (rgb != textRgb_) {
+            p_.setPen(QColor(rgb));
+            textRgb_ = rgb;
+        }
         const QString label = QString::fromStdString(s);
-        const double width = QFontMetricsF(font).horizontalAdvance(label);
         double x = 0;
-        if (alignment == kAlignCenter || alignment == kAlignMiddle)
-            x = -width / 2;
-        else if (alignment == kAlignRight)
-            x = -width;
+        if (alignment != kAlignLeft) {
+            const double width = p_.fontMetrics().horizontalAdvance(label);
+            x = (alignment == kAlignRight) ? -width : -width / 2;
+        }
         const double y = alignment == kAlignMiddle ? pixels / 2 : 0.0;
+        QTransform placement;
+        placement.translate(at.x(), at.y());
+        if (rotation != 0.0)
+            placement.rotate(-rotation * 180.0 / M_PI);
+        p_.setWorldTransform(placement);
         p_.drawText(QPointF(x, y), label);
-        p_.restore();
+        p_.setWorldTransform(QTransform());
     }
 
     void reference(const BlockReference& ref, int color, const std::string& layer, bool highlight)
@@ -228,6 +242,7 @@ private:
         if (!visible_.intersects(path.boundingRect()))
             return;
         p_.setPen(QPen(QColor(rgb), 0));
+            textRgb_ = kNoTextPen;
         p_.setBrush(QBrush(QColor(rgb), h.patternName() == "SOLID" ? Qt::SolidPattern : Qt::BDiagPattern));
         p_.drawPath(path);
         p_.setBrush(Qt::NoBrush);
@@ -243,6 +258,9 @@ private:
     bool pointCircle_ = false;
     bool pointSquare_ = false;
     double pointPixels_ = 5;
+    QFont font_;
+    int fontPixels_ = -1;
+    QRgb textRgb_ = kNoTextPen;
 };
 
 }  // namespace

@@ -110,6 +110,8 @@ void DrawingWindow::buildMenus()
         action->setObjectName(name);
         action->setShortcut(keys);
         connect(action, &QAction::triggered, this, slot);
+        if (menu == file)
+            fileActions_.push_back(action);
         return action;
     };
     add(file, "actNew", "&Νέο", QKeySequence::New, [&app] {
@@ -132,6 +134,12 @@ void DrawingWindow::buildMenus()
     QMenu* viewMenu = menuBar()->addMenu("&Προβολή");
     viewMenu->setObjectName("mnuView");
     add(viewMenu, "actZoomExtents", "Ό&λο το σχέδιο", QKeySequence(Qt::Key_Home), [this] { view_->zoomExtents(); });
+}
+
+void DrawingWindow::setFileActionsEnabled(bool enabled)
+{
+    for (QAction* action : fileActions_)
+        action->setEnabled(enabled);
 }
 
 void DrawingWindow::watchForChanges()
@@ -213,10 +221,14 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     view_->setProperty("selecting", mode == Mode::Select);
     view_->setFocus();
     blockOtherWindows();
+    // Opening, creating or closing a drawing would pull the drawing from under the
+    // caller that waits for the pick.
+    setFileActionsEnabled(false);
     QEventLoop loop;
     pick_->loop = &loop;
     if (!pick_->done)
         loop.exec();
+    setFileActionsEnabled(true);
     unblockOtherWindows();
     view_->setProperty("picking", false);
     view_->setProperty("selecting", false);

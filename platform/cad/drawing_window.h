@@ -15,6 +15,7 @@
 #include <unordered_set>
 #include <vector>
 
+class QAction;
 class QLabel;
 class QLineEdit;
 class QEventLoop;
@@ -73,6 +74,7 @@ private:
     void blockOtherWindows();
     void unblockOtherWindows();
     void watchForChanges();
+    void setFileActionsEnabled(bool enabled);
 
     DrawingView* view_ = nullptr;
     QLabel* prompt_ = nullptr;
@@ -83,6 +85,7 @@ private:
     std::vector<QPointer<QWidget>> blocked_;
     std::uint64_t shownGeneration_ = 0;
     bool returnTakenByCommandLine_ = false;
+    std::vector<QAction*> fileActions_;
 };
 
 // Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.

@@ -123,7 +123,10 @@ std::string decodeText(const std::string& raw, bool greekCodePage)
 // locale: the shortest text that reads back as the same double.
 class BufferWriter : public DL_WriterA {
 public:
-    explicit BufferWriter(DL_Codes::version version) : DL_WriterA("/dev/null", version) { text_.reserve(1 << 20); }
+    BufferWriter(DL_Codes::version version, std::size_t expectedSize) : DL_WriterA("/dev/null", version)
+    {
+        text_.reserve(expectedSize);
+    }
 
     void dxfReal(int gc, double value) const override
     {
@@ -220,12 +223,22 @@ void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
     w.dxfInt(70, def.mode());
 }
 
+// Layer and colour of a hand-written entity; the colour only when it is not the
+// layer's, which keeps files of many marked points small.
+void writeLayerAndColor(BufferWriter& w, const std::string& layer, int color)
+{
+    w.dxfString(8, layer);
+    if (color != kColorByLayer)
+        w.dxfInt(62, color);
+}
+
 // A reference followed by its attributes and the end of the sequence.
 void writeReference(BufferWriter& w, const BlockReference& ref)
 {
+    const std::string layer = encodeText(ref.layer());
     w.entity("INSERT");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(ref));
+    writeLayerAndColor(w, layer, ref.color());
     w.dxfString(100, "AcDbBlockReference");
     if (ref.hasAttributes())
         w.dxfInt(66, 1);
@@ -240,7 +253,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     for (const AttributeReference* a : ref.getAttributes()) {
         w.entity("ATTRIB");
         w.dxfString(100, "AcDbEntity");
-        w.entityAttributes(DL_Attributes(encodeText(ref.layer()), a->color(), 0, "BYLAYER", 1.0));
+        writeLayerAndColor(w, layer, a->color());
         w.dxfString(100, "AcDbText");
         w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
         w.dxfReal(40, a->height());
@@ -253,7 +266,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     }
     w.entity("SEQEND");
     w.dxfString(100, "AcDbEntity");
-    w.dxfString(8, encodeText(ref.layer()));
+    w.dxfString(8, layer);
 }
 
 void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
@@ -327,6 +340,26 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
     }
 }
 
+// The one dimension style the format expects (the library's own writer leaves one of
+// its handles unset).
+void writeDimensionStyles(BufferWriter& w)
+{
+    w.dxfString(0, "TABLE");
+    w.dxfString(2, "DIMSTYLE");
+    w.handle();
+    w.dxfString(100, "AcDbSymbolTable");
+    w.dxfInt(70, 1);
+    w.dxfString(100, "AcDbDimStyleTable");
+    w.dxfInt(71, 0);
+    w.dxfString(0, "DIMSTYLE");
+    w.handle(105);
+    w.dxfString(100, "AcDbSymbolTableRecord");
+    w.dxfString(100, "AcDbDimStyleTableRecord");
+    w.dxfString(2, "Standard");
+    w.dxfInt(70, 0);
+    w.dxfString(0, "ENDTAB");
+}
+
 void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 {
     w.sectionTables();
@@ -351,7 +384,7 @@ void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
     w.tableAppid(1);
     dxf.writeAppid(w, "ACAD");
     w.tableEnd();
-    dxf.writeDimStyle(w, 1, 1, 1, 1, 1);
+    writeDimensionStyles(w);
     dxf.writeBlockRecord(w);
     for (std::size_t i = 0; i < d.blocks().count(); ++i)
         dxf.writeBlockRecord(w, encodeText(d.blocks().item(i).name()));
@@ -384,7 +417,8 @@ void writeBlocks(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 std::string toDxfText(const Drawing& d)
 {
     DL_Dxf dxf;
-    BufferWriter w(DL_Codes::AC1015);
+    // About 300 characters per entity, so that the text is rarely copied as it grows.
+    BufferWriter w(DL_Codes::AC1015, 64 * 1024 + 320 * d.modelSpace().count());
     dxf.writeHeader(w);
     w.dxfString(9, "$DWGCODEPAGE");
     w.dxfString(3, "ANSI_1253");
@@ -546,7 +580,7 @@ public:
             e.setRotation(t.angle / kRadToDeg);
             const int alignment = t.hJustification == 3 || t.hJustification == 5 ? kAlignLeft : t.hJustification;
             if (alignment != kAlignLeft) {
-                e.setAlignment(alignment);
+                e.setHorizontalAlignment(alignment);
                 e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
             }
             return e;
@@ -916,6 +950,9 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     // the state its multi-pair entities need); references and their attributes are
     // read here in between.
     std::istringstream stream;
+    // The library sets up its reading state in its own entry point: an empty run
+    // through it does that before the pairs come one by one.
+    dxf.in(stream, &reader);
     std::string pair;
     bool libraryIdle = true;  // the library holds no entity of its own unfinished
     auto feedLibrary = [&](int code, const std::string& text) {

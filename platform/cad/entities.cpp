@@ -356,6 +356,13 @@ void TextEntity::setRotation(double radians)
 
 void TextEntity::setAlignment(int alignment)
 {
+    if (owner())
+        owner()->drawing().requireNewerMember("Alignment");
+    setHorizontalAlignment(alignment);
+}
+
+void TextEntity::setHorizontalAlignment(int alignment)
+{
     if (alignment != kAlignLeft && alignment != kAlignCenter && alignment != kAlignRight &&
         alignment != kAlignMiddle)
         throw DrawingError("Μη έγκυρη στοίχιση κειμένου: " + std::to_string(alignment));
@@ -490,8 +497,15 @@ Extents BlockReference::extents() const
 {
     Extents e;
     e.add(insertion_.x, insertion_.y);
-    for (const auto& a : attributes_)
-        e.add(a->insertionPoint().x, a->insertionPoint().y);
+    for (const auto& a : attributes_) {
+        // The text's box, estimated as for texts: a glyph about 0.8 of the height wide.
+        const double width = 0.8 * a->height() * static_cast<double>(QString::fromStdString(a->textString()).size());
+        const double c = std::cos(a->rotation());
+        const double s = std::sin(a->rotation());
+        for (double u : {0.0, width})
+            for (double v : {0.0, a->height()})
+                e.add(a->insertionPoint().x + u * c - v * s, a->insertionPoint().y + u * s + v * c);
+    }
     return e;
 }
 

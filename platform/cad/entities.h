@@ -153,7 +153,10 @@ public:
     double rotation() const { return rotation_; }  // radians
     void setRotation(double radians);
     int alignment() const { return alignment_; }
+    // The newer member; the older member set has only the horizontal alignment.
     void setAlignment(int alignment);
+    int horizontalAlignment() const { return alignment_; }
+    void setHorizontalAlignment(int alignment);
     const Point3& textAlignmentPoint() const { return alignmentPoint_; }
     void setTextAlignmentPoint(const Point3& p);
     // The point the text is placed by: the insertion point when left-aligned.

@@ -139,8 +139,11 @@ public:
         }
         if (xf.fill < fills_.size()) {
             const Fill& fill = fills_[xf.fill];
-            if (fill.pattern == ss::fill_pattern_t::solid)
+            if (fill.pattern == ss::fill_pattern_t::solid) {
                 format.fillColour = fill.fg ? fill.fg : fill.bg;
+                if (!format.fillColour)
+                    notes.add(QStringLiteral("χρώματα θέματος"));
+            }
             else if (fill.pattern != ss::fill_pattern_t::none)
                 notes.add(QStringLiteral("μοτίβα γεμίσματος"));
         }

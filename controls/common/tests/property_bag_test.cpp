@@ -46,6 +46,23 @@ TEST(PropertyBag, JsonRoundTripKeepsOrderAndValues)
     EXPECT_EQ(back->readInteger("BackColor", 0, 0, 0xFFFFFFFFLL), 0x8000000FLL);
 }
 
+TEST(PropertyBag, JsonNumbersAreFixedWithPoint)
+{
+    PropertyBag bag;
+    bag.write("Number", 0.00001);
+    bag.write("Big", 1e21);
+    bag.write("Text", QStringLiteral("a\"b\\c"));
+    const QByteArray json = bag.toJson();
+    EXPECT_TRUE(json.contains("\"value\": 0.00001}")) << json.toStdString();
+    EXPECT_TRUE(json.contains("\"value\": 1000000000000000000000}")) << json.toStdString();
+    EXPECT_FALSE(json.contains("e-")) << json.toStdString();
+    const auto back = PropertyBag::fromJson(json);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->readDouble("Number", 0), 0.00001);
+    EXPECT_EQ(back->readString("Text", {}), QStringLiteral("a\"b\\c"));
+    EXPECT_TRUE(PropertyBag::fromJson(PropertyBag().toJson()));
+}
+
 TEST(PropertyBag, MalformedJsonIsRefusedWithAReason)
 {
     for (const char* json : {"", "{", "{\"Text\":1}", "[{\"value\":1}]", "[{\"name\":\"a\"}]",

@@ -300,3 +300,13 @@ TEST(Splitter, LoadThatFailsPartWayLeavesTheSplitterUsable)
     f.splitter->resize(400, 300);  // resizes still lay the panes out
     EXPECT_EQ(f.left->geometry(), QRect(0, 0, 400, 147));  // (4500 − 100) × 0.5 = 2200 twips
 }
+
+TEST(Splitter, CaptionShownLaterMovesItsControlBelowIt)
+{
+    SplitterFixture f;
+    f.splitter->setLabel2_Caption(QString::fromUtf8("Πλευρές & γωνίες"));
+    f.splitter->setLabel2_Visible(true);
+    EXPECT_EQ(f.right->y(), 16);
+    EXPECT_EQ(f.left->y(), 0);
+    EXPECT_EQ(f.splitter->findChild<QLabel*>("Label1(1)")->text(), QString::fromUtf8("Πλευρές & γωνίες"));
+}

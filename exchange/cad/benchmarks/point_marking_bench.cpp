@@ -80,7 +80,9 @@ void BM_LoadDxf(benchmark::State& state)
     }
 }
 
-void BM_RedrawFullView(benchmark::State& state)
+// Redraws the marked points in a view of 1280 x 800 pixels, zoomed by the factor
+// from the full view.
+void redrawLoop(benchmark::State& state, double zoom)
 {
     cad::Drawing& d = freshDrawing();
     markAll();
@@ -88,6 +90,7 @@ void BM_RedrawFullView(benchmark::State& state)
     view.resize(1280, 800);
     view.setDrawing(&d);
     view.zoomExtents();
+    view.zoomBy(zoom, QPointF(640, 400));
     QImage image(view.size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         QPainter painter(&image);
@@ -95,10 +98,22 @@ void BM_RedrawFullView(benchmark::State& state)
     }
 }
 
+void BM_RedrawFullView(benchmark::State& state)
+{
+    redrawLoop(state, 1.0);
+}
+
+// Zoomed in so far that the codes are readable and drawn.
+void BM_RedrawZoomedIn(benchmark::State& state)
+{
+    redrawLoop(state, 10.0);
+}
+
 BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace
 

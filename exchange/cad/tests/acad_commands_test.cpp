@@ -1,5 +1,6 @@
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
+#include "exchange/cad/drawing_point_source.h"
 
 #include "core/messages.h"
 #include "core/program_settings.h"
@@ -358,6 +359,7 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
         EXPECT_NE(reports.requests()[0].strLabels.find("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου"),
                   std::string::npos);
         EXPECT_NE(reports.requests()[0].strLabels.find("ACAD_Create_Point_Block"), std::string::npos);
+        EXPECT_NE(reports.requests()[0].strLabels.find("Module : \r\n"), std::string::npos);  // no module name
         EXPECT_TRUE(modelEntities().empty()) << row.name;
         EXPECT_EQ(drawing().activeLayer(), "0");  // the previous layer is back
     }
@@ -385,4 +387,22 @@ TEST_F(CadCommands, MarkedDrawingReopensFromItsFileWithTheSameEntities)
         after.push_back(e->entityName() + " " + e->layer() + " " + ACAD_Point_Block_Code(*e));
     EXPECT_EQ(after, before);
     EXPECT_EQ(ACAD_Selected_Point(*modelEntities()[1]), (PointRecord{3.25, -4.5, "Γ-2"}));
+}
+
+TEST_F(CadCommands, PointReaderSeesPointBlocksAndPlainPointsInPickOrder)
+{
+    ASSERT_TRUE(connect());
+    ASSERT_TRUE(ACAD_Mark_Points({{10, 20, "Τ5"}}));
+    drawing().modelSpace().addPoint({30, 40, 0});
+    picks.addClicks({{30, 40, 0}, {10, 20, 0}}, 0.01);
+    DrawingPointSource source;
+    ASSERT_TRUE(source.ACAD_Connect());
+    const auto objects = source.ACAD_Select_Points();
+    ASSERT_EQ(objects.size(), 2u);
+    EXPECT_FALSE(objects[0].pointBlock);
+    EXPECT_EQ(objects[0].X, 30);
+    EXPECT_EQ(objects[0].Y, 40);
+    EXPECT_TRUE(objects[1].pointBlock);
+    EXPECT_EQ(objects[1].code, "Τ5");
+    EXPECT_TRUE(objects[1].readable);
 }

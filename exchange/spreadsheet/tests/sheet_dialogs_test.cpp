@@ -5,6 +5,7 @@
 #include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
+#include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 
 #include <QComboBox>
@@ -12,7 +13,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QApplication>
 #include <QTest>
+#include <QTimer>
 
 using namespace ΕντολέςEXCEL;
 
@@ -242,4 +245,37 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
     Mailbox().SaveToSheet_Cancel = false;
     Show_Save_To_Excel();
     EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
+}
+
+TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
+{
+    std::vector<std::string> mainWindow;
+    Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
+    Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
+    Shell_Hooks().showReturnWindow = [&] { mainWindow.push_back("return"); };
+
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<frmSaveToExcel*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);  // the workbook window stays usable
+        dialog->txtDescription()->setText(QStringLiteral("πρώτη όδευση"));
+        dialog->cmdOk()->click();
+    });
+    ASSERT_TRUE(Begin_Report_Save(ReportKind::Όδευση, "Συνόρθωση όδευσης"));
+    EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
+    EXPECT_EQ(active().text(2, 2), QStringLiteral("πρώτη όδευση"));
+    EXPECT_EQ(active().activeCell(), (workbook::CellAddress{3, 1}));
+    End_Report_Save();
+
+    book().activate(0);
+    QTimer::singleShot(0, [] {
+        auto* dialog = dynamic_cast<frmLoadFromExcel*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->cmdOk()->click();
+    });
+    EXPECT_TRUE(Begin_Report_Load(ReportKind::Όδευση));
+    EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
+    End_Report_Load();
+    EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
+    Shell_Hooks() = ShellHooks{};
 }

@@ -271,6 +271,11 @@ TEST(DrawingModel, OlderMemberSetLacksPromptAndDelete)
     d.setOlderMemberSet(true);
     EXPECT_THROW(p.Delete(), DrawingError);
     EXPECT_THROW(d.utility().prompt("x"), DrawingError);
+    auto& t = d.modelSpace().addText("4500", {0, 0, 0}, 1);
+    EXPECT_THROW(t.setAlignment(kAlignRight), DrawingError);
+    t.setHorizontalAlignment(kAlignRight);
+    EXPECT_EQ(t.alignment(), kAlignRight);
+    t.erase();
     p.erase();
     EXPECT_EQ(d.modelSpace().count(), 0u);
 }

@@ -6,8 +6,10 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QAction>
 #include <QTest>
 #include <QTimer>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -134,6 +136,9 @@ TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
     mainWindow.show();
     whilePicking([&] {
         EXPECT_FALSE(mainWindow.isEnabled());
+        // No new or other drawing meanwhile.
+        EXPECT_FALSE(window().findChild<QAction*>("actNew")->isEnabled());
+        EXPECT_FALSE(window().findChild<QAction*>("actCloseDrawing")->isEnabled());
         QTest::keyClick(&window(), Qt::Key_Escape);
     });
     drawing().utility().getPoint(std::nullopt, "Point");
@@ -152,4 +157,27 @@ TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
     messages::ScopedAssistant drop({messages::AssistantResult(1)});  // "Όχι"
     window().close();
     EXPECT_FALSE(app().isRunning());
+}
+
+TEST_F(DrawingWindowPicks, WheelZoomKeepsThePointUnderTheCursorAndDragPans)
+{
+    const QPoint cursor = pixelOf(25, 75);
+    const double before = view().scale();
+    const Point3 fixed = view().toDrawing(cursor);
+    QWheelEvent wheel(cursor, view().mapToGlobal(cursor), QPoint(), QPoint(0, 240), Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&view(), &wheel);
+    EXPECT_NEAR(view().scale(), before * 1.25 * 1.25, 1e-9);
+    const Point3 under = view().toDrawing(cursor);
+    EXPECT_NEAR(under.x, fixed.x, 1e-9);
+    EXPECT_NEAR(under.y, fixed.y, 1e-9);
+
+    // Dragging with the left button outside a pick moves the drawing with the mouse.
+    const Point3 grabbed = view().toDrawing(QPointF(100, 100));
+    QTest::mousePress(&view(), Qt::LeftButton, {}, QPoint(100, 100));
+    QTest::mouseMove(&view(), QPoint(160, 130));
+    QTest::mouseRelease(&view(), Qt::LeftButton, {}, QPoint(160, 130));
+    const Point3 now = view().toDrawing(QPointF(160, 130));
+    EXPECT_NEAR(now.x, grabbed.x, 1e-6);
+    EXPECT_NEAR(now.y, grabbed.y, 1e-6);
 }

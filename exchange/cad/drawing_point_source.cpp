@@ -1,0 +1,35 @@
+#include "exchange/cad/drawing_point_source.h"
+
+#include "exchange/cad/acad_commands.h"
+#include "exchange/cad/point_marking.h"
+#include "platform/cad/entities.h"
+
+namespace ΕντολέςACAD {
+
+bool DrawingPointSource::ACAD_Connect()
+{
+    return ΕντολέςACAD::ACAD_Connect(false);
+}
+
+void DrawingPointSource::Restore_Drawing_Window()
+{
+    ΕντολέςACAD::Restore_Drawing_Window();
+}
+
+std::vector<point_sources::PickedObject> DrawingPointSource::ACAD_Select_Points()
+{
+    std::vector<point_sources::PickedObject> objects;
+    for (const cad::Entity* entity : ΕντολέςACAD::ACAD_Select_Points()) {
+        point_sources::PickedObject object;
+        const PointRecord point = ACAD_Selected_Point(*entity);
+        object.pointBlock = entity->kind() == cad::EntityKind::BlockReference;
+        object.readable = !isFailed(point);
+        object.X = point.X;
+        object.Y = point.Y;
+        object.code = point.Code;
+        objects.push_back(object);
+    }
+    return objects;
+}
+
+}  // namespace ΕντολέςACAD

@@ -1,0 +1,411 @@
+// Typing into the grid and using the mouse on it, as the fit windows set up their
+// point grids: code (upper case), X and Y (numbers), a shaded read-only result
+// column, no row header, the whole text selected when an edit opens, and an empty
+// last row kept for new input.
+//
+// Geometry without a row header, with grid lines: column c spans x 1 + 65 (c - 1)
+// … + 64 and row r spans y 17 + 16 (r - 1) … + 15 of the surface; the header row
+// y 1 … 16.
+
+#include "grid/tabulon.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QScrollBar>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr int CodeCol = 1, XCol = 2, YCol = 3, ResultCol = 4;
+
+QPoint cellCentre(int row, int col)
+{
+    return {1 + 65 * (col - 1) + 32, 17 + 16 * (row - 1) + 7};
+}
+
+class PointGrid : public testing::Test {
+protected:
+    QWidget window;
+    tabulon* grid = new tabulon(&window);
+    QLineEdit* other = new QLineEdit(&window); // another control of the window
+    QStringList events;
+
+    void SetUp() override
+    {
+        auto* layout = new QVBoxLayout(&window);
+        layout->addWidget(grid);
+        layout->addWidget(other);
+        window.resize(420, 360);
+        grid->setCols(4);
+        grid->setRows(1);
+        grid->setRowHeader(false);
+        grid->setAllowSelection(false);
+        grid->setSelectText(true);
+        grid->setAutoNewRow(true);
+        const QStringList headers{"Κωδικός", "X", "Y", "Υπόλοιπο"};
+        for (int c = 1; c <= 4; ++c)
+            grid->setTextMatrix(0, c, headers[c - 1]);
+        grid->setColMask(CodeCol, 1);
+        grid->setColMask(XCol, 2);
+        grid->setColMask(YCol, 2);
+        grid->setColAllowEdit(ResultCol, false);
+        grid->setCellBackColor(ResultCol, 1, 0xE0E0E0);
+        window.show();
+        QApplication::setActiveWindow(&window);
+        grid->setFocus();
+        record();
+    }
+
+    void record()
+    {
+        QObject::connect(grid, &tabulon::BeforeEdit, [this](qint16& r, qint16& c, bool&) {
+            events << QStringLiteral("BeforeEdit %1 %2").arg(r).arg(c);
+        });
+        QObject::connect(grid, &tabulon::AfterEdit, [this](qint16& r, qint16& c, QString& v) {
+            events << QStringLiteral("AfterEdit %1 %2 %3").arg(r).arg(c).arg(v);
+        });
+        QObject::connect(grid, &tabulon::BeforeAddRow, [this](bool&) { events << "BeforeAddRow"; });
+        QObject::connect(grid, &tabulon::AfterAddRow,
+                         [this](qint16& r) { events << QStringLiteral("AfterAddRow %1").arg(r); });
+        QObject::connect(grid, &tabulon::MouseDown, [this](qint16& b, qint16&, float&, float&) {
+            events << QStringLiteral("MouseDown %1").arg(b);
+        });
+    }
+
+    QLineEdit* editor() { return grid->findChild<QLineEdit*>(QStringLiteral("txtEdit")); }
+    QWidget* surface() { return grid->viewport(); }
+
+    // Keys go to the surface until the editor opens, then to the editor.
+    void type(const QString& text)
+    {
+        for (const QChar ch : text) {
+            QWidget* target = editor()->isVisible() ? static_cast<QWidget*>(editor()) : grid;
+            QTest::keyClick(target, ch.toLatin1());
+            QCoreApplication::processEvents();
+        }
+    }
+    void key(Qt::Key k)
+    {
+        QWidget* target = editor()->isVisible() ? static_cast<QWidget*>(editor()) : grid;
+        QTest::keyClick(target, k);
+        QCoreApplication::processEvents();
+    }
+    void goTo(int row, int col)
+    {
+        grid->setRow(row);
+        grid->setCol(col);
+    }
+    void press(QPoint at, Qt::MouseButton button = Qt::LeftButton, Qt::KeyboardModifiers mods = {})
+    {
+        QTest::mousePress(surface(), button, mods, at);
+        QTest::mouseRelease(surface(), button, mods, at);
+        QCoreApplication::processEvents();
+    }
+    void move(QPoint at, Qt::MouseButtons buttons)
+    {
+        QMouseEvent e(QEvent::MouseMove, at, surface()->mapToGlobal(at), Qt::NoButton, buttons, Qt::NoModifier);
+        QApplication::sendEvent(surface(), &e);
+    }
+};
+
+} // namespace
+
+TEST_F(PointGrid, TypedPointLandsInTheCellsAndANewRowWaitsBelow)
+{
+    goTo(1, CodeCol);
+    type("k1");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, CodeCol), QStringLiteral("K1"));
+    EXPECT_EQ(events, QStringList({"BeforeEdit 1 1", "BeforeAddRow", "AfterAddRow 2", "AfterEdit 1 1 K1"}));
+    EXPECT_EQ(grid->Rows(), 2);
+
+    events.clear();
+    goTo(1, XCol);
+    type("1024.35");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("1024.35"));
+    EXPECT_EQ(events, QStringList({"BeforeEdit 1 2", "AfterEdit 1 2 1024.35"})); // row 1 is no longer the last
+    EXPECT_FALSE(editor()->isVisible());
+}
+
+TEST_F(PointGrid, MasksFilterWhatIsTyped)
+{
+    const struct {
+        int mask;
+        const char* typed;
+        const char* stored;
+    } cases[] = {
+        {2, "1a2-.b", "12-."},   // numbers: digits, minus and point only, in any order
+        {3, "12/x3.", "12/3"},   // dates: digits and slashes
+        {1, "ab1", "AB1"},       // upper case
+        {0, "aB", "aB"},         // anything
+    };
+    grid->setRows(3);
+    int row = 0;
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.typed);
+        ++row;
+        grid->setColMask(XCol, qint16(tc.mask));
+        goTo(row, XCol);
+        type(QLatin1String(tc.typed));
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(row, XCol), QLatin1String(tc.stored));
+    }
+    grid->setColMask(XCol, 5); // ignored
+    EXPECT_EQ(grid->ColMask(XCol), 0);
+}
+
+TEST_F(PointGrid, EnterKeepsEscDropsUpAndDownKeepAndMove)
+{
+    grid->setRows(3);
+    grid->setTextMatrix(2, XCol, QStringLiteral("12.5"));
+    goTo(2, XCol);
+    type("7");
+    key(Qt::Key_Escape);
+    EXPECT_EQ(grid->TextMatrix(2, XCol), QStringLiteral("12.5"));
+    EXPECT_EQ(events, QStringList({"BeforeEdit 2 2"}));
+
+    events.clear();
+    type("8");
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->TextMatrix(2, XCol), QStringLiteral("8"));
+    EXPECT_EQ(events, QStringList({"BeforeEdit 2 2", "AfterEdit 2 2 8"}));
+    EXPECT_EQ(grid->Row(), 3);
+
+    type("9");
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid->TextMatrix(3, XCol), QStringLiteral("9"));
+    EXPECT_EQ(grid->Row(), 2);
+}
+
+TEST_F(PointGrid, SelectTextDecidesWhetherTypingReplacesOrAppends)
+{
+    grid->setRows(2);
+    grid->setTextMatrix(1, XCol, QStringLiteral("12.5"));
+    goTo(1, XCol);
+    type("7");
+    EXPECT_EQ(editor()->text(), QStringLiteral("7"));
+    key(Qt::Key_Escape);
+
+    grid->setSelectText(false);
+    type("7");
+    EXPECT_EQ(editor()->text(), QStringLiteral("12.57"));
+}
+
+TEST_F(PointGrid, ResultColumnRaisesBeforeEditButOpensNothing)
+{
+    goTo(1, ResultCol);
+    type("5");
+    EXPECT_EQ(events, QStringList({"BeforeEdit 1 4"}));
+    EXPECT_FALSE(editor()->isVisible());
+    EXPECT_EQ(grid->Rows(), 1);
+}
+
+TEST_F(PointGrid, HostCanCancelAnEditOrAnArrowMove)
+{
+    grid->setRows(3);
+    QObject::connect(grid, &tabulon::BeforeEdit, [](qint16&, qint16&, bool& cancel) { cancel = true; });
+    goTo(1, XCol);
+    type("5");
+    EXPECT_FALSE(editor()->isVisible());
+
+    QObject::connect(grid, &tabulon::KeyDown, [](qint16& keyCode, qint16&) {
+        if (keyCode == 40)
+            keyCode = 0;
+    });
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 1);
+    key(Qt::Key_Right);
+    EXPECT_EQ(grid->Col(), YCol);
+}
+
+TEST_F(PointGrid, ArrowKeysStopAtTheEdges)
+{
+    grid->setRows(2);
+    goTo(1, 1);
+    key(Qt::Key_Left);
+    key(Qt::Key_Up);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 1);
+    goTo(2, 4);
+    key(Qt::Key_Right);
+    key(Qt::Key_Down);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 4);
+}
+
+TEST_F(PointGrid, TypingAfterClearAndRegrowEditsTheFirstDataRow)
+{
+    grid->Clear();
+    grid->setRows(3);
+    type("5");
+    key(Qt::Key_Return);
+    EXPECT_EQ(grid->TextMatrix(0, CodeCol), QStringLiteral("Κωδικός"));
+    EXPECT_EQ(grid->TextMatrix(1, CodeCol), QStringLiteral("5"));
+}
+
+TEST_F(PointGrid, CheckBoxCellsToggleByKeyQuietlyAndByMouseWithAfterEdit)
+{
+    grid->setColMask(YCol, 4);
+    goTo(1, YCol);
+    const char* expected[] = {"1", "0", "1"};
+    for (const char* text : expected) {
+        key(Qt::Key_Space);
+        EXPECT_EQ(grid->TextMatrix(1, YCol), QLatin1String(text));
+    }
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_FALSE(editor()->isVisible());
+
+    press(cellCentre(1, YCol), Qt::RightButton);
+    EXPECT_EQ(grid->TextMatrix(1, YCol), QStringLiteral("0"));
+    EXPECT_EQ(events, QStringList({"AfterEdit 1 3 0", "MouseDown 2"}));
+}
+
+// A press anywhere while an edit is open keeps what was typed and tells the host once.
+TEST_F(PointGrid, EveryPressKeepsTheTypedText)
+{
+    grid->setRows(3);
+    const struct {
+        const char* where;
+        QPoint at;
+        Qt::KeyboardModifiers mods;
+        int row, col; // the current cell afterwards
+    } cases[] = {
+        {"another cell", cellCentre(2, YCol), Qt::NoModifier, 2, YCol},
+        {"the header row", QPoint(100, 8), Qt::NoModifier, 2, YCol}, // the cell goes to the anchor
+        {"beyond the last column", QPoint(300, 30), Qt::NoModifier, 1, XCol},
+        {"a cell with Shift", cellCentre(3, YCol), Qt::ShiftModifier, 1, XCol},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.where);
+        grid->setTextMatrix(1, XCol, QString());
+        goTo(1, XCol);
+        type("42");
+        events.clear();
+        press(tc.at, Qt::LeftButton, tc.mods);
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+        EXPECT_EQ(events.filter(QStringLiteral("AfterEdit")), QStringList({"AfterEdit 1 2 42"}));
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_EQ(grid->Row(), tc.row);
+        EXPECT_EQ(grid->Col(), tc.col);
+    }
+}
+
+TEST_F(PointGrid, FocusLeavingTheGridKeepsTheTypedText)
+{
+    goTo(1, XCol);
+    type("3.5");
+    other->setFocus();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("3.5"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 3.5")));
+    EXPECT_FALSE(editor()->isVisible());
+}
+
+TEST_F(PointGrid, DoubleClickOpensTheEditorOnDataCellsOnly)
+{
+    grid->setTextMatrix(1, XCol, QStringLiteral("12.5"));
+    // A double click: the first press and release, then the double click alone.
+    press(cellCentre(1, XCol));
+    QTest::mouseDClick(surface(), Qt::LeftButton, {}, cellCentre(1, XCol));
+    EXPECT_TRUE(editor()->isVisible());
+    EXPECT_EQ(editor()->text(), QStringLiteral("12.5"));
+    key(Qt::Key_Escape);
+
+    press(QPoint(100, 8));
+    QTest::mouseDClick(surface(), Qt::LeftButton, {}, QPoint(100, 8));
+    EXPECT_FALSE(editor()->isVisible());
+}
+
+// Sizing: the pointer over a column's right edge in the header row, then a drag.
+TEST_F(PointGrid, DraggingAColumnEdgeSetsItsWidth)
+{
+    const int edge = 65 + 64 + 1; // right edge of column 2
+    move(QPoint(edge, 8), Qt::NoButton);
+    EXPECT_EQ(grid->MousePointer(), 9);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, QPoint(edge, 8));
+    move(QPoint(edge + 30, 8), Qt::LeftButton);
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(edge + 30, 8));
+    EXPECT_EQ(grid->ColWidth(XCol), edge + 30 - 65); // from the edge left of the column to the bar
+
+    const int newEdge = 65 + 95 + 1;
+    move(QPoint(newEdge, 8), Qt::NoButton);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, QPoint(newEdge, 8));
+    move(QPoint(40, 8), Qt::LeftButton); // left of the column's own left edge
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(40, 8));
+    EXPECT_EQ(grid->ColWidth(XCol), 10);
+
+    move(cellCentre(1, 1), Qt::NoButton);
+    EXPECT_EQ(grid->MousePointer(), 0);
+}
+
+class SelectingGrid : public PointGrid {
+protected:
+    void SetUp() override
+    {
+        PointGrid::SetUp();
+        grid->setAllowSelection(true);
+        grid->setRows(5);
+    }
+};
+
+TEST_F(SelectingGrid, DragSelectsABlockFromTheAnchor)
+{
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
+    move(cellCentre(4, 3), Qt::LeftButton);
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, cellCentre(4, 3));
+    EXPECT_EQ(grid->Row1(), 2);
+    EXPECT_EQ(grid->Col1(), 2);
+    EXPECT_EQ(grid->Row2(), 4);
+    EXPECT_EQ(grid->Col2(), 3);
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(grid->Col(), 2);
+}
+
+TEST_F(SelectingGrid, DragPastTheGridSelectsTowardsThatEdge)
+{
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
+    move(QPoint(350, 200), Qt::LeftButton); // right of the last column, below the last row
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(350, 200));
+    EXPECT_EQ(grid->Row2(), 5);
+    EXPECT_EQ(grid->Col2(), 4);
+}
+
+TEST_F(SelectingGrid, ShiftPressExtendsAndColumnHeaderPicksTheColumn)
+{
+    press(cellCentre(2, 2));
+    press(cellCentre(3, 4), Qt::LeftButton, Qt::ShiftModifier);
+    EXPECT_EQ(grid->Row2(), 3);
+    EXPECT_EQ(grid->Col2(), 4);
+    EXPECT_EQ(grid->Row(), 2);
+
+    grid->setSelectionMode(tabulon::SelectionByCol);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, QPoint(1 + 65 * 2 + 30, 8)); // header of column 3
+    move(cellCentre(1, 1), Qt::LeftButton); // a header pick is not dragged
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, cellCentre(1, 1));
+    EXPECT_EQ(grid->Row1(), 1);
+    EXPECT_EQ(grid->Row2(), 5);
+    EXPECT_EQ(grid->Col1(), 3);
+    EXPECT_EQ(grid->Col2(), 3);
+    EXPECT_EQ(grid->Row(), 1);
+    EXPECT_EQ(grid->Col(), 3);
+}
+
+TEST_F(SelectingGrid, DragAboveTheGridScrollsUpOneRowPerMove)
+{
+    grid->setRows(40);
+    auto* bar = grid->findChild<QScrollBar*>(QStringLiteral("scrVertical"));
+    bar->setValue(5);
+    ASSERT_EQ(grid->TopRow(), 5);
+    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(1, 2)); // row 5 on screen
+    for (int expectedTop : {4, 3, 2, 1, 1}) {
+        move(QPoint(100, -5), Qt::LeftButton);
+        EXPECT_EQ(grid->TopRow(), expectedTop);
+        EXPECT_EQ(grid->Row2(), expectedTop);
+    }
+    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(100, -5));
+    EXPECT_EQ(grid->Row1(), 5);
+}

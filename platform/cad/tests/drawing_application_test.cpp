@@ -1,0 +1,157 @@
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/dxf_file.h"
+
+#include "core/messages.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace cad;
+using messages::AssistantResult;
+using messages::ScopedAssistant;
+
+namespace {
+
+// The application with a recovery folder and file names of the test's own.
+class DrawingApplication : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        app().shutDown();
+        app().setRecoveryFolder(dir.filePath("recovery").toStdString());
+        app().setFileChooser([this](bool, const std::string&) { return chosenName; });
+    }
+    void TearDown() override
+    {
+        app().shutDown();
+        app().setFileChooser(nullptr);
+        app().setRecoveryFolder({});
+    }
+    static Application& app() { return Application::instance(); }
+    std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
+    static bool exists(const std::string& p) { return QFile::exists(QString::fromStdString(p)); }
+
+    QTemporaryDir dir;
+    std::string chosenName;
+};
+
+}  // namespace
+
+TEST_F(DrawingApplication, StartsWithAnEmptyDrawingThatNeedsNoSaving)
+{
+    EXPECT_FALSE(app().isRunning());
+    Start_Drawing_Application();
+    ASSERT_TRUE(app().isRunning());
+    EXPECT_EQ(app().activeDocument()->modelSpace().count(), 0u);
+    ScopedAssistant none;
+    EXPECT_TRUE(Ask_Save_Drawing_Before_Exit());
+    EXPECT_TRUE(none.requests().empty());
+}
+
+TEST_F(DrawingApplication, UnsavedWorkIsNeverDroppedSilently)
+{
+    app().newDrawing().modelSpace().addPoint({1, 2, 0});
+    {
+        ScopedAssistant cancel({AssistantResult(2)});  // "Άκυρο"
+        EXPECT_FALSE(Ask_Save_Drawing_Before_Exit());
+        EXPECT_FALSE(app().closeDrawing());
+        EXPECT_TRUE(app().isRunning());
+    }
+    {
+        // "Ναι" without a name chosen: nothing is saved and the drawing stays open.
+        ScopedAssistant yes({AssistantResult(0)});
+        EXPECT_FALSE(app().closeDrawing());
+        EXPECT_TRUE(app().isRunning());
+    }
+    chosenName = path("work");
+    ScopedAssistant yes({AssistantResult(0)});
+    EXPECT_TRUE(app().closeDrawing());
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_TRUE(exists(path("work.dxf")));
+}
+
+TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
+{
+    const std::string original = path("foreign.dxf");
+    {
+        QFile file(QString::fromStdString(original));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                   "0\nSPLINE\n8\n0\n0\nENDSEC\n0\nEOF\n");
+    }
+    ScopedAssistant messages;
+    ASSERT_TRUE(app().openFile(original));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_NE(messages.requests()[0].strLabels.find("SPLINE: 1"), std::string::npos);
+    EXPECT_TRUE(app().needsNewName());
+    EXPECT_EQ(app().activeDocument()->modelSpace().count(), 1u);
+
+    const QByteArray before = [&] {
+        QFile f(QString::fromStdString(original));
+        f.open(QIODevice::ReadOnly);
+        return f.readAll();
+    }();
+    chosenName.clear();
+    EXPECT_FALSE(app().save());  // no name given: nothing written
+    chosenName = path("kept.dxf");
+    EXPECT_TRUE(app().save());
+    EXPECT_EQ(app().fileName(), chosenName);
+    QFile f(QString::fromStdString(original));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), before);
+    EXPECT_FALSE(app().needsNewName());
+}
+
+TEST_F(DrawingApplication, FailedSaveKeepsTheDrawingUnsaved)
+{
+    app().newDrawing().modelSpace().addPoint({1, 2, 0});
+    ScopedAssistant messages;
+    EXPECT_FALSE(app().saveAs(path("missing/folder/x.dxf")));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_EQ(messages.requests()[0].strLabels.rfind("Η αποθήκευση του σχεδίου απέτυχε", 0), 0u);
+    EXPECT_TRUE(app().activeDocument()->isModified());
+}
+
+TEST_F(DrawingApplication, RecoveryCopiesFollowUnsavedChanges)
+{
+    Drawing& d = app().newDrawing();
+    EXPECT_FALSE(app().writeRecoveryCopy());  // nothing to keep yet
+    d.modelSpace().addPoint({1, 2, 0});
+    ASSERT_TRUE(app().writeRecoveryCopy());
+    EXPECT_TRUE(exists(app().recoveryCopyPath()));
+    EXPECT_FALSE(app().writeRecoveryCopy());  // unchanged since
+    EXPECT_TRUE(app().saveAs(path("saved.dxf")));
+    EXPECT_FALSE(exists(app().recoveryCopyPath()));
+}
+
+TEST_F(DrawingApplication, LeftoverCopiesAreOfferedOpenedDeletedOrKept)
+{
+    QDir().mkpath(dir.filePath("recovery"));
+    Drawing lost;
+    lost.modelSpace().addPoint({7, 8, 0});
+    const std::string leftover = dir.filePath("recovery/drawing-1.dxf").toStdString();
+    ASSERT_TRUE(dxf::saveDrawing(lost, leftover, nullptr));
+    app().newDrawing();
+    {
+        ScopedAssistant later({AssistantResult(2)});  // "Αργότερα"
+        Offer_Recovery_Copies();
+        ASSERT_EQ(later.requests().size(), 1u);
+        EXPECT_EQ(later.requests()[0].strButtons, "Άνοιγμα|Διαγραφή|Αργότερα");
+        EXPECT_TRUE(exists(leftover));
+    }
+    {
+        ScopedAssistant open({AssistantResult(0)});
+        Offer_Recovery_Copies();
+        EXPECT_FALSE(exists(leftover));
+        ASSERT_EQ(app().activeDocument()->modelSpace().count(), 1u);
+        EXPECT_TRUE(app().activeDocument()->isModified());
+        EXPECT_TRUE(app().fileName().empty());  // saving asks for a name
+    }
+    ASSERT_TRUE(dxf::saveDrawing(lost, leftover, nullptr));
+    ScopedAssistant remove({AssistantResult(1)});
+    Offer_Recovery_Copies();
+    EXPECT_FALSE(exists(leftover));
+}

@@ -1,0 +1,86 @@
+// A point list of 100 000 rows (code, X, Y, Z): write, save, load, look up codes.
+// Goals: save and load each under 2 s, one look-up under 1 ms.
+
+#include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/workbook_files.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+constexpr int kPoints = 100000;
+
+std::unique_ptr<workbook::Workbook> makePointList()
+{
+    auto book = std::make_unique<workbook::Workbook>();
+    workbook::Sheet& sheet = book->activeSheet();
+    for (int i = 1; i <= kPoints; ++i) {
+        sheet.setValue(i, 1, QStringLiteral("Σ%1").arg(i));
+        sheet.setValue(i, 2, 450000.0 + i * 0.125);
+        sheet.setValue(i, 3, 4200000.0 - i * 0.375);
+        sheet.setValue(i, 4, 100.0 + (i % 1000) * 0.001);
+    }
+    return book;
+}
+
+QString savedPointList(QTemporaryDir& dir)
+{
+    const QString path = dir.filePath(QStringLiteral("points.xlsx"));
+    workbook::saveXlsx(*makePointList(), path);
+    return path;
+}
+
+void BM_WritePointRows(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(makePointList());
+}
+BENCHMARK(BM_WritePointRows)->Unit(benchmark::kMillisecond);
+
+void BM_SavePointList(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const auto book = makePointList();
+    const QString path = dir.filePath(QStringLiteral("points.xlsx"));
+    for (auto _ : state) {
+        const auto result = workbook::saveXlsx(*book, path);
+        if (!result.ok)
+            state.SkipWithError("save failed");
+    }
+}
+BENCHMARK(BM_SavePointList)->Unit(benchmark::kMillisecond);
+
+void BM_LoadPointList(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    const QString path = savedPointList(dir);
+    for (auto _ : state) {
+        const auto loaded = workbook::loadWorkbook(path);
+        if (!loaded.book || loaded.book->activeSheet().usedRows() != kPoints)
+            state.SkipWithError("load failed");
+    }
+}
+BENCHMARK(BM_LoadPointList)->Unit(benchmark::kMillisecond);
+
+// 1 000 look-ups of codes spread over the list; the time per look-up is the figure.
+void BM_LookUpCodes(benchmark::State& state)
+{
+    const auto book = makePointList();
+    const workbook::Sheet& sheet = book->activeSheet();
+    std::vector<QString> codes;
+    for (int i = 0; i < 1000; ++i)
+        codes.push_back(QStringLiteral("Σ%1").arg(1 + (i * 7919) % kPoints));
+    for (auto _ : state)
+        for (const QString& code : codes)
+            benchmark::DoNotOptimize(sheet.findInColumn(1, code));
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(codes.size()));
+}
+BENCHMARK(BM_LookUpCodes)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
