@@ -93,6 +93,14 @@ bool readBoolean(const SettingsStore& store, const QString& section, const QStri
 
 QString text(const std::string& s) { return QString::fromStdString(s); }
 
+// A sheet or layer name as stored; a blank one names nothing, so the default stands.
+std::string readName(const SettingsStore& store, const QString& section, const QString& key,
+                     const std::string& fallback)
+{
+    const QString name = store.GetSetting(section, key, text(fallback));
+    return name.trimmed().isEmpty() ? fallback : name.toStdString();
+}
+
 QString styleKey(const QString& name, int value) { return name + numberText(value); }
 
 const std::array<QString, 4>& styleNames()
@@ -272,8 +280,8 @@ void LoadSettings(const SettingsStore& store, ProgramSettingsRecord& s, BandBarL
     s.Πλάτος_Διαγράμμισης = readReal(store, kSettings, QStringLiteral("Πλάτος Διαγράμμισης"), d.Πλάτος_Διαγράμμισης, 0, 1e9);
     s.Πυκνότητα_Διαγράμμισης =
         readReal(store, kSettings, QStringLiteral("Πυκνότητα Διαγράμμισης"), d.Πυκνότητα_Διαγράμμισης, 1e-9, 1e9);
-    s.Sheet = store.GetSetting(kPoints, QStringLiteral("Sheet"), text(d.Sheet)).toStdString();
-    s.Layer = store.GetSetting(kPoints, QStringLiteral("Layer"), text(d.Layer)).toStdString();
+    s.Sheet = readName(store, kPoints, QStringLiteral("Sheet"), d.Sheet);
+    s.Layer = readName(store, kPoints, QStringLiteral("Layer"), d.Layer);
     s.Height1 = static_cast<float>(readReal(store, kPoints, QStringLiteral("Height1"), d.Height1, -kFloatMax, kFloatMax));
     s.Height2 = static_cast<float>(readReal(store, kPoints, QStringLiteral("Height2"), d.Height2, -kFloatMax, kFloatMax));
     s.CodeColor = readWhole<double>(store, kPoints, QStringLiteral("CodeColor"), d.CodeColor, 0, 256);

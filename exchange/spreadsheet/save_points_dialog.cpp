@@ -26,6 +26,7 @@ frmSavePoints::frmSavePoints(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Αποθήκευση Σημείων"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(twips(4440), twips(2364));
+    useLayoutFont(*this);
 
     auto* frame1 = place(new QGroupBox(QStringLiteral(" Αποθήκευση ... "), this), "Frame1", 60, 0, 4335, 915);
     option1_[0] = place(new QRadioButton(QStringLiteral("Όλων των σημείων"), frame1), "Option1_0", 120, 240, 1935, 285);

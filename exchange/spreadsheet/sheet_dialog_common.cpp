@@ -24,10 +24,19 @@ void setBackground(QWidget* widget, const QColor& colour)
     widget->setAutoFillBackground(true);
 }
 
+void useLayoutFont(QWidget& widget)
+{
+    // The twips layout was made for an 8-point font.
+    QFont font = widget.font();
+    font.setPointSizeF(8);
+    widget.setFont(font);
+}
+
 void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips)
 {
     dialog.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     dialog.setFixedSize(twips(widthTwips), twips(heightTwips));
+    useLayoutFont(dialog);
     QPalette palette = dialog.palette();
     palette.setColor(QPalette::Window, kDialogYellow);
     dialog.setPalette(palette);

@@ -29,6 +29,9 @@ W* place(W* widget, const char* name, int left, int top, int width, int height)
     return widget;
 }
 
+// The font the twips layout was made for.
+void useLayoutFont(QWidget& widget);
+
 // Borderless tool window on top, light yellow, of the given size in twips.
 void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips);
 // Centres the dialog on the main window's inner area (or on the screen).

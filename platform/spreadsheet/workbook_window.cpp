@@ -168,6 +168,8 @@ void WorkbookWindow::syncTabs()
     }
     if (book)
         tabs_->setCurrentIndex(book->activeIndex());
+    // The bar keeps its height also when the layout was set while it had no tabs.
+    tabs_->setFixedHeight(std::max(tabs_->sizeHint().height(), 24));
     syncing_ = false;
 }
 
@@ -201,7 +203,8 @@ void WorkbookWindow::syncCursorFromSheet()
     syncing_ = true;
     selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     selection->select(wanted, QItemSelectionModel::ClearAndSelect);
-    table_->scrollTo(current);
+    if (table_->isVisible())
+        table_->scrollTo(current);
     syncing_ = false;
 }
 

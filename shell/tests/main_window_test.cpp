@@ -316,6 +316,19 @@ TEST_F(MainWindowTest, BandTogglesKeepMenuAndContextMenuInStep)
     EXPECT_TRUE(main->menuBar()->isVisible());
 }
 
+TEST_F(MainWindowTest, RightButtonOnTheBandBarShowsItsContextMenu)
+{
+    auto main = loadedMain();
+    chooseInNextPopUp(4);
+    QTest::mouseRelease(main->Toolbar(0), Qt::RightButton, {}, QPoint(2, 2));
+    EXPECT_TRUE(main->Toolbar(3)->isHidden());
+    EXPECT_FALSE(main->m_Menus()->checked(11));
+    chooseInNextPopUp(4);
+    QTest::mouseRelease(main->menuBar(), Qt::RightButton, {}, QPoint(600, 5));
+    EXPECT_FALSE(main->Toolbar(3)->isHidden());
+    EXPECT_TRUE(main->m_Menus()->checked(11));
+}
+
 TEST_F(MainWindowTest, ChoosingAMenuBarActionRunsItsCommand)
 {
     auto main = loadedMain();

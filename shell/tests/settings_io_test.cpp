@@ -218,6 +218,7 @@ TEST_F(SettingsIoTest, DamagedValuesFallBackToTheirDefaults)
     store.SaveSetting("EXCEL_Settings", "StyleΑποτελέσματα 0", "bold");
     store.SaveSetting("Coolbar", "Band 4 Visible", "maybe");
     store.SaveSetting("Coolbar", "Band 2 Width", "-10");
+    store.SaveSetting("PMSettings", "Layer", "  ");
 
     ProgramSettingsRecord s;
     BandBarLayout layout = currentLayout();
@@ -240,6 +241,7 @@ TEST_F(SettingsIoTest, DamagedValuesFallBackToTheirDefaults)
     EXPECT_FALSE(s.StyleΑποτελέσματα.bold);
     EXPECT_TRUE(layout.band(4).visible);
     EXPECT_EQ(layout.band(2).width, 8904);
+    EXPECT_EQ(s.Layer, "Points");
 }
 
 TEST_F(SettingsIoTest, WholeNumbersRoundHalvesToEven)

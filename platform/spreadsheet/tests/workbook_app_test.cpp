@@ -7,6 +7,7 @@
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
@@ -198,4 +199,37 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     book().setModified(false);
     window->close();
     EXPECT_FALSE(app().hasWorkbook());
+}
+
+TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
+{
+    app().adopt(nullptr);
+    Open_Empty_Workbook();
+    ASSERT_TRUE(app().hasWorkbook());
+    EXPECT_EQ(book().sheetCount(), 1);
+    EXPECT_FALSE(book().isModified());
+
+    // The window's New asks about unsaved work first; cancel keeps the workbook.
+    book().activeSheet().setValue(1, 1, QStringLiteral("δουλειά"));
+    WorkbookWindow* window = app().window();
+    auto* newAction = window->findChild<QAction*>(QStringLiteral("actNew"));
+    ASSERT_NE(newAction, nullptr);
+    {
+        ScopedAssistant cancel(Answers{2});
+        newAction->trigger();
+        EXPECT_EQ(book().activeSheet().text(1, 1), QStringLiteral("δουλειά"));
+    }
+    {
+        ScopedAssistant cancelExit(Answers{2});
+        EXPECT_FALSE(Close_Workbook_On_Exit());
+    }
+    ASSERT_TRUE(app().recovery().update());
+    EXPECT_TRUE(QFile::exists(app().recovery().ownCopyPath()));
+    {
+        ScopedAssistant discard(Answers{1});
+        EXPECT_TRUE(Close_Workbook_On_Exit());
+    }
+    Shut_Down_Workbook();
+    EXPECT_FALSE(app().hasWorkbook());
+    EXPECT_FALSE(QFile::exists(app().recovery().ownCopyPath()));
 }
