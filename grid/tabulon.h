@@ -368,6 +368,7 @@ private:
     void ToggleCheckBox();
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
+    void PasteThroughMask(qint16 mask);
     void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)

@@ -7,6 +7,7 @@
 
 #include <QAbstractItemModel>
 #include <QApplication>
+#include <QClipboard>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -237,6 +238,9 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->setCursorPosition(int(txtEdit->text().size()));
     txtEdit->deselect();
     txtEdit->setFont(m_fontEdit);
+    // The editor's own menu would paste past the column's mask.
+    const bool masked = m_colMask[size_t(m_col)] != 0;
+    txtEdit->setContextMenuPolicy(masked ? Qt::NoContextMenu : Qt::DefaultContextMenu);
     txtEdit->show(); // placed over the cell by ShowCurrentCell above
     if (m_selectText)
         txtEdit->selectAll();
@@ -366,10 +370,18 @@ void tabulon::CloseVisibleEditor()
 // when the key was handled here (swallowed, or typed in upper case).
 bool tabulon::ApplyColumnMask(QKeyEvent* e)
 {
-    const QString text = e->text();
-    if (text.isEmpty() || text.at(0).unicode() == 127 || m_col < 0 || size_t(m_col) >= m_colMask.size())
+    if (m_col < 0 || size_t(m_col) >= m_colMask.size())
         return false;
     const qint16 mask = m_colMask[size_t(m_col)];
+    if (mask == UpperCaseMask || mask == NumberMask || mask == DateMask) {
+        if (e->matches(QKeySequence::Paste)) {
+            PasteThroughMask(mask);
+            return true;
+        }
+    }
+    const QString text = e->text();
+    if (text.isEmpty() || text.at(0).unicode() == 127)
+        return false;
     if (mask == UpperCaseMask) {
         const QString upper = text.toUpper();
         if (upper == text)
@@ -380,6 +392,20 @@ bool tabulon::ApplyColumnMask(QKeyEvent* e)
     if (mask == NumberMask || mask == DateMask)
         return !std::all_of(text.begin(), text.end(), [mask](QChar ch) { return maskAccepts(mask, ch); });
     return false;
+}
+
+// A paste goes through the mask as a whole: upper case, or refused when any of its
+// characters could not be typed (pasting "12,5" into a number column must not give
+// 125). Blanks around the pasted text are dropped.
+void tabulon::PasteThroughMask(qint16 mask)
+{
+    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    if (mask == UpperCaseMask) {
+        txtEdit->insert(text.toUpper());
+        return;
+    }
+    if (std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); }))
+        txtEdit->insert(text);
 }
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)

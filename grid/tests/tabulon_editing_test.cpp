@@ -10,6 +10,7 @@
 #include "grid/tabulon.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -158,6 +159,31 @@ TEST_F(PointGrid, MasksFilterWhatIsTyped)
     }
     grid->setColMask(XCol, 5); // ignored
     EXPECT_EQ(grid->ColMask(XCol), 0);
+}
+
+TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
+{
+    const struct {
+        int col;
+        const char* clipboard;
+        const char* stored;
+    } cases[] = {
+        {XCol, " 1024.35 ", "1024.35"},
+        {XCol, "12,5", ""},   // refused, never read as 125
+        {CodeCol, "k12", "K12"},
+    };
+    grid->setRows(4);
+    int row = 0;
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.clipboard);
+        ++row;
+        QGuiApplication::clipboard()->setText(QLatin1String(tc.clipboard));
+        goTo(row, tc.col);
+        key(Qt::Key_Space); // opens the editor without typing
+        QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(row, tc.col), QLatin1String(tc.stored));
+    }
 }
 
 TEST_F(PointGrid, EnterKeepsEscDropsUpAndDownKeepAndMove)
