@@ -1,6 +1,7 @@
 #include "platform/cad/drawing.h"
 
 #include <algorithm>
+#include <unordered_set>
 
 namespace cad {
 
@@ -312,8 +313,10 @@ bool SelectionSet::selectOnScreen(const SelectionFilter& filter)
 void SelectionSet::addItems(const std::vector<Entity*>& entities)
 {
     dropErased();
+    // A set of members, so that a window over many entities stays linear.
+    std::unordered_set<const Entity*> present(members_.begin(), members_.end());
     for (Entity* e : entities)
-        if (std::find(members_.begin(), members_.end(), e) == members_.end())
+        if (present.insert(e).second)
             members_.push_back(e);
 }
 

@@ -323,10 +323,9 @@ void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool c
 void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
 {
     for (Entity* e : entities)
-        if (std::find(pick_->selected.begin(), pick_->selected.end(), e) == pick_->selected.end())
+        if (pick_->chosen.insert(e).second)
             pick_->selected.push_back(e);
-    std::unordered_set<const Entity*> shown(pick_->selected.begin(), pick_->selected.end());
-    view_->setHighlighted(shown);
+    view_->setHighlighted(pick_->chosen);
     statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
 }
 

@@ -57,7 +57,8 @@ private:
     struct Pick {
         Mode mode = Mode::Point;
         std::optional<Point3> point;
-        std::vector<Entity*> selected;
+        std::vector<Entity*> selected;            // in the order picked
+        std::unordered_set<const Entity*> chosen;  // the same, for look-up
         EntityAcceptor accept;
         bool done = false;
         bool cancelled = false;
