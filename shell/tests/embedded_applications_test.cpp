@@ -5,6 +5,7 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/pick_source.h"
@@ -18,6 +19,8 @@
 #include "shell/startup.h"
 #include "shell_test_support.h"
 
+#include <QMainWindow>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
 
@@ -272,6 +275,39 @@ INSTANTIATE_TEST_SUITE_P(
                       UnsavedCase{"Both", true, true, {kWorkbookQuestion, kDrawingQuestion}, {kDrawingQuestion}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(EmbeddedApplicationsTest, CancelAtTheDrawingOpensTheWorkbooksFileAgain)
+{
+    startPastSplash();
+    const QString file = folder.filePath(QStringLiteral("σημεία.xlsx"));
+    workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("Σ1"));
+    ASSERT_TRUE(workbook().saveTo(file));
+    workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("αλλαγή"));
+    drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
+
+    messages::ScopedAssistant answers({AssistantResult{1}, AssistantResult{2}});  // discard, then cancel
+    EXPECT_FALSE(main->close());
+    ASSERT_TRUE(workbook().hasWorkbook());
+    EXPECT_EQ(workbook().workbook()->filePath(), file);
+    EXPECT_EQ(workbook().workbook()->activeSheet().text(1, 1), "Σ1") << "the file as last saved";
+    EXPECT_FALSE(workbook().workbook()->isModified());
+}
+
+TEST_F(EmbeddedApplicationsTest, CommandSetsReachTheProgramsWindowsThroughTheInstalledHooks)
+{
+    startPastSplash();
+    EXPECT_EQ(ΕντολέςEXCEL::Main_Window(), main.get());
+    ΕντολέςEXCEL::Hide_Main_Window();
+    EXPECT_FALSE(main->isVisible());
+    ΕντολέςEXCEL::Show_Return_Window();
+    QWidget* returnWindow = platform_api::Find_Window(QStringLiteral("frmOK"));
+    ASSERT_TRUE(returnWindow);
+    EXPECT_EQ(returnWindow->windowTitle(), "Αποθήκευση");
+    EXPECT_FALSE(main->isVisible()) << "the main window waits for the return window";
+    QTest::keyClick(returnWindow, Qt::Key_Return);
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(platform_api::Find_Window(QStringLiteral("frmOK")));
+}
+
 TEST_F(EmbeddedApplicationsTest, AnEndWithoutTheQuestionKeepsRecoveryCopiesOfUnsavedWork)
 {
     startPastSplash();
@@ -303,16 +339,17 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     // closes the modal window by the given button.
     auto tryEveryWindowThenPress = [&](const QString& modalName, const QString& button) {
         QTimer::singleShot(0, [&, modalName, button] {
-            QWidget* modal = QApplication::activeModalWidget();
-            ASSERT_TRUE(modal);
-            EXPECT_EQ(modal->objectName(), modalName);
+            QWidget* modal = platform_api::Find_Window(modalName);
+            if (!modal) {
+                ADD_FAILURE() << modalName.toStdString() << " is not shown";
+                return;
+            }
+            EXPECT_EQ(QApplication::activeModalWidget(), modal);
             for (QWidget* w : {workbookWindow, drawingWindow, static_cast<QWidget*>(main.get())}) {
                 QTest::keyClick(w->windowHandle(), Qt::Key_A);
                 QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
             }
-            auto* press = modal->findChild<QPushButton*>(button);
-            ASSERT_TRUE(press);
-            press->click();
+            modal->findChild<QPushButton*>(button)->click();
         });
     };
 
@@ -329,6 +366,38 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     EXPECT_EQ(toDrawing.presses, 4);
     EXPECT_EQ(toMain.presses, 0);
 
+    unloadAssistantMessageBox();
+    messages::setAssistantHandler(previous);
+}
+
+TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
+{
+    startPastSplash();
+    const auto previous = messages::setAssistantHandler({});
+    installAssistantMessageBox();
+    workbook().adopt(nullptr);  // the user closed the workbook earlier
+    bool workbookStartedMeanwhile = false;
+    QTimer::singleShot(0, [&] {
+        QWidget* box = platform_api::Find_Window(QStringLiteral("frmAssistantMessage"));
+        // File > New with the mouse, through the window system as a user's clicks come.
+        if (auto* window = qobject_cast<QMainWindow*>(workbook().visibleWindow())) {
+            QMenuBar* bar = window->menuBar();
+            auto* file = window->findChild<QMenu*>(QStringLiteral("mnuFile"));
+            const QPoint title = bar->mapTo(window, bar->actionGeometry(file->menuAction()).center());
+            QTest::mouseClick(window->windowHandle(), Qt::LeftButton, {}, title);
+            auto* item = window->findChild<QAction*>(QStringLiteral("actNew"));
+            if (file->isVisible() && file->windowHandle())
+                QTest::mouseClick(file->windowHandle(), Qt::LeftButton, {}, file->actionGeometry(item).center());
+        }
+        workbookStartedMeanwhile = workbook().hasWorkbook();
+        if (!box)
+            return;
+        // "Ξανά" when the workbook is there, "Άκυρο" otherwise (the test then fails).
+        const QString button = workbookStartedMeanwhile ? QStringLiteral("Command(0)") : QStringLiteral("Command(1)");
+        box->findChild<QPushButton*>(button)->click();
+    });
+    EXPECT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    EXPECT_TRUE(workbookStartedMeanwhile);
     unloadAssistantMessageBox();
     messages::setAssistantHandler(previous);
 }
