@@ -238,6 +238,7 @@ void Offer_Recovery_Copies()
         // The recovered work is unsaved work again: it is saved to its original
         // file (or asks for a name) only when the user saves.
         loaded.book->setFilePath(copy.originalPath);
+        loaded.book->setLostOnLoad(copy.lostOnLoad);
         loaded.book->setModified(true);
         app.adopt(std::move(loaded.book));
         app.recovery().update();

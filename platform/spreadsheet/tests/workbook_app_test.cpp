@@ -19,6 +19,7 @@
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using namespace workbook_app;
 using messages::ScopedAssistant;
@@ -144,6 +145,53 @@ TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
     chosenPath = dir.filePath(QStringLiteral("ανακτημένο.xlsx"));
     ASSERT_TRUE(app().save());
     EXPECT_FALSE(QFile::exists(keeper.ownCopyPath()));
+}
+
+TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName)
+{
+    // An .xlsx with merged cells: the workbook keeps its values but not the merge.
+    const QString original = dir.filePath(QStringLiteral("merged.xlsx"));
+    {
+        const QByteArray name = QFile::encodeName(original);
+        lxw_workbook* lxw = workbook_new(name.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+        worksheet_merge_range(ws, 0, 0, 1, 2, "merged", nullptr);
+        ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+    }
+    const QByteArray originalBytes = [&] {
+        QFile f(original);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        ScopedAssistant lostNote(Answers{0});
+        ASSERT_TRUE(app().openFile(original));
+    }
+    ASSERT_TRUE(book().mustSaveUnderNewName());
+    book().activeSheet().setValue(5, 1, QStringLiteral("νέα τιμή"));
+    RecoveryKeeper& keeper = app().recovery();
+    ASSERT_TRUE(keeper.update());
+
+    // The run crashes: its copy and notes are left under a pid that is gone.
+    const QDir folder(keeper.folder());
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::rename(keeper.ownCopyPath(), folder.filePath(QStringLiteral("recovery-2147483001.xlsx"))));
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("recovery-%1.json").arg(pid)),
+                              folder.filePath(QStringLiteral("recovery-2147483001.json"))));
+    app().adopt(std::make_unique<workbook::Workbook>());
+
+    ScopedAssistant recover(Answers{0});
+    Offer_Recovery_Copies();
+    ASSERT_EQ(book().activeSheet().text(5, 1), QStringLiteral("νέα τιμή"));
+    EXPECT_TRUE(book().mustSaveUnderNewName());
+
+    // Save asks for a name; cancelling it leaves the original file as it was.
+    chosenPath.clear();
+    EXPECT_FALSE(app().save());
+    ASSERT_EQ(chooserCalls.size(), 1u);
+    EXPECT_TRUE(chooserCalls[0].first);
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), originalBytes);
 }
 
 TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)

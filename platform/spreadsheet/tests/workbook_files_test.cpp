@@ -4,7 +4,14 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <limits>
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -26,7 +33,70 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Switches the C library's numeric form to a Greek locale (decimal ","), as Qt does
+// from the environment, and back at the end. Only C and POSIX may be installed, so
+// the locale is compiled into a folder of its own when the system can do that.
+class GreekNumericLocale {
+public:
+    explicit GreekNumericLocale(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        const QString target = folder + QStringLiteral("/el_GR.UTF-8");
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("el_GR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           target});
+        if (!QFileInfo::exists(target))
+            return;
+        previousPath_ = qgetenv("LOCPATH");
+        qputenv("LOCPATH", QFile::encodeName(folder));
+        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        active_ = std::setlocale(LC_NUMERIC, "el_GR.UTF-8") != nullptr;
+    }
+    ~GreekNumericLocale()
+    {
+        if (active_)
+            std::setlocale(LC_NUMERIC, previous_.c_str());
+        if (previousPath_.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", previousPath_);
+    }
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    std::string previous_;
+    QByteArray previousPath_;
+};
+
 }  // namespace
+
+TEST(WorkbookFiles, NumbersAndWidthsSurviveASaveAndLoadUnderACommaLocale)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1234.5);
+    book.activeSheet().setValue(2, 1, -0.125);
+    book.activeSheet().setColumnWidth(1, 25.5);
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    {
+        GreekNumericLocale greek(dir.filePath(QStringLiteral("locales")));
+        if (!greek.active())
+            GTEST_SKIP() << "no Greek locale can be built here";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_STREQ(probe, "1,5");
+        const SaveResult saved = saveXlsx(book, path);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "el_GR.UTF-8");  // the program's locale stays
+
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->activeSheet().value(1, 1), CellValue(1234.5));
+        EXPECT_EQ(loaded.book->activeSheet().value(2, 1), CellValue(-0.125));
+        EXPECT_NEAR(loaded.book->activeSheet().columnWidth(1), 25.5, 1.0 / 7);
+    }
+}
 
 TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
 {
@@ -87,6 +157,25 @@ TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
     EXPECT_NEAR(t.columnWidth(2), kDefaultColumnWidth, 0.01);
     EXPECT_EQ(t.activeCell(), (CellAddress{4, 2}));
     EXPECT_EQ(t.selection(), (CellRange{4, 2, 9, 3}));
+}
+
+TEST(WorkbookFiles, NumbersWithoutAValueInAFileAreKeptAsTheTextTheSheetShows)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.activeSheet().setValue(1, 1, std::numeric_limits<double>::infinity());
+    book.activeSheet().setValue(1, 2, -std::numeric_limits<double>::infinity());
+    book.activeSheet().setValue(1, 3, std::numeric_limits<double>::quiet_NaN());
+    book.activeSheet().setValue(1, 4, 2.5);
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(saveXlsx(book, path).ok);
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.value(1, 1), CellValue(QStringLiteral("Inf")));
+    EXPECT_EQ(s.value(1, 2), CellValue(QStringLiteral("-Inf")));
+    EXPECT_EQ(s.value(1, 3), CellValue(QStringLiteral("NaN")));
+    EXPECT_EQ(s.value(1, 4), CellValue(2.5));
 }
 
 TEST(WorkbookFiles, FailingSaveLeavesTheOldFileIntact)
@@ -171,3 +260,4 @@ TEST(WorkbookFiles, UnreadableFilesAreReported)
     EXPECT_FALSE(loadWorkbook(path).book);
     EXPECT_FALSE(loadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))).error.isEmpty());
 }
+
