@@ -67,6 +67,23 @@ TEST(MorvexBox, NumericEntryFiltersKeysAndParses)
     EXPECT_EQ(f.box->Number(), 0);
 }
 
+TEST(MorvexBox, KeysWithModifiersThatStillTypeAreFiltered)
+{
+    // The text box inserts the text of a key with Ctrl+Alt or Meta; the filter
+    // must see it. Ctrl alone stays a shortcut that types nothing.
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("1.5");
+    f.key(Qt::Key_Period, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.box->textBox(), ',', Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.box->textBox(), 'a', Qt::MetaModifier);
+    EXPECT_EQ(f.box->Text(), "1.5");
+    QTest::keyClick(f.box->textBox(), '7', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f.box->Text(), "1.57");
+    QTest::keyClick(f.box->textBox(), Qt::Key_A, Qt::ControlModifier);  // select all, types nothing
+    EXPECT_EQ(f.box->SelText(), "1.57");
+}
+
 TEST(MorvexBox, CoordinateEntryWithCodes)
 {
     BoxFixture f;
@@ -172,6 +189,10 @@ TEST(MorvexBox, ClipboardKeys)
     EXPECT_EQ(f.box->Text(), "4a,53");
     f.key(Qt::Key_V, Qt::ControlModifier);  // an empty clipboard removes the selection
     EXPECT_EQ(f.box->Text(), "");
+    f.box->setText("123");
+    f.box->textBox()->setCursorPosition(1);
+    f.key(Qt::Key_V, Qt::ControlModifier);  // ... and without a selection removes nothing
+    EXPECT_EQ(f.box->Text(), "123");
 }
 
 TEST(MorvexBox, MaxLengthZeroMeansNoLimit)
