@@ -71,6 +71,21 @@ QPointer<frmAssistantMessage>& sharedBox()
     return box;
 }
 
+QPointer<QWidget>& boxOwner()
+{
+    static QPointer<QWidget> owner;
+    return owner;
+}
+
+// Makes the box modal to the owner window alone, or to the whole program without one.
+void applyOwner(frmAssistantMessage& box)
+{
+    QWidget* owner = boxOwner();
+    if (box.parentWidget() != owner)
+        box.setParent(owner, box.windowFlags());
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
 void paintBackground(QWidget* widget)
 {
     QPalette palette = widget->palette();
@@ -326,13 +341,21 @@ void installAssistantMessageBox()
         auto& shared = sharedBox();
         if (!shared)
             shared = new frmAssistantMessage;
-        if (!shared->isVisible())
+        if (!shared->isVisible()) {
+            applyOwner(*shared);
             return shared->Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
+        }
         // A message raised while the shared box is open (from its own modal loop)
         // gets a box of its own, so that the open one keeps its layout and answer.
         frmAssistantMessage nested;
+        applyOwner(nested);
         return nested.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
     });
+}
+
+void setAssistantMessageOwner(QWidget* owner)
+{
+    boxOwner() = owner;
 }
 
 void unloadAssistantMessageBox()

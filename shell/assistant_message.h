@@ -83,5 +83,11 @@ QString assistantLabelHtml(const QString& text);
 // Makes the one shared frmAssistantMessage the handler of messages::Show_Assistant.
 void installAssistantMessageBox();
 
+// The window that the box blocks while it is open (the main window). With an owner
+// the box is modal to that window only, so that the workbook and drawing windows
+// stay usable while it asks (the user opens a file there and presses "Ξανά"); without
+// one it blocks the whole program. Applies to the next box shown.
+void setAssistantMessageOwner(QWidget* owner);
+
 // Destroys the shared box (the main window's unload); a later message makes a new one.
 void unloadAssistantMessageBox();

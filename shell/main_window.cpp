@@ -196,15 +196,15 @@ void frmMain::m_Menus_Click(int item)
 {
     if (!isEnabled() || !menus_ || !menus_->enabled(item))
         return;
-    const auto* spec = main_commands::menuBarItem(item);
-    if (!spec)
+    const auto* entry = main_commands::menuBarItem(item);
+    if (!entry)
         return;
     platform_api::Play_Sound({}, kCommandSound);
     QCoreApplication::processEvents();
-    if (spec->command.kind == CommandKind::ToggleBand)
+    if (entry->command.kind == CommandKind::ToggleBand)
         toggleBandItem(item);
     else
-        runCommand(spec->command);
+        runCommand(entry->command);
 }
 
 void frmMain::Toolbar_ButtonClick(int toolbar, int position)
@@ -345,8 +345,8 @@ int frmMain::showGridPopUp(const QPoint& globalPos)
 
 void frmMain::m_Menus_ItemHighlight(int item, bool /*enabled*/, bool /*separator*/)
 {
-    const auto* spec = main_commands::menuBarItem(item);
-    setStatusText(spec ? spec->statusText : QString());
+    const auto* entry = main_commands::menuBarItem(item);
+    setStatusText(entry ? entry->statusText : QString());
 }
 
 void frmMain::setStatusText(const QString& text)
@@ -405,6 +405,12 @@ QMenu* frmMain::createPopupMenu()
 
 void frmMain::closeEvent(QCloseEvent* event)
 {
+    // Unsaved work in the workbook or the drawing is never dropped unasked: a
+    // cancel keeps the program running.
+    if (!unloaded_ && exitQuestion_ && !exitQuestion_()) {
+        event->ignore();
+        return;
+    }
     mdiArea_->closeAllSubWindows();
     if (!mdiArea_->subWindowList().isEmpty()) {
         event->ignore();  // a window refused to close

@@ -40,6 +40,9 @@ public:
 
     // Run by the unload after the settings are written (the message box's unload).
     void setMessageBoxUnload(std::function<void()> unload) { unloadMessageBox_ = std::move(unload); }
+    // Asked before the main window closes (unsaved work in the workbook or the
+    // drawing); false keeps the program running.
+    void setExitQuestion(std::function<bool()> question) { exitQuestion_ = std::move(question); }
     // Whether closing the main window ends the program (tests keep it running).
     void setQuitOnUnload(bool quit) { quitOnUnload_ = quit; }
 
@@ -104,6 +107,7 @@ private:
     NumberedMenu* gridPopUp_ = nullptr;
     QHash<QString, QPointer<QWidget>> singleWindows_;
     std::function<void()> unloadMessageBox_;
+    std::function<bool()> exitQuestion_;
     bool loaded_ = false;
     bool unloaded_ = false;
     bool quitOnUnload_ = true;

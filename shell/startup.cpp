@@ -2,6 +2,7 @@
 
 #include "platform/settings/settings_store.h"
 #include "shell/assistant_message.h"
+#include "shell/embedded_applications.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
@@ -10,6 +11,7 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSessionManager>
+#include <QTimer>
 
 namespace General {
 
@@ -20,8 +22,11 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     // ends it instead, also while modeless windows are open.
     app.setQuitOnLastWindowClosed(false);
 
+    // An empty workbook and an empty drawing are open from the start.
+    embedded_applications::Open_Documents();
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
+    embedded_applications::Connect_Main_Window(*main);
 
     auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -33,8 +38,14 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
     main->showMaximized();
+    embedded_applications::Show_Windows_Behind(main.get());
     splash->raise();
     splash->activateWindow();
+    // Recovery copies are offered once the main window takes input.
+    frmMain* shown = main.get();
+    QObject::connect(splash, &QObject::destroyed, shown, [shown] {
+        QTimer::singleShot(0, shown, embedded_applications::Offer_Recovery_Copies);
+    });
 
     // An end of the session without a close of the main window still releases the
     // connections and writes the settings (the unload runs once whatever comes first).

@@ -10,8 +10,10 @@ class frmMain;
 
 namespace General {
 
-// Everything of the start up to the event loop: the main window is loaded and shown
-// behind the splash. It must outlive the event loop.
+// Everything of the start up to the event loop: the empty workbook and drawing are
+// opened, the main window is loaded and shown behind the splash with the workbook
+// and drawing windows behind it, and the recovery copies are offered once the splash
+// has closed. The main window must outlive the event loop.
 std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store);
 
 // Runs the program; returns its exit code.

@@ -3,7 +3,10 @@
 // program folder, recorded sounds, addresses and started programs, and windows
 // registered under every name the main window opens.
 
+#include "platform/cad/drawing_application.h"
 #include "platform/settings/settings_store.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/workbook_app.h"
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
 
@@ -39,6 +42,9 @@ protected:
     {
         ASSERT_TRUE(folder.isValid());
         platform_api::setProgramFolder(folder.path());
+        // The start offers recovery copies: only this test's own may be found.
+        workbook_app::Application::instance().recovery().setFolder(recoveryFolder());
+        cad::Application::instance().setRecoveryFolder(recoveryFolder().toStdString());
         QDir(folder.path()).mkpath(QStringLiteral("help/Manual"));
         QFile home(folder.filePath(QStringLiteral("help/Manual/Home.htm")));
         ASSERT_TRUE(home.open(QIODevice::WriteOnly));
@@ -78,6 +84,8 @@ protected:
             });
         }
     }
+
+    QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }
 
     QString sound(int number) const { return platform_api::soundFile(number); }
 

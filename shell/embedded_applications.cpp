@@ -1,0 +1,181 @@
+#include "shell/embedded_applications.h"
+
+#include "exchange/cad/acad_commands.h"
+#include "exchange/cad/drawing_point_source.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/excel_point_source.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_window.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/workbook_app.h"
+#include "platform/spreadsheet/workbook_window.h"
+#include "shell/assistant_message.h"
+#include "shell/main_window.h"
+#include "shell/pick_screen.h"
+#include "shell/platform_api.h"
+#include "shell/prompt_window.h"
+#include "shell/return_window.h"
+#include "shell/shutdown_hooks.h"
+
+#include <QFileInfo>
+#include <QPointer>
+
+namespace embedded_applications {
+namespace {
+
+ΕντολέςACAD::DrawingPointSource& drawingPointSource()
+{
+    static ΕντολέςACAD::DrawingPointSource source;
+    return source;
+}
+
+void installSpreadsheetHooks(frmMain& main)
+{
+    const QPointer<QWidget> window(&main);
+    auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+    hooks.hideMainWindow = [] { Pick_Screen().Hide_Main_Window(); };
+    hooks.showMainWindow = [] { Pick_Screen().Show_Main_Window(); };
+    hooks.showSelectionPrompt = [window](const std::string& text) { Show_Selection_Prompt(window, text); };
+    hooks.showReturnWindow = [window] { Show_Return_Window(window); };
+    hooks.mainWindow = [window]() -> QWidget* { return window; };
+}
+
+void installPickWindows()
+{
+    ΕντολέςACAD::Set_Pick_Windows({
+        [](const std::string& text) { Pick_Screen().Show_Pick_Prompt(text); },
+        [] { Pick_Screen().Close_Pick_Prompt(); },
+        [] { Pick_Screen().Show_Main_Window(); },
+        [] { ΕντολέςACAD::Restore_Drawing_Window(); },
+    });
+}
+
+void installConnectionReleases()
+{
+    // The unload runs them in this order, before it writes the settings.
+    shutdown_hooks::clearConnectionReleases();
+    shutdown_hooks::addConnectionRelease(Release_Spreadsheet);
+    shutdown_hooks::addConnectionRelease(Release_Drawing);
+    shutdown_hooks::addConnectionRelease(Shut_Down_Workbook);
+    shutdown_hooks::addConnectionRelease(Shut_Down_Drawing);
+}
+
+}  // namespace
+
+MainWindowPickScreen& Pick_Screen()
+{
+    static MainWindowPickScreen screen;
+    return screen;
+}
+
+void Open_Documents()
+{
+    workbook_app::Open_Empty_Workbook();
+    cad::Start_Drawing_Application();
+}
+
+void Connect_Main_Window(frmMain& main)
+{
+    Pick_Screen().setMainWindow(&main);
+    setAssistantMessageOwner(&main);
+    installSpreadsheetHooks(main);
+    installPickWindows();
+    point_sources::installPointSources({&ΕντολέςEXCEL::Excel_Point_Source(), &drawingPointSource(), &Pick_Screen()});
+    main.setExitQuestion(Ask_About_Unsaved_Work);
+    installConnectionReleases();
+}
+
+void Show_Windows_Behind(QWidget* mainWindow)
+{
+    workbook_app::Application::instance().window()->show();
+    cad::Application::instance().window().show();
+    if (mainWindow) {
+        mainWindow->raise();
+        mainWindow->activateWindow();
+    }
+}
+
+void Offer_Recovery_Copies()
+{
+    workbook_app::Offer_Recovery_Copies();
+    cad::Offer_Recovery_Copies();
+}
+
+bool Ask_About_Unsaved_Work()
+{
+    // The workbook first: its question closes it. The drawing's question leaves the
+    // drawing open, and a drawing answered "Όχι" is marked saved, so it must come last
+    // lest a cancel leave unsaved work that nobody asks about again.
+    auto& book = workbook_app::Application::instance();
+    const QString bookFile = book.hasWorkbook() ? book.workbook()->filePath() : QString();
+    if (!workbook_app::Close_Workbook_On_Exit())
+        return false;
+    if (cad::Ask_Save_Drawing_Before_Exit())
+        return true;
+    // The program goes on: a workbook is open again, its file as last saved.
+    if (!bookFile.isEmpty() && QFileInfo::exists(bookFile) && book.openFile(bookFile))
+        return false;
+    workbook_app::Open_Empty_Workbook();
+    return false;
+}
+
+void Release_Spreadsheet()
+{
+    ΕντολέςEXCEL::EXCEL_Release();
+}
+
+void Release_Drawing()
+{
+    ΕντολέςACAD::ACAD_Release();
+}
+
+void Shut_Down_Workbook()
+{
+    auto& app = workbook_app::Application::instance();
+    if (app.hasWorkbook() && app.workbook()->isModified()) {
+        app.recovery().update();
+        if (QWidget* window = app.visibleWindow())
+            window->hide();
+        return;
+    }
+    workbook_app::Shut_Down_Workbook();
+}
+
+void Shut_Down_Drawing()
+{
+    auto& app = cad::Application::instance();
+    if (app.activeDocument() && app.activeDocument()->isModified()) {
+        app.writeRecoveryCopy(true);
+        if (app.hasWindow())
+            app.window().hide();
+        return;
+    }
+    cad::End_Drawing_Application();
+}
+
+void Show_Selection_Prompt(QWidget* mainWindow, const std::string& text)
+{
+    frmΜηνύματα prompt(mainWindow);
+    if (mainWindow) {
+        prompt.setParent(mainWindow, prompt.windowFlags());
+        prompt.setWindowModality(Qt::WindowModal);
+    }
+    QString shown = QString::fromStdString(text);
+    shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    prompt.setText(shown);
+    prompt.Εμφάνιση_OK(true);
+    prompt.On_Top(true);
+    prompt.exec();
+}
+
+void Show_Return_Window(QWidget* mainWindow)
+{
+    auto* window = new frmOK(mainWindow);
+    window->setAttribute(Qt::WA_DeleteOnClose);
+    window->show();
+    window->raise();
+    window->activateWindow();
+}
+
+}  // namespace embedded_applications

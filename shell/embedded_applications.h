@@ -1,0 +1,54 @@
+#pragma once
+// How the main window meets the embedded workbook and drawing applications: their
+// documents at start, the windows of the program that their command sets borrow
+// (prompt window, return window, pick screen), the point reader's sources, the
+// question about unsaved work at exit and the releases at unload.
+
+#include <string>
+
+class QWidget;
+class frmMain;
+class MainWindowPickScreen;
+
+namespace embedded_applications {
+
+// Opens the empty workbook and the empty drawing (no windows yet).
+void Open_Documents();
+
+// Installs everything that ties the command sets to this main window: the
+// spreadsheet command set's shell hooks, the CAD command set's pick windows, the
+// point reader's sources, the message box's owner, the question at exit and the
+// connection releases of the unload. Installing again replaces what was installed.
+void Connect_Main_Window(frmMain& main);
+
+// Shows the workbook and drawing windows behind the main window, so that the user
+// reaches them through the desktop's window list (open a points file, draw).
+void Show_Windows_Behind(QWidget* mainWindow);
+
+// Offers the recovery copies of the workbook, then of the drawing, left by a run
+// that ended without closing them.
+void Offer_Recovery_Copies();
+
+// Asks about unsaved work in the workbook (which closes it), then in the drawing;
+// false when the user cancelled. A cancel at the drawing opens the workbook's file
+// again (an empty workbook when it had none), so that the program goes on as before.
+bool Ask_About_Unsaved_Work();
+
+// The unload's releases: the spreadsheet connection, the CAD connection, then the
+// two applications. A document with unsaved changes that nobody was asked about (the
+// session or a signal ended the program) keeps a recovery copy for the next start.
+void Release_Spreadsheet();
+void Release_Drawing();
+void Shut_Down_Workbook();
+void Shut_Down_Drawing();
+
+// The workbook selection prompt: frmΜηνύματα with its Ok button, on top and modal to
+// the main window only, so that the user selects cells in the workbook meanwhile.
+void Show_Selection_Prompt(QWidget* mainWindow, const std::string& text);
+// The return window frmOK ("Αποθήκευση"), which shows the main window when closed.
+void Show_Return_Window(QWidget* mainWindow);
+
+// The one pick screen of the program (point reader and CAD command set).
+MainWindowPickScreen& Pick_Screen();
+
+}  // namespace embedded_applications

@@ -1,0 +1,336 @@
+// The main program with its embedded workbook and drawing: what the start opens,
+// the point reader's sources, the question at exit and which windows a question
+// blocks.
+
+#include "core/messages.h"
+#include "core/point_text.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/drawing_window.h"
+#include "platform/cad/pick_source.h"
+#include "platform/spreadsheet/workbook_window.h"
+#include "shell/assistant_message.h"
+#include "shell/embedded_applications.h"
+#include "shell/main_window.h"
+#include "shell/pick_screen.h"
+#include "shell/prompt_window.h"
+#include "shell/splash_window.h"
+#include "shell/startup.h"
+#include "shell_test_support.h"
+
+#include <QPushButton>
+#include <QWindow>
+
+namespace {
+
+using messages::AssistantResult;
+
+// Counts the key presses and mouse presses that reach a window.
+class InputCounter : public QObject {
+public:
+    explicit InputCounter(QWindow* window) { window->installEventFilter(this); }
+    int presses = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress || event->type() == QEvent::MouseButtonPress)
+            ++presses;
+        return false;
+    }
+};
+
+// Scripted picks that also note what the program's windows look like while the
+// user would be picking.
+class WatchedPicks : public cad::ScriptedPicks {
+public:
+    std::optional<std::vector<cad::Entity*>> selectOnScreen(cad::Drawing& drawing, const cad::EntityAcceptor& accept,
+                                                            const std::string& prompt) override
+    {
+        mainVisible = mainWindow && mainWindow->isVisible();
+        if (frmΜηνύματα* window = embedded_applications::Pick_Screen().prompt()) {
+            promptShown = window->isVisible();
+            promptAt = window->pos();
+            promptOkEnabled = window->cmdOk()->isEnabled();
+            promptOnTop = window->windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+            promptText = window->text();
+        }
+        return ScriptedPicks::selectOnScreen(drawing, accept, prompt);
+    }
+
+    QWidget* mainWindow = nullptr;
+    bool mainVisible = true;
+    bool promptShown = false;
+    QPoint promptAt{-1, -1};
+    bool promptOkEnabled = true;
+    bool promptOnTop = false;
+    QString promptText;
+};
+
+class EmbeddedApplicationsTest : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        ShellFixture::SetUp();
+        QDir().mkpath(recoveryFolder());
+    }
+
+    void start()
+    {
+        main = General::Start(*qApp, *store);
+        main->setQuitOnUnload(false);
+    }
+
+    void startPastSplash()
+    {
+        start();
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmSplash*>(w))
+                splash->close();
+    }
+
+    void TearDown() override
+    {
+        if (main && !main->isUnloaded()) {
+            messages::ScopedAssistant discard({AssistantResult{1}, AssistantResult{1}});
+            main->close();
+        }
+        main.reset();
+        // Whatever a test left open goes, so that the next start opens fresh documents.
+        workbook_app::Application::instance().adopt(nullptr);
+        workbook_app::Shut_Down_Workbook();
+        cad::Application::instance().setPickSource(nullptr);
+        cad::End_Drawing_Application();
+        ShellFixture::TearDown();
+    }
+
+    static workbook_app::Application& workbook() { return workbook_app::Application::instance(); }
+    static cad::Application& drawing() { return cad::Application::instance(); }
+
+    QStringList recoveryFiles() const
+    {
+        return QDir(recoveryFolder()).entryList(QDir::Files);
+    }
+
+    std::unique_ptr<frmMain> main;
+};
+
+TEST_F(EmbeddedApplicationsTest, StartOpensAnEmptyWorkbookAndDrawingWithTheirWindowsShown)
+{
+    start();
+    ASSERT_TRUE(workbook().hasWorkbook());
+    EXPECT_FALSE(workbook().workbook()->isModified());
+    ASSERT_TRUE(drawing().isRunning());
+    EXPECT_FALSE(drawing().activeDocument()->isModified());
+    EXPECT_EQ(drawing().activeDocument()->modelSpace().count(), 0);
+    // The user reaches both windows from the desktop: they are shown behind the main window.
+    EXPECT_NE(workbook().visibleWindow(), nullptr);
+    EXPECT_TRUE(drawing().window().isVisible());
+    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
+{
+    QFile leftover(QDir(recoveryFolder()).filePath(QStringLiteral("drawing-1.dxf")));
+    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+    leftover.write("0\nEOF\n");
+    leftover.close();
+    messages::ScopedAssistant answers({AssistantResult{1}});  // "Διαγραφή"
+    start();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(answers.requests().empty()) << "nothing is asked behind the splash";
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* splash = qobject_cast<frmSplash*>(w))
+            splash->close();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.requests().empty(); }, 5000));
+    ASSERT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(answers.requests()[0].strButtons, "Άνοιγμα|Διαγραφή|Αργότερα");
+    EXPECT_FALSE(leftover.exists());
+}
+
+TEST_F(EmbeddedApplicationsTest, HashCodeIsLookedUpInTheActiveSheetOfTheWorkbook)
+{
+    startPastSplash();
+    workbook::Sheet& sheet = workbook().workbook()->activeSheet();
+    sheet.setValue(1, 1, QStringLiteral("Σ1"));
+    sheet.setValue(1, 2, 4343.32);
+    sheet.setValue(1, 3, -6532.21);
+    sheet.setValue(2, 1, QStringLiteral("Σ2"));
+    sheet.setValue(2, 2, 12.5);
+    sheet.setValue(2, 3, 0.0);
+
+    const PointRecord second = point_text::Parse_Point("#Σ2", false);
+    EXPECT_EQ(second.Code, "Σ2");
+    EXPECT_DOUBLE_EQ(second.X, 12.5);
+    EXPECT_DOUBLE_EQ(second.Y, 0.0);
+    const PointRecord first = point_text::Parse_Point("#Σ1", false);
+    EXPECT_DOUBLE_EQ(first.X, 4343.32);
+    EXPECT_DOUBLE_EQ(first.Y, -6532.21);
+    EXPECT_EQ(point_text::Parse_Point("#Σ3", false).Code, "False");
+}
+
+TEST_F(EmbeddedApplicationsTest, AmpersandCodesArePickedInTheDrawingWithThePromptAtTheCorner)
+{
+    startPastSplash();
+    drawing().activeDocument()->modelSpace().addPoint({10.0, 20.0, 0.0});
+    drawing().activeDocument()->modelSpace().addPoint({-5.5, 7.25, 0.0});
+    WatchedPicks picks;
+    picks.mainWindow = main.get();
+    picks.addClicks({{-5.5, 7.25, 0.0}, {10.0, 20.0, 0.0}});
+    drawing().setPickSource(&picks);
+
+    EXPECT_EQ(point_text::Parse_Point("&Α", false).Code, "From AutoCAD");
+    EXPECT_EQ(point_text::Parse_Point("&Β", false).Code, "From AutoCAD");
+    std::vector<PointRecord> points;
+    ASSERT_TRUE(point_text::Pick_AutoCAD_Points(points, false));
+
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].Code, "Α");
+    EXPECT_DOUBLE_EQ(points[0].X, -5.5);
+    EXPECT_DOUBLE_EQ(points[0].Y, 7.25);
+    EXPECT_EQ(points[1].Code, "Β");
+    EXPECT_DOUBLE_EQ(points[1].X, 10.0);
+    EXPECT_DOUBLE_EQ(points[1].Y, 20.0);
+    // While the user picked: the main window hidden, the prompt on top at (0,0) without Ok.
+    EXPECT_FALSE(picks.mainVisible);
+    EXPECT_TRUE(picks.promptShown);
+    EXPECT_EQ(picks.promptAt, QPoint(0, 0));
+    EXPECT_FALSE(picks.promptOkEnabled);
+    EXPECT_TRUE(picks.promptOnTop);
+    EXPECT_FALSE(picks.promptText.isEmpty());
+    // Afterwards the prompt is gone and the main window is back.
+    EXPECT_EQ(embedded_applications::Pick_Screen().prompt(), nullptr);
+    EXPECT_TRUE(main->isVisible());
+}
+
+const std::string kWorkbookQuestion = "Αποθήκευση|Απόρριψη|Άκυρο";
+const std::string kDrawingQuestion = "Ναι|Όχι|Άκυρο";
+
+struct UnsavedCase {
+    const char* name;
+    bool workbookChanged;
+    bool drawingChanged;
+    // The buttons of each question when the user cancels at the last one, and when
+    // the user then discards everything.
+    std::vector<std::string> cancelQuestions;
+    std::vector<std::string> discardQuestions;
+};
+
+class UnsavedWorkAtExit : public EmbeddedApplicationsTest, public ::testing::WithParamInterface<UnsavedCase> {};
+
+std::vector<std::string> buttonsAsked(const messages::ScopedAssistant& answers)
+{
+    std::vector<std::string> asked;
+    for (const auto& request : answers.requests())
+        asked.push_back(request.strButtons);
+    return asked;
+}
+
+TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
+{
+    const UnsavedCase& c = GetParam();
+    startPastSplash();
+    if (c.workbookChanged)
+        workbook().workbook()->activeSheet().setValue(1, 1, 1.5);
+    if (c.drawingChanged)
+        drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
+
+    {
+        std::vector<AssistantResult> answers(c.cancelQuestions.size(), AssistantResult{1});
+        if (!answers.empty())
+            answers.back() = AssistantResult{2};  // "Άκυρο"
+        messages::ScopedAssistant cancel(answers);
+        EXPECT_EQ(main->close(), c.cancelQuestions.empty());
+        EXPECT_EQ(buttonsAsked(cancel), c.cancelQuestions);
+    }
+    if (c.cancelQuestions.empty()) {
+        EXPECT_TRUE(main->isUnloaded());
+        return;
+    }
+    EXPECT_FALSE(main->isUnloaded());
+    EXPECT_TRUE(main->isVisible());
+    ASSERT_TRUE(workbook().hasWorkbook()) << "the program goes on with a workbook open";
+    ASSERT_TRUE(drawing().isRunning());
+    EXPECT_EQ(drawing().activeDocument()->isModified(), c.drawingChanged);
+
+    {
+        messages::ScopedAssistant discard(std::vector<AssistantResult>(c.discardQuestions.size(), AssistantResult{1}));
+        EXPECT_TRUE(main->close());
+        EXPECT_EQ(buttonsAsked(discard), c.discardQuestions);
+    }
+    EXPECT_TRUE(main->isUnloaded());
+    EXPECT_EQ(ΕντολέςEXCEL::EXCEL_App, nullptr);
+    EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Exit, UnsavedWorkAtExit,
+    ::testing::Values(UnsavedCase{"NothingUnsaved", false, false, {}, {}},
+                      UnsavedCase{"Workbook", true, false, {kWorkbookQuestion}, {kWorkbookQuestion}},
+                      UnsavedCase{"Drawing", false, true, {kDrawingQuestion}, {kDrawingQuestion}},
+                      // The workbook discarded, then a cancel at the drawing: still asked about the drawing.
+                      UnsavedCase{"Both", true, true, {kWorkbookQuestion, kDrawingQuestion}, {kDrawingQuestion}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(EmbeddedApplicationsTest, AnEndWithoutTheQuestionKeepsRecoveryCopiesOfUnsavedWork)
+{
+    startPastSplash();
+    workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("κρατήστε με"));
+    drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
+    main->MDIForm_Unload();  // as at the end of the session or on a termination signal
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    EXPECT_TRUE(recoveryFiles().contains(QStringLiteral("drawing-%1.dxf").arg(pid)))
+        << recoveryFiles().join(' ').toStdString();
+    EXPECT_GE(recoveryFiles().size(), 2) << "the workbook's copy too: " << recoveryFiles().join(' ').toStdString();
+    EXPECT_TRUE(store->contains("Version", "Serial")) << "the settings are still written";
+}
+
+TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
+{
+    startPastSplash();
+    const auto previous = messages::setAssistantHandler({});
+    installAssistantMessageBox();
+    QWidget* workbookWindow = workbook().window();
+    workbookWindow->show();
+    QWidget* drawingWindow = &drawing().window();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(workbookWindow->windowHandle() && drawingWindow->windowHandle() && main->windowHandle());
+    InputCounter toWorkbook(workbookWindow->windowHandle());
+    InputCounter toDrawing(drawingWindow->windowHandle());
+    InputCounter toMain(main->windowHandle());
+
+    // Types into each window and clicks it while the modal window is open, then
+    // closes the modal window by the given button.
+    auto tryEveryWindowThenPress = [&](const QString& modalName, const QString& button) {
+        QTimer::singleShot(0, [&, modalName, button] {
+            QWidget* modal = QApplication::activeModalWidget();
+            ASSERT_TRUE(modal);
+            EXPECT_EQ(modal->objectName(), modalName);
+            for (QWidget* w : {workbookWindow, drawingWindow, static_cast<QWidget*>(main.get())}) {
+                QTest::keyClick(w->windowHandle(), Qt::Key_A);
+                QTest::mouseClick(w->windowHandle(), Qt::LeftButton, {}, QPoint(w->width() / 2, w->height() / 2));
+            }
+            auto* press = modal->findChild<QPushButton*>(button);
+            ASSERT_TRUE(press);
+            press->click();
+        });
+    };
+
+    tryEveryWindowThenPress(QStringLiteral("frmAssistantMessage"), QStringLiteral("Command(1)"));
+    const AssistantResult answer = messages::Show_Assistant("Ξανά|Άκυρο", "Ανοίξτε ένα βιβλίο|και πατήστε Ξανά", 4);
+    EXPECT_EQ(std::get<int>(answer), 1);
+    EXPECT_EQ(toWorkbook.presses, 2);
+    EXPECT_EQ(toDrawing.presses, 2);
+    EXPECT_EQ(toMain.presses, 0);
+
+    tryEveryWindowThenPress(QStringLiteral("frmΜηνύματα"), QStringLiteral("cmdOk"));
+    embedded_applications::Show_Selection_Prompt(main.get(), "Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες)");
+    EXPECT_EQ(toWorkbook.presses, 4);
+    EXPECT_EQ(toDrawing.presses, 4);
+    EXPECT_EQ(toMain.presses, 0);
+
+    unloadAssistantMessageBox();
+    messages::setAssistantHandler(previous);
+}
+
+}  // namespace
