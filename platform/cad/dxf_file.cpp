@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -25,6 +26,10 @@ constexpr double kRadToDeg = 180.0 / M_PI;
 // Stands in for an entity read by the fast path, so that the library finishes the
 // entity before it.
 constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
+// Words of the load report for content that is left out although of a kept type.
+constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
+constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
+constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 
 // ---------------------------------------------------------------- text encoding
 
@@ -480,6 +485,7 @@ public:
             finishAttributeDefinition();
             if (expectSectionName_ = (value == "SECTION"); expectSectionName_)
                 return;
+            followBlocks(value);
             if (inEntities() && !isKept(value))
                 ++report_.dropped[value];
             if (value == "ATTDEF" && inEntities()) {
@@ -493,6 +499,8 @@ public:
             expectSectionName_ = false;
             return;
         }
+        if (blockHeader_ && code == 2)
+            lostBlock_ = isLostBlock(value);
         if (attdef_)
             collectAttributeDefinition(code, value);
     }
@@ -790,8 +798,12 @@ private:
     template <class Make>
     void addWith(const std::string& rawLayer, int color, bool paperSpace, Make&& make)
     {
-        if (skipping_ || paperSpace)
+        if (skipping_)
             return;
+        if (paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
         guard([&] {
             EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             // Most entities of a file share a few layers: the name is decoded and the
@@ -844,8 +856,10 @@ private:
             return;
         PendingAttdef a = std::move(*attdef_);
         attdef_.reset();
-        if (a.paperSpace)
+        if (a.paperSpace) {
+            ++report_.dropped[kPaperSpace];
             return;
+        }
         guard([&] {
             EntityContainer& into = a.block ? static_cast<EntityContainer&>(*a.block) : d_.modelSpace();
             const std::string layer = text(a.layer);
@@ -857,6 +871,32 @@ private:
             if (a.color >= 0 && a.color <= 256)
                 def.setColor(a.color);
         });
+    }
+
+    // The contents of blocks whose name starts with "*" are not kept: paper-space
+    // layouts and anonymous blocks are lost with them, and are reported; dimension
+    // graphics (*D) and hatch graphics of old files (*X) belong to entities that are
+    // reported or kept themselves.
+    static bool isLostBlock(const std::string& name)
+    {
+        if (name.size() < 2 || name[0] != '*')
+            return false;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+        return kind != 'D' && kind != 'X';
+    }
+
+    void followBlocks(const std::string& word)
+    {
+        if (section_ != "BLOCKS")
+            return;
+        if (word == "BLOCK" || word == "ENDBLK") {
+            blockHeader_ = word == "BLOCK";
+            lostBlock_ = false;
+            return;
+        }
+        blockHeader_ = false;
+        if (lostBlock_ && word != "ENDSEC")
+            ++report_.dropped[kLostBlockContent];
     }
 
     void finishLoop()
@@ -884,6 +924,8 @@ private:
     LoadReport& report_;
     std::string section_;
     bool expectSectionName_ = false;
+    bool blockHeader_ = false;  // between BLOCK and the block's first entity
+    bool lostBlock_ = false;    // inside a block whose contents are not kept
     bool greek_ = false;
     bool skipping_ = false;
     std::string activeLayer_;
@@ -971,6 +1013,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     std::string section;
     bool expectSectionName = false;
     bool sawSection = false;
+    bool sawEnd = false;
     bool fast = false;
     try {
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
@@ -1005,8 +1048,10 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
             }
             feedLibrary(*code, value);
             libraryIdle = false;
-            if (*code == 0 && value == "EOF")
+            if (*code == 0 && value == "EOF") {
+                sawEnd = true;
                 break;
+            }
         }
         if (fast)
             reader.finishFast();
@@ -1019,6 +1064,9 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     reader.finish();
+    // A file cut short has lost what followed; a save over it must not look complete.
+    if (!sawEnd)
+        ++report.dropped[kCutFile];
     drawing.setModified(false);
     return true;
 }
