@@ -34,17 +34,26 @@ constexpr const char* kCutFile = "το αρχείο τελειώνει πριν 
 // ---------------------------------------------------------------- text encoding
 
 // Non-ASCII characters become \U+XXXX escapes; characters outside the basic plane,
-// which the format cannot carry, become "?".
+// which the format cannot carry, become "?". Control characters (a line end would
+// split the file's code/value pairs) and blanks at either end (readers strip them
+// from a value) are escaped as well.
 std::string encodeText(const std::string& utf8)
 {
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        ascii = ascii && c < 0x80;
-    if (ascii)
+    auto plain = [&](char32_t cp, std::size_t at, std::size_t size) {
+        if (cp == ' ')
+            return at != 0 && at + 1 != size;
+        return cp > 0x20 && cp < 0x7F;
+    };
+    bool asIs = true;
+    for (std::size_t i = 0; i < utf8.size() && asIs; ++i)
+        asIs = plain(static_cast<unsigned char>(utf8[i]), i, utf8.size());
+    if (asIs)
         return utf8;
     std::string out;
-    for (char32_t cp : QString::fromStdString(utf8).toUcs4()) {
-        if (cp < 0x80) {
+    const QList<uint> codes = QString::fromStdString(utf8).toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t cp = codes[i];
+        if (plain(cp, static_cast<std::size_t>(i), static_cast<std::size_t>(codes.size()))) {
             out += static_cast<char>(cp);
         } else if (cp <= 0xFFFF) {
             char hex[8];
@@ -488,10 +497,10 @@ public:
             followBlocks(value);
             if (inEntities() && !isKept(value))
                 ++report_.dropped[value];
-            if (value == "ATTDEF" && inEntities()) {
+            // Which block the definition belongs to is known only once the library
+            // has finished the block's header: it is taken when the definition ends.
+            if (value == "ATTDEF" && (section_ == "ENTITIES" || section_ == "BLOCKS"))
                 attdef_ = PendingAttdef{};
-                attdef_->block = block_;
-            }
             return;
         }
         if (expectSectionName_ && code == 2) {
@@ -757,7 +766,6 @@ private:
     }
 
     struct PendingAttdef {
-        Block* block = nullptr;
         Point3 at;
         double height = 1.0;
         double rotation = 0.0;
@@ -856,12 +864,14 @@ private:
             return;
         PendingAttdef a = std::move(*attdef_);
         attdef_.reset();
+        if (skipping_)
+            return;
         if (a.paperSpace) {
             ++report_.dropped[kPaperSpace];
             return;
         }
         guard([&] {
-            EntityContainer& into = a.block ? static_cast<EntityContainer&>(*a.block) : d_.modelSpace();
+            EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             const std::string layer = text(a.layer);
             d_.layers().add(layer);
             AttributeDefinition& def =

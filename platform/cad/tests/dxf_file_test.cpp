@@ -134,6 +134,31 @@ TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
     EXPECT_EQ(again.getAttributes()[0]->tagString(), "DIZORIZEVEDIVAZ");
 }
 
+// A line end inside a text would split the file's pairs and make the whole drawing
+// unreadable; blanks at the ends of a code are part of it. The attribute definition is
+// the block's first entity, which must stay in the block.
+TEST(DxfFile, TextsWithLineEndsAndOuterBlanksRoundTrip)
+{
+    const std::string texts[] = {"Σ1\nΣ2", "line\r\nend", " leading", "trailing ", " ", "tab\there"};
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dxf").toStdString();
+    for (const std::string& value : texts) {
+        Drawing d;
+        auto& block = d.blocks().add("DovuzeVizaz", {});
+        block.addAttribute(3, 0, "Point Code : ", {-3, -3, 0}, "DIZORIZEVEDIVAZ", value);
+        d.modelSpace().insertBlock({1, 2, 0}, "DovuzeVizaz", 1, 1, 1, 0).getAttributes()[0]->setTextString(value);
+        d.modelSpace().addText(value, {0, 0, 0}, 1);
+        d.modelSpace().addPoint({5, 6, 0});
+        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+        Drawing loaded;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(loaded, path, report)) << report.error;
+        EXPECT_FALSE(report.lossy()) << dxf::droppedSummary(report);
+        EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace())) << value;
+        EXPECT_EQ(describeAll(loaded.blocks().item("DovuzeVizaz")), describeAll(block)) << value;
+    }
+}
+
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
 {
     Drawing d;
