@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -25,21 +26,34 @@ constexpr double kRadToDeg = 180.0 / M_PI;
 // Stands in for an entity read by the fast path, so that the library finishes the
 // entity before it.
 constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
+// Words of the load report for content that is left out although of a kept type.
+constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
+constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
+constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 
 // ---------------------------------------------------------------- text encoding
 
 // Non-ASCII characters become \U+XXXX escapes; characters outside the basic plane,
-// which the format cannot carry, become "?".
+// which the format cannot carry, become "?". Control characters (a line end would
+// split the file's code/value pairs) and blanks at either end (readers strip them
+// from a value) are escaped as well.
 std::string encodeText(const std::string& utf8)
 {
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        ascii = ascii && c < 0x80;
-    if (ascii)
+    auto plain = [&](char32_t cp, std::size_t at, std::size_t size) {
+        if (cp == ' ')
+            return at != 0 && at + 1 != size;
+        return cp > 0x20 && cp < 0x7F;
+    };
+    bool asIs = true;
+    for (std::size_t i = 0; i < utf8.size() && asIs; ++i)
+        asIs = plain(static_cast<unsigned char>(utf8[i]), i, utf8.size());
+    if (asIs)
         return utf8;
     std::string out;
-    for (char32_t cp : QString::fromStdString(utf8).toUcs4()) {
-        if (cp < 0x80) {
+    const QList<uint> codes = QString::fromStdString(utf8).toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t cp = codes[i];
+        if (plain(cp, static_cast<std::size_t>(i), static_cast<std::size_t>(codes.size()))) {
             out += static_cast<char>(cp);
         } else if (cp <= 0xFFFF) {
             char hex[8];
@@ -480,12 +494,13 @@ public:
             finishAttributeDefinition();
             if (expectSectionName_ = (value == "SECTION"); expectSectionName_)
                 return;
+            followBlocks(value);
             if (inEntities() && !isKept(value))
                 ++report_.dropped[value];
-            if (value == "ATTDEF" && inEntities()) {
+            // Which block the definition belongs to is known only once the library
+            // has finished the block's header: it is taken when the definition ends.
+            if (value == "ATTDEF" && (section_ == "ENTITIES" || section_ == "BLOCKS"))
                 attdef_ = PendingAttdef{};
-                attdef_->block = block_;
-            }
             return;
         }
         if (expectSectionName_ && code == 2) {
@@ -493,6 +508,8 @@ public:
             expectSectionName_ = false;
             return;
         }
+        if (blockHeader_ && code == 2)
+            lostBlock_ = isLostBlock(value);
         if (attdef_)
             collectAttributeDefinition(code, value);
     }
@@ -749,7 +766,6 @@ private:
     }
 
     struct PendingAttdef {
-        Block* block = nullptr;
         Point3 at;
         double height = 1.0;
         double rotation = 0.0;
@@ -790,8 +806,12 @@ private:
     template <class Make>
     void addWith(const std::string& rawLayer, int color, bool paperSpace, Make&& make)
     {
-        if (skipping_ || paperSpace)
+        if (skipping_)
             return;
+        if (paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
         guard([&] {
             EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             // Most entities of a file share a few layers: the name is decoded and the
@@ -844,10 +864,14 @@ private:
             return;
         PendingAttdef a = std::move(*attdef_);
         attdef_.reset();
-        if (a.paperSpace)
+        if (skipping_)
             return;
+        if (a.paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
         guard([&] {
-            EntityContainer& into = a.block ? static_cast<EntityContainer&>(*a.block) : d_.modelSpace();
+            EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             const std::string layer = text(a.layer);
             d_.layers().add(layer);
             AttributeDefinition& def =
@@ -857,6 +881,32 @@ private:
             if (a.color >= 0 && a.color <= 256)
                 def.setColor(a.color);
         });
+    }
+
+    // The contents of blocks whose name starts with "*" are not kept: paper-space
+    // layouts and anonymous blocks are lost with them, and are reported; dimension
+    // graphics (*D) and hatch graphics of old files (*X) belong to entities that are
+    // reported or kept themselves.
+    static bool isLostBlock(const std::string& name)
+    {
+        if (name.size() < 2 || name[0] != '*')
+            return false;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+        return kind != 'D' && kind != 'X';
+    }
+
+    void followBlocks(const std::string& word)
+    {
+        if (section_ != "BLOCKS")
+            return;
+        if (word == "BLOCK" || word == "ENDBLK") {
+            blockHeader_ = word == "BLOCK";
+            lostBlock_ = false;
+            return;
+        }
+        blockHeader_ = false;
+        if (lostBlock_ && word != "ENDSEC")
+            ++report_.dropped[kLostBlockContent];
     }
 
     void finishLoop()
@@ -884,6 +934,8 @@ private:
     LoadReport& report_;
     std::string section_;
     bool expectSectionName_ = false;
+    bool blockHeader_ = false;  // between BLOCK and the block's first entity
+    bool lostBlock_ = false;    // inside a block whose contents are not kept
     bool greek_ = false;
     bool skipping_ = false;
     std::string activeLayer_;
@@ -971,6 +1023,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     std::string section;
     bool expectSectionName = false;
     bool sawSection = false;
+    bool sawEnd = false;
     bool fast = false;
     try {
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
@@ -1005,8 +1058,10 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
             }
             feedLibrary(*code, value);
             libraryIdle = false;
-            if (*code == 0 && value == "EOF")
+            if (*code == 0 && value == "EOF") {
+                sawEnd = true;
                 break;
+            }
         }
         if (fast)
             reader.finishFast();
@@ -1019,6 +1074,9 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     reader.finish();
+    // A file cut short has lost what followed; a save over it must not look complete.
+    if (!sawEnd)
+        ++report.dropped[kCutFile];
     drawing.setModified(false);
     return true;
 }

@@ -124,10 +124,22 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
     auto& other = drawing().selectionSets().add("SS2");
     whilePicking([] {
         QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
+        // Esc in the middle of a window: the window goes with the cancelled selection.
+        QTest::mousePress(&view(), Qt::LeftButton, {}, pixelOf(-5, -5));
         QTest::keyClick(&window(), Qt::Key_Escape);
     });
     EXPECT_FALSE(other.selectOnScreen());
     EXPECT_EQ(other.count(), 0u);
+
+    // The button let go during the next selection starts no window from the old corner.
+    auto& next = drawing().selectionSets().add("SS3");
+    whilePicking([] {
+        QTest::mouseMove(&view(), pixelOf(5, 5));
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, pixelOf(5, 5));
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(next.selectOnScreen({{0, "POINT"}}));
+    EXPECT_EQ(next.count(), 0u);
 }
 
 TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)

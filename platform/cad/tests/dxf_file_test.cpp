@@ -134,6 +134,31 @@ TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
     EXPECT_EQ(again.getAttributes()[0]->tagString(), "DIZORIZEVEDIVAZ");
 }
 
+// A line end inside a text would split the file's pairs and make the whole drawing
+// unreadable; blanks at the ends of a code are part of it. The attribute definition is
+// the block's first entity, which must stay in the block.
+TEST(DxfFile, TextsWithLineEndsAndOuterBlanksRoundTrip)
+{
+    const std::string texts[] = {"Σ1\nΣ2", "line\r\nend", " leading", "trailing ", " ", "tab\there"};
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dxf").toStdString();
+    for (const std::string& value : texts) {
+        Drawing d;
+        auto& block = d.blocks().add("DovuzeVizaz", {});
+        block.addAttribute(3, 0, "Point Code : ", {-3, -3, 0}, "DIZORIZEVEDIVAZ", value);
+        d.modelSpace().insertBlock({1, 2, 0}, "DovuzeVizaz", 1, 1, 1, 0).getAttributes()[0]->setTextString(value);
+        d.modelSpace().addText(value, {0, 0, 0}, 1);
+        d.modelSpace().addPoint({5, 6, 0});
+        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+        Drawing loaded;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(loaded, path, report)) << report.error;
+        EXPECT_FALSE(report.lossy()) << dxf::droppedSummary(report);
+        EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace())) << value;
+        EXPECT_EQ(describeAll(loaded.blocks().item("DovuzeVizaz")), describeAll(block)) << value;
+    }
+}
+
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
 {
     Drawing d;
@@ -174,6 +199,50 @@ TEST(DxfFile, EntitiesTheModelCannotKeepAreReported)
     EXPECT_EQ(report.dropped["MLINE"], 1);
     EXPECT_TRUE(report.lossy());  // the circle of radius 0 is refused too
     EXPECT_NE(dxf::droppedSummary(report).find("ARC: 2"), std::string::npos);
+}
+
+// Content the model does not keep although each entity alone is of a kept type: a
+// save over such a file would lose it, so the load must say so.
+TEST(DxfFile, PaperSpaceAnonymousBlocksAndACutFileAreReportedAsLeftOut)
+{
+    const std::string line = "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    const std::string modelLine = "0\nLINE\n" + line;
+    const std::string paperLine = "0\nLINE\n67\n1\n" + line;
+    const auto block = [&](const char* name) {
+        return std::string("0\nBLOCK\n8\n0\n2\n") + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name +
+               "\n" + modelLine + modelLine + "0\nENDBLK\n8\n0\n";
+    };
+    const std::string end = "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t kept;
+        bool lossy;
+    } cases[] = {
+        {"paper-space entity", "0\nSECTION\n2\nENTITIES\n" + modelLine + paperLine + end, 1, true},
+        {"paper-space reference",
+         "0\nSECTION\n2\nENTITIES\n" + modelLine + "0\nINSERT\n67\n1\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n" + end,
+         1, true},
+        {"anonymous block", "0\nSECTION\n2\nBLOCKS\n" + block("*U1") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                                modelLine + end, 1, true},
+        {"named block and dimension graphics",
+         "0\nSECTION\n2\nBLOCKS\n" + block("*D1") + block("B") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+             modelLine + end, 1, false},
+        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("case.dxf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file.data(), static_cast<qint64>(c.file.size()));
+        file.close();
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << c.name << ": " << report.error;
+        EXPECT_EQ(d.modelSpace().count(), c.kept) << c.name;
+        EXPECT_EQ(report.lossy(), c.lossy) << c.name << ": " << dxf::droppedSummary(report);
+    }
 }
 
 TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
