@@ -150,8 +150,15 @@ bool Application::saveAs(const std::string& path)
     if (path.empty())
         return false;
     std::string target = path;
-    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty())
+    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty()) {
         target += ".dxf";
+        // The file dialog asked about replacing the name as typed, not this one.
+        if (target != fileName_ && QFileInfo::exists(QString::fromStdString(target)) &&
+            answerIndex(messages::Show_Assistant(
+                "Ναι|Όχι",
+                "Το αρχείο υπάρχει ήδη|Το σχέδιο " + target + " υπάρχει ήδη. Θέλετε να αντικατασταθεί;", 2)) != 0)
+            return false;
+    }
     return saveTo(target);
 }
 
