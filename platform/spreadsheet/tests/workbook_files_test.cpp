@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <clocale>
+#include <functional>
 #include <limits>
 #include <cstdio>
 #include <string>
@@ -261,3 +262,84 @@ TEST(WorkbookFiles, UnreadableFilesAreReported)
     EXPECT_FALSE(loadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))).error.isEmpty());
 }
 
+
+
+// Content that the import passes over without a call: each kind must be noted, or
+// a save would overwrite the user's file without it.
+TEST(WorkbookFiles, ContentTheImportPassesOverIsReportedToo)
+{
+    using Build = std::function<void(lxw_workbook*, lxw_worksheet*)>;
+    const std::pair<const char*, Build> cases[] = {
+        {"hyperlink", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_write_url(ws, 3, 0, "https://example.org", nullptr); }},
+        {"autofilter", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_autofilter(ws, 0, 0, 1, 0); }},
+        {"data validation",
+         [](lxw_workbook*, lxw_worksheet* ws) {
+             lxw_data_validation rule{};
+             rule.validate = LXW_VALIDATION_TYPE_INTEGER;
+             rule.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+             rule.minimum_number = 1;
+             rule.maximum_number = 10;
+             worksheet_data_validation_cell(ws, 0, 1, &rule);
+         }},
+        {"conditional format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             lxw_conditional_format rule{};
+             rule.type = LXW_CONDITIONAL_TYPE_CELL;
+             rule.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+             rule.value = 1;
+             rule.format = bold;
+             worksheet_conditional_format_range(ws, 0, 0, 1, 0, &rule);
+         }},
+        {"defined name", [](lxw_workbook* wb, lxw_worksheet*) { workbook_define_name(wb, "Sales", "=Data!$A$1:$A$2"); }},
+        {"table", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_add_table(ws, 4, 0, 6, 1, nullptr); }},
+        {"row height", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_set_row(ws, 0, 30, nullptr); }},
+        {"frozen panes", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_freeze_panes(ws, 1, 0); }},
+        {"protection", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_protect(ws, nullptr, nullptr); }},
+        {"hidden sheet", [](lxw_workbook* wb, lxw_worksheet*) { worksheet_hide(workbook_add_worksheet(wb, "H")); }},
+        {"rich text",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             lxw_rich_string_tuple first{bold, const_cast<char*>("έντονο")};
+             lxw_rich_string_tuple second{nullptr, const_cast<char*>(" απλό")};
+             lxw_rich_string_tuple* parts[] = {&first, &second, nullptr};
+             worksheet_write_rich_string(ws, 5, 0, parts, nullptr);
+         }},
+        {"theme font colour",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* themed = workbook_add_format(wb);
+             format_set_theme(themed, 4);
+             worksheet_write_number(ws, 5, 2, 1.2, themed);
+         }},
+        {"wrapped text",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* wrap = workbook_add_format(wb);
+             format_set_text_wrap(wrap);
+             worksheet_write_string(ws, 5, 2, "α", wrap);
+         }},
+        {"vertical alignment",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* top = workbook_add_format(wb);
+             format_set_align(top, LXW_ALIGN_VERTICAL_TOP);
+             worksheet_write_string(ws, 5, 2, "α", top);
+         }},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, build] : cases) {
+        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(what)));
+        const QByteArray name = QFile::encodeName(path);
+        lxw_workbook* lxw = workbook_new(name.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+        worksheet_write_number(ws, 0, 0, 1, nullptr);
+        worksheet_write_number(ws, 1, 0, 2, nullptr);
+        build(lxw, ws);
+        ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR) << what;
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << what << ": " << loaded.error.toStdString();
+        EXPECT_FALSE(loaded.lost.empty()) << what;
+        EXPECT_TRUE(loaded.book->mustSaveUnderNewName()) << what;
+        EXPECT_EQ(loaded.book->sheet(0).value(2, 1), CellValue(2.0)) << what;
+    }
+}
