@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -410,6 +411,9 @@ void tabulon::PasteThroughMask(qint16 mask)
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::Close && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isAncestorOf(this))
+        StoreAndCloseEditor();
     if (watched == txtEdit && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         qint16 keyCode = keyCodeOf(ke);
@@ -418,12 +422,32 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
             EditKeyDown(keyCode, shift);
             return true;
         }
+        if (keyCode == 9 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Tab leaves the cell with its text kept. The edit ends first: the focus
+            // may well come back to the surface (Shift+Tab, or no other control takes
+            // it), which is no leaving of the control and would keep the editor open.
+            if (m_editOpen && !m_editInList)
+                EndEditorEdit(true, true);
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         return ApplyColumnMask(ke);
     }
     if (watched == txtEdit && e->type() == QEvent::FocusOut
         && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
         StoreAndCloseEditor();
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+// A window that closes takes no focus from the editor, yet its host may read the
+// cells as it closes: the grid watches its ancestors for their Close event, which
+// reaches the filter before the window's own handler. (A hide would also come while
+// the window is being destroyed, when the host can no longer hear AfterEdit.)
+void tabulon::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        w->installEventFilter(this); // installed once however often it is shown
 }
 
 void tabulon::focusOutEvent(QFocusEvent* e)

@@ -341,6 +341,44 @@ TEST_F(PointGrid, FocusLeavingTheGridKeepsTheTypedText)
     EXPECT_FALSE(editor()->isVisible());
 }
 
+// Tab and Shift+Tab leave the cell: what was typed is kept, whatever the column's
+// mask, also when the focus comes back to the grid's own surface (Shift+Tab here).
+TEST_F(PointGrid, TabAndShiftTabKeepTheTypedText)
+{
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.key);
+        grid->setFocus();
+        goTo(1, XCol);
+        type("42");
+        events.clear();
+        QTest::keyClick(editor(), tc.k, tc.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+        EXPECT_EQ(events, QStringList({"AfterEdit 1 2 42"}));
+        EXPECT_FALSE(editor()->isVisible());
+        grid->setTextMatrix(1, XCol, QString());
+    }
+}
+
+// The window closing (say by a shortcut of its Ok button) takes no focus from the
+// editor, yet the typed text must be in the cell when the host reads it.
+TEST_F(PointGrid, ClosingTheWindowKeepsTheTypedText)
+{
+    goTo(1, XCol);
+    type("7.25");
+    window.close();
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("7.25"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 7.25")));
+}
+
 TEST_F(PointGrid, DoubleClickOpensTheEditorOnDataCellsOnly)
 {
     grid->setTextMatrix(1, XCol, QStringLiteral("12.5"));
