@@ -248,10 +248,12 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->raise();
     txtEdit->setFocus(Qt::OtherFocusReason);
     if (keyAscii > 32) {
-        // The character arrives as a typed key, after this returns, so that it passes
-        // the column mask like any other and replaces a selection.
+        // The character goes in as a typed key, so that it passes the column mask like
+        // any other and replaces a selection. It is sent now, not queued: keys typed
+        // right after it may already be waiting and go straight to the editor.
         const QString ch{QChar(char16_t(keyAscii))};
-        QApplication::postEvent(txtEdit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, ch));
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(txtEdit, &typed);
     }
 }
 
@@ -284,7 +286,9 @@ void tabulon::EndEditorEdit(bool keepText, bool showCell)
 }
 
 // Enter keeps the text, Esc drops it; Up and Down keep it and then move the current
-// cell, through a key queued to the surface so that AfterEdit comes first.
+// cell as the same key on the surface would (the host sees its KeyDown), after
+// AfterEdit. The move is made at once rather than queued, so that a key typed right
+// after it finds the current cell already moved.
 void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
 {
     Q_UNUSED(Shift);
@@ -299,9 +303,11 @@ void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
         break;
     case ArrowUp:
     case ArrowDown: {
-        const int key = KeyCode == ArrowUp ? Qt::Key_Up : Qt::Key_Down;
-        QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        qint16 moveKey = KeyCode;
+        qint16 noShift = 0;
         EndEditorEdit(true, true);
+        emit KeyDown(moveKey, noShift);
+        DoKeyDown(moveKey, noShift);
         break;
     }
     default:

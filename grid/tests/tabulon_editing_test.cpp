@@ -209,6 +209,25 @@ TEST_F(PointGrid, EnterKeepsEscDropsUpAndDownKeepAndMove)
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// Keys typed while the window is busy reach the widgets back to back, each to the
+// widget that has the focus by then, with no turn of the event loop between them:
+// the first must still open the editor first, and a Down must still move first.
+TEST_F(PointGrid, KeysTypedInABurstKeepTheirOrder)
+{
+    grid->setRows(3);
+    auto burst = [](const QList<Qt::Key>& keys) {
+        for (const Qt::Key k : keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    goTo(1, XCol);
+    burst({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Down, Qt::Key_4, Qt::Key_5, Qt::Key_Return});
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("123"));
+    EXPECT_EQ(grid->TextMatrix(2, XCol), QStringLiteral("45"));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(events.filter(QStringLiteral("AfterEdit")), QStringList({"AfterEdit 1 2 123", "AfterEdit 2 2 45"}));
+}
+
 TEST_F(PointGrid, SelectTextDecidesWhetherTypingReplacesOrAppends)
 {
     grid->setRows(2);
