@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -247,10 +248,12 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->raise();
     txtEdit->setFocus(Qt::OtherFocusReason);
     if (keyAscii > 32) {
-        // The character arrives as a typed key, after this returns, so that it passes
-        // the column mask like any other and replaces a selection.
+        // The character goes in as a typed key, so that it passes the column mask like
+        // any other and replaces a selection. It is sent now, not queued: keys typed
+        // right after it may already be waiting and go straight to the editor.
         const QString ch{QChar(char16_t(keyAscii))};
-        QApplication::postEvent(txtEdit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, ch));
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(txtEdit, &typed);
     }
 }
 
@@ -283,7 +286,9 @@ void tabulon::EndEditorEdit(bool keepText, bool showCell)
 }
 
 // Enter keeps the text, Esc drops it; Up and Down keep it and then move the current
-// cell, through a key queued to the surface so that AfterEdit comes first.
+// cell as the same key on the surface would (the host sees its KeyDown), after
+// AfterEdit. The move is made at once rather than queued, so that a key typed right
+// after it finds the current cell already moved.
 void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
 {
     Q_UNUSED(Shift);
@@ -298,9 +303,11 @@ void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
         break;
     case ArrowUp:
     case ArrowDown: {
-        const int key = KeyCode == ArrowUp ? Qt::Key_Up : Qt::Key_Down;
-        QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        qint16 moveKey = KeyCode;
+        qint16 noShift = 0;
         EndEditorEdit(true, true);
+        emit KeyDown(moveKey, noShift);
+        DoKeyDown(moveKey, noShift);
         break;
     }
     default:
@@ -410,6 +417,9 @@ void tabulon::PasteThroughMask(qint16 mask)
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::Close && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isAncestorOf(this))
+        StoreAndCloseEditor();
     if (watched == txtEdit && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         qint16 keyCode = keyCodeOf(ke);
@@ -418,12 +428,32 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
             EditKeyDown(keyCode, shift);
             return true;
         }
+        if (keyCode == 9 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Tab leaves the cell with its text kept. The edit ends first: the focus
+            // may well come back to the surface (Shift+Tab, or no other control takes
+            // it), which is no leaving of the control and would keep the editor open.
+            if (m_editOpen && !m_editInList)
+                EndEditorEdit(true, true);
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         return ApplyColumnMask(ke);
     }
     if (watched == txtEdit && e->type() == QEvent::FocusOut
         && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
         StoreAndCloseEditor();
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+// A window that closes takes no focus from the editor, yet its host may read the
+// cells as it closes: the grid watches its ancestors for their Close event, which
+// reaches the filter before the window's own handler. (A hide would also come while
+// the window is being destroyed, when the host can no longer hear AfterEdit.)
+void tabulon::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        w->installEventFilter(this); // installed once however often it is shown
 }
 
 void tabulon::focusOutEvent(QFocusEvent* e)

@@ -209,6 +209,25 @@ TEST_F(PointGrid, EnterKeepsEscDropsUpAndDownKeepAndMove)
     EXPECT_EQ(grid->Row(), 2);
 }
 
+// Keys typed while the window is busy reach the widgets back to back, each to the
+// widget that has the focus by then, with no turn of the event loop between them:
+// the first must still open the editor first, and a Down must still move first.
+TEST_F(PointGrid, KeysTypedInABurstKeepTheirOrder)
+{
+    grid->setRows(3);
+    auto burst = [](const QList<Qt::Key>& keys) {
+        for (const Qt::Key k : keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    goTo(1, XCol);
+    burst({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Down, Qt::Key_4, Qt::Key_5, Qt::Key_Return});
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("123"));
+    EXPECT_EQ(grid->TextMatrix(2, XCol), QStringLiteral("45"));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(events.filter(QStringLiteral("AfterEdit")), QStringList({"AfterEdit 1 2 123", "AfterEdit 2 2 45"}));
+}
+
 TEST_F(PointGrid, SelectTextDecidesWhetherTypingReplacesOrAppends)
 {
     grid->setRows(2);
@@ -339,6 +358,44 @@ TEST_F(PointGrid, FocusLeavingTheGridKeepsTheTypedText)
     EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("3.5"));
     EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 3.5")));
     EXPECT_FALSE(editor()->isVisible());
+}
+
+// Tab and Shift+Tab leave the cell: what was typed is kept, whatever the column's
+// mask, also when the focus comes back to the grid's own surface (Shift+Tab here).
+TEST_F(PointGrid, TabAndShiftTabKeepTheTypedText)
+{
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.key);
+        grid->setFocus();
+        goTo(1, XCol);
+        type("42");
+        events.clear();
+        QTest::keyClick(editor(), tc.k, tc.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+        EXPECT_EQ(events, QStringList({"AfterEdit 1 2 42"}));
+        EXPECT_FALSE(editor()->isVisible());
+        grid->setTextMatrix(1, XCol, QString());
+    }
+}
+
+// The window closing (say by a shortcut of its Ok button) takes no focus from the
+// editor, yet the typed text must be in the cell when the host reads it.
+TEST_F(PointGrid, ClosingTheWindowKeepsTheTypedText)
+{
+    goTo(1, XCol);
+    type("7.25");
+    window.close();
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("7.25"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 7.25")));
 }
 
 TEST_F(PointGrid, DoubleClickOpensTheEditorOnDataCellsOnly)
