@@ -24,12 +24,31 @@ void showFailure(const QString& title, const QString& text)
     messages::Show_Assistant("", utf8(title + QLatin1Char('|') + text), 5);
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
+        return canonicalFirst == canonicalSecond;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The file the workbook was opened from, when it held content the workbook could
+// not keep: saving over it would lose that content.
+bool isLossyOriginal(const workbook::Workbook& book, const QString& path)
+{
+    return !book.lostOnLoad().empty() && !book.filePath().isEmpty() && sameFile(book.filePath(), path);
+}
+
 QString suggestedXlsxPath(const workbook::Workbook& book)
 {
     if (book.filePath().isEmpty())
         return QStringLiteral("Βιβλίο1.xlsx");
     const QFileInfo info(book.filePath());
-    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    const QString same = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    if (!isLossyOriginal(book, same))
+        return same;
+    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(" - αντίγραφο.xlsx"));
 }
 
 }  // namespace
@@ -147,6 +166,13 @@ bool Application::saveAs()
         return false;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
+    if (isLossyOriginal(*book_, path)) {
+        showFailure(QStringLiteral("Η αποθήκευση δεν έγινε."),
+                    QStringLiteral("Το αρχείο '%1' έχει περιεχόμενο που το βιβλίο εργασίας δεν κρατά. Επιλέξτε άλλο "
+                                   "όνομα, ώστε το αρχικό αρχείο να μείνει ανέπαφο.")
+                        .arg(path));
+        return false;
+    }
     return saveTo(path);
 }
 

@@ -13,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -184,11 +185,20 @@ TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName
     ASSERT_EQ(book().activeSheet().text(5, 1), QStringLiteral("νέα τιμή"));
     EXPECT_TRUE(book().mustSaveUnderNewName());
 
-    // Save asks for a name; cancelling it leaves the original file as it was.
+    // Save asks for a name, suggesting another one; cancelling it, or choosing the
+    // original file all the same, leaves that file as it was.
     chosenPath.clear();
     EXPECT_FALSE(app().save());
     ASSERT_EQ(chooserCalls.size(), 1u);
     EXPECT_TRUE(chooserCalls[0].first);
+    EXPECT_NE(QFileInfo(chooserCalls[0].second).absoluteFilePath(), QFileInfo(original).absoluteFilePath());
+    chosenPath = original;
+    {
+        ScopedAssistant refused(Answers{0});
+        EXPECT_FALSE(app().save());
+        EXPECT_EQ(refused.requests().size(), 1u);
+    }
+    EXPECT_TRUE(book().isModified());
     QFile f(original);
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), originalBytes);
