@@ -414,7 +414,12 @@ bool MorvexBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return handleKeyRelease(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        takeFocusText();
+        // A popup (the text box's own context menu, say) hands the focus back
+        // when it closes; the box never lost it to another control, so neither
+        // the focus text nor the selection is taken anew: a Paste chosen from
+        // the menu goes in at the caret instead of replacing the whole text.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            takeFocusText();
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:

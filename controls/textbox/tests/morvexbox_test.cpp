@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include "controls/common/tests/qt_printers.h"
@@ -156,6 +157,29 @@ TEST(MorvexBox, EnterRaisesEnterPressedAndEscRestoresTheFocusText)
     f.key(Qt::Key_Escape);
     EXPECT_EQ(f.box->Text(), "10");
     EXPECT_EQ(f.box->SelLength(), 2);  // selected again
+}
+
+TEST(MorvexBox, FocusBackFromAPopupIsNoNewFocusEntry)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("123");
+    f.box->textBox()->clearFocus();
+    f.box->textBox()->setFocus();  // focus entry keeps "123"
+    f.box->textBox()->setCursorPosition(1);
+    QApplication::clipboard()->setText("9");
+    // A menu like the text box's own context menu: its Paste runs after the menu
+    // has closed and handed the focus back.
+    QMenu menu(f.box->textBox());
+    QObject::connect(menu.addAction("Paste"), &QAction::triggered, f.box->textBox(), &QLineEdit::paste);
+    menu.popup(f.box->textBox()->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isHidden(); }));
+    EXPECT_EQ(f.box->Text(), "1923");
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.box->Text(), "123");  // the text of the real focus entry
 }
 
 TEST(MorvexBox, HostCanChangeOrCancelTypedKeys)
