@@ -328,7 +328,14 @@ void Show_Drawing_Window()
 
 bool Ask_Save_Drawing_Before_Exit()
 {
-    return Application::instance().confirmUnsavedWork();
+    Application& app = Application::instance();
+    // A command waits for a pick in the drawing: ending now would return it into a
+    // destroyed drawing. The pick fails, the command ends, and the exit is called off.
+    if (app.hasWindow() && app.window().isPicking()) {
+        app.window().cancelPick();
+        return false;
+    }
+    return app.confirmUnsavedWork();
 }
 
 void End_Drawing_Application()

@@ -157,6 +157,27 @@ TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
     EXPECT_TRUE(mainWindow.isEnabled());
 }
 
+// The program cannot end under a command that waits for a pick (the command would
+// return into a destroyed drawing): the pick fails and the exit is called off.
+TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
+{
+    bool exitAllowed = true;
+    std::size_t questions = 0;
+    whilePicking([&] {
+        messages::ScopedAssistant answers;
+        exitAllowed = Ask_Save_Drawing_Before_Exit();
+        questions = answers.requests().size();
+        QTimer::singleShot(0, [] {
+            if (window().isPicking())
+                QTest::keyClick(&window(), Qt::Key_Escape);
+        });
+    });
+    EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point"));
+    EXPECT_FALSE(exitAllowed);
+    EXPECT_EQ(questions, 0u);
+    EXPECT_TRUE(app().isRunning());
+}
+
 TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
 {
     {
