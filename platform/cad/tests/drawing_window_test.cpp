@@ -167,10 +167,7 @@ TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
         messages::ScopedAssistant answers;
         exitAllowed = Ask_Save_Drawing_Before_Exit();
         questions = answers.requests().size();
-        QTimer::singleShot(0, [] {
-            if (window().isPicking())
-                QTest::keyClick(&window(), Qt::Key_Escape);
-        });
+        window().cancelPick();  // in case the pick was left running
     });
     EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point"));
     EXPECT_FALSE(exitAllowed);
