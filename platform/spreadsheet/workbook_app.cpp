@@ -86,6 +86,7 @@ void Application::adopt(std::unique_ptr<workbook::Workbook> book)
 
 bool Application::askAboutUnsavedWork()
 {
+    commitPendingEdit();
     if (!book_ || !book_->isModified())
         return true;
     const auto answer = messages::Show_Assistant(
@@ -148,10 +149,17 @@ bool Application::openWithChooser()
     return !path.isEmpty() && openFile(path);
 }
 
+void Application::commitPendingEdit()
+{
+    if (window_)
+        window_->commitPendingEdit();
+}
+
 bool Application::save()
 {
     if (!book_)
         return false;
+    commitPendingEdit();
     if (book_->mustSaveUnderNewName())
         return saveAs();
     return saveTo(book_->filePath());
@@ -161,6 +169,7 @@ bool Application::saveAs()
 {
     if (!book_)
         return false;
+    commitPendingEdit();
     QString path = chooseFile(true, suggestedXlsxPath(*book_));
     if (path.isEmpty())
         return false;

@@ -275,6 +275,17 @@ void WorkbookWindow::paste()
     sheet->select({start.row, start.col, start.row + static_cast<int>(lines.size()) - 1, start.col + widest - 1});
 }
 
+void WorkbookWindow::commitPendingEdit()
+{
+    const QModelIndex current = table_->currentIndex();
+    QWidget* editor = current.isValid() ? table_->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = table_->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+}
+
 void WorkbookWindow::clearSelection()
 {
     workbook::Sheet* sheet = model_->sheet();

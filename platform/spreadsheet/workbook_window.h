@@ -30,6 +30,8 @@ public:
     // Pastes tab-separated lines at the active cell.
     void paste();
     void clearSelection();
+    // Writes the text of an open cell editor into the sheet and closes the editor.
+    void commitPendingEdit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;

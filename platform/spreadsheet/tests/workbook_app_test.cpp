@@ -259,6 +259,41 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     EXPECT_FALSE(app().hasWorkbook());
 }
 
+TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
+{
+    WorkbookWindow* window = app().window();
+    window->show();
+    QTableView* table = window->table();
+    QApplication::setActiveWindow(window);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));  // A1
+    QTest::keyClick(table, Qt::Key_1);  // opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, table);
+    QTest::keyClicks(editor, QStringLiteral("23"));
+
+    // Closing with the cell still in its editor asks about the typed value.
+    {
+        ScopedAssistant cancel(Answers{2});
+        window->close();
+        EXPECT_EQ(cancel.requests().size(), 1u);
+    }
+    EXPECT_TRUE(app().hasWorkbook());
+    EXPECT_EQ(book().activeSheet().value(1, 1), workbook::CellValue(123.0));
+
+    // Saving with a cell in its editor saves what was typed.
+    table->setCurrentIndex(table->model()->index(1, 0));  // A2
+    QTest::keyClick(table, Qt::Key_4);
+    chosenPath = dir.filePath(QStringLiteral("typed.xlsx"));
+    ASSERT_TRUE(app().save());
+    const auto loaded = workbook::loadWorkbook(chosenPath);
+    ASSERT_TRUE(loaded.book);
+    EXPECT_EQ(loaded.book->activeSheet().value(2, 1), workbook::CellValue(4.0));
+    EXPECT_FALSE(book().isModified());
+    window->close();
+    EXPECT_FALSE(app().hasWorkbook());
+}
+
 TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
 {
     app().adopt(nullptr);
