@@ -29,6 +29,7 @@ constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
 // Words of the load report for content that is left out although of a kept type.
 constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
 constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
+constexpr const char* kReferenceArray = "INSERT (πίνακας αναφορών, κρατήθηκε μόνο η πρώτη)";
 constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 
 // ---------------------------------------------------------------- text encoding
@@ -698,6 +699,8 @@ public:
         case 50: fast_.rotation = number(value, 0.0) / kRadToDeg; break;
         case 62: fast_.color = static_cast<int>(number(value, kColorByLayer)); break;
         case 67: fast_.paperSpace = number(value, 0.0) != 0.0; break;
+        case 70: fast_.columns = number(value, 1.0); break;
+        case 71: fast_.rows = number(value, 1.0); break;
         default: break;
         }
     }
@@ -706,6 +709,9 @@ public:
     {
         if (fast_.word == "INSERT") {
             reference_ = nullptr;
+            // The model keeps one reference where the file has an array of them.
+            if (fast_.columns > 1.0 || fast_.rows > 1.0)
+                ++report_.dropped[kReferenceArray];
             addWith(fast_.layer, fast_.color, fast_.paperSpace, [&](EntityContainer& c) -> Entity& {
                 const std::string name = text(fast_.name);
                 if (!d_.blocks().find(name))
@@ -748,6 +754,7 @@ private:
         std::string word, layer = "0", name, text;
         Point3 at;
         double height = 1.0, xScale = 1.0, yScale = 1.0, zScale = 1.0, rotation = 0.0;
+        double columns = 1.0, rows = 1.0;  // of a reference array
         int color = kColorByLayer;
         bool paperSpace = false;
     };

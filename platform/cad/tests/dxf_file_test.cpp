@@ -203,7 +203,7 @@ TEST(DxfFile, EntitiesTheModelCannotKeepAreReported)
 
 // Content the model does not keep although each entity alone is of a kept type: a
 // save over such a file would lose it, so the load must say so.
-TEST(DxfFile, PaperSpaceAnonymousBlocksAndACutFileAreReportedAsLeftOut)
+TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
 {
     const std::string line = "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
     const std::string modelLine = "0\nLINE\n" + line;
@@ -228,6 +228,10 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksAndACutFileAreReportedAsLeftOut)
         {"named block and dimension graphics",
          "0\nSECTION\n2\nBLOCKS\n" + block("*D1") + block("B") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
              modelLine + end, 1, false},
+        {"array of references",
+         "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n" +
+             end,
+         1, true},
         {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
     };
     QTemporaryDir dir;
