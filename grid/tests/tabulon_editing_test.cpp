@@ -464,11 +464,22 @@ TEST_F(SelectingGrid, DragSelectsABlockFromTheAnchor)
 
 TEST_F(SelectingGrid, DragPastTheGridSelectsTowardsThatEdge)
 {
-    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
-    move(QPoint(350, 200), Qt::LeftButton); // right of the last column, below the last row
-    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(350, 200));
-    EXPECT_EQ(grid->Row2(), 5);
-    EXPECT_EQ(grid->Col2(), 4);
+    const struct {
+        QPoint to;
+        int row2, col2;
+    } cases[] = {
+        {QPoint(350, 200), 5, 4}, // right of the last column, below the last row
+        {QPoint(100, 0), 1, 2},   // on the surface's top edge
+        {QPoint(0, 50), 3, 1},    // on its left edge
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.to.x() << ", " << tc.to.y());
+        QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
+        move(tc.to, Qt::LeftButton);
+        QTest::mouseRelease(surface(), Qt::LeftButton, {}, tc.to);
+        EXPECT_EQ(grid->Row2(), tc.row2);
+        EXPECT_EQ(grid->Col2(), tc.col2);
+    }
 }
 
 TEST_F(SelectingGrid, ShiftPressExtendsAndColumnHeaderPicksTheColumn)
