@@ -607,6 +607,8 @@ public:
     void addInsert(const DL_InsertData& data) override
     {
         reference_ = nullptr;
+        if (!skipping_ && (data.cols > 1 || data.rows > 1))
+            ++report_.dropped[kReferenceArray];
         add([&](EntityContainer& c) -> Entity& {
             const std::string name = text(data.name);
             if (!d_.blocks().find(name))

@@ -232,6 +232,11 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
          "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n" +
              end,
          1, true},
+        {"array of references in a block",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n3\nB\n"
+         "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n0\nENDBLK\n8\n0\n"
+         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + modelLine + end,
+         1, true},
         {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
     };
     QTemporaryDir dir;
