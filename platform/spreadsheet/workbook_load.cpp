@@ -22,8 +22,10 @@
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <set>
 #include <unordered_map>
 
@@ -674,7 +676,6 @@ constexpr PartMark kSheetMarks[] = {
     {"<dataValidation", u"κανόνες επικύρωσης δεδομένων"},
     {"<conditionalFormatting", u"μορφοποίηση υπό όρους"},
     {"<tablePart", u"πίνακες"},
-    {"customHeight=\"1\"", u"ύψη γραμμών"},
     {"<sheetProtection", u"προστασία φύλλων"},
     {"<pane ", u"σταθεροποιημένα ή διαιρεμένα τμήματα"},
     {"<rPr", u"μορφές μέσα στο κείμενο ενός κελιού"},
@@ -687,12 +688,6 @@ constexpr PartMark kWorkbookMarks[] = {
 };
 constexpr PartMark kStringMarks[] = {
     {"<rPr", u"μορφές μέσα στο κείμενο ενός κελιού"},
-};
-constexpr PartMark kCellFormatMarks[] = {
-    {"wrapText=\"1\"", u"αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"},
-    {"vertical=\"", u"αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"},
-    {"indent=\"", u"αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"},
-    {"textRotation=\"", u"αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"},
 };
 
 template <size_t N>
@@ -715,17 +710,29 @@ std::string_view elementOf(std::string_view xml, std::string_view name)
     return xml.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
 }
 
-// Fonts coloured by the theme: the workbook keeps only colours given as numbers. The
-// theme's text colour 1 is the automatic colour, which every default font carries.
-void noteThemeFontColours(std::string_view styles, LossNotes& notes)
+// Whether an element of xml has the attribute with a value other than its defaults,
+// as a column element that carries a cell format other than the default one (0).
+bool hasAttributeOtherThan(std::string_view xml, std::string_view attribute,
+                           std::initializer_list<std::string_view> defaults)
 {
-    const std::string_view fonts = elementOf(styles, "fonts");
-    constexpr std::string_view kTheme = "theme=\"";
-    for (size_t at = fonts.find(kTheme); at != std::string_view::npos; at = fonts.find(kTheme, at + 1)) {
-        const std::string_view value = fonts.substr(at + kTheme.size(), 2);
-        if (value != "1\"")
-            notes.add(QStringLiteral("χρώματα θέματος"));
+    const std::string key = " " + std::string(attribute) + "=\"";
+    for (size_t at = xml.find(key); at != std::string_view::npos; at = xml.find(key, at + 1)) {
+        const std::string_view rest = xml.substr(at + key.size());
+        const std::string_view value = rest.substr(0, rest.find('"'));
+        if (std::find(defaults.begin(), defaults.end(), value) == defaults.end())
+            return true;
     }
+    return false;
+}
+
+// Text layout of cell formats that the workbook does not keep: wrapping, vertical
+// alignment other than bottom, indents and rotation.
+bool hasTextLayout(std::string_view cellFormats)
+{
+    return hasAttributeOtherThan(cellFormats, "wrapText", {"0", "false"})
+        || hasAttributeOtherThan(cellFormats, "vertical", {"bottom"})
+        || hasAttributeOtherThan(cellFormats, "indent", {"0"})
+        || hasAttributeOtherThan(cellFormats, "textRotation", {"0"});
 }
 
 // Reads the package's workbook, sheet, style and string parts and notes the content
@@ -750,15 +757,27 @@ void noteSilentlyDroppedContent(const QByteArray& bytes, LossNotes& notes)
             if (!(sheet || book || styles || strings) || !archive.read_file_entry(name, buffer))
                 continue;
             const std::string_view xml(reinterpret_cast<const char*>(buffer.data()), buffer.size());
-            if (sheet)
+            if (sheet) {
                 notePartMarks(xml, kSheetMarks, notes);
+                if (hasAttributeOtherThan(xml, "customHeight", {"0", "false"}))
+                    notes.add(QStringLiteral("ύψη γραμμών"));
+                // Formats given to whole rows or columns reach no import call.
+                if (hasAttributeOtherThan(xml, "customFormat", {"0", "false"})
+                    || hasAttributeOtherThan(elementOf(xml, "cols"), "style", {"0"}))
+                    notes.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
+            }
             else if (book)
                 notePartMarks(xml, kWorkbookMarks, notes);
             else if (strings)
                 notePartMarks(xml, kStringMarks, notes);
             else {
-                notePartMarks(elementOf(xml, "cellXfs"), kCellFormatMarks, notes);
-                noteThemeFontColours(xml, notes);
+                if (hasTextLayout(elementOf(xml, "cellXfs")))
+                    notes.add(QStringLiteral("αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"));
+                // Fonts coloured by the theme: the workbook keeps only colours given as
+                // numbers. The theme's text colour 1 is the automatic colour, which every
+                // default font carries.
+                if (hasAttributeOtherThan(elementOf(xml, "fonts"), "theme", {"1"}))
+                    notes.add(QStringLiteral("χρώματα θέματος"));
             }
         }
     } catch (const std::exception&) {

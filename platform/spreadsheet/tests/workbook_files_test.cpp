@@ -319,6 +319,18 @@ TEST(WorkbookFiles, ContentTheImportPassesOverIsReportedToo)
              format_set_text_wrap(wrap);
              worksheet_write_string(ws, 5, 2, "α", wrap);
          }},
+        {"row format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, bold);
+         }},
+        {"column format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             worksheet_set_column(ws, 3, 3, LXW_DEF_COL_WIDTH, bold);
+         }},
         {"vertical alignment",
          [](lxw_workbook* wb, lxw_worksheet* ws) {
              lxw_format* top = workbook_add_format(wb);
