@@ -30,6 +30,7 @@ constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
 constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
 constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
 constexpr const char* kReferenceArray = "INSERT (πίνακας αναφορών, κρατήθηκε μόνο η πρώτη)";
+constexpr const char* kOtherPlane = "στοιχεία σε άλλο επίπεδο (όχι στην κάτοψη)";
 constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 
 // ---------------------------------------------------------------- text encoding
@@ -589,10 +590,12 @@ public:
     }
     void addCircle(const DL_CircleData& c) override
     {
+        checkPlane();
         add([&](EntityContainer& into) -> Entity& { return into.addCircle({c.cx, c.cy, c.cz}, c.radius); });
     }
     void addText(const DL_TextData& t) override
     {
+        checkPlane();
         add([&](EntityContainer& c) -> Entity& {
             TextEntity& e = c.addText(text(t.text), {t.ipx, t.ipy, t.ipz}, t.height);
             e.setRotation(t.angle / kRadToDeg);
@@ -606,6 +609,7 @@ public:
     }
     void addInsert(const DL_InsertData& data) override
     {
+        checkPlane();
         reference_ = nullptr;
         if (!skipping_ && (data.cols > 1 || data.rows > 1))
             ++report_.dropped[kReferenceArray];
@@ -634,6 +638,7 @@ public:
 
     void addHatch(const DL_HatchData& h) override
     {
+        checkPlane();
         finishHatch();
         add([&](EntityContainer& c) -> Entity& {
             Hatch& hatch = c.addHatch(h.solid ? 1 : 0, h.solid ? "SOLID" : text(h.pattern), false);
@@ -702,6 +707,9 @@ public:
         case 62: fast_.color = static_cast<int>(number(value, kColorByLayer)); break;
         case 67: fast_.paperSpace = number(value, 0.0) != 0.0; break;
         case 70: fast_.columns = number(value, 1.0); break;
+        case 210: fast_.normal[0] = number(value, 0.0); break;
+        case 220: fast_.normal[1] = number(value, 0.0); break;
+        case 230: fast_.normal[2] = number(value, 1.0); break;
         case 71: fast_.rows = number(value, 1.0); break;
         default: break;
         }
@@ -714,6 +722,8 @@ public:
             // The model keeps one reference where the file has an array of them.
             if (fast_.columns > 1.0 || fast_.rows > 1.0)
                 ++report_.dropped[kReferenceArray];
+            if (!skipping_ && !fast_.paperSpace && !isPlanNormal(fast_.normal))
+                ++report_.dropped[kOtherPlane];
             addWith(fast_.layer, fast_.color, fast_.paperSpace, [&](EntityContainer& c) -> Entity& {
                 const std::string name = text(fast_.name);
                 if (!d_.blocks().find(name))
@@ -757,6 +767,7 @@ private:
         Point3 at;
         double height = 1.0, xScale = 1.0, yScale = 1.0, zScale = 1.0, rotation = 0.0;
         double columns = 1.0, rows = 1.0;  // of a reference array
+        double normal[3] = {0.0, 0.0, 1.0};
         int color = kColorByLayer;
         bool paperSpace = false;
     };
@@ -890,6 +901,20 @@ private:
             if (a.color >= 0 && a.color <= 256)
                 def.setColor(a.color);
         });
+    }
+
+    // Circles, texts, references and hatches are given in the coordinates of their own
+    // plane; the model reads them as plan coordinates, which holds only for the plan's
+    // normal (0, 0, 1). Others (mirrored or tilted entities) are kept where the file
+    // puts them in their plane, which is not where they are: reported.
+    static bool isPlanNormal(const double* n)
+    {
+        return std::abs(n[0]) < 1e-9 && std::abs(n[1]) < 1e-9 && n[2] > 0.0;
+    }
+    void checkPlane()
+    {
+        if (!skipping_ && !attributes.isInPaperSpace() && !isPlanNormal(getExtrusion()->getDirection()))
+            ++report_.dropped[kOtherPlane];
     }
 
     // The contents of blocks whose name starts with "*" are not kept: paper-space

@@ -237,6 +237,13 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
          "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n0\nENDBLK\n8\n0\n"
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + modelLine + end,
          1, true},
+        {"mirrored circle",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n5\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n" +
+             end,
+         1, true},
+        {"mirrored reference",
+         "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n5\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n" + end,
+         1, true},
         {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
     };
     QTemporaryDir dir;
