@@ -362,6 +362,7 @@ private:
     // -- editing and keys (tabulon_keyboard.cpp)
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
+    void DropEditOfRemovedCell();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
     void storeEditorText();
     void EndEditorEdit(bool keepText, bool showCell);

@@ -357,6 +357,19 @@ void tabulon::hideEditor()
     txtEdit->lower();
 }
 
+// The host took away the cell being edited (emptied the grid, removed its row, cut
+// the rows or columns below it): the typed text has no cell left, and it must not
+// land in whichever cell comes to lie under the editor. Nothing is stored or reported.
+void tabulon::DropEditOfRemovedCell()
+{
+    if (!m_editOpen && txtEdit->isHidden())
+        return;
+    m_editOpen = false;
+    m_editInList = false;
+    hideEditor();
+    HideLookupList();
+}
+
 // A visible editor is closed with its text stored. (Dropping the text here while
 // telling the host that the edit ended lost what was typed before a press on a
 // header, beyond the last cell or with Shift.)

@@ -302,6 +302,36 @@ TEST_F(PointGrid, TypingAfterClearAndRegrowEditsTheFirstDataRow)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// A host that takes away the cell being edited (its erase command, say, from a
+// toolbar that leaves the focus in the editor): the typed text has no cell left and
+// must not land in whatever cell takes that place.
+TEST_F(PointGrid, TextTypedIntoACellTheHostRemovesLandsNowhere)
+{
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"emptied and given an input row again", [this] { grid->Clear(); grid->setRows(1); }},
+        {"the edited row removed", [this] { grid->RemoveItem(2); }},
+        {"the rows cut below it", [this] { grid->setRows(1); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.change);
+        grid->setRows(3);
+        for (int r = 1; r <= 3; ++r)
+            grid->setTextMatrix(r, XCol, QString::number(r));
+        goTo(2, XCol);
+        type("42");
+        events.clear();
+        tc.apply();
+        press(cellCentre(1, YCol));
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_TRUE(events.filter(QStringLiteral("AfterEdit")).isEmpty());
+        for (int r = 1; r <= grid->Rows(); ++r)
+            EXPECT_NE(grid->TextMatrix(r, XCol), QStringLiteral("42")) << "row " << r;
+    }
+}
+
 TEST_F(PointGrid, CheckBoxCellsToggleByKeyQuietlyAndByMouseWithAfterEdit)
 {
     grid->setColMask(YCol, 4);
