@@ -159,6 +159,48 @@ TEST(DxfFile, TextsWithLineEndsAndOuterBlanksRoundTrip)
     }
 }
 
+// Drawings of other programs carry Greek in the Greek code page (older releases) or
+// in UTF-8 (newer ones): codes in texts, attributes and layer names read the same.
+TEST(DxfFile, GreekFromTheCodePageAndFromUtf8ReadsTheSame)
+{
+    auto entities = [](const std::string& sigma) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nP\n70\n2\n10\n0\n20\n0\n30\n0\n3\nP\n"
+               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n1\n3\nCode\n2\nCODE\n70\n0\n"
+               "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + sigma +
+               "\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + sigma + "12\n"
+               "0\nINSERT\n8\n0\n66\n1\n2\nP\n10\n1\n20\n2\n30\n0\n"
+               "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + sigma + "7\n2\nCODE\n70\n0\n"
+               "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"code page 1253", "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1253\n0\nENDSEC\n" + entities("\xD3")},
+        {"UTF-8", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n" + entities("\xCE\xA3")},
+        {"escapes", entities("\\U+03A3")},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        const QString path = dir.filePath("greek.dxf");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(c.file.data(), static_cast<qint64>(c.file.size()));
+        file.close();
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << c.name << ": " << report.error;
+        EXPECT_FALSE(report.lossy()) << c.name << ": " << dxf::droppedSummary(report);
+        ASSERT_EQ(d.modelSpace().count(), 2u) << c.name;
+        const auto& text = static_cast<const TextEntity&>(*d.modelSpace().item(0));
+        EXPECT_EQ(text.textString(), "Σ12") << c.name;
+        EXPECT_EQ(text.layer(), "Σ") << c.name;
+        const auto& ref = static_cast<const BlockReference&>(*d.modelSpace().item(1));
+        ASSERT_EQ(ref.getAttributes().size(), 1u) << c.name;
+        EXPECT_EQ(ref.getAttributes()[0]->textString(), "Σ7") << c.name;
+    }
+}
+
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
 {
     Drawing d;
