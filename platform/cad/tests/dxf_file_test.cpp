@@ -100,6 +100,19 @@ std::vector<std::string> describeAll(const EntityContainer& c)
     return list;
 }
 
+// Reads a DXF text as a file of that content.
+bool loadText(const std::string& content, Drawing& d, dxf::LoadReport& report)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("given.dxf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content.data(), static_cast<qint64>(content.size()));
+    file.close();
+    return dxf::loadDrawing(d, path.toStdString(), report);
+}
+
 }  // namespace
 
 TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
@@ -180,16 +193,10 @@ TEST(DxfFile, GreekFromTheCodePageAndFromUtf8ReadsTheSame)
         {"UTF-8", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n" + entities("\xCE\xA3")},
         {"escapes", entities("\\U+03A3")},
     };
-    QTemporaryDir dir;
     for (const auto& c : cases) {
-        const QString path = dir.filePath("greek.dxf");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.file.data(), static_cast<qint64>(c.file.size()));
-        file.close();
         Drawing d;
         dxf::LoadReport report;
-        ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << c.name << ": " << report.error;
+        ASSERT_TRUE(loadText(c.file, d, report)) << c.name << ": " << report.error;
         EXPECT_FALSE(report.lossy()) << c.name << ": " << dxf::droppedSummary(report);
         ASSERT_EQ(d.modelSpace().count(), 2u) << c.name;
         const auto& text = static_cast<const TextEntity&>(*d.modelSpace().item(0));
@@ -288,16 +295,10 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
          1, true},
         {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
     };
-    QTemporaryDir dir;
     for (const auto& c : cases) {
-        const QString path = dir.filePath("case.dxf");
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        file.write(c.file.data(), static_cast<qint64>(c.file.size()));
-        file.close();
         Drawing d;
         dxf::LoadReport report;
-        ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << c.name << ": " << report.error;
+        ASSERT_TRUE(loadText(c.file, d, report)) << c.name << ": " << report.error;
         EXPECT_EQ(d.modelSpace().count(), c.kept) << c.name;
         EXPECT_EQ(report.lossy(), c.lossy) << c.name << ": " << dxf::droppedSummary(report);
     }
