@@ -57,6 +57,7 @@ private:
     SheetTableModel* model_;
     QList<QAction*> documentActions_;
     bool syncing_ = false;
+    bool syncingWidths_ = false;  // widths set from the sheet are not written back
 };
 
 }  // namespace workbook_app

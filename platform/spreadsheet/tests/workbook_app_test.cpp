@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
@@ -292,6 +293,24 @@ TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
     EXPECT_FALSE(book().isModified());
     window->close();
     EXPECT_FALSE(app().hasWorkbook());
+}
+
+TEST_F(WorkbookAppTest, ColumnWidthsFollowTheWindowBothWays)
+{
+    book().activeSheet().setColumnWidth(2, 20);
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = window->table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(1), 145);  // 20 characters of 7 pixels and the cell padding
+    EXPECT_FALSE(book().isModified());       // showing the widths changes nothing
+
+    header->resizeSection(0, 180);  // the user drags the edge of column A
+    EXPECT_NEAR(book().activeSheet().columnWidth(1), 25.0, 1e-9);
+    EXPECT_TRUE(book().isModified());
+    book().setModified(false);
+    window->close();
 }
 
 TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
