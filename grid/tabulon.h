@@ -35,6 +35,7 @@
 
 class LookupListForm;
 class PropertyBag;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
@@ -371,6 +372,7 @@ private:
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
     void PasteThroughMask(qint16 mask);
+    void ApplyMaskToComposedText(QInputMethodEvent* e);
     void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)

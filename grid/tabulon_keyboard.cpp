@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QShowEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -87,6 +88,12 @@ bool maskAccepts(qint16 mask, QChar ch)
     if (mask == DateMask)
         return digit || ch == QLatin1Char('/');
     return true;
+}
+
+// Whether every character of a pasted or composed text could have been typed.
+bool maskAcceptsAll(qint16 mask, const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); });
 }
 
 // The focus has gone to a widget outside the control (not to its own editor or
@@ -424,8 +431,23 @@ void tabulon::PasteThroughMask(qint16 mask)
         txtEdit->insert(text.toUpper());
         return;
     }
-    if (std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); }))
+    if (maskAcceptsAll(mask, text))
         txtEdit->insert(text);
+}
+
+// Text that an input method commits (a dead key's letter, or every key with some
+// input methods) arrives without a key press and passes the mask here: upper case,
+// or refused as a whole when a character could not be typed.
+void tabulon::ApplyMaskToComposedText(QInputMethodEvent* e)
+{
+    if (m_col < 0 || size_t(m_col) >= m_colMask.size() || e->commitString().isEmpty())
+        return;
+    const qint16 mask = m_colMask[size_t(m_col)];
+    const QString text = e->commitString();
+    if (mask == UpperCaseMask)
+        e->setCommitString(text.toUpper(), e->replacementStart(), e->replacementLength());
+    else if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text))
+        e->setCommitString(QString(), e->replacementStart(), e->replacementLength());
 }
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)
@@ -452,6 +474,8 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
         }
         return ApplyColumnMask(ke);
     }
+    if (watched == txtEdit && e->type() == QEvent::InputMethod)
+        ApplyMaskToComposedText(static_cast<QInputMethodEvent*>(e));
     if (watched == txtEdit && e->type() == QEvent::FocusOut
         && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
         StoreAndCloseEditor();

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -159,6 +160,34 @@ TEST_F(PointGrid, MasksFilterWhatIsTyped)
     }
     grid->setColMask(XCol, 5); // ignored
     EXPECT_EQ(grid->ColMask(XCol), 0);
+}
+
+// Text composed by an input method (a dead key, or an input method that commits
+// every key) reaches the editor without a key press, yet must pass the mask too.
+TEST_F(PointGrid, InputMethodTextGoesThroughTheMask)
+{
+    const struct {
+        int col;
+        const char* committed;
+        const char* stored;
+    } cases[] = {
+        {XCol, "ά", "1"},      // a letter in a number column: refused
+        {XCol, "5", "15"},
+        {CodeCol, "ά", "1Ά"},  // upper case
+    };
+    grid->setRows(4);
+    int row = 0;
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.committed);
+        ++row;
+        goTo(row, tc.col);
+        type("1");
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8(tc.committed));
+        QApplication::sendEvent(editor(), &composed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(row, tc.col), QString::fromUtf8(tc.stored));
+    }
 }
 
 TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
