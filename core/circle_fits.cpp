@@ -34,6 +34,15 @@ std::vector<Offset> offsetsFrom(const std::vector<double>& X, const std::vector<
     return offsets;
 }
 
+// Every point seen from the approximate centre in one direction leaves the
+// determinant at rounding noise rather than at 0; solved, the centre would move by
+// hundreds of kilometres. A determinant that is a vanishing part of the product of
+// its diagonal (its bound for a normal matrix) counts as 0.
+bool singular(double det, double diagonalProduct)
+{
+    return !(det > 1e-12 * diagonalProduct);
+}
+
 double redundancy(std::size_t points, std::size_t unknowns)
 {
     adjustment::require(points > unknowns, adjustment::kDivisionByZero);
@@ -55,6 +64,7 @@ CircleFitResult_R_known fitKnownRadius(const std::vector<double>& X, const std::
         Swl += o.w * l / o.rho2;
     }
     const double det = Suu * Sww - Suw * Suw;
+    adjustment::require(!singular(det, Suu * Sww), adjustment::kDivisionByZero);
     const double dX = divide(Sww * Sul - Suw * Swl, 2.0 * det);
     const double dY = divide(Suu * Swl - Suw * Sul, 2.0 * det);
 
@@ -96,7 +106,11 @@ AdjustmentOutcome<CircleFitResult_R_UnKnown> fitUnknownRadius(const std::vector<
     }
     const double N33 = R0 * R0 * S1, N13 = R0 * Su, N23 = R0 * Sw, h3 = 0.5 * R0 * Sl;
     const double det = N11 * N22 * N33 + 2.0 * N12 * N13 * N23 - N11 * N23 * N23 - N22 * N13 * N13 - N33 * N12 * N12;
-    if (det == 0.0)
+    // The determinant of a normal matrix is never negative: one below 0 is the rounding
+    // noise of a singular system (points in line with the approximate centre). A flat
+    // arc of a large radius already brings the true value near rounding level, so a
+    // relative limit would refuse it.
+    if (det <= 0.0)
         return FitFailure{};
     const double c11 = N22 * N33 - N23 * N23, c12 = N13 * N23 - N12 * N33, c13 = N12 * N23 - N13 * N22;
     const double c22 = N11 * N33 - N13 * N13, c23 = N12 * N13 - N11 * N23, c33 = N11 * N22 - N12 * N12;

@@ -139,6 +139,10 @@ PointFitResult intersectionStep(const std::vector<double>& X, const std::vector<
         normal.u2 += w * pp.q;
         points.push_back(pp);
     }
+    // Known points and M on one line leave D at rounding noise rather than exactly 0;
+    // solved, it would move M by kilometres with standard errors of 10¹⁰.
+    if (normal.singular())
+        throw Fault(adjustment::kDivisionByZero);
     const Step step = solve(normal);
 
     PointFitResult r;

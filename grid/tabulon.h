@@ -35,6 +35,7 @@
 
 class LookupListForm;
 class PropertyBag;
+class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
 class QScrollBar;
@@ -301,6 +302,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void wheelEvent(QWheelEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
+    void showEvent(QShowEvent* e) override;
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
@@ -361,6 +363,7 @@ private:
     // -- editing and keys (tabulon_keyboard.cpp)
     void BeginEdit(qint16 keyAscii);
     void CloseVisibleEditor();
+    void DropEditOfRemovedCell();
     void raiseAfterEdit(); // AfterEdit for the current cell with its stored text
     void storeEditorText();
     void EndEditorEdit(bool keepText, bool showCell);
@@ -369,6 +372,7 @@ private:
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
     void PasteThroughMask(qint16 mask);
+    void ApplyMaskToComposedText(QInputMethodEvent* e);
     void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 
     // -- mouse (tabulon_mouse.cpp)

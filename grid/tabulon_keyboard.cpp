@@ -9,6 +9,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
+#include <QShowEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScrollBar>
@@ -86,6 +88,12 @@ bool maskAccepts(qint16 mask, QChar ch)
     if (mask == DateMask)
         return digit || ch == QLatin1Char('/');
     return true;
+}
+
+// Whether every character of a pasted or composed text could have been typed.
+bool maskAcceptsAll(qint16 mask, const QString& text)
+{
+    return std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); });
 }
 
 // The focus has gone to a widget outside the control (not to its own editor or
@@ -247,10 +255,12 @@ void tabulon::BeginEdit(qint16 keyAscii)
     txtEdit->raise();
     txtEdit->setFocus(Qt::OtherFocusReason);
     if (keyAscii > 32) {
-        // The character arrives as a typed key, after this returns, so that it passes
-        // the column mask like any other and replaces a selection.
+        // The character goes in as a typed key, so that it passes the column mask like
+        // any other and replaces a selection. It is sent now, not queued: keys typed
+        // right after it may already be waiting and go straight to the editor.
         const QString ch{QChar(char16_t(keyAscii))};
-        QApplication::postEvent(txtEdit, new QKeyEvent(QEvent::KeyPress, 0, Qt::NoModifier, ch));
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, ch);
+        QApplication::sendEvent(txtEdit, &typed);
     }
 }
 
@@ -283,7 +293,9 @@ void tabulon::EndEditorEdit(bool keepText, bool showCell)
 }
 
 // Enter keeps the text, Esc drops it; Up and Down keep it and then move the current
-// cell, through a key queued to the surface so that AfterEdit comes first.
+// cell as the same key on the surface would (the host sees its KeyDown), after
+// AfterEdit. The move is made at once rather than queued, so that a key typed right
+// after it finds the current cell already moved.
 void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
 {
     Q_UNUSED(Shift);
@@ -298,9 +310,11 @@ void tabulon::EditKeyDown(qint16& KeyCode, qint16& Shift)
         break;
     case ArrowUp:
     case ArrowDown: {
-        const int key = KeyCode == ArrowUp ? Qt::Key_Up : Qt::Key_Down;
-        QApplication::postEvent(this, new QKeyEvent(QEvent::KeyPress, key, Qt::NoModifier));
+        qint16 moveKey = KeyCode;
+        qint16 noShift = 0;
         EndEditorEdit(true, true);
+        emit KeyDown(moveKey, noShift);
+        DoKeyDown(moveKey, noShift);
         break;
     }
     default:
@@ -348,6 +362,19 @@ void tabulon::hideEditor()
         setFocus(Qt::OtherFocusReason);
     txtEdit->hide();
     txtEdit->lower();
+}
+
+// The host took away the cell being edited (emptied the grid, removed its row, cut
+// the rows or columns below it): the typed text has no cell left, and it must not
+// land in whichever cell comes to lie under the editor. Nothing is stored or reported.
+void tabulon::DropEditOfRemovedCell()
+{
+    if (!m_editOpen && txtEdit->isHidden())
+        return;
+    m_editOpen = false;
+    m_editInList = false;
+    hideEditor();
+    HideLookupList();
 }
 
 // A visible editor is closed with its text stored. (Dropping the text here while
@@ -404,12 +431,30 @@ void tabulon::PasteThroughMask(qint16 mask)
         txtEdit->insert(text.toUpper());
         return;
     }
-    if (std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); }))
+    if (maskAcceptsAll(mask, text))
         txtEdit->insert(text);
+}
+
+// Text that an input method commits (a dead key's letter, or every key with some
+// input methods) arrives without a key press and passes the mask here: upper case,
+// or refused as a whole when a character could not be typed.
+void tabulon::ApplyMaskToComposedText(QInputMethodEvent* e)
+{
+    if (m_col < 0 || size_t(m_col) >= m_colMask.size() || e->commitString().isEmpty())
+        return;
+    const qint16 mask = m_colMask[size_t(m_col)];
+    const QString text = e->commitString();
+    if (mask == UpperCaseMask)
+        e->setCommitString(text.toUpper(), e->replacementStart(), e->replacementLength());
+    else if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text))
+        e->setCommitString(QString(), e->replacementStart(), e->replacementLength());
 }
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)
 {
+    if (e->type() == QEvent::Close && watched->isWidgetType()
+        && static_cast<QWidget*>(watched)->isAncestorOf(this))
+        StoreAndCloseEditor();
     if (watched == txtEdit && e->type() == QEvent::KeyPress) {
         auto* ke = static_cast<QKeyEvent*>(e);
         qint16 keyCode = keyCodeOf(ke);
@@ -418,12 +463,34 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
             EditKeyDown(keyCode, shift);
             return true;
         }
+        if (keyCode == 9 && !(ke->modifiers() & (Qt::ControlModifier | Qt::AltModifier))) {
+            // Tab leaves the cell with its text kept. The edit ends first: the focus
+            // may well come back to the surface (Shift+Tab, or no other control takes
+            // it), which is no leaving of the control and would keep the editor open.
+            if (m_editOpen && !m_editInList)
+                EndEditorEdit(true, true);
+            focusNextPrevChild(ke->key() == Qt::Key_Tab && !(ke->modifiers() & Qt::ShiftModifier));
+            return true;
+        }
         return ApplyColumnMask(ke);
     }
+    if (watched == txtEdit && e->type() == QEvent::InputMethod)
+        ApplyMaskToComposedText(static_cast<QInputMethodEvent*>(e));
     if (watched == txtEdit && e->type() == QEvent::FocusOut
         && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
         StoreAndCloseEditor();
     return QAbstractScrollArea::eventFilter(watched, e);
+}
+
+// A window that closes takes no focus from the editor, yet its host may read the
+// cells as it closes: the grid watches its ancestors for their Close event, which
+// reaches the filter before the window's own handler. (A hide would also come while
+// the window is being destroyed, when the host can no longer hear AfterEdit.)
+void tabulon::showEvent(QShowEvent* e)
+{
+    QAbstractScrollArea::showEvent(e);
+    for (QWidget* w = parentWidget(); w != nullptr; w = w->parentWidget())
+        w->installEventFilter(this); // installed once however often it is shown
 }
 
 void tabulon::focusOutEvent(QFocusEvent* e)

@@ -94,6 +94,8 @@ void tabulon::setBarRange(QScrollBar* bar, qint32 count)
 // 0 … max(Cols, 1), so that an empty grid still has a header row and column to draw.
 void tabulon::applyRowCount(qint32 n)
 {
+    if (n < m_row)
+        DropEditOfRemovedCell();
     const qint32 old = m_rows;
     setBarRange(scrVertical, n);
     const size_t size = size_t(std::max<qint32>(n, 1)) + 1;
@@ -117,6 +119,8 @@ void tabulon::applyRowCount(qint32 n)
 
 void tabulon::applyColCount(qint32 n)
 {
+    if (n < m_col)
+        DropEditOfRemovedCell();
     const qint32 old = m_cols;
     setBarRange(scrHorizontal, n);
     const size_t size = size_t(std::max<qint32>(n, 1)) + 1;
@@ -316,6 +320,8 @@ void tabulon::RemoveItem(qint16 iRow)
         return;
     if (row < 1 || row > m_rows)
         throw tabulon_error::outOfRange(QStringLiteral("RemoveItem: row %1 outside 1 … %2").arg(row).arg(m_rows));
+    if (row <= m_row) // the edited row goes, or the rows below it move up under the editor
+        DropEditOfRemovedCell();
     m_store.Remove(row);
     applyRowCount(m_rows - 1);
     if (m_autoRedraw)

@@ -295,13 +295,14 @@ void tabulon::DragSelection(float X, float Y)
     m_dragY = Y;
     qint32 r = RowFromY(Y), c = ColFromX(X);
     bool outside = false, repaint = false;
-    if (Y < 0 || r == 0) {
+    // The surface's own top and left pixel rows lie outside every cell as well.
+    if (Y <= 0 || r == 0) {
         if (scrVertical->value() > 1)
             scrVertical->setValue(scrVertical->value() - 1);
         r = m_topRow;
         outside = repaint = true;
     }
-    if (X < 0 || c == 0) {
+    if (X <= 0 || c == 0) {
         if (scrHorizontal->value() > 1)
             scrHorizontal->setValue(scrHorizontal->value() - 1);
         c = m_leftCol;

@@ -13,6 +13,7 @@
 #include <QSoundEffect>
 #include <QUrl>
 #include <QWidget>
+#include <QWindow>
 
 namespace platform_api {
 namespace {
@@ -99,14 +100,19 @@ void Set_On_Top(QWidget* window, bool onTop)
 {
     if (!window)
         return;
-    const bool wasVisible = window->isVisible();
-    // Changing a window flag hides a visible window: show it again.
-    window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
-    if (wasVisible) {
-        window->show();
-        window->raise();
-        window->activateWindow();
+    if (!window->isVisible()) {
+        window->setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
+        return;
     }
+    // setWindowFlag would hide a shown window to re-create it, which also ends the
+    // modal loop of a dialog shown with exec(): tell the window system directly.
+    Qt::WindowFlags flags = window->windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, onTop);
+    window->overrideWindowFlags(flags);
+    if (QWindow* handle = window->windowHandle())
+        handle->setFlags(flags);
+    window->raise();
+    window->activateWindow();
 }
 
 QString Windows_Directory()

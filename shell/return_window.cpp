@@ -44,6 +44,13 @@ void frmOK::done(int result)
     Form_Unload();
 }
 
+void frmOK::showEvent(QShowEvent* event)
+{
+    // Every showing is a use of its own, whose close brings the main window back.
+    unloaded_ = false;
+    QDialog::showEvent(event);
+}
+
 void frmOK::closeEvent(QCloseEvent* event)
 {
     QDialog::closeEvent(event);

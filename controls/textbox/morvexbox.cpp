@@ -86,12 +86,18 @@ int typedCharacterOf(const QKeyEvent* event)
     case Qt::Key_Backspace: return morvex_entry::kBackspace;
     default: break;
     }
-    if (event->modifiers() & (Qt::ControlModifier | Qt::MetaModifier))
-        return 0;
     // A character outside the basic plane arrives as two code units; the
     // first stands for it, so that the filters refuse it like any non-digit.
     const QString text = event->text();
     if (text.isEmpty() || text.at(0).unicode() < 32 || text.at(0).unicode() == 127)
+        return 0;
+    // Ctrl alone or with Shift makes a shortcut, which the text box does not
+    // type either. Any other key that carries text (with Ctrl+Alt, Meta, a
+    // format character) the text box would insert: it goes through the filter.
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~Qt::KeypadModifier;
+    const bool shortcut = modifiers == Qt::ControlModifier
+                          || modifiers == (Qt::ControlModifier | Qt::ShiftModifier);
+    if (shortcut && text.at(0).category() != QChar::Other_Format)
         return 0;
     return text.at(0).unicode();
 }
@@ -408,7 +414,12 @@ bool MorvexBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         return handleKeyRelease(static_cast<QKeyEvent*>(event));
     case QEvent::FocusIn:
-        takeFocusText();
+        // A popup (the text box's own context menu, say) hands the focus back
+        // when it closes; the box never lost it to another control, so neither
+        // the focus text nor the selection is taken anew: a Paste chosen from
+        // the menu goes in at the caret instead of replacing the whole text.
+        if (static_cast<QFocusEvent*>(event)->reason() != Qt::PopupFocusReason)
+            takeFocusText();
         return false;
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonRelease:
@@ -489,10 +500,13 @@ bool MorvexBox::performClipboardKey(int keyCode)
             return true;
         // One line only: the box holds a single line.
         const QString pasted = clipboard->text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-        if (pasted.isEmpty())
-            text1_->del();
-        else
+        // An empty clipboard replaces the selection by nothing; without a
+        // selection there is nothing to replace (del() would take the
+        // character after the caret).
+        if (!pasted.isEmpty())
             text1_->insert(pasted);
+        else if (text1_->hasSelectedText())
+            text1_->del();
         return true;
     }
     default:

@@ -187,3 +187,30 @@ TEST(CircleFit, DegenerateInputs)
     EXPECT_TRUE(Circular_Fit_R_UnKnown({10, 10, 10, 10}, {22, 22, 22, 22}, 10, 20, 2).isFitFailure());
     EXPECT_TRUE(scripted.requests().empty());
 }
+
+TEST(CircleFit, PointsInLineWithTheApproximateCentreHaveNoSolution)
+{
+    // Points on a slanted line at grid coordinates, the approximate centre on the same
+    // line: every radial direction is one, so the centre cannot move across it. The
+    // determinant comes out as rounding noise, not 0: with the radius known the centre
+    // went hundreds of kilometres away with standard errors of 10⁹, with the radius
+    // unknown a negative determinant ended in an error report instead of FitFailure.
+    for (double direction : {0.2, 0.7, 1.3}) {
+        SCOPED_TRACE(direction);
+        const double c = std::cos(direction), s = std::sin(direction);
+        List X, Y;
+        for (double t : {-30.0, -11.0, 0.0, 17.0, 40.0}) {
+            X.push_back(kEast + 123.17 + c * t);
+            Y.push_back(kNorth + 456.31 + s * t);
+        }
+        const double Xc0 = kEast + 123.17 + c * 100, Yc0 = kNorth + 456.31 + s * 100;
+        {
+            messages::ScopedAssistant scripted;
+            EXPECT_TRUE(Circular_Fit_R_known(X, Y, Xc0, Yc0, 80).isEmpty());
+            EXPECT_EQ(scripted.requests().size(), 1u);
+        }
+        messages::ScopedAssistant scripted;
+        EXPECT_TRUE(Circular_Fit_R_UnKnown(X, Y, Xc0, Yc0, 80).isFitFailure());
+        EXPECT_TRUE(scripted.requests().empty());
+    }
+}

@@ -282,6 +282,17 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
     // Known points and M on one line parallel to the X axis.
     const List lineX = {0, 100, 300, 450}, lineY = {50, 50, 50, 50};
     const PointRecord onLine{200, 50, ""};
+    // The same on a slanted line at grid coordinates, where D comes out as rounding
+    // noise instead of 0.
+    List slantX, slantY;
+    const auto onSlantAt = [](double t) {
+        return PointRecord{kEast + 123.17 + std::cos(1.3) * t, kNorth + 456.31 + std::sin(1.3) * t, ""};
+    };
+    for (double t : {0.0, 137.0, 391.0, 650.0}) {
+        slantX.push_back(onSlantAt(t).X);
+        slantY.push_back(onSlantAt(t).Y);
+    }
+    const PointRecord onSlant = onSlantAt(250.0);
 
     struct Case {
         const char* what;
@@ -300,6 +311,9 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
          [&] { return Οπισθοτομία_Πλευρές(lineX, lineY, {200, 100, 100, 250}, onLine); }, nullptr, 0},
         {"intersection on a line",
          [&] { return Εμπροσθοτομία_Γωνίες(lineX, lineY, {0, 200, 0, 0, 0, 0, 200, 0}, onLine); }, intersection, 0},
+        {"intersection on a slanted line at grid coordinates",
+         [&] { return Εμπροσθοτομία_Γωνίες(slantX, slantY, {0, 0, 200, 0, 0, 200, 0, 0}, onSlant); }, intersection,
+         0},
         {"intersection, M on a known point",
          [&] { return Εμπροσθοτομία_Γωνίες(threeX, threeY, {1, 2, 3, 4, 5, 6}, PointRecord{kX[1], kY[1], ""}); },
          intersection, 1},

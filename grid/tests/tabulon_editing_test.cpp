@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -161,6 +162,34 @@ TEST_F(PointGrid, MasksFilterWhatIsTyped)
     EXPECT_EQ(grid->ColMask(XCol), 0);
 }
 
+// Text composed by an input method (a dead key, or an input method that commits
+// every key) reaches the editor without a key press, yet must pass the mask too.
+TEST_F(PointGrid, InputMethodTextGoesThroughTheMask)
+{
+    const struct {
+        int col;
+        const char* committed;
+        const char* stored;
+    } cases[] = {
+        {XCol, "ά", "1"},      // a letter in a number column: refused
+        {XCol, "5", "15"},
+        {CodeCol, "ά", "1Ά"},  // upper case
+    };
+    grid->setRows(4);
+    int row = 0;
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.committed);
+        ++row;
+        goTo(row, tc.col);
+        type("1");
+        QInputMethodEvent composed;
+        composed.setCommitString(QString::fromUtf8(tc.committed));
+        QApplication::sendEvent(editor(), &composed);
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(row, tc.col), QString::fromUtf8(tc.stored));
+    }
+}
+
 TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
 {
     const struct {
@@ -207,6 +236,25 @@ TEST_F(PointGrid, EnterKeepsEscDropsUpAndDownKeepAndMove)
     key(Qt::Key_Up);
     EXPECT_EQ(grid->TextMatrix(3, XCol), QStringLiteral("9"));
     EXPECT_EQ(grid->Row(), 2);
+}
+
+// Keys typed while the window is busy reach the widgets back to back, each to the
+// widget that has the focus by then, with no turn of the event loop between them:
+// the first must still open the editor first, and a Down must still move first.
+TEST_F(PointGrid, KeysTypedInABurstKeepTheirOrder)
+{
+    grid->setRows(3);
+    auto burst = [](const QList<Qt::Key>& keys) {
+        for (const Qt::Key k : keys)
+            QTest::keyClick(QApplication::focusWidget(), k);
+        QCoreApplication::processEvents();
+    };
+    goTo(1, XCol);
+    burst({Qt::Key_1, Qt::Key_2, Qt::Key_3, Qt::Key_Down, Qt::Key_4, Qt::Key_5, Qt::Key_Return});
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("123"));
+    EXPECT_EQ(grid->TextMatrix(2, XCol), QStringLiteral("45"));
+    EXPECT_EQ(grid->Row(), 2);
+    EXPECT_EQ(events.filter(QStringLiteral("AfterEdit")), QStringList({"AfterEdit 1 2 123", "AfterEdit 2 2 45"}));
 }
 
 TEST_F(PointGrid, SelectTextDecidesWhetherTypingReplacesOrAppends)
@@ -283,6 +331,36 @@ TEST_F(PointGrid, TypingAfterClearAndRegrowEditsTheFirstDataRow)
     EXPECT_TRUE(events.isEmpty());
 }
 
+// A host that takes away the cell being edited (its erase command, say, from a
+// toolbar that leaves the focus in the editor): the typed text has no cell left and
+// must not land in whatever cell takes that place.
+TEST_F(PointGrid, TextTypedIntoACellTheHostRemovesLandsNowhere)
+{
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+    } cases[] = {
+        {"emptied and given an input row again", [this] { grid->Clear(); grid->setRows(1); }},
+        {"the edited row removed", [this] { grid->RemoveItem(2); }},
+        {"the rows cut below it", [this] { grid->setRows(1); }},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.change);
+        grid->setRows(3);
+        for (int r = 1; r <= 3; ++r)
+            grid->setTextMatrix(r, XCol, QString::number(r));
+        goTo(2, XCol);
+        type("42");
+        events.clear();
+        tc.apply();
+        press(cellCentre(1, YCol));
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_TRUE(events.filter(QStringLiteral("AfterEdit")).isEmpty());
+        for (int r = 1; r <= grid->Rows(); ++r)
+            EXPECT_NE(grid->TextMatrix(r, XCol), QStringLiteral("42")) << "row " << r;
+    }
+}
+
 TEST_F(PointGrid, CheckBoxCellsToggleByKeyQuietlyAndByMouseWithAfterEdit)
 {
     grid->setColMask(YCol, 4);
@@ -339,6 +417,44 @@ TEST_F(PointGrid, FocusLeavingTheGridKeepsTheTypedText)
     EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("3.5"));
     EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 3.5")));
     EXPECT_FALSE(editor()->isVisible());
+}
+
+// Tab and Shift+Tab leave the cell: what was typed is kept, whatever the column's
+// mask, also when the focus comes back to the grid's own surface (Shift+Tab here).
+TEST_F(PointGrid, TabAndShiftTabKeepTheTypedText)
+{
+    const struct {
+        const char* key;
+        Qt::Key k;
+        Qt::KeyboardModifiers mods;
+    } cases[] = {
+        {"Tab", Qt::Key_Tab, Qt::NoModifier},
+        {"Shift+Tab", Qt::Key_Backtab, Qt::ShiftModifier},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.key);
+        grid->setFocus();
+        goTo(1, XCol);
+        type("42");
+        events.clear();
+        QTest::keyClick(editor(), tc.k, tc.mods);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+        EXPECT_EQ(events, QStringList({"AfterEdit 1 2 42"}));
+        EXPECT_FALSE(editor()->isVisible());
+        grid->setTextMatrix(1, XCol, QString());
+    }
+}
+
+// The window closing (say by a shortcut of its Ok button) takes no focus from the
+// editor, yet the typed text must be in the cell when the host reads it.
+TEST_F(PointGrid, ClosingTheWindowKeepsTheTypedText)
+{
+    goTo(1, XCol);
+    type("7.25");
+    window.close();
+    EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("7.25"));
+    EXPECT_TRUE(events.contains(QStringLiteral("AfterEdit 1 2 7.25")));
 }
 
 TEST_F(PointGrid, DoubleClickOpensTheEditorOnDataCellsOnly)
@@ -407,11 +523,22 @@ TEST_F(SelectingGrid, DragSelectsABlockFromTheAnchor)
 
 TEST_F(SelectingGrid, DragPastTheGridSelectsTowardsThatEdge)
 {
-    QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
-    move(QPoint(350, 200), Qt::LeftButton); // right of the last column, below the last row
-    QTest::mouseRelease(surface(), Qt::LeftButton, {}, QPoint(350, 200));
-    EXPECT_EQ(grid->Row2(), 5);
-    EXPECT_EQ(grid->Col2(), 4);
+    const struct {
+        QPoint to;
+        int row2, col2;
+    } cases[] = {
+        {QPoint(350, 200), 5, 4}, // right of the last column, below the last row
+        {QPoint(100, 0), 1, 2},   // on the surface's top edge
+        {QPoint(0, 50), 3, 1},    // on its left edge
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(testing::Message() << tc.to.x() << ", " << tc.to.y());
+        QTest::mousePress(surface(), Qt::LeftButton, {}, cellCentre(2, 2));
+        move(tc.to, Qt::LeftButton);
+        QTest::mouseRelease(surface(), Qt::LeftButton, {}, tc.to);
+        EXPECT_EQ(grid->Row2(), tc.row2);
+        EXPECT_EQ(grid->Col2(), tc.col2);
+    }
 }
 
 TEST_F(SelectingGrid, ShiftPressExtendsAndColumnHeaderPicksTheColumn)

@@ -259,6 +259,10 @@ protected:
         grid.resize(400, 300);
         grid.setRows(3);
         grid.show();
+        // Window activations still queued from earlier tests name windows that are gone
+        // by now; delivered while the list is open they would make the application
+        // inactive, which closes every popup. Deliver them before the list opens.
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 100);
         QApplication::setActiveWindow(&grid);
         grid.setRow(1);
         grid.setCol(2);

@@ -150,8 +150,15 @@ bool Application::saveAs(const std::string& path)
     if (path.empty())
         return false;
     std::string target = path;
-    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty())
+    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty()) {
         target += ".dxf";
+        // The file dialog asked about replacing the name as typed, not this one.
+        if (target != fileName_ && QFileInfo::exists(QString::fromStdString(target)) &&
+            answerIndex(messages::Show_Assistant(
+                "Ναι|Όχι",
+                "Το αρχείο υπάρχει ήδη|Το σχέδιο " + target + " υπάρχει ήδη. Θέλετε να αντικατασταθεί;", 2)) != 0)
+            return false;
+    }
     return saveTo(target);
 }
 
@@ -321,7 +328,14 @@ void Show_Drawing_Window()
 
 bool Ask_Save_Drawing_Before_Exit()
 {
-    return Application::instance().confirmUnsavedWork();
+    Application& app = Application::instance();
+    // A command waits for a pick in the drawing: ending now would return it into a
+    // destroyed drawing. The pick fails, the command ends, and the exit is called off.
+    if (app.hasWindow() && app.window().isPicking()) {
+        app.window().cancelPick();
+        return false;
+    }
+    return app.confirmUnsavedWork();
 }
 
 void End_Drawing_Application()

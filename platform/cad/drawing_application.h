@@ -117,7 +117,8 @@ void Start_Drawing_Application();
 void Offer_Recovery_Copies();
 // Shows the drawing window (opening an empty drawing when none is open).
 void Show_Drawing_Window();
-// Before the program ends: asks about unsaved changes; false when the user cancelled.
+// Before the program ends: asks about unsaved changes; false when the user cancelled,
+// or when a command was waiting for a pick in the drawing (the pick is failed).
 bool Ask_Save_Drawing_Before_Exit();
 // At the end of the program: closes the window, drops the drawing and its recovery copy.
 void End_Drawing_Application();

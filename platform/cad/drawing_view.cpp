@@ -330,6 +330,8 @@ void DrawingView::setBand(Band band, const Point3& anchor)
 {
     band_ = band;
     anchor_ = anchor;
+    // A selection window still open belongs to the pick that is starting or ending.
+    dragFrom_.reset();
     update();
 }
 

@@ -34,7 +34,7 @@ public:
     QPointF toScreen(double x, double y) const;
     Point3 toDrawing(const QPointF& pixel) const;
 
-    // Rubber band from a fixed point to the cursor.
+    // Rubber band from a fixed point to the cursor; drops a selection window being dragged.
     void setBand(Band band, const Point3& anchor = {});
     void setHighlighted(const std::unordered_set<const Entity*>& entities);
 

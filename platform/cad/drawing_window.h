@@ -40,6 +40,8 @@ public:
     QLineEdit& commandLine() { return *commandLine_; }
     QLabel& promptLabel() { return *prompt_; }
     bool isPicking() const { return pick_.has_value(); }
+    // Fails the running pick, as Esc does.
+    void cancelPick() { finishPick(true); }
 
     // PickSource
     std::optional<Point3> getPoint(const std::optional<Point3>& base, const std::string& prompt) override;

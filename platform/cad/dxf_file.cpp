@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringDecoder>
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <optional>
@@ -25,21 +26,36 @@ constexpr double kRadToDeg = 180.0 / M_PI;
 // Stands in for an entity read by the fast path, so that the library finishes the
 // entity before it.
 constexpr const char* kFastMarker = "ZARMETI_FAST_PATH";
+// Words of the load report for content that is left out although of a kept type.
+constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
+constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
+constexpr const char* kReferenceArray = "INSERT (πίνακας αναφορών, κρατήθηκε μόνο η πρώτη)";
+constexpr const char* kOtherPlane = "στοιχεία σε άλλο επίπεδο (όχι στην κάτοψη)";
+constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 
 // ---------------------------------------------------------------- text encoding
 
 // Non-ASCII characters become \U+XXXX escapes; characters outside the basic plane,
-// which the format cannot carry, become "?".
+// which the format cannot carry, become "?". Control characters (a line end would
+// split the file's code/value pairs) and blanks at either end (readers strip them
+// from a value) are escaped as well.
 std::string encodeText(const std::string& utf8)
 {
-    bool ascii = true;
-    for (unsigned char c : utf8)
-        ascii = ascii && c < 0x80;
-    if (ascii)
+    auto plain = [&](char32_t cp, std::size_t at, std::size_t size) {
+        if (cp == ' ')
+            return at != 0 && at + 1 != size;
+        return cp > 0x20 && cp < 0x7F;
+    };
+    bool asIs = true;
+    for (std::size_t i = 0; i < utf8.size() && asIs; ++i)
+        asIs = plain(static_cast<unsigned char>(utf8[i]), i, utf8.size());
+    if (asIs)
         return utf8;
     std::string out;
-    for (char32_t cp : QString::fromStdString(utf8).toUcs4()) {
-        if (cp < 0x80) {
+    const QList<uint> codes = QString::fromStdString(utf8).toUcs4();
+    for (qsizetype i = 0; i < codes.size(); ++i) {
+        const char32_t cp = codes[i];
+        if (plain(cp, static_cast<std::size_t>(i), static_cast<std::size_t>(codes.size()))) {
             out += static_cast<char>(cp);
         } else if (cp <= 0xFFFF) {
             char hex[8];
@@ -480,12 +496,13 @@ public:
             finishAttributeDefinition();
             if (expectSectionName_ = (value == "SECTION"); expectSectionName_)
                 return;
+            followBlocks(value);
             if (inEntities() && !isKept(value))
                 ++report_.dropped[value];
-            if (value == "ATTDEF" && inEntities()) {
+            // Which block the definition belongs to is known only once the library
+            // has finished the block's header: it is taken when the definition ends.
+            if (value == "ATTDEF" && (section_ == "ENTITIES" || section_ == "BLOCKS"))
                 attdef_ = PendingAttdef{};
-                attdef_->block = block_;
-            }
             return;
         }
         if (expectSectionName_ && code == 2) {
@@ -493,6 +510,8 @@ public:
             expectSectionName_ = false;
             return;
         }
+        if (blockHeader_ && code == 2)
+            lostBlock_ = isLostBlock(value);
         if (attdef_)
             collectAttributeDefinition(code, value);
     }
@@ -571,10 +590,12 @@ public:
     }
     void addCircle(const DL_CircleData& c) override
     {
+        checkPlane();
         add([&](EntityContainer& into) -> Entity& { return into.addCircle({c.cx, c.cy, c.cz}, c.radius); });
     }
     void addText(const DL_TextData& t) override
     {
+        checkPlane();
         add([&](EntityContainer& c) -> Entity& {
             TextEntity& e = c.addText(text(t.text), {t.ipx, t.ipy, t.ipz}, t.height);
             e.setRotation(t.angle / kRadToDeg);
@@ -588,7 +609,10 @@ public:
     }
     void addInsert(const DL_InsertData& data) override
     {
+        checkPlane();
         reference_ = nullptr;
+        if (!skipping_ && (data.cols > 1 || data.rows > 1))
+            ++report_.dropped[kReferenceArray];
         add([&](EntityContainer& c) -> Entity& {
             const std::string name = text(data.name);
             if (!d_.blocks().find(name))
@@ -614,6 +638,7 @@ public:
 
     void addHatch(const DL_HatchData& h) override
     {
+        checkPlane();
         finishHatch();
         add([&](EntityContainer& c) -> Entity& {
             Hatch& hatch = c.addHatch(h.solid ? 1 : 0, h.solid ? "SOLID" : text(h.pattern), false);
@@ -681,6 +706,11 @@ public:
         case 50: fast_.rotation = number(value, 0.0) / kRadToDeg; break;
         case 62: fast_.color = static_cast<int>(number(value, kColorByLayer)); break;
         case 67: fast_.paperSpace = number(value, 0.0) != 0.0; break;
+        case 70: fast_.columns = number(value, 1.0); break;
+        case 210: fast_.normal[0] = number(value, 0.0); break;
+        case 220: fast_.normal[1] = number(value, 0.0); break;
+        case 230: fast_.normal[2] = number(value, 1.0); break;
+        case 71: fast_.rows = number(value, 1.0); break;
         default: break;
         }
     }
@@ -689,6 +719,11 @@ public:
     {
         if (fast_.word == "INSERT") {
             reference_ = nullptr;
+            // The model keeps one reference where the file has an array of them.
+            if (fast_.columns > 1.0 || fast_.rows > 1.0)
+                ++report_.dropped[kReferenceArray];
+            if (!skipping_ && !fast_.paperSpace && !isPlanNormal(fast_.normal))
+                ++report_.dropped[kOtherPlane];
             addWith(fast_.layer, fast_.color, fast_.paperSpace, [&](EntityContainer& c) -> Entity& {
                 const std::string name = text(fast_.name);
                 if (!d_.blocks().find(name))
@@ -731,6 +766,8 @@ private:
         std::string word, layer = "0", name, text;
         Point3 at;
         double height = 1.0, xScale = 1.0, yScale = 1.0, zScale = 1.0, rotation = 0.0;
+        double columns = 1.0, rows = 1.0;  // of a reference array
+        double normal[3] = {0.0, 0.0, 1.0};
         int color = kColorByLayer;
         bool paperSpace = false;
     };
@@ -749,7 +786,6 @@ private:
     }
 
     struct PendingAttdef {
-        Block* block = nullptr;
         Point3 at;
         double height = 1.0;
         double rotation = 0.0;
@@ -790,8 +826,12 @@ private:
     template <class Make>
     void addWith(const std::string& rawLayer, int color, bool paperSpace, Make&& make)
     {
-        if (skipping_ || paperSpace)
+        if (skipping_)
             return;
+        if (paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
         guard([&] {
             EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             // Most entities of a file share a few layers: the name is decoded and the
@@ -844,10 +884,14 @@ private:
             return;
         PendingAttdef a = std::move(*attdef_);
         attdef_.reset();
-        if (a.paperSpace)
+        if (skipping_)
             return;
+        if (a.paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
         guard([&] {
-            EntityContainer& into = a.block ? static_cast<EntityContainer&>(*a.block) : d_.modelSpace();
+            EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
             const std::string layer = text(a.layer);
             d_.layers().add(layer);
             AttributeDefinition& def =
@@ -857,6 +901,46 @@ private:
             if (a.color >= 0 && a.color <= 256)
                 def.setColor(a.color);
         });
+    }
+
+    // Circles, texts, references and hatches are given in the coordinates of their own
+    // plane; the model reads them as plan coordinates, which holds only for the plan's
+    // normal (0, 0, 1). Others (mirrored or tilted entities) are kept where the file
+    // puts them in their plane, which is not where they are: reported.
+    static bool isPlanNormal(const double* n)
+    {
+        return std::abs(n[0]) < 1e-9 && std::abs(n[1]) < 1e-9 && n[2] > 0.0;
+    }
+    void checkPlane()
+    {
+        if (!skipping_ && !attributes.isInPaperSpace() && !isPlanNormal(getExtrusion()->getDirection()))
+            ++report_.dropped[kOtherPlane];
+    }
+
+    // The contents of blocks whose name starts with "*" are not kept: paper-space
+    // layouts and anonymous blocks are lost with them, and are reported; dimension
+    // graphics (*D) and hatch graphics of old files (*X) belong to entities that are
+    // reported or kept themselves.
+    static bool isLostBlock(const std::string& name)
+    {
+        if (name.size() < 2 || name[0] != '*')
+            return false;
+        const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+        return kind != 'D' && kind != 'X';
+    }
+
+    void followBlocks(const std::string& word)
+    {
+        if (section_ != "BLOCKS")
+            return;
+        if (word == "BLOCK" || word == "ENDBLK") {
+            blockHeader_ = word == "BLOCK";
+            lostBlock_ = false;
+            return;
+        }
+        blockHeader_ = false;
+        if (lostBlock_ && word != "ENDSEC")
+            ++report_.dropped[kLostBlockContent];
     }
 
     void finishLoop()
@@ -884,6 +968,8 @@ private:
     LoadReport& report_;
     std::string section_;
     bool expectSectionName_ = false;
+    bool blockHeader_ = false;  // between BLOCK and the block's first entity
+    bool lostBlock_ = false;    // inside a block whose contents are not kept
     bool greek_ = false;
     bool skipping_ = false;
     std::string activeLayer_;
@@ -971,6 +1057,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     std::string section;
     bool expectSectionName = false;
     bool sawSection = false;
+    bool sawEnd = false;
     bool fast = false;
     try {
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
@@ -1005,8 +1092,10 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
             }
             feedLibrary(*code, value);
             libraryIdle = false;
-            if (*code == 0 && value == "EOF")
+            if (*code == 0 && value == "EOF") {
+                sawEnd = true;
                 break;
+            }
         }
         if (fast)
             reader.finishFast();
@@ -1019,6 +1108,9 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     reader.finish();
+    // A file cut short has lost what followed; a save over it must not look complete.
+    if (!sawEnd)
+        ++report.dropped[kCutFile];
     drawing.setModified(false);
     return true;
 }

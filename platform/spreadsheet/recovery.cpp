@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
@@ -75,6 +76,10 @@ bool RecoveryKeeper::update()
         return false;
     QJsonObject meta;
     meta.insert(QStringLiteral("original"), book_->filePath());
+    QJsonArray lost;
+    for (const QString& note : book_->lostOnLoad())
+        lost.append(note);
+    meta.insert(QStringLiteral("lost"), lost);
     meta.insert(QStringLiteral("written"), QDateTime::currentDateTimeUtc().toString(Qt::ISODate));
     QFile file(metaPathFor(pid));
     if (file.open(QIODevice::WriteOnly | QIODevice::Truncate))
@@ -109,6 +114,8 @@ std::vector<RecoveryCopy> RecoveryKeeper::orphans() const
         if (file.open(QIODevice::ReadOnly)) {
             const QJsonObject meta = QJsonDocument::fromJson(file.readAll()).object();
             copy.originalPath = meta.value(QStringLiteral("original")).toString();
+            for (const QJsonValue note : meta.value(QStringLiteral("lost")).toArray())
+                copy.lostOnLoad.push_back(note.toString());
             copy.written = QDateTime::fromString(meta.value(QStringLiteral("written")).toString(), Qt::ISODate);
         }
         if (!copy.written.isValid())

@@ -22,6 +22,9 @@ namespace workbook_app {
 struct RecoveryCopy {
     QString copyPath;      // the .xlsx copy
     QString originalPath;  // where the workbook came from; "" for a new one
+    // What the original file held that the workbook could not keep: the recovered
+    // work must then go to a new name, as the workbook it was copied from would.
+    std::vector<QString> lostOnLoad;
     QDateTime written;
     qint64 pid = 0;
 };

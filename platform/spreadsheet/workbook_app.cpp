@@ -24,12 +24,31 @@ void showFailure(const QString& title, const QString& text)
     messages::Show_Assistant("", utf8(title + QLatin1Char('|') + text), 5);
 }
 
+bool sameFile(const QString& a, const QString& b)
+{
+    const QFileInfo first(a), second(b);
+    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
+        return canonicalFirst == canonicalSecond;
+    return first.absoluteFilePath() == second.absoluteFilePath();
+}
+
+// The file the workbook was opened from, when it held content the workbook could
+// not keep: saving over it would lose that content.
+bool isLossyOriginal(const workbook::Workbook& book, const QString& path)
+{
+    return !book.lostOnLoad().empty() && !book.filePath().isEmpty() && sameFile(book.filePath(), path);
+}
+
 QString suggestedXlsxPath(const workbook::Workbook& book)
 {
     if (book.filePath().isEmpty())
         return QStringLiteral("Βιβλίο1.xlsx");
     const QFileInfo info(book.filePath());
-    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    const QString same = info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(".xlsx"));
+    if (!isLossyOriginal(book, same))
+        return same;
+    return info.absoluteDir().filePath(info.completeBaseName() + QStringLiteral(" - αντίγραφο.xlsx"));
 }
 
 }  // namespace
@@ -67,6 +86,7 @@ void Application::adopt(std::unique_ptr<workbook::Workbook> book)
 
 bool Application::askAboutUnsavedWork()
 {
+    commitPendingEdit();
     if (!book_ || !book_->isModified())
         return true;
     const auto answer = messages::Show_Assistant(
@@ -129,10 +149,17 @@ bool Application::openWithChooser()
     return !path.isEmpty() && openFile(path);
 }
 
+void Application::commitPendingEdit()
+{
+    if (window_)
+        window_->commitPendingEdit();
+}
+
 bool Application::save()
 {
     if (!book_)
         return false;
+    commitPendingEdit();
     if (book_->mustSaveUnderNewName())
         return saveAs();
     return saveTo(book_->filePath());
@@ -142,11 +169,19 @@ bool Application::saveAs()
 {
     if (!book_)
         return false;
+    commitPendingEdit();
     QString path = chooseFile(true, suggestedXlsxPath(*book_));
     if (path.isEmpty())
         return false;
     if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
         path += QStringLiteral(".xlsx");
+    if (isLossyOriginal(*book_, path)) {
+        showFailure(QStringLiteral("Η αποθήκευση δεν έγινε."),
+                    QStringLiteral("Το αρχείο '%1' έχει περιεχόμενο που το βιβλίο εργασίας δεν κρατά. Επιλέξτε άλλο "
+                                   "όνομα, ώστε το αρχικό αρχείο να μείνει ανέπαφο.")
+                        .arg(path));
+        return false;
+    }
     return saveTo(path);
 }
 
@@ -238,6 +273,7 @@ void Offer_Recovery_Copies()
         // The recovered work is unsaved work again: it is saved to its original
         // file (or asks for a name) only when the user saves.
         loaded.book->setFilePath(copy.originalPath);
+        loaded.book->setLostOnLoad(copy.lostOnLoad);
         loaded.book->setModified(true);
         app.adopt(std::move(loaded.book));
         app.recovery().update();

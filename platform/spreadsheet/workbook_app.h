@@ -80,6 +80,9 @@ private:
     Application();
     ~Application() override;
     bool askAboutUnsavedWork();
+    // A cell being typed in the window goes into the workbook before the workbook is
+    // saved or closed, so that what the user typed is neither lost nor left out.
+    void commitPendingEdit();
     QString chooseFile(bool save, const QString& suggestedPath);
     void scheduleChangeSignal();
 

@@ -17,11 +17,15 @@
 #include <orcus/orcus_csv.hpp>
 #include <orcus/orcus_ods.hpp>
 #include <orcus/orcus_xlsx.hpp>
+#include <orcus/zip_archive.hpp>
+#include <orcus/zip_archive_stream.hpp>
 #include <orcus/spreadsheet/import_interface.hpp>
 #include <orcus/spreadsheet/import_interface_view.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <initializer_list>
 #include <set>
 #include <unordered_map>
 
@@ -660,6 +664,129 @@ void noteUnreadParts(const QByteArray& bytes, LossNotes& notes)
         notes.add(QStringLiteral("μακροεντολές"));
 }
 
+// Marks in a part's XML of content that the import calls pass over in silence.
+struct PartMark {
+    std::string_view mark;
+    const char16_t* note;
+};
+
+constexpr PartMark kSheetMarks[] = {
+    {"<hyperlink", u"υπερσύνδεσμοι"},
+    {"<autoFilter", u"αυτόματα φίλτρα"},
+    {"<dataValidation", u"κανόνες επικύρωσης δεδομένων"},
+    {"<conditionalFormatting", u"μορφοποίηση υπό όρους"},
+    {"<tablePart", u"πίνακες"},
+    {"<sheetProtection", u"προστασία φύλλων"},
+    {"<pane ", u"σταθεροποιημένα ή διαιρεμένα τμήματα"},
+    {"<rPr", u"μορφές μέσα στο κείμενο ενός κελιού"},
+};
+constexpr PartMark kWorkbookMarks[] = {
+    {"<definedName", u"ονομασμένες περιοχές"},
+    {"state=\"hidden\"", u"κρυφά φύλλα"},
+    {"state=\"veryHidden\"", u"κρυφά φύλλα"},
+    {"<workbookProtection", u"προστασία φύλλων"},
+};
+constexpr PartMark kStringMarks[] = {
+    {"<rPr", u"μορφές μέσα στο κείμενο ενός κελιού"},
+};
+
+template <size_t N>
+void notePartMarks(std::string_view xml, const PartMark (&marks)[N], LossNotes& notes)
+{
+    for (const PartMark& m : marks)
+        if (xml.find(m.mark) != std::string_view::npos)
+            notes.add(QString::fromUtf16(m.note));
+}
+
+// The part of xml from the element <name to its end tag; empty when it is missing.
+std::string_view elementOf(std::string_view xml, std::string_view name)
+{
+    const std::string open = "<" + std::string(name);
+    const std::string close = "</" + std::string(name) + ">";
+    const size_t begin = xml.find(open);
+    if (begin == std::string_view::npos)
+        return {};
+    const size_t end = xml.find(close, begin);
+    return xml.substr(begin, end == std::string_view::npos ? std::string_view::npos : end - begin);
+}
+
+// Whether an element of xml has the attribute with a value other than its defaults,
+// as a column element that carries a cell format other than the default one (0).
+bool hasAttributeOtherThan(std::string_view xml, std::string_view attribute,
+                           std::initializer_list<std::string_view> defaults)
+{
+    const std::string key = " " + std::string(attribute) + "=\"";
+    for (size_t at = xml.find(key); at != std::string_view::npos; at = xml.find(key, at + 1)) {
+        const std::string_view rest = xml.substr(at + key.size());
+        const std::string_view value = rest.substr(0, rest.find('"'));
+        if (std::find(defaults.begin(), defaults.end(), value) == defaults.end())
+            return true;
+    }
+    return false;
+}
+
+// Text layout of cell formats that the workbook does not keep: wrapping, vertical
+// alignment other than bottom, indents and rotation.
+bool hasTextLayout(std::string_view cellFormats)
+{
+    return hasAttributeOtherThan(cellFormats, "wrapText", {"0", "false"})
+        || hasAttributeOtherThan(cellFormats, "vertical", {"bottom"})
+        || hasAttributeOtherThan(cellFormats, "indent", {"0"})
+        || hasAttributeOtherThan(cellFormats, "textRotation", {"0"});
+}
+
+// Reads the package's workbook, sheet, style and string parts and notes the content
+// that the workbook does not keep although no import call reported it, so that a
+// save cannot overwrite the file with less.
+void noteSilentlyDroppedContent(const QByteArray& bytes, LossNotes& notes)
+{
+    try {
+        orcus::zip_archive_stream_blob stream(reinterpret_cast<const uint8_t*>(bytes.constData()),
+                                              static_cast<size_t>(bytes.size()));
+        orcus::zip_archive archive(&stream);
+        archive.load();
+        std::vector<unsigned char> buffer;
+        const size_t count = archive.get_file_entry_count();
+        for (size_t i = 0; i < count; ++i) {
+            const std::string_view name = archive.get_file_entry_name(i);
+            const bool sheet = name.substr(0, 14) == "xl/worksheets/" && name.size() > 18
+                && name.substr(name.size() - 4) == ".xml";
+            const bool book = name == "xl/workbook.xml";
+            const bool styles = name == "xl/styles.xml";
+            const bool strings = name == "xl/sharedStrings.xml";
+            if (!(sheet || book || styles || strings) || !archive.read_file_entry(name, buffer))
+                continue;
+            const std::string_view xml(reinterpret_cast<const char*>(buffer.data()), buffer.size());
+            if (sheet) {
+                notePartMarks(xml, kSheetMarks, notes);
+                if (hasAttributeOtherThan(xml, "customHeight", {"0", "false"}))
+                    notes.add(QStringLiteral("ύψη γραμμών"));
+                // Formats given to whole rows or columns reach no import call.
+                if (hasAttributeOtherThan(xml, "customFormat", {"0", "false"})
+                    || hasAttributeOtherThan(elementOf(xml, "cols"), "style", {"0"}))
+                    notes.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
+            }
+            else if (book)
+                notePartMarks(xml, kWorkbookMarks, notes);
+            else if (strings)
+                notePartMarks(xml, kStringMarks, notes);
+            else {
+                if (hasTextLayout(elementOf(xml, "cellXfs")))
+                    notes.add(QStringLiteral("αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"));
+                // Fonts coloured by the theme: the workbook keeps only colours given as
+                // numbers. The theme's text colour 1 is the automatic colour, which every
+                // default font carries.
+                if (hasAttributeOtherThan(elementOf(xml, "fonts"), "theme", {"1"}))
+                    notes.add(QStringLiteral("χρώματα θέματος"));
+            }
+        }
+    } catch (const std::exception&) {
+        // The package was read by the import already; a part that cannot be read
+        // again here counts as content that may be lost.
+        notes.add(QStringLiteral("μέρη του αρχείου που δεν διαβάστηκαν"));
+    }
+}
+
 }  // namespace
 
 LoadResult loadWorkbook(const QString& path)
@@ -682,6 +809,7 @@ LoadResult loadWorkbook(const QString& path)
             orcus::orcus_xlsx filter(&factory);
             filter.read_stream(stream);
             noteUnreadParts(bytes, factory.notes);
+            noteSilentlyDroppedContent(bytes, factory.notes);
         } else if (orcus::orcus_ods::detect(blob, static_cast<size_t>(bytes.size()))) {
             orcus::orcus_ods filter(&factory);
             filter.read_stream(stream);

@@ -9,8 +9,11 @@
 
 #include <xlsxwriter.h>
 
+#include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <fcntl.h>
+#include <locale.h>
 #include <unistd.h>
 #include <unordered_map>
 
@@ -23,6 +26,39 @@ lxw_color_t toLxwColour(ColourNumber colour)
     const lxw_color_t rgb = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
     return rgb == 0 ? LXW_COLOR_BLACK : rgb;
 }
+
+// libxlsxwriter writes numbers and column widths with the C library's printf, which
+// follows LC_NUMERIC; Qt sets that from the environment, so under a "," locale the
+// file would get "1234,5" and every number would read back wrong. While it lives,
+// this thread uses the C numeric form (other threads keep their locale).
+class CNumericForThisThread {
+public:
+    CNumericForThisThread()
+    {
+        locale_t base = duplocale(LC_GLOBAL_LOCALE);
+        if (base == locale_t(0))
+            return;
+        own_ = newlocale(LC_NUMERIC_MASK, "C", base);
+        if (own_ == locale_t(0)) {
+            freelocale(base);
+            return;
+        }
+        previous_ = uselocale(own_);
+    }
+    ~CNumericForThisThread()
+    {
+        if (own_ == locale_t(0))
+            return;
+        uselocale(previous_);
+        freelocale(own_);
+    }
+    CNumericForThisThread(const CNumericForThisThread&) = delete;
+    CNumericForThisThread& operator=(const CNumericForThisThread&) = delete;
+
+private:
+    locale_t own_ = locale_t(0);
+    locale_t previous_ = locale_t(0);
+};
 
 // One lxw_format per distinct cell format, keyed by the format packed into 64 bits.
 class FormatCache {
@@ -103,9 +139,15 @@ QString writeSheet(lxw_workbook* book, FormatCache& formats, const Sheet& sheet,
             const auto row = static_cast<lxw_row_t>(r - 1);
             const auto column = static_cast<lxw_col_t>(c - 1);
             lxw_error error = LXW_NO_ERROR;
-            if (const auto* number = std::get_if<double>(&cell->value))
+            const auto* number = std::get_if<double>(&cell->value);
+            if (number && std::isfinite(*number))
                 error = worksheet_write_number(ws, row, column, *number, format);
-            else if (const auto* text = std::get_if<QString>(&cell->value)) {
+            else if (number) {
+                // A file has no number for NaN or infinity ("NAN" in a number cell
+                // makes it invalid): the cell keeps the text the sheet shows.
+                const QByteArray shown = numberText(*number).toUtf8();
+                error = worksheet_write_string(ws, row, column, shown.constData(), format);
+            } else if (const auto* text = std::get_if<QString>(&cell->value)) {
                 if (text->size() > kMaxTextLength)
                     return QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
                         .arg(cellName(r, c), sheet.name())
@@ -168,6 +210,7 @@ SaveResult saveXlsx(const Workbook& book, const QString& path)
         return {false, QStringLiteral("Ο φάκελος '%1' δεν υπάρχει.").arg(targetInfo.absolutePath())};
 
     const QString temporary = temporaryPathFor(path);
+    const CNumericForThisThread numbersWithAPoint;
     const QByteArray temporaryName = QFile::encodeName(temporary);
     lxw_workbook_options options{};
     options.constant_memory = LXW_FALSE;

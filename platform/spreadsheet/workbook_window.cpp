@@ -14,6 +14,7 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QStackedWidget>
 #include <QStyledItemDelegate>
 #include <QTabBar>
@@ -40,6 +41,7 @@ public:
 };
 
 int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
+double widthForPixels(int pixels) { return pixels > 5 ? (pixels - 5) / 7.0 : 0.0; }
 
 }  // namespace
 
@@ -82,6 +84,13 @@ WorkbookWindow::WorkbookWindow(Application& app) : QMainWindow(nullptr), app_(ap
     connect(tabs_, &QTabBar::currentChanged, this, [this](int index) {
         if (!syncing_ && app_.workbook())
             app_.workbook()->activate(index);
+    });
+    // A column the user widens or narrows keeps its width in the sheet, and so in the file.
+    connect(table_->horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column, int, int pixels) {
+        if (syncingWidths_)
+            return;
+        if (workbook::Sheet* sheet = model_->sheet())
+            sheet->setColumnWidth(column + 1, widthForPixels(pixels));
     });
     connect(table_->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { syncCursorToSheet(); });
     connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, [this] { syncCursorToSheet(); });
@@ -179,6 +188,7 @@ void WorkbookWindow::syncColumnWidths()
     if (!sheet)
         return;
     const int defaultPixels = pixelsForWidth(workbook::kDefaultColumnWidth);
+    const QScopedValueRollback<bool> fromSheet(syncingWidths_, true);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int pixels = pixelsForWidth(sheet->columnWidth(c + 1));
         if (table_->columnWidth(c) != pixels && (pixels != defaultPixels || sheet->columnWidths().count(c + 1)))
@@ -273,6 +283,17 @@ void WorkbookWindow::paste()
                             workbook::valueFromInput(fields[j].left(workbook::kMaxTextLength), &locale));
     }
     sheet->select({start.row, start.col, start.row + static_cast<int>(lines.size()) - 1, start.col + widest - 1});
+}
+
+void WorkbookWindow::commitPendingEdit()
+{
+    const QModelIndex current = table_->currentIndex();
+    QWidget* editor = current.isValid() ? table_->indexWidget(current) : nullptr;
+    if (!editor)
+        return;
+    QAbstractItemDelegate* delegate = table_->itemDelegateForIndex(current);
+    emit delegate->commitData(editor);
+    emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
 }
 
 void WorkbookWindow::clearSelection()

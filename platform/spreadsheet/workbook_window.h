@@ -30,6 +30,8 @@ public:
     // Pastes tab-separated lines at the active cell.
     void paste();
     void clearSelection();
+    // Writes the text of an open cell editor into the sheet and closes the editor.
+    void commitPendingEdit();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -55,6 +57,7 @@ private:
     SheetTableModel* model_;
     QList<QAction*> documentActions_;
     bool syncing_ = false;
+    bool syncingWidths_ = false;  // widths set from the sheet are not written back
 };
 
 }  // namespace workbook_app

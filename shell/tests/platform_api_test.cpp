@@ -3,6 +3,7 @@
 #include "shell/help_window.h"
 #include "shell_test_support.h"
 
+#include <QDialog>
 #include <QLocale>
 #include <QTextBrowser>
 
@@ -71,6 +72,22 @@ TEST_F(PlatformApiTest, SetOnTopKeepsTheWindowShownAndCanBeUndone)
     platform_api::Set_On_Top(&window, false);
     EXPECT_TRUE(window.isVisible());
     EXPECT_FALSE(window.windowFlags() & Qt::WindowStaysOnTopHint);
+}
+
+TEST_F(PlatformApiTest, SetOnTopLeavesAModalDialogRunning)
+{
+    QDialog dialog;
+    bool shownAfter = false;
+    QTimer::singleShot(0, &dialog, [&] {
+        platform_api::Set_On_Top(&dialog, true);
+        QTimer::singleShot(0, &dialog, [&] {
+            shownAfter = dialog.isVisible();
+            dialog.accept();
+        });
+    });
+    EXPECT_EQ(dialog.exec(), QDialog::Accepted) << "the dialog's own answer, not an end forced by the call";
+    EXPECT_TRUE(shownAfter);
+    EXPECT_TRUE(dialog.windowFlags() & Qt::WindowStaysOnTopHint);
 }
 
 TEST_F(PlatformApiTest, RestoreWindowSetsOrKeepsTheShowState)

@@ -87,6 +87,18 @@ TEST(ReturnWindow, OkEnterAndEscCloseItAndBringTheMainWindowBack)
     }
 }
 
+TEST(ReturnWindow, ShownAgainItBringsTheMainWindowBackAgain)
+{
+    QWidget main;
+    frmOK ok(&main);
+    for (int use = 1; use <= 2; ++use) {
+        main.hide();
+        ok.show();
+        QTest::keyClick(&ok, Qt::Key_Escape);
+        EXPECT_TRUE(main.isVisible()) << "use " << use;
+    }
+}
+
 TEST(ReturnWindow, OtherKeysDoNothing)
 {
     QWidget main;

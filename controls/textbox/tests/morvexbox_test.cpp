@@ -4,6 +4,7 @@
 #include <QKeyEvent>
 #include <QClipboard>
 #include <QLineEdit>
+#include <QMenu>
 #include <QSignalSpy>
 #include <QTest>
 #include "controls/common/tests/qt_printers.h"
@@ -65,6 +66,23 @@ TEST(MorvexBox, NumericEntryFiltersKeysAndParses)
     f.box->setText("");
     EXPECT_FALSE(f.box->Correct_Entry());
     EXPECT_EQ(f.box->Number(), 0);
+}
+
+TEST(MorvexBox, KeysWithModifiersThatStillTypeAreFiltered)
+{
+    // The text box inserts the text of a key with Ctrl+Alt or Meta; the filter
+    // must see it. Ctrl alone stays a shortcut that types nothing.
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("1.5");
+    f.key(Qt::Key_Period, Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.box->textBox(), ',', Qt::ControlModifier | Qt::AltModifier);
+    QTest::keyClick(f.box->textBox(), 'a', Qt::MetaModifier);
+    EXPECT_EQ(f.box->Text(), "1.5");
+    QTest::keyClick(f.box->textBox(), '7', Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(f.box->Text(), "1.57");
+    QTest::keyClick(f.box->textBox(), Qt::Key_A, Qt::ControlModifier);  // select all, types nothing
+    EXPECT_EQ(f.box->SelText(), "1.57");
 }
 
 TEST(MorvexBox, CoordinateEntryWithCodes)
@@ -141,6 +159,29 @@ TEST(MorvexBox, EnterRaisesEnterPressedAndEscRestoresTheFocusText)
     EXPECT_EQ(f.box->SelLength(), 2);  // selected again
 }
 
+TEST(MorvexBox, FocusBackFromAPopupIsNoNewFocusEntry)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setText("123");
+    f.box->textBox()->clearFocus();
+    f.box->textBox()->setFocus();  // focus entry keeps "123"
+    f.box->textBox()->setCursorPosition(1);
+    QApplication::clipboard()->setText("9");
+    // A menu like the text box's own context menu: its Paste runs after the menu
+    // has closed and handed the focus back.
+    QMenu menu(f.box->textBox());
+    QObject::connect(menu.addAction("Paste"), &QAction::triggered, f.box->textBox(), &QLineEdit::paste);
+    menu.popup(f.box->textBox()->mapToGlobal(QPoint(5, 5)));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&menu));
+    QTest::keyClick(&menu, Qt::Key_Down);
+    QTest::keyClick(&menu, Qt::Key_Return);
+    ASSERT_TRUE(QTest::qWaitFor([&menu] { return menu.isHidden(); }));
+    EXPECT_EQ(f.box->Text(), "1923");
+    f.key(Qt::Key_Escape);
+    EXPECT_EQ(f.box->Text(), "123");  // the text of the real focus entry
+}
+
 TEST(MorvexBox, HostCanChangeOrCancelTypedKeys)
 {
     BoxFixture f;
@@ -172,6 +213,10 @@ TEST(MorvexBox, ClipboardKeys)
     EXPECT_EQ(f.box->Text(), "4a,53");
     f.key(Qt::Key_V, Qt::ControlModifier);  // an empty clipboard removes the selection
     EXPECT_EQ(f.box->Text(), "");
+    f.box->setText("123");
+    f.box->textBox()->setCursorPosition(1);
+    f.key(Qt::Key_V, Qt::ControlModifier);  // ... and without a selection removes nothing
+    EXPECT_EQ(f.box->Text(), "123");
 }
 
 TEST(MorvexBox, MaxLengthZeroMeansNoLimit)

@@ -1,5 +1,6 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/entities.h"
 
 #include "core/messages.h"
 
@@ -103,6 +104,33 @@ TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(app().needsNewName());
+}
+
+// The file dialog asked about the name typed, not about the name with ".dxf" added:
+// an existing drawing of that name is replaced only when the user says so.
+TEST_F(DrawingApplication, AddedExtensionNeverReplacesAnotherDrawingUnasked)
+{
+    Drawing other;
+    other.modelSpace().addCircle({0, 0, 0}, 1);
+    ASSERT_TRUE(dxf::saveDrawing(other, path("work.dxf"), nullptr));
+    app().newDrawing().modelSpace().addPoint({1, 2, 0});
+    {
+        ScopedAssistant no({AssistantResult(1)});  // "Όχι"
+        EXPECT_FALSE(app().saveAs(path("work")));
+        ASSERT_EQ(no.requests().size(), 1u);
+        EXPECT_EQ(no.requests()[0].strButtons, "Ναι|Όχι");
+        Drawing kept;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(kept, path("work.dxf"), report));
+        EXPECT_EQ(kept.modelSpace().item(0)->kind(), EntityKind::Circle);
+        EXPECT_TRUE(app().activeDocument()->isModified());
+    }
+    ScopedAssistant yes({AssistantResult(0)});
+    EXPECT_TRUE(app().saveAs(path("work")));
+    EXPECT_EQ(app().fileName(), path("work.dxf"));
+    // A name typed with its extension was asked about by the dialog itself.
+    EXPECT_TRUE(app().saveAs(path("work.dxf")));
+    EXPECT_EQ(yes.requests().size(), 1u);
 }
 
 TEST_F(DrawingApplication, FailedSaveKeepsTheDrawingUnsaved)

@@ -124,10 +124,22 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
     auto& other = drawing().selectionSets().add("SS2");
     whilePicking([] {
         QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
+        // Esc in the middle of a window: the window goes with the cancelled selection.
+        QTest::mousePress(&view(), Qt::LeftButton, {}, pixelOf(-5, -5));
         QTest::keyClick(&window(), Qt::Key_Escape);
     });
     EXPECT_FALSE(other.selectOnScreen());
     EXPECT_EQ(other.count(), 0u);
+
+    // The button let go during the next selection starts no window from the old corner.
+    auto& next = drawing().selectionSets().add("SS3");
+    whilePicking([] {
+        QTest::mouseMove(&view(), pixelOf(5, 5));
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, pixelOf(5, 5));
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(next.selectOnScreen({{0, "POINT"}}));
+    EXPECT_EQ(next.count(), 0u);
 }
 
 TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
@@ -143,6 +155,24 @@ TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
     });
     drawing().utility().getPoint(std::nullopt, "Point");
     EXPECT_TRUE(mainWindow.isEnabled());
+}
+
+// The program cannot end under a command that waits for a pick (the command would
+// return into a destroyed drawing): the pick fails and the exit is called off.
+TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
+{
+    bool exitAllowed = true;
+    std::size_t questions = 0;
+    whilePicking([&] {
+        messages::ScopedAssistant answers;
+        exitAllowed = Ask_Save_Drawing_Before_Exit();
+        questions = answers.requests().size();
+        window().cancelPick();  // in case the pick was left running
+    });
+    EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point"));
+    EXPECT_FALSE(exitAllowed);
+    EXPECT_EQ(questions, 0u);
+    EXPECT_TRUE(app().isRunning());
 }
 
 TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)

@@ -100,6 +100,19 @@ std::vector<std::string> describeAll(const EntityContainer& c)
     return list;
 }
 
+// Reads a DXF text as a file of that content.
+bool loadText(const std::string& content, Drawing& d, dxf::LoadReport& report)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("given.dxf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content.data(), static_cast<qint64>(content.size()));
+    file.close();
+    return dxf::loadDrawing(d, path.toStdString(), report);
+}
+
 }  // namespace
 
 TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
@@ -132,6 +145,67 @@ TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
     // A new reference in the loaded drawing still takes the attribute from the definition.
     auto& again = loaded.modelSpace().insertBlock({0, 0, 0}, "DovuzeVizaz", 1, 1, 1, 0);
     EXPECT_EQ(again.getAttributes()[0]->tagString(), "DIZORIZEVEDIVAZ");
+}
+
+// A line end inside a text would split the file's pairs and make the whole drawing
+// unreadable; blanks at the ends of a code are part of it. The attribute definition is
+// the block's first entity, which must stay in the block.
+TEST(DxfFile, TextsWithLineEndsAndOuterBlanksRoundTrip)
+{
+    const std::string texts[] = {"Σ1\nΣ2", "line\r\nend", " leading", "trailing ", " ", "tab\there"};
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("t.dxf").toStdString();
+    for (const std::string& value : texts) {
+        Drawing d;
+        auto& block = d.blocks().add("DovuzeVizaz", {});
+        block.addAttribute(3, 0, "Point Code : ", {-3, -3, 0}, "DIZORIZEVEDIVAZ", value);
+        d.modelSpace().insertBlock({1, 2, 0}, "DovuzeVizaz", 1, 1, 1, 0).getAttributes()[0]->setTextString(value);
+        d.modelSpace().addText(value, {0, 0, 0}, 1);
+        d.modelSpace().addPoint({5, 6, 0});
+        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+        Drawing loaded;
+        dxf::LoadReport report;
+        ASSERT_TRUE(dxf::loadDrawing(loaded, path, report)) << report.error;
+        EXPECT_FALSE(report.lossy()) << dxf::droppedSummary(report);
+        EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace())) << value;
+        EXPECT_EQ(describeAll(loaded.blocks().item("DovuzeVizaz")), describeAll(block)) << value;
+    }
+}
+
+// Drawings of other programs carry Greek in the Greek code page (older releases) or
+// in UTF-8 (newer ones): codes in texts, attributes and layer names read the same.
+TEST(DxfFile, GreekFromTheCodePageAndFromUtf8ReadsTheSame)
+{
+    auto entities = [](const std::string& sigma) {
+        return "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nP\n70\n2\n10\n0\n20\n0\n30\n0\n3\nP\n"
+               "0\nATTDEF\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n1\n3\nCode\n2\nCODE\n70\n0\n"
+               "0\nENDBLK\n8\n0\n0\nENDSEC\n0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n" + sigma +
+               "\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + sigma + "12\n"
+               "0\nINSERT\n8\n0\n66\n1\n2\nP\n10\n1\n20\n2\n30\n0\n"
+               "0\nATTRIB\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + sigma + "7\n2\nCODE\n70\n0\n"
+               "0\nSEQEND\n8\n0\n0\nENDSEC\n0\nEOF\n";
+    };
+    const struct {
+        const char* name;
+        std::string file;
+    } cases[] = {
+        {"code page 1253", "0\nSECTION\n2\nHEADER\n9\n$DWGCODEPAGE\n3\nANSI_1253\n0\nENDSEC\n" + entities("\xD3")},
+        {"UTF-8", "0\nSECTION\n2\nHEADER\n9\n$ACADVER\n1\nAC1021\n0\nENDSEC\n" + entities("\xCE\xA3")},
+        {"escapes", entities("\\U+03A3")},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(c.file, d, report)) << c.name << ": " << report.error;
+        EXPECT_FALSE(report.lossy()) << c.name << ": " << dxf::droppedSummary(report);
+        ASSERT_EQ(d.modelSpace().count(), 2u) << c.name;
+        const auto& text = static_cast<const TextEntity&>(*d.modelSpace().item(0));
+        EXPECT_EQ(text.textString(), "Σ12") << c.name;
+        EXPECT_EQ(text.layer(), "Σ") << c.name;
+        const auto& ref = static_cast<const BlockReference&>(*d.modelSpace().item(1));
+        ASSERT_EQ(ref.getAttributes().size(), 1u) << c.name;
+        EXPECT_EQ(ref.getAttributes()[0]->textString(), "Σ7") << c.name;
+    }
 }
 
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
@@ -174,6 +248,60 @@ TEST(DxfFile, EntitiesTheModelCannotKeepAreReported)
     EXPECT_EQ(report.dropped["MLINE"], 1);
     EXPECT_TRUE(report.lossy());  // the circle of radius 0 is refused too
     EXPECT_NE(dxf::droppedSummary(report).find("ARC: 2"), std::string::npos);
+}
+
+// Content the model does not keep although each entity alone is of a kept type: a
+// save over such a file would lose it, so the load must say so.
+TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
+{
+    const std::string line = "8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n";
+    const std::string modelLine = "0\nLINE\n" + line;
+    const std::string paperLine = "0\nLINE\n67\n1\n" + line;
+    const auto block = [&](const char* name) {
+        return std::string("0\nBLOCK\n8\n0\n2\n") + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n3\n" + name +
+               "\n" + modelLine + modelLine + "0\nENDBLK\n8\n0\n";
+    };
+    const std::string end = "0\nENDSEC\n0\nEOF\n";
+    const struct {
+        const char* name;
+        std::string file;
+        std::size_t kept;
+        bool lossy;
+    } cases[] = {
+        {"paper-space entity", "0\nSECTION\n2\nENTITIES\n" + modelLine + paperLine + end, 1, true},
+        {"paper-space reference",
+         "0\nSECTION\n2\nENTITIES\n" + modelLine + "0\nINSERT\n67\n1\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n" + end,
+         1, true},
+        {"anonymous block", "0\nSECTION\n2\nBLOCKS\n" + block("*U1") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+                                modelLine + end, 1, true},
+        {"named block and dimension graphics",
+         "0\nSECTION\n2\nBLOCKS\n" + block("*D1") + block("B") + "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" +
+             modelLine + end, 1, false},
+        {"array of references",
+         "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n" +
+             end,
+         1, true},
+        {"array of references in a block",
+         "0\nSECTION\n2\nBLOCKS\n0\nBLOCK\n8\n0\n2\nB\n70\n0\n10\n0\n20\n0\n30\n0\n3\nB\n"
+         "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n0\nENDBLK\n8\n0\n"
+         "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + modelLine + end,
+         1, true},
+        {"mirrored circle",
+         "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n5\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n" +
+             end,
+         1, true},
+        {"mirrored reference",
+         "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n5\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n" + end,
+         1, true},
+        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(c.file, d, report)) << c.name << ": " << report.error;
+        EXPECT_EQ(d.modelSpace().count(), c.kept) << c.name;
+        EXPECT_EQ(report.lossy(), c.lossy) << c.name << ": " << dxf::droppedSummary(report);
+    }
 }
 
 TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)

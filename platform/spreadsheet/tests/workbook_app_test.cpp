@@ -13,12 +13,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using namespace workbook_app;
 using messages::ScopedAssistant;
@@ -146,6 +149,62 @@ TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
     EXPECT_FALSE(QFile::exists(keeper.ownCopyPath()));
 }
 
+TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName)
+{
+    // An .xlsx with merged cells: the workbook keeps its values but not the merge.
+    const QString original = dir.filePath(QStringLiteral("merged.xlsx"));
+    {
+        const QByteArray name = QFile::encodeName(original);
+        lxw_workbook* lxw = workbook_new(name.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+        worksheet_merge_range(ws, 0, 0, 1, 2, "merged", nullptr);
+        ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+    }
+    const QByteArray originalBytes = [&] {
+        QFile f(original);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }();
+    {
+        ScopedAssistant lostNote(Answers{0});
+        ASSERT_TRUE(app().openFile(original));
+    }
+    ASSERT_TRUE(book().mustSaveUnderNewName());
+    book().activeSheet().setValue(5, 1, QStringLiteral("νέα τιμή"));
+    RecoveryKeeper& keeper = app().recovery();
+    ASSERT_TRUE(keeper.update());
+
+    // The run crashes: its copy and notes are left under a pid that is gone.
+    const QDir folder(keeper.folder());
+    const QString pid = QString::number(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QFile::rename(keeper.ownCopyPath(), folder.filePath(QStringLiteral("recovery-2147483001.xlsx"))));
+    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("recovery-%1.json").arg(pid)),
+                              folder.filePath(QStringLiteral("recovery-2147483001.json"))));
+    app().adopt(std::make_unique<workbook::Workbook>());
+
+    ScopedAssistant recover(Answers{0});
+    Offer_Recovery_Copies();
+    ASSERT_EQ(book().activeSheet().text(5, 1), QStringLiteral("νέα τιμή"));
+    EXPECT_TRUE(book().mustSaveUnderNewName());
+
+    // Save asks for a name, suggesting another one; cancelling it, or choosing the
+    // original file all the same, leaves that file as it was.
+    chosenPath.clear();
+    EXPECT_FALSE(app().save());
+    ASSERT_EQ(chooserCalls.size(), 1u);
+    EXPECT_TRUE(chooserCalls[0].first);
+    EXPECT_NE(QFileInfo(chooserCalls[0].second).absoluteFilePath(), QFileInfo(original).absoluteFilePath());
+    chosenPath = original;
+    {
+        ScopedAssistant refused(Answers{0});
+        EXPECT_FALSE(app().save());
+        EXPECT_EQ(refused.requests().size(), 1u);
+    }
+    EXPECT_TRUE(book().isModified());
+    QFile f(original);
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_EQ(f.readAll(), originalBytes);
+}
+
 TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
 {
     WorkbookWindow* window = app().window();
@@ -199,6 +258,59 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     book().setModified(false);
     window->close();
     EXPECT_FALSE(app().hasWorkbook());
+}
+
+TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
+{
+    WorkbookWindow* window = app().window();
+    window->show();
+    QTableView* table = window->table();
+    QApplication::setActiveWindow(window);
+    table->setFocus();
+    table->setCurrentIndex(table->model()->index(0, 0));  // A1
+    QTest::keyClick(table, Qt::Key_1);  // opens the cell's editor
+    QWidget* editor = QApplication::focusWidget();
+    ASSERT_NE(editor, table);
+    QTest::keyClicks(editor, QStringLiteral("23"));
+
+    // Closing with the cell still in its editor asks about the typed value.
+    {
+        ScopedAssistant cancel(Answers{2});
+        window->close();
+        EXPECT_EQ(cancel.requests().size(), 1u);
+    }
+    EXPECT_TRUE(app().hasWorkbook());
+    EXPECT_EQ(book().activeSheet().value(1, 1), workbook::CellValue(123.0));
+
+    // Saving with a cell in its editor saves what was typed.
+    table->setCurrentIndex(table->model()->index(1, 0));  // A2
+    QTest::keyClick(table, Qt::Key_4);
+    chosenPath = dir.filePath(QStringLiteral("typed.xlsx"));
+    ASSERT_TRUE(app().save());
+    const auto loaded = workbook::loadWorkbook(chosenPath);
+    ASSERT_TRUE(loaded.book);
+    EXPECT_EQ(loaded.book->activeSheet().value(2, 1), workbook::CellValue(4.0));
+    EXPECT_FALSE(book().isModified());
+    window->close();
+    EXPECT_FALSE(app().hasWorkbook());
+}
+
+TEST_F(WorkbookAppTest, ColumnWidthsFollowTheWindowBothWays)
+{
+    book().activeSheet().setColumnWidth(2, 20);
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = window->table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(1), 145);  // 20 characters of 7 pixels and the cell padding
+    EXPECT_FALSE(book().isModified());       // showing the widths changes nothing
+
+    header->resizeSection(0, 180);  // the user drags the edge of column A
+    EXPECT_NEAR(book().activeSheet().columnWidth(1), 25.0, 1e-9);
+    EXPECT_TRUE(book().isModified());
+    book().setModified(false);
+    window->close();
 }
 
 TEST_F(WorkbookAppTest, StartAndEndEntryPoints)

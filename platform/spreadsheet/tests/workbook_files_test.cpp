@@ -4,7 +4,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QProcess>
 #include <QTemporaryDir>
+
+#include <clocale>
+#include <functional>
+#include <limits>
+#include <cstdio>
+#include <string>
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -26,7 +34,70 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
+// Switches the C library's numeric form to a Greek locale (decimal ","), as Qt does
+// from the environment, and back at the end. Only C and POSIX may be installed, so
+// the locale is compiled into a folder of its own when the system can do that.
+class GreekNumericLocale {
+public:
+    explicit GreekNumericLocale(const QString& folder)
+    {
+        QDir().mkpath(folder);
+        const QString target = folder + QStringLiteral("/el_GR.UTF-8");
+        QProcess::execute(QStringLiteral("localedef"),
+                          {QStringLiteral("-i"), QStringLiteral("el_GR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                           target});
+        if (!QFileInfo::exists(target))
+            return;
+        previousPath_ = qgetenv("LOCPATH");
+        qputenv("LOCPATH", QFile::encodeName(folder));
+        previous_ = std::setlocale(LC_NUMERIC, nullptr);
+        active_ = std::setlocale(LC_NUMERIC, "el_GR.UTF-8") != nullptr;
+    }
+    ~GreekNumericLocale()
+    {
+        if (active_)
+            std::setlocale(LC_NUMERIC, previous_.c_str());
+        if (previousPath_.isNull())
+            qunsetenv("LOCPATH");
+        else
+            qputenv("LOCPATH", previousPath_);
+    }
+    bool active() const { return active_; }
+
+private:
+    bool active_ = false;
+    std::string previous_;
+    QByteArray previousPath_;
+};
+
 }  // namespace
+
+TEST(WorkbookFiles, NumbersAndWidthsSurviveASaveAndLoadUnderACommaLocale)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1234.5);
+    book.activeSheet().setValue(2, 1, -0.125);
+    book.activeSheet().setColumnWidth(1, 25.5);
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    {
+        GreekNumericLocale greek(dir.filePath(QStringLiteral("locales")));
+        if (!greek.active())
+            GTEST_SKIP() << "no Greek locale can be built here";
+        char probe[16];
+        std::snprintf(probe, sizeof probe, "%.1f", 1.5);
+        ASSERT_STREQ(probe, "1,5");
+        const SaveResult saved = saveXlsx(book, path);
+        ASSERT_TRUE(saved.ok) << saved.error.toStdString();
+        EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "el_GR.UTF-8");  // the program's locale stays
+
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->activeSheet().value(1, 1), CellValue(1234.5));
+        EXPECT_EQ(loaded.book->activeSheet().value(2, 1), CellValue(-0.125));
+        EXPECT_NEAR(loaded.book->activeSheet().columnWidth(1), 25.5, 1.0 / 7);
+    }
+}
 
 TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
 {
@@ -87,6 +158,25 @@ TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
     EXPECT_NEAR(t.columnWidth(2), kDefaultColumnWidth, 0.01);
     EXPECT_EQ(t.activeCell(), (CellAddress{4, 2}));
     EXPECT_EQ(t.selection(), (CellRange{4, 2, 9, 3}));
+}
+
+TEST(WorkbookFiles, NumbersWithoutAValueInAFileAreKeptAsTheTextTheSheetShows)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.activeSheet().setValue(1, 1, std::numeric_limits<double>::infinity());
+    book.activeSheet().setValue(1, 2, -std::numeric_limits<double>::infinity());
+    book.activeSheet().setValue(1, 3, std::numeric_limits<double>::quiet_NaN());
+    book.activeSheet().setValue(1, 4, 2.5);
+    const QString path = dir.filePath(QStringLiteral("book.xlsx"));
+    ASSERT_TRUE(saveXlsx(book, path).ok);
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.value(1, 1), CellValue(QStringLiteral("Inf")));
+    EXPECT_EQ(s.value(1, 2), CellValue(QStringLiteral("-Inf")));
+    EXPECT_EQ(s.value(1, 3), CellValue(QStringLiteral("NaN")));
+    EXPECT_EQ(s.value(1, 4), CellValue(2.5));
 }
 
 TEST(WorkbookFiles, FailingSaveLeavesTheOldFileIntact)
@@ -170,4 +260,98 @@ TEST(WorkbookFiles, UnreadableFilesAreReported)
     writeFile(path, QByteArray("not a workbook"));
     EXPECT_FALSE(loadWorkbook(path).book);
     EXPECT_FALSE(loadWorkbook(dir.filePath(QStringLiteral("missing.xlsx"))).error.isEmpty());
+}
+
+
+
+// Content that the import passes over without a call: each kind must be noted, or
+// a save would overwrite the user's file without it.
+TEST(WorkbookFiles, ContentTheImportPassesOverIsReportedToo)
+{
+    using Build = std::function<void(lxw_workbook*, lxw_worksheet*)>;
+    const std::pair<const char*, Build> cases[] = {
+        {"hyperlink", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_write_url(ws, 3, 0, "https://example.org", nullptr); }},
+        {"autofilter", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_autofilter(ws, 0, 0, 1, 0); }},
+        {"data validation",
+         [](lxw_workbook*, lxw_worksheet* ws) {
+             lxw_data_validation rule{};
+             rule.validate = LXW_VALIDATION_TYPE_INTEGER;
+             rule.criteria = LXW_VALIDATION_CRITERIA_BETWEEN;
+             rule.minimum_number = 1;
+             rule.maximum_number = 10;
+             worksheet_data_validation_cell(ws, 0, 1, &rule);
+         }},
+        {"conditional format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             lxw_conditional_format rule{};
+             rule.type = LXW_CONDITIONAL_TYPE_CELL;
+             rule.criteria = LXW_CONDITIONAL_CRITERIA_GREATER_THAN;
+             rule.value = 1;
+             rule.format = bold;
+             worksheet_conditional_format_range(ws, 0, 0, 1, 0, &rule);
+         }},
+        {"defined name", [](lxw_workbook* wb, lxw_worksheet*) { workbook_define_name(wb, "Sales", "=Data!$A$1:$A$2"); }},
+        {"table", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_add_table(ws, 4, 0, 6, 1, nullptr); }},
+        {"row height", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_set_row(ws, 0, 30, nullptr); }},
+        {"frozen panes", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_freeze_panes(ws, 1, 0); }},
+        {"protection", [](lxw_workbook*, lxw_worksheet* ws) { worksheet_protect(ws, nullptr, nullptr); }},
+        {"hidden sheet", [](lxw_workbook* wb, lxw_worksheet*) { worksheet_hide(workbook_add_worksheet(wb, "H")); }},
+        {"rich text",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             lxw_rich_string_tuple first{bold, const_cast<char*>("έντονο")};
+             lxw_rich_string_tuple second{nullptr, const_cast<char*>(" απλό")};
+             lxw_rich_string_tuple* parts[] = {&first, &second, nullptr};
+             worksheet_write_rich_string(ws, 5, 0, parts, nullptr);
+         }},
+        {"theme font colour",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* themed = workbook_add_format(wb);
+             format_set_theme(themed, 4);
+             worksheet_write_number(ws, 5, 2, 1.2, themed);
+         }},
+        {"wrapped text",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* wrap = workbook_add_format(wb);
+             format_set_text_wrap(wrap);
+             worksheet_write_string(ws, 5, 2, "α", wrap);
+         }},
+        {"row format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             worksheet_set_row(ws, 0, LXW_DEF_ROW_HEIGHT, bold);
+         }},
+        {"column format",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* bold = workbook_add_format(wb);
+             format_set_bold(bold);
+             worksheet_set_column(ws, 3, 3, LXW_DEF_COL_WIDTH, bold);
+         }},
+        {"vertical alignment",
+         [](lxw_workbook* wb, lxw_worksheet* ws) {
+             lxw_format* top = workbook_add_format(wb);
+             format_set_align(top, LXW_ALIGN_VERTICAL_TOP);
+             worksheet_write_string(ws, 5, 2, "α", top);
+         }},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, build] : cases) {
+        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QString::fromLatin1(what)));
+        const QByteArray name = QFile::encodeName(path);
+        lxw_workbook* lxw = workbook_new(name.constData());
+        lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+        worksheet_write_number(ws, 0, 0, 1, nullptr);
+        worksheet_write_number(ws, 1, 0, 2, nullptr);
+        build(lxw, ws);
+        ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR) << what;
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << what << ": " << loaded.error.toStdString();
+        EXPECT_FALSE(loaded.lost.empty()) << what;
+        EXPECT_TRUE(loaded.book->mustSaveUnderNewName()) << what;
+        EXPECT_EQ(loaded.book->sheet(0).value(2, 1), CellValue(2.0)) << what;
+    }
 }
