@@ -431,6 +431,8 @@ void frmMain::MDIForm_Unload()
     if (unloadMessageBox_)
         unloadMessageBox_();
     QApplication::restoreOverrideCursor();
+    // exit, not quit: quit would close the remaining windows one by one, and one that
+    // refused would keep a program without its main window running.
     if (quitOnUnload_)
-        QCoreApplication::quit();
+        QCoreApplication::exit(0);
 }

@@ -33,7 +33,10 @@ void quitOnTerminationSignals()
     QObject::connect(notifier, &QSocketNotifier::activated, app, [] {
         char byte = 0;
         [[maybe_unused]] const ssize_t read = ::read(signalSockets[1], &byte, 1);
-        QCoreApplication::quit();
+        // exit, not quit: quit first closes every window, and a window with unsaved
+        // work would ask a question nobody is there to answer. The unload keeps
+        // recovery copies of that work instead.
+        QCoreApplication::exit(0);
     });
     struct sigaction action {};
     action.sa_handler = onTerminationSignal;

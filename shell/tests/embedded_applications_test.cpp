@@ -23,6 +23,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
+#include <csignal>
 
 namespace {
 
@@ -319,6 +320,28 @@ TEST_F(EmbeddedApplicationsTest, AnEndWithoutTheQuestionKeepsRecoveryCopiesOfUns
         << recoveryFiles().join(' ').toStdString();
     EXPECT_GE(recoveryFiles().size(), 2) << "the workbook's copy too: " << recoveryFiles().join(' ').toStdString();
     EXPECT_TRUE(store->contains("Version", "Serial")) << "the settings are still written";
+}
+
+TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsRecoveryCopies)
+{
+    startPastSplash();
+    workbook().workbook()->activeSheet().setValue(1, 1, 2.5);
+    drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
+    messages::ScopedAssistant nobodyAnswers;  // a question would get "Άκυρο" and keep the program running
+    bool timedOut = false;
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [&] {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    guard.start(10000);
+    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    EXPECT_EQ(QCoreApplication::exec(), 0);
+    EXPECT_FALSE(timedOut);
+    EXPECT_TRUE(nobodyAnswers.requests().empty());
+    EXPECT_TRUE(main->isUnloaded());
+    EXPECT_GE(recoveryFiles().size(), 2) << recoveryFiles().join(' ').toStdString();
 }
 
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
