@@ -166,6 +166,15 @@ void placeEquation(cad::Drawing& d, const PointRecord& pick, std::int16_t decima
     text.setRotation(line.Kind == 0 ? std::atan(line.a) : M_PI / 2 - std::atan(line.a));
 }
 
+// Asks through the assistant and tells whether the user chose the first button;
+// closing the box or any other button is a no.
+bool firstButtonChosen(const std::string& buttons, const std::string& labels, int assistantType)
+{
+    const auto answer = messages::Show_Assistant(buttons, labels, assistantType, "", -1, -1);
+    const int* index = std::get_if<int>(&answer);
+    return index && *index == 0;
+}
+
 // Asks for the pick near the line until the user picks or declines.
 std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
 {
@@ -173,13 +182,10 @@ std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
         if (auto picked = d.utility().getPoint(std::nullopt, "ShortCUT --> Select a point near the Line to place "
                                                               "the Equation..."))
             return picked;
-        const auto answer = messages::Show_Assistant(
-            "Ναι|Όχι",
-            "Θέλετε να εμφανιστεί η εξίσωση ;|Αν θέλετε να εμφανιστεί η εξίσωση της ευθείας θα πρέπει να "
-            "επιλέξετε μια περιοχή κοντά στην ευθεία.",
-            2, "", -1, -1);
-        const int* index = std::get_if<int>(&answer);
-        if (!index || *index != 0)
+        if (!firstButtonChosen("Ναι|Όχι",
+                               "Θέλετε να εμφανιστεί η εξίσωση ;|Αν θέλετε να εμφανιστεί η εξίσωση της ευθείας "
+                               "θα πρέπει να επιλέξετε μια περιοχή κοντά στην ευθεία.",
+                               2))
             return std::nullopt;
     }
     return std::nullopt;
@@ -222,13 +228,10 @@ bool ACAD_Connect(bool Quiet)
             ACAD_Connected = false;
             return false;
         }
-        const auto answer = messages::Show_Assistant(
-            "Ξανά|Άκυρο",
-            "Παρακαλώ ξεκινήστε το AutoCAD και πατήστε 'Ξανά'|Αν θέλετε πριν πατήσετε 'Ξανά ανοίξτε το σχέδιο "
-            "στο οποίο θέλετε να δουλέψετε.",
-            4, "", -1, -1);
-        const int* index = std::get_if<int>(&answer);
-        if (!index || *index != 0) {
+        if (!firstButtonChosen("Ξανά|Άκυρο",
+                               "Παρακαλώ ξεκινήστε το AutoCAD και πατήστε 'Ξανά'|Αν θέλετε πριν πατήσετε 'Ξανά "
+                               "ανοίξτε το σχέδιο στο οποίο θέλετε να δουλέψετε.",
+                               4)) {
             ACAD_Connected = false;
             return false;
         }

@@ -5,7 +5,6 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -13,7 +12,7 @@
 
 namespace ΕντολέςEXCEL {
 
-frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : QDialog(parent)
+frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : SheetDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoadFromExcel"));
     styleSheetDialog(*this, 5304, 1596);
@@ -25,17 +24,14 @@ frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : QDialog(parent)
     setBackground(txtDescription_, kDescriptionCyan);
     lblDate_ = place(new QLabel(this), "lblDate", 180, 1200, 2655, 225);
     lblDate_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmdOk_ = place(new QPushButton(QStringLiteral("Ok"), this), "cmdOk", 3225, 1170, 960, 330);
-    cmdCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 4215, 1170, 960, 330);
-    cmdOk_->setAutoDefault(false);
-    cmdCancel_->setAutoDefault(false);
+    placeOkCancel(3225, 1170);
 
     auto* dragger = new DialogDragger(*this);
     dragger->watch(label1);
     dragger->watch(label2);
     dragger->watch(lblDate_);
     new KeyPreview(*this, [this] { finish(false); }, [this] { finish(true); });
-    connect(cmbSheets_, &QComboBox::activated, this, [this] { onSheetPicked(); });
+    connect(cmbSheets_, &QComboBox::activated, this, [this] { showPickedSheet(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { finish(false); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { finish(true); });
     centreOnMainWindow(*this);
@@ -58,17 +54,10 @@ bool frmLoadFromExcel::prepare()
     for (const std::string& name : list.names)
         cmbSheets_->addItem(QString::fromStdString(name));
     cmbSheets_->setCurrentIndex(0);
-    onSheetPicked();
+    showPickedSheet();
     bringWorkbookForward();
-    onSheetPicked();
+    showPickedSheet();
     return true;
-}
-
-void frmLoadFromExcel::onSheetPicked()
-{
-    const SheetHeader header = showSheet(cmbSheets_->currentText());
-    txtDescription_->setText(header.description);
-    lblDate_->setText(header.date);
 }
 
 void frmLoadFromExcel::finish(bool cancelled)
@@ -86,18 +75,6 @@ void frmLoadFromExcel::done(int result)
 {
     Mailbox().LoadFromSheet_Cancel = cancelled_;
     QDialog::done(result);
-}
-
-void frmLoadFromExcel::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    bringDialogForward(*this);
-}
-
-void frmLoadFromExcel::closeEvent(QCloseEvent* event)
-{
-    cancelled_ = true;
-    QDialog::closeEvent(event);
 }
 
 void Show_Load_From_Excel()

@@ -4,18 +4,11 @@
 // in Mailbox().Όνομα_Φύλλου and answers through LoadFromSheet_Cancel; the chosen
 // sheet is left active.
 
-#include <QDialog>
-
-class QComboBox;
-class QLabel;
-class QLineEdit;
-class QPushButton;
+#include "exchange/spreadsheet/sheet_dialog_common.h"
 
 namespace ΕντολέςEXCEL {
 
-// No Q_OBJECT: moc does not read Greek namespace names, and the dialog needs no
-// signals or slots of its own.
-class frmLoadFromExcel : public QDialog {
+class frmLoadFromExcel : public SheetDialog {
 public:
     explicit frmLoadFromExcel(QWidget* parent = nullptr);
 
@@ -24,28 +17,10 @@ public:
     // is answered as cancelled.
     bool prepare();
 
-    QComboBox* cmbSheets() const { return cmbSheets_; }
-    QLineEdit* txtDescription() const { return txtDescription_; }
-    QLabel* lblDate() const { return lblDate_; }
-    QPushButton* cmdOk() const { return cmdOk_; }
-    QPushButton* cmdCancel() const { return cmdCancel_; }
-
     void done(int result) override;
 
-protected:
-    void showEvent(QShowEvent* event) override;
-    void closeEvent(QCloseEvent* event) override;
-
 private:
-    void onSheetPicked();
     void finish(bool cancelled);
-
-    QComboBox* cmbSheets_;
-    QLineEdit* txtDescription_;
-    QLabel* lblDate_;
-    QPushButton* cmdOk_;
-    QPushButton* cmdCancel_;
-    bool cancelled_ = true;
 };
 
 // Shows frmLoadFromExcel modally for the kind word in Mailbox().Όνομα_Φύλλου.

@@ -6,7 +6,6 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
 
-#include <QCloseEvent>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,7 +23,7 @@ QString firstWord(const QString& name)
 
 }  // namespace
 
-frmSaveToExcel::frmSaveToExcel(QWidget* parent) : QDialog(parent)
+frmSaveToExcel::frmSaveToExcel(QWidget* parent) : SheetDialog(parent)
 {
     setObjectName(QStringLiteral("frmSaveToExcel"));
     styleSheetDialog(*this, 5148, 1908);
@@ -39,11 +38,7 @@ frmSaveToExcel::frmSaveToExcel(QWidget* parent) : QDialog(parent)
     txtDescription_ = place(new QLineEdit(this), "txtDescription", 1065, 795, 3975, 585);
     lblDate_ = place(new QLabel(this), "lblDate", 135, 1515, 2505, 225);
     lblDate_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    cmdOk_ = place(new QPushButton(QStringLiteral("Ok"), this), "cmdOk", 3060, 1440, 960, 330);
-    cmdCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", 4050, 1440, 960, 330);
-    // Enter and Esc are the dialog's own keys, never a button's default.
-    cmdOk_->setAutoDefault(false);
-    cmdCancel_->setAutoDefault(false);
+    placeOkCancel(3060, 1440);
     optNew_->setChecked(true);
 
     auto* dragger = new DialogDragger(*this);
@@ -52,7 +47,7 @@ frmSaveToExcel::frmSaveToExcel(QWidget* parent) : QDialog(parent)
 
     new KeyPreview(*this, [this] { onOk(); }, [this] { onCancel(); });
     connect(optNew_, &QRadioButton::toggled, this, [this] { onOptionChanged(); });
-    connect(cmbSheets_, &QComboBox::activated, this, [this] { onSheetPicked(); });
+    connect(cmbSheets_, &QComboBox::activated, this, [this] { showPickedSheet(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { onOk(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { onCancel(); });
     centreOnMainWindow(*this);
@@ -67,7 +62,7 @@ bool frmSaveToExcel::prepare()
     for (const std::string& name : list.names)
         cmbSheets_->addItem(QString::fromStdString(name));
     cmbSheets_->setCurrentIndex(0);
-    onSheetPicked();
+    showPickedSheet();
 
     // The smallest free number of this kind; a name taken in another case is taken
     // too, since the workbook keeps names unique ignoring case.
@@ -94,13 +89,6 @@ void frmSaveToExcel::onOptionChanged()
         txtDescription_->clear();
         lblDate_->setText(QString::fromStdString(Report_Time_Text()));
     }
-}
-
-void frmSaveToExcel::onSheetPicked()
-{
-    const SheetHeader header = showSheet(cmbSheets_->currentText());
-    txtDescription_->setText(header.description);
-    lblDate_->setText(header.date);
 }
 
 void frmSaveToExcel::onOk()
@@ -138,18 +126,6 @@ void frmSaveToExcel::done(int result)
     Mailbox().SaveToSheet_Cancel = cancelled_;
     Mailbox().Description = txtDescription_->text().toStdString();
     QDialog::done(result);
-}
-
-void frmSaveToExcel::showEvent(QShowEvent* event)
-{
-    QDialog::showEvent(event);
-    bringDialogForward(*this);
-}
-
-void frmSaveToExcel::closeEvent(QCloseEvent* event)
-{
-    cancelled_ = true;
-    QDialog::closeEvent(event);
 }
 
 void Show_Save_To_Excel()

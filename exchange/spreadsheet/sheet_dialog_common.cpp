@@ -4,10 +4,15 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "platform/spreadsheet/workbook_app.h"
 
+#include <QCloseEvent>
+#include <QComboBox>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMouseEvent>
+#include <QPushButton>
 #include <QScreen>
 #include <QWindow>
 
@@ -119,6 +124,35 @@ SheetHeader showSheet(const QString& name)
     header.description = QString::fromStdString(Value_Text(EXCEL_Read_Cell(2, 2)));
     header.date = QString::fromStdString(Value_Text(EXCEL_Read_Cell(1, 7)));
     return header;
+}
+
+SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {}
+
+void SheetDialog::placeOkCancel(int left, int top)
+{
+    cmdOk_ = place(new QPushButton(QStringLiteral("Ok"), this), "cmdOk", left, top, 960, 330);
+    cmdCancel_ = place(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel", left + 990, top, 960, 330);
+    cmdOk_->setAutoDefault(false);
+    cmdCancel_->setAutoDefault(false);
+}
+
+void SheetDialog::showPickedSheet()
+{
+    const SheetHeader header = showSheet(cmbSheets_->currentText());
+    txtDescription_->setText(header.description);
+    lblDate_->setText(header.date);
+}
+
+void SheetDialog::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    bringDialogForward(*this);
+}
+
+void SheetDialog::closeEvent(QCloseEvent* event)
+{
+    cancelled_ = true;
+    QDialog::closeEvent(event);
 }
 
 }  // namespace ΕντολέςEXCEL

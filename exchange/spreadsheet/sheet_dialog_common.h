@@ -3,13 +3,18 @@
 // dragging them without a title bar, and showing a sheet's description and date.
 
 #include <QColor>
+#include <QDialog>
 #include <QObject>
 #include <QString>
 
 #include <functional>
 
-class QDialog;
+class QCloseEvent;
+class QComboBox;
 class QLabel;
+class QLineEdit;
+class QPushButton;
+class QShowEvent;
 class QWidget;
 
 namespace ΕντολέςEXCEL {
@@ -81,5 +86,38 @@ SheetHeader showSheet(const QString& name);
 
 // The widget's background colour.
 void setBackground(QWidget* widget, const QColor& colour);
+
+// What both sheet dialogs are made of: the list of sheets, the picked sheet's
+// description and date, Ok and Cancel, and the answer kept until the dialog is
+// done. Closing the window answers Cancel; showing it brings it in front.
+// No Q_OBJECT: moc does not read Greek namespace names, and the dialogs need no
+// signals or slots of their own.
+class SheetDialog : public QDialog {
+public:
+    QComboBox* cmbSheets() const { return cmbSheets_; }
+    QLineEdit* txtDescription() const { return txtDescription_; }
+    QLabel* lblDate() const { return lblDate_; }
+    QPushButton* cmdOk() const { return cmdOk_; }
+    QPushButton* cmdCancel() const { return cmdCancel_; }
+
+protected:
+    explicit SheetDialog(QWidget* parent);
+
+    // Ok and Cancel side by side from the given twips. Enter and Esc are the
+    // dialog's own keys, never a button's default.
+    void placeOkCancel(int left, int top);
+    // Activates the sheet picked in the list and shows its description and date.
+    void showPickedSheet();
+
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+    QComboBox* cmbSheets_ = nullptr;
+    QLineEdit* txtDescription_ = nullptr;
+    QLabel* lblDate_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QPushButton* cmdCancel_ = nullptr;
+    bool cancelled_ = true;
+};
 
 }  // namespace ΕντολέςEXCEL
