@@ -30,6 +30,7 @@
 #include <QPointer>
 #include <QVariant>
 #include <optional>
+#include <type_traits>
 #include <vector>
 
 
@@ -316,6 +317,20 @@ private:
     void checkCell(qint32 col, qint32 row, const char* member) const;
     static void checkCount(qint32 n, const char* member);
     static qint16 toInt16(qint32 v, const char* member);
+    static qint16 toSize(qint32 v, const char* member); // a row height or column width
+    template <typename T>
+    T cellLook(qint32 col, qint32 row, T CellRecord::*field, const char* member) const;
+    template <typename T>
+    void setCellLook(qint32 col, qint32 row, T CellRecord::*field, const std::type_identity_t<T>& v,
+                     const char* member);
+    // A look property that repaints at once and tells the host its form changed.
+    template <typename T>
+    void setRepaintedProperty(T& field, const std::type_identity_t<T>& v, const char* name)
+    {
+        field = v;
+        Refresh();
+        notifyChanged(name);
+    }
     bool AppendAutoNewRow();
     void notifyChanged(const char* name) { emit PropertyChanged(QString::fromLatin1(name)); }
 

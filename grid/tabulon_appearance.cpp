@@ -57,9 +57,7 @@ void tabulon::setGridSolid(bool v)
 
 void tabulon::setGridLineColor(qint32 v)
 {
-    m_gridLineColor = v;
-    Refresh();
-    notifyChanged("GridLineColor");
+    setRepaintedProperty(m_gridLineColor, v, "GridLineColor");
 }
 
 void tabulon::setBorderStyle(qint32 v)
@@ -87,16 +85,12 @@ void tabulon::setAllowSelection(bool v)
 
 void tabulon::setBackColor(qint32 v)
 {
-    m_backColor = v;
-    Refresh();
-    notifyChanged("BackColor");
+    setRepaintedProperty(m_backColor, v, "BackColor");
 }
 
 void tabulon::setBackColorFixed(qint32 v)
 {
-    m_backColorFixed = v;
-    Refresh();
-    notifyChanged("BackColorFixed");
+    setRepaintedProperty(m_backColorFixed, v, "BackColorFixed");
 }
 
 void tabulon::setForeColor(qint32 v)
@@ -107,9 +101,7 @@ void tabulon::setForeColor(qint32 v)
 
 void tabulon::setForeColorFixed(qint32 v)
 {
-    m_foreColorFixed = v;
-    Refresh();
-    notifyChanged("ForeColorFixed");
+    setRepaintedProperty(m_foreColorFixed, v, "ForeColorFixed");
 }
 
 void tabulon::setFixedStyle(qint32 v)
@@ -130,9 +122,7 @@ void tabulon::setSelectionMode(qint32 v)
 
 void tabulon::setGridFont(const QFont& f)
 {
-    m_font = f;
-    Refresh();
-    notifyChanged("Font");
+    setRepaintedProperty(m_font, f, "Font");
 }
 
 void tabulon::setFontEdit(const QFont& f)
@@ -145,16 +135,12 @@ void tabulon::setFontEdit(const QFont& f)
 
 void tabulon::setFontFixed(const QFont& f)
 {
-    m_fontFixed = f;
-    Refresh();
-    notifyChanged("FontFixed");
+    setRepaintedProperty(m_fontFixed, f, "FontFixed");
 }
 
 void tabulon::setBackColorBkg(qint32 v)
 {
-    m_backColorBkg = v;
-    Refresh();
-    notifyChanged("BackColorBkg");
+    setRepaintedProperty(m_backColorBkg, v, "BackColorBkg");
 }
 
 void tabulon::setAllowUserResizing(bool v)

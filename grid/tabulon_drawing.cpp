@@ -22,6 +22,21 @@ constexpr int DotRun = 3; // a dotted grid line: runs of 3 pixels drawn, 3 left 
 constexpr int CheckBoxSize = 15;
 constexpr qint16 CheckBoxMask = 4;
 
+// One axis of a cell's position: pos moves from the span of first to that of target,
+// past each span (sizeOf(i) wide) and its gap. True when pos lies beyond last (the
+// surface's last pixel) before target is reached.
+template <typename SizeOf>
+bool advanceToSpan(qint32& pos, qint32 first, qint32 target, qint32 last, qint32 gap, SizeOf sizeOf)
+{
+    for (qint32 i = first; i <= target; ++i) {
+        if (pos > last)
+            return true;
+        if (i < target)
+            pos += sizeOf(i) + gap;
+    }
+    return false;
+}
+
 } // namespace
 
 // ---- pixel primitives ------------------------------------------------------------------
@@ -174,24 +189,11 @@ tabulon::CellPos tabulon::GetCellPos(qint32 row, qint32 col)
 {
     const qint32 g = m_cellGap;
     CellPos p{false, m_rowHeader ? colW(0) + g + 1 : 1, m_colHeader ? rowH(0) + g + 1 : 1};
-    const qint32 lastY = surfaceHeight() - 1;
-    const qint32 lastX = surfaceWidth() - 1;
-    for (qint32 i = m_topRow; i <= row; ++i) {
-        if (p.y > lastY) {
-            p.beyond = true;
-            break;
-        }
-        if (i < row)
-            p.y += rowH(i) + g;
-    }
-    for (qint32 i = m_leftCol; i <= col; ++i) {
-        if (p.x > lastX) {
-            p.beyond = true;
-            break;
-        }
-        if (i < col)
-            p.x += colW(i) + g;
-    }
+    const bool rowBeyond = advanceToSpan(p.y, m_topRow, row, surfaceHeight() - 1, g,
+                                         [this](qint32 r) { return rowH(r); });
+    const bool colBeyond = advanceToSpan(p.x, m_leftCol, col, surfaceWidth() - 1, g,
+                                         [this](qint32 c) { return colW(c); });
+    p.beyond = rowBeyond || colBeyond;
     m_cellGap = m_showGrid ? 1 : 0;
     return p;
 }

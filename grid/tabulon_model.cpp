@@ -45,6 +45,15 @@ qint16 tabulon::toInt16(qint32 v, const char* member)
     return qint16(v);
 }
 
+qint16 tabulon::toSize(qint32 v, const char* member)
+{
+    const qint16 size = toInt16(v, member);
+    if (size < 0)
+        throw tabulon_error(tabulon_error::InvalidValue,
+                            QStringLiteral("Invalid property value: %1 %2").arg(QLatin1String(member)).arg(v));
+    return size;
+}
+
 void tabulon::checkRow(qint32 row, const char* member) const
 {
     if (row < 0 || row > m_rows)
@@ -224,16 +233,12 @@ void tabulon::setCol2(qint32 v) { checkCol(v, "Col2"); m_col2 = v; }
 
 void tabulon::setColHeader(bool v)
 {
-    m_colHeader = v;
-    Refresh();
-    notifyChanged("ColHeader");
+    setRepaintedProperty(m_colHeader, v, "ColHeader");
 }
 
 void tabulon::setRowHeader(bool v)
 {
-    m_rowHeader = v;
-    Refresh();
-    notifyChanged("RowHeader");
+    setRepaintedProperty(m_rowHeader, v, "RowHeader");
 }
 
 void tabulon::setAutoRedraw(bool v)
@@ -363,10 +368,7 @@ qint32 tabulon::RowHeight(qint32 lThisRow) const
 void tabulon::setRowHeight(qint32 lThisRow, qint32 v)
 {
     checkRow(lThisRow, "RowHeight");
-    const qint16 h = toInt16(v, "RowHeight");
-    if (h < 0)
-        throw tabulon_error(tabulon_error::InvalidValue, QStringLiteral("Invalid property value: RowHeight %1").arg(v));
-    m_rowHeight[size_t(lThisRow)] = h;
+    m_rowHeight[size_t(lThisRow)] = toSize(v, "RowHeight");
     Refresh();
 }
 
@@ -392,9 +394,7 @@ void tabulon::setColWidth(qint32 lThisCol, qint32 v)
 {
     if (lThisCol != -1)
         checkCol(lThisCol, "ColWidth");
-    const qint16 w = toInt16(v, "ColWidth");
-    if (w < 0)
-        throw tabulon_error(tabulon_error::InvalidValue, QStringLiteral("Invalid property value: ColWidth %1").arg(v));
+    const qint16 w = toSize(v, "ColWidth");
     if (lThisCol == -1)
         std::fill(m_colWidth.begin(), m_colWidth.begin() + m_cols + 1, w);
     else
@@ -411,10 +411,7 @@ qint32 tabulon::GetColWidth(qint32 lThisCol) const
 void tabulon::SetColWidth(qint32 lThisCol, qint32 lNewColWidth)
 {
     checkCol(lThisCol, "SetColWidth");
-    const qint16 w = toInt16(lNewColWidth, "SetColWidth");
-    if (w < 0)
-        throw tabulon_error(tabulon_error::InvalidValue, QStringLiteral("Invalid property value: SetColWidth %1").arg(w));
-    m_colWidth[size_t(lThisCol)] = w;
+    m_colWidth[size_t(lThisCol)] = toSize(lNewColWidth, "SetColWidth");
     PaintGrid(true);
     refreshSurface();
 }
@@ -464,19 +461,37 @@ void tabulon::setColMask(qint32 iCol, qint16 v)
 
 // ---- per-cell look ---------------------------------------------------------------------------
 
-qint32 tabulon::CellBackColor(qint32 c, qint32 r) const { checkCell(c, r, "CellBackColor"); return m_store.BackColor(c, r); }
-void tabulon::setCellBackColor(qint32 c, qint32 r, qint32 v) { checkCell(c, r, "CellBackColor"); m_store.setBackColor(c, r, v); Refresh(); }
-qint32 tabulon::CellForeColor(qint32 c, qint32 r) const { checkCell(c, r, "CellForeColor"); return m_store.ForeColor(c, r); }
-void tabulon::setCellForeColor(qint32 c, qint32 r, qint32 v) { checkCell(c, r, "CellForeColor"); m_store.setForeColor(c, r, v); Refresh(); }
-QString tabulon::CellFontName(qint32 c, qint32 r) const { checkCell(c, r, "CellFontName"); return m_store.FontName(c, r); }
-void tabulon::setCellFontName(qint32 c, qint32 r, const QString& v) { checkCell(c, r, "CellFontName"); m_store.setFontName(c, r, v); Refresh(); }
-bool tabulon::CellFontBold(qint32 c, qint32 r) const { checkCell(c, r, "CellFontBold"); return m_store.FontBold(c, r); }
-void tabulon::setCellFontBold(qint32 c, qint32 r, bool v) { checkCell(c, r, "CellFontBold"); m_store.setFontBold(c, r, v); Refresh(); }
-bool tabulon::CellFontItalic(qint32 c, qint32 r) const { checkCell(c, r, "CellFontItalic"); return m_store.FontItalic(c, r); }
-void tabulon::setCellFontItalic(qint32 c, qint32 r, bool v) { checkCell(c, r, "CellFontItalic"); m_store.setFontItalic(c, r, v); Refresh(); }
-bool tabulon::CellFontUnderline(qint32 c, qint32 r) const { checkCell(c, r, "CellFontUnderline"); return m_store.FontUnderline(c, r); }
-void tabulon::setCellFontUnderline(qint32 c, qint32 r, bool v) { checkCell(c, r, "CellFontUnderline"); m_store.setFontUnderline(c, r, v); Refresh(); }
-bool tabulon::CellFontStrikeThru(qint32 c, qint32 r) const { checkCell(c, r, "CellFontStrikeThru"); return m_store.FontStrikethru(c, r); }
-void tabulon::setCellFontStrikeThru(qint32 c, qint32 r, bool v) { checkCell(c, r, "CellFontStrikeThru"); m_store.setFontStrikethru(c, r, v); Refresh(); }
-qint16 tabulon::CellFontSize(qint32 c, qint32 r) const { checkCell(c, r, "CellFontSize"); return m_store.FontSize(c, r); }
-void tabulon::setCellFontSize(qint32 c, qint32 r, qint16 v) { checkCell(c, r, "CellFontSize"); m_store.setFontSize(c, r, v); Refresh(); }
+// Each member checks the cell under its own name, then reads or writes one field of
+// the cell's record; a write repaints at once.
+template <typename T>
+T tabulon::cellLook(qint32 col, qint32 row, T CellRecord::*field, const char* member) const
+{
+    checkCell(col, row, member);
+    return m_store.cell(col, row).*field;
+}
+
+template <typename T>
+void tabulon::setCellLook(qint32 col, qint32 row, T CellRecord::*field, const std::type_identity_t<T>& v,
+                          const char* member)
+{
+    checkCell(col, row, member);
+    m_store.cell(col, row).*field = v;
+    Refresh();
+}
+
+qint32 tabulon::CellBackColor(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::BackColor, "CellBackColor"); }
+void tabulon::setCellBackColor(qint32 c, qint32 r, qint32 v) { setCellLook(c, r, &CellRecord::BackColor, v, "CellBackColor"); }
+qint32 tabulon::CellForeColor(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::ForeColor, "CellForeColor"); }
+void tabulon::setCellForeColor(qint32 c, qint32 r, qint32 v) { setCellLook(c, r, &CellRecord::ForeColor, v, "CellForeColor"); }
+QString tabulon::CellFontName(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontName, "CellFontName"); }
+void tabulon::setCellFontName(qint32 c, qint32 r, const QString& v) { setCellLook(c, r, &CellRecord::FontName, v, "CellFontName"); }
+bool tabulon::CellFontBold(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontBold, "CellFontBold"); }
+void tabulon::setCellFontBold(qint32 c, qint32 r, bool v) { setCellLook(c, r, &CellRecord::FontBold, v, "CellFontBold"); }
+bool tabulon::CellFontItalic(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontItalic, "CellFontItalic"); }
+void tabulon::setCellFontItalic(qint32 c, qint32 r, bool v) { setCellLook(c, r, &CellRecord::FontItalic, v, "CellFontItalic"); }
+bool tabulon::CellFontUnderline(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontUnderline, "CellFontUnderline"); }
+void tabulon::setCellFontUnderline(qint32 c, qint32 r, bool v) { setCellLook(c, r, &CellRecord::FontUnderline, v, "CellFontUnderline"); }
+bool tabulon::CellFontStrikeThru(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontStrikethru, "CellFontStrikeThru"); }
+void tabulon::setCellFontStrikeThru(qint32 c, qint32 r, bool v) { setCellLook(c, r, &CellRecord::FontStrikethru, v, "CellFontStrikeThru"); }
+qint16 tabulon::CellFontSize(qint32 c, qint32 r) const { return cellLook(c, r, &CellRecord::FontSize, "CellFontSize"); }
+void tabulon::setCellFontSize(qint32 c, qint32 r, qint16 v) { setCellLook(c, r, &CellRecord::FontSize, v, "CellFontSize"); }

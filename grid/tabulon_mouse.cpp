@@ -25,6 +25,23 @@ bool leftWithShift(qint16 button, qint16 shift)
     return (button & 1) && (shift & 1);
 }
 
+// The row or column whose span holds pos, one axis of the hit test: 0 within the
+// header span (0 … start), -1 before it or past the last span. The spans follow each
+// other from start, each sizeOf(i) wide with gap after it, from first to last.
+template <typename SizeOf>
+qint32 indexAt(float pos, qint32 start, qint32 first, qint32 last, qint32 gap, SizeOf sizeOf)
+{
+    if (pos > 0 && pos <= start)
+        return 0;
+    qint64 edge = start;
+    for (qint32 i = first; i <= last; ++i) {
+        if (pos >= edge && pos <= edge + sizeOf(i))
+            return i;
+        edge += sizeOf(i) + gap;
+    }
+    return -1;
+}
+
 } // namespace
 
 qint16 tabulon::buttonCode(Qt::MouseButtons b)
@@ -76,30 +93,14 @@ qint32 tabulon::ColFromX(float X) const
 {
     const qint32 g = m_showGrid ? 1 : 0;
     const qint32 start = m_rowHeader ? colW(0) + g + 1 : 1;
-    if (X > 0 && X <= start)
-        return 0;
-    qint64 edge = start;
-    for (qint32 c = m_leftCol; c <= m_cols; ++c) {
-        if (X >= edge && X <= edge + colW(c))
-            return c;
-        edge += colW(c) + g;
-    }
-    return -1;
+    return indexAt(X, start, m_leftCol, m_cols, g, [this](qint32 c) { return colW(c); });
 }
 
 qint32 tabulon::RowFromY(float Y) const
 {
     const qint32 g = m_showGrid ? 1 : 0;
     const qint32 start = m_colHeader ? rowH(0) + g + 1 : 1;
-    if (Y > 0 && Y <= start)
-        return 0;
-    qint64 edge = start;
-    for (qint32 r = m_topRow; r <= m_rows; ++r) {
-        if (Y >= edge && Y <= edge + rowH(r))
-            return r;
-        edge += rowH(r) + g;
-    }
-    return -1;
+    return indexAt(Y, start, m_topRow, m_rows, g, [this](qint32 r) { return rowH(r); });
 }
 
 // ---- selection picture and header buttons ------------------------------------------------

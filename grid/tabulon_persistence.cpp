@@ -47,32 +47,17 @@ public:
     template <typename Apply>
     void boolean(const QString& key, bool fallback, Apply apply)
     {
-        if (failed())
-            return;
-        if (const auto v = bag_.readBool(key, fallback))
-            apply(*v);
-        else
-            failedKey_ = key;
+        take(key, [&] { return bag_.readBool(key, fallback); }, apply);
     }
     template <typename Apply>
     void integer(const QString& key, long long fallback, long long min, long long max, Apply apply)
     {
-        if (failed())
-            return;
-        if (const auto v = bag_.readInteger(key, fallback, min, max))
-            apply(*v);
-        else
-            failedKey_ = key;
+        take(key, [&] { return bag_.readInteger(key, fallback, min, max); }, apply);
     }
     template <typename Apply>
     void text(const QString& key, const QString& fallback, Apply apply)
     {
-        if (failed())
-            return;
-        if (const auto v = bag_.readString(key, fallback))
-            apply(*v);
-        else
-            failedKey_ = key;
+        take(key, [&] { return bag_.readString(key, fallback); }, apply);
     }
     template <typename Apply>
     void font(const QString& key, const QFont& fallback, Apply apply)
@@ -87,6 +72,18 @@ public:
     }
 
 private:
+    // Nothing is read after a failure; a value that read() cannot give fails the key.
+    template <typename Read, typename Apply>
+    void take(const QString& key, Read read, Apply& apply)
+    {
+        if (failed())
+            return;
+        if (const auto v = read())
+            apply(*v);
+        else
+            failedKey_ = key;
+    }
+
     const PropertyBag& bag_;
     QString failedKey_;
 };
