@@ -315,23 +315,18 @@ void frmAssistantMessage::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() != Qt::LeftButton)
         return QDialog::mousePressEvent(event);
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging_ = true;
-    dragOffset_ = event->globalPosition().toPoint() - frameGeometry().topLeft();
+    drag_.start(this, event->globalPosition());
 }
 
 void frmAssistantMessage::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_ && (event->buttons() & Qt::LeftButton))
-        move(event->globalPosition().toPoint() - dragOffset_);
-    else
+    if (!(event->buttons() & Qt::LeftButton) || !drag_.follow(this, event->globalPosition()))
         QDialog::mouseMoveEvent(event);
 }
 
 void frmAssistantMessage::mouseReleaseEvent(QMouseEvent* event)
 {
-    dragging_ = false;
+    drag_.stop();
     QDialog::mouseReleaseEvent(event);
 }
 

@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/messages.h"
+#include "shell/window_drag.h"
 
 class QFrame;
 class QLabel;
@@ -72,8 +73,7 @@ private:
     messages::AssistantResult result_;
     QRectF twipsGeometry_;
     // Drag fallback where the platform cannot move the window itself.
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_;
 };
 
 // Turns a message text into what its label shows: "&&" is one "&", a single "&"

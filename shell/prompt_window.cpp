@@ -82,29 +82,20 @@ void frmΜηνύματα::keyPressEvent(QKeyEvent* event)
     event->accept();  // no other key, Esc included, closes the window
 }
 
-void frmΜηνύματα::startDrag(const QPointF& globalPos)
-{
-    if (windowHandle() && windowHandle()->startSystemMove())
-        return;
-    dragging_ = true;  // no window manager to move it: follow the mouse ourselves
-    dragOffset_ = globalPos.toPoint() - pos();
-}
-
 void frmΜηνύματα::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton)
-        startDrag(event->globalPosition());
+        drag_.start(this, event->globalPosition());
 }
 
 void frmΜηνύματα::mouseMoveEvent(QMouseEvent* event)
 {
-    if (dragging_)
-        move(event->globalPosition().toPoint() - dragOffset_);
+    drag_.follow(this, event->globalPosition());
 }
 
 void frmΜηνύματα::mouseReleaseEvent(QMouseEvent*)
 {
-    dragging_ = false;
+    drag_.stop();
 }
 
 bool frmΜηνύματα::eventFilter(QObject* watched, QEvent* event)

@@ -11,6 +11,8 @@
 
 #include <QDialog>
 
+#include "shell/window_drag.h"
+
 class QLabel;
 class QPushButton;
 
@@ -43,11 +45,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    void startDrag(const QPointF& globalPos);
-
     QLabel* label_;
     QPushButton* ok_;
     QString text_;
-    bool dragging_ = false;
-    QPoint dragOffset_;
+    WindowDrag drag_;
 };

@@ -1,5 +1,8 @@
 #include "controls/common/property_dialog.h"
 
+#include "controls/common/control_units.h"
+
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLabel>
@@ -25,6 +28,28 @@ bool PropertyPage::refuse(QString* error, const QString& why)
     if (error)
         *error = why;
     return false;
+}
+
+QCheckBox* PropertyPage::addCheckBox(const char* name, const QString& caption, QWidget* parent, int left,
+                                     int top, int width, int height)
+{
+    auto* box = new QCheckBox(caption, parent);
+    box->setObjectName(QString::fromLatin1(name));
+    control_units::placeInTwips(box, left, top, width, height);
+    connect(box, &QCheckBox::toggled, this, [this] { setChanged(true); });
+    return box;
+}
+
+QComboBox* PropertyPage::addList(const char* name, const QStringList& items, QWidget* parent, int left,
+                                 int top, int width, int height)
+{
+    auto* list = new QComboBox(parent);
+    list->setObjectName(QString::fromLatin1(name));
+    list->addItems(items);
+    list->setCurrentIndex(-1);
+    control_units::placeInTwips(list, left, top, width, height);
+    connect(list, &QComboBox::currentIndexChanged, this, [this] { setChanged(true); });
+    return list;
 }
 
 PropertyDialog::PropertyDialog(const std::vector<PropertyPage*>& pages, QWidget* parent)

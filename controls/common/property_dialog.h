@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <vector>
 
+class QCheckBox;
 class QComboBox;
 class QDialogButtonBox;
 class QLabel;
@@ -40,6 +41,14 @@ protected:
     static void selectListItem(QComboBox* list, int value);
     // Fills error with the text naming the wrong field and returns false.
     static bool refuse(QString* error, const QString& why);
+
+    // A check box or a list on the page or on a frame of it: named, placed in
+    // twips and marking the page changed when edited. A list starts with no item
+    // selected.
+    QCheckBox* addCheckBox(const char* name, const QString& caption, QWidget* parent, int left, int top,
+                           int width, int height);
+    QComboBox* addList(const char* name, const QStringList& items, QWidget* parent, int left, int top,
+                       int width, int height);
 
 private:
     bool changed_ = false;

@@ -72,18 +72,19 @@ SplitterPage::SplitterPage(QWidget* parent) : PropertyPage(parent)
              3375, 240);
     txtLeftTopSize_ = addTextBox("txtLeftTopSize", 2790, 1425, 810, 330);
     chkSplitter_Active_ = addCheckBox("chkSplitter_Active",
-                                      QStringLiteral("Active Splitter (Resize contents when draging)"), 270,
-                                      1935, 3915, 285);
-    chkEnable_ = addCheckBox("chkEnable", QStringLiteral("Enable (allow splitter resizing from user)"), 270,
-                             2250, 3915, 285);
+                                      QStringLiteral("Active Splitter (Resize contents when draging)"), this,
+                                      270, 1935, 3915, 285);
+    chkEnable_ = addCheckBox("chkEnable", QStringLiteral("Enable (allow splitter resizing from user)"), this,
+                             270, 2250, 3915, 285);
     addLabel(this, "Label1", QStringLiteral("Appearance :"), 270, 2700, 1140, 195);
-    combo1_ = addList("Combo1", {QStringLiteral("0 - None"), QStringLiteral("1 - Fixed Single")}, 2295, 2655,
-                      1905, 315);
+    combo1_ = addList("Combo1", {QStringLiteral("0 - None"), QStringLiteral("1 - Fixed Single")}, this, 2295,
+                      2655, 1905, 315);
     addLabel(this, "Label2", QStringLiteral("Splitter Appearance :"), 270, 3150, 1590, 195);
-    combo2_ = addList("Combo2", {QStringLiteral("0 - Flat"), QStringLiteral("1 - 3D")}, 2295, 3105, 1905, 315);
+    combo2_ = addList("Combo2", {QStringLiteral("0 - Flat"), QStringLiteral("1 - 3D")}, this, 2295, 3105, 1905,
+                      315);
     addLabel(this, "Label4", QStringLiteral("Orientation :"), 270, 3555, 1590, 195);
-    combo3_ = addList("Combo3", {QStringLiteral("0 - Vertical"), QStringLiteral("1 - Horizontal")}, 2295, 3510,
-                      1905, 315);
+    combo3_ = addList("Combo3", {QStringLiteral("0 - Vertical"), QStringLiteral("1 - Horizontal")}, this, 2295,
+                      3510, 1905, 315);
 }
 
 QLineEdit* SplitterPage::addTextBox(const char* name, int left, int top, int width, int height)
@@ -92,28 +93,6 @@ QLineEdit* SplitterPage::addTextBox(const char* name, int left, int top, int wid
     box->setObjectName(QString::fromLatin1(name));
     placeInTwips(box, left, top, width, height);
     connect(box, &QLineEdit::textChanged, this, [this] { setChanged(true); });
-    return box;
-}
-
-QComboBox* SplitterPage::addList(const char* name, const QStringList& items, int left, int top, int width,
-                                 int height)
-{
-    auto* list = new QComboBox(this);
-    list->setObjectName(QString::fromLatin1(name));
-    list->addItems(items);
-    list->setCurrentIndex(-1);
-    placeInTwips(list, left, top, width, height);
-    connect(list, &QComboBox::currentIndexChanged, this, [this] { setChanged(true); });
-    return list;
-}
-
-QCheckBox* SplitterPage::addCheckBox(const char* name, const QString& caption, int left, int top, int width,
-                                     int height)
-{
-    auto* box = new QCheckBox(caption, this);
-    box->setObjectName(QString::fromLatin1(name));
-    placeInTwips(box, left, top, width, height);
-    connect(box, &QCheckBox::toggled, this, [this] { setChanged(true); });
     return box;
 }
 

@@ -28,8 +28,6 @@ public:
 
 private:
     QLineEdit* addTextBox(const char* name, int left, int top, int width, int height);
-    QComboBox* addList(const char* name, const QStringList& items, int left, int top, int width, int height);
-    QCheckBox* addCheckBox(const char* name, const QString& caption, int left, int top, int width, int height);
     Splitter* first() const;
 
     QList<QPointer<Splitter>> splitters_;

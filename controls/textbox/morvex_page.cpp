@@ -85,16 +85,6 @@ MorvexPage::MorvexPage(QWidget* parent) : PropertyPage(parent)
     connect(chkBorder_, &QCheckBox::toggled, this, &MorvexPage::onBorderToggled);
 }
 
-QCheckBox* MorvexPage::addCheckBox(const char* name, const QString& caption, QWidget* parent, int left,
-                                   int top, int width, int height)
-{
-    auto* box = new QCheckBox(caption, parent);
-    box->setObjectName(QString::fromLatin1(name));
-    placeInTwips(box, left, top, width, height);
-    connect(box, &QCheckBox::toggled, this, [this] { setChanged(true); });
-    return box;
-}
-
 QString MorvexPage::exampleFor(int enterType)
 {
     switch (enterType) {

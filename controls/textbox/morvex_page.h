@@ -31,8 +31,6 @@ public:
     static QString exampleFor(int enterType);
 
 private:
-    QCheckBox* addCheckBox(const char* name, const QString& caption, QWidget* parent, int left,
-                           int top, int width, int height);
     void onEntryTypePicked(int index);
     void onAppearanceToggled(bool on);
     void onBorderToggled(bool on);

@@ -249,20 +249,21 @@ void MorvexBox::setWhatsThisHelpID(int id)
 
 void MorvexBox::setAppearance(int appearance)
 {
-    if (appearance < 0 || appearance > 1)
-        return;
-    appearance_ = appearance;
-    applyFrame();
-    notify(QStringLiteral("Appearance"));
+    setFrameSetting(appearance_, appearance, QStringLiteral("Appearance"));
 }
 
 void MorvexBox::setBorderStyle(int style)
 {
-    if (style < 0 || style > 1)
+    setFrameSetting(borderStyle_, style, QStringLiteral("BorderStyle"));
+}
+
+void MorvexBox::setFrameSetting(int& setting, int value, const QString& name)
+{
+    if (value < 0 || value > 1)
         return;
-    borderStyle_ = style;
+    setting = value;
     applyFrame();
-    notify(QStringLiteral("BorderStyle"));
+    notify(name);
 }
 
 bool MorvexBox::Locked() const { return text1_->isReadOnly(); }

@@ -171,6 +171,9 @@ private:
     void applyColours();
     void applyEnabledColourRule(bool enabled);
     void applyFrame();
+    // Sets one of the two frame settings (Appearance, BorderStyle), both 0 or 1;
+    // other values are ignored.
+    void setFrameSetting(int& setting, int value, const QString& name);
     void applyInputMethodRule();
     int caret() const;
     void notify(const QString& name);

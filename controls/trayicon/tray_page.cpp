@@ -39,23 +39,18 @@ TrayIconPage::TrayIconPage(QWidget* parent) : PropertyPage(parent)
     combo1_ = addActionList("Combo1", 1935, 495, 1995, 315);
     addLabel(this, "Label6", QStringLiteral("Right mouse button :"), 225, 990, 1770, 240);
     combo2_ = addActionList("Combo2", 1935, 900, 1995, 315);
-    check1_ = new QCheckBox(QStringLiteral("Don't show menu is form is visible"), this);
-    check1_->setObjectName(QStringLiteral("Check1"));
+    check1_ = addCheckBox("Check1", QStringLiteral("Don't show menu is form is visible"), this, 225, 1440, 3660,
+                          240);
     check1_->setFont(pageFont());
-    placeInTwips(check1_, 225, 1440, 3660, 240);
-    connect(check1_, &QCheckBox::toggled, this, [this] { setChanged(true); });
 }
 
 QComboBox* TrayIconPage::addActionList(const char* name, int left, int top, int width, int height)
 {
-    auto* list = new QComboBox(this);
-    list->setObjectName(QString::fromLatin1(name));
+    QComboBox* list = addList(name,
+                              {QStringLiteral("ktrActivateForm = 0"), QStringLiteral("ktrNone = 1"),
+                               QStringLiteral("ktrShowMenu = 2")},
+                              this, left, top, width, height);
     list->setFont(pageFont());
-    list->addItems({QStringLiteral("ktrActivateForm = 0"), QStringLiteral("ktrNone = 1"),
-                    QStringLiteral("ktrShowMenu = 2")});
-    list->setCurrentIndex(-1);
-    placeInTwips(list, left, top, width, height);
-    connect(list, &QComboBox::currentIndexChanged, this, [this] { setChanged(true); });
     return list;
 }
 
