@@ -5,6 +5,8 @@
 
 #include "grid/tabulon.h"
 
+#include "controls/common/key_codes.h"
+
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
@@ -19,39 +21,10 @@
 
 namespace {
 
-// The platform's key codes for the keys the grid and its hosts look at.
+// The platform's key code of a key, as the grid and its hosts see it.
 qint16 keyCodeOf(const QKeyEvent* e)
 {
-    const int key = e->key();
-    if (key >= Qt::Key_A && key <= Qt::Key_Z)
-        return qint16(65 + key - Qt::Key_A);
-    if (key >= Qt::Key_0 && key <= Qt::Key_9)
-        return qint16(48 + key - Qt::Key_0);
-    if (key >= Qt::Key_F1 && key <= Qt::Key_F12)
-        return qint16(112 + key - Qt::Key_F1);
-    switch (key) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab:
-    case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return:
-    case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    default: return 0;
-    }
+    return qint16(key_codes::virtualKeyOf(e->key()));
 }
 
 // The character a key types, as a 16-bit code; 0 when it types none.
@@ -111,8 +84,7 @@ bool focusLeftControl(const QWidget* control, const QFocusEvent* e)
 
 qint16 tabulon::shiftCode(Qt::KeyboardModifiers m)
 {
-    return qint16(((m & Qt::ShiftModifier) ? 1 : 0) | ((m & Qt::ControlModifier) ? 2 : 0)
-                  | ((m & Qt::AltModifier) ? 4 : 0));
+    return qint16(key_codes::shiftMaskOf(m));
 }
 
 // A key on the surface: the host sees KeyDown first and may change or cancel the key;

@@ -1,6 +1,7 @@
 #include "controls/textbox/morvexbox.h"
 
 #include "controls/common/control_units.h"
+#include "controls/common/key_codes.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,55 +17,13 @@
 namespace {
 
 using control_units::kTwipsPerPixel;
+using key_codes::shiftMaskOf;
+using key_codes::virtualKeyOf;
 
 // The box is never lower than 285 twips, so that one line of text fits.
 constexpr int kMinimumHeightPixels = 19;
 // A newly placed box is 3180 × 840 twips.
 constexpr int kDefaultWidthPixels = 212;
-
-// Virtual key numbers of the keys a host may look at in KeyDown and KeyUp.
-int virtualKeyOf(int qtKey)
-{
-    if (qtKey >= Qt::Key_A && qtKey <= Qt::Key_Z)
-        return 'A' + (qtKey - Qt::Key_A);
-    if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
-        return '0' + (qtKey - Qt::Key_0);
-    if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F24)
-        return 0x70 + (qtKey - Qt::Key_F1);
-    switch (qtKey) {
-    case Qt::Key_Backspace: return 8;
-    case Qt::Key_Tab: case Qt::Key_Backtab: return 9;
-    case Qt::Key_Return: case Qt::Key_Enter: return 13;
-    case Qt::Key_Shift: return 16;
-    case Qt::Key_Control: return 17;
-    case Qt::Key_Alt: return 18;
-    case Qt::Key_Escape: return 27;
-    case Qt::Key_Space: return 32;
-    case Qt::Key_PageUp: return 33;
-    case Qt::Key_PageDown: return 34;
-    case Qt::Key_End: return 35;
-    case Qt::Key_Home: return 36;
-    case Qt::Key_Left: return 37;
-    case Qt::Key_Up: return 38;
-    case Qt::Key_Right: return 39;
-    case Qt::Key_Down: return 40;
-    case Qt::Key_Insert: return 45;
-    case Qt::Key_Delete: return 46;
-    case Qt::Key_Period: return 190;
-    case Qt::Key_Comma: return 188;
-    case Qt::Key_Minus: return 189;
-    default: return qtKey < 0x100 ? qtKey : 0xFF;
-    }
-}
-
-int shiftMaskOf(Qt::KeyboardModifiers modifiers)
-{
-    int mask = 0;
-    if (modifiers & Qt::ShiftModifier) mask |= 1;
-    if (modifiers & Qt::ControlModifier) mask |= 2;
-    if (modifiers & Qt::AltModifier) mask |= 4;
-    return mask;
-}
 
 int buttonMaskOf(Qt::MouseButtons buttons)
 {

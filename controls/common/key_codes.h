@@ -1,0 +1,17 @@
+#pragma once
+// The platform's key and modifier numbers that the controls hand to their hosts in
+// KeyDown and KeyUp (and the mouse events' button and shift masks), so that every
+// control reports the same numbers for the same key.
+
+#include <Qt>
+
+namespace key_codes {
+
+// The virtual key number of a Qt key: letters, digits, F1–F24, the editing and
+// navigation keys and the "," "-" "." keys; other Latin-1 keys keep their Qt code.
+int virtualKeyOf(int qtKey);
+
+// The shift mask: 1 Shift, 2 Ctrl, 4 Alt.
+int shiftMaskOf(Qt::KeyboardModifiers modifiers);
+
+}  // namespace key_codes
