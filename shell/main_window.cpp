@@ -2,6 +2,7 @@
 
 #include "platform/settings/settings_store.h"
 #include "shell/glyph_icons.h"
+#include "shell/helpers/window_contract.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"
 #include "shell/platform_api.h"
@@ -229,7 +230,7 @@ void frmMain::runCommand(const Command& command)
         break;
     case CommandKind::NewWindowAskVertices:
         if (QWidget* window = openWindow(command))
-            QMetaObject::invokeMethod(window, "AskForVertices");
+            window_contract::Ask_For_Vertices(window);
         break;
     case CommandKind::SingleWindow:
         showSingleWindow(command.window);
@@ -260,12 +261,19 @@ void frmMain::runCommand(const Command& command)
 
 QWidget* frmMain::openWindow(const Command& command)
 {
-    QWidget* window = window_registry::createWindow(command.window, this);
+    QWidget* window = createRegisteredWindow(command.window);
     if (!window)
         return nullptr;
-    if (!command.flag.isEmpty())
-        window->setProperty(command.flag.toUtf8().constData(), true);
+    window_contract::Open_With_Flag(window, command.flag);
     showChild(window);
+    return window;
+}
+
+QWidget* frmMain::createRegisteredWindow(const QString& name)
+{
+    QWidget* window = window_registry::createWindow(name, this);
+    if (!window)
+        window_contract::Log_Unregistered_Window(name);
     return window;
 }
 
@@ -287,7 +295,7 @@ void frmMain::showSingleWindow(const QString& name)
 {
     QPointer<QWidget>& window = singleWindows_[name];
     if (!window) {
-        window = window_registry::createWindow(name, this);
+        window = createRegisteredWindow(name);
         if (!window)
             return;
         showChild(window);
@@ -305,7 +313,7 @@ void frmMain::showSingleWindow(const QString& name)
 
 void frmMain::showModalWindow(const QString& name)
 {
-    QWidget* window = window_registry::createWindow(name, this);
+    QWidget* window = createRegisteredWindow(name);
     if (!window)
         return;
     if (auto* dialog = qobject_cast<QDialog*>(window)) {

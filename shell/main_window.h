@@ -89,6 +89,8 @@ private:
     void Build_Menus();
     void runCommand(const main_commands::Command& command);
     QWidget* openWindow(const main_commands::Command& command);
+    // A new instance of the registered window; nullptr (and logged) when none is.
+    QWidget* createRegisteredWindow(const QString& name);
     void showChild(QWidget* window);
     void showSingleWindow(const QString& name);
     void showModalWindow(const QString& name);
