@@ -269,6 +269,14 @@ QWidget* frmMain::openWindow(const Command& command)
     return window;
 }
 
+QWidget* frmMain::Open_Window(const QString& name)
+{
+    Command command;
+    command.kind = CommandKind::NewWindow;
+    command.window = name;
+    return openWindow(command);
+}
+
 QWidget* frmMain::createRegisteredWindow(const QString& name)
 {
     QWidget* window = window_registry::createWindow(name, this);

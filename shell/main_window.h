@@ -52,6 +52,9 @@ public:
     void m_Menus_ItemHighlight(int item, bool enabled, bool separator);
     // Shows the band bar's context menu at the point (global) and runs the choice.
     void CoolBar_MouseUp(const QPoint& globalPos);
+    // Opens a new instance of the registered window in the workspace, as its menu
+    // command does; nullptr (and logged) when none is registered under the name.
+    QWidget* Open_Window(const QString& name);
     // Shows the grid context menu at the point (global): the chosen item, 0 for none.
     int showGridPopUp(const QPoint& globalPos);
 

@@ -7,6 +7,7 @@
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
+#include "shell/window_catalogue.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +28,8 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);
+    window_catalogue::Register_Windows();
+    window_catalogue::Install_Frame_Hooks(*main);
 
     auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
