@@ -44,7 +44,7 @@ QIcon iconForKey(const QString& key)
     if (key == QLatin1String("erase"))
         return style->standardIcon(QStyle::SP_DialogResetButton);
     if (key == QLatin1String("help"))
-        return style->standardIcon(QStyle::SP_DialogHelpButton);
+        return style->standardIcon(QStyle::SP_MessageBoxQuestion);
     if (key == QLatin1String("ok"))
         return style->standardIcon(QStyle::SP_DialogCloseButton);
     if (key == QLatin1String("refresh"))
@@ -610,6 +610,30 @@ void ComputationWindow::Show_Help()
 QWidget* ComputationWindow::Open_Window(const QString& windowName)
 {
     return Frame_Hooks().openWindow ? Frame_Hooks().openWindow(windowName) : nullptr;
+}
+
+namespace {
+
+// What shows a window: its workspace sub-window, or the window itself.
+QWidget* shownFrame(QWidget* window)
+{
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+        return sub;
+    return window;
+}
+
+}  // namespace
+
+TwipsRect ComputationWindow::Window_Rect(const QWidget* window)
+{
+    const QRect outer = shownFrame(const_cast<QWidget*>(window))->geometry();
+    return {twips::fromPixels(outer.x()), twips::fromPixels(outer.y()), twips::fromPixels(outer.width()),
+            twips::fromPixels(outer.height())};
+}
+
+void ComputationWindow::Move_Window(QWidget* window, double leftTwips, double topTwips)
+{
+    shownFrame(window)->move(twips::toPixels(leftTwips), twips::toPixels(topTwips));
 }
 
 void ComputationWindow::Close_Window()

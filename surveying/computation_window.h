@@ -31,6 +31,9 @@
 //     window's blocks inside the exchange layer's sequences.
 //   - Frame_Hooks(): what the frame needs of the shell (help page, opening another
 //     window by name), installed by the shell at start; harmless defaults.
+//     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
+//   - A window that overrides event() or resizeEvent() calls the frame's first (the
+//     toolbar follows the width, the sub-window follows the size).
 //
 // Building a window on the frame
 //
@@ -307,6 +310,10 @@ protected:
     static QWidget* Open_Window(const QString& windowName);
     // Closes the window (its sub-window, when it has one).
     void Close_Window();
+    // A window's outer rectangle in its container (the workspace), in twips: the
+    // sub-window's when it has one. Move_Window moves it there.
+    static TwipsRect Window_Rect(const QWidget* window);
+    static void Move_Window(QWidget* window, double leftTwips, double topTwips);
 
     // A number as Number_To_Text writes it ("." as the decimal point, no trailing
     // zeros); decimals −1 leaves it unrounded.

@@ -11,7 +11,10 @@
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
+#include "exchange/cad/acad_commands.h"
+#include "platform/cad/drawing_application.h"
 #include "shell/helpers/grid_helpers.h"
+#include "shell/twips.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>
@@ -53,6 +56,8 @@ public:
     }
 
     using ComputationWindow::Draw_In_CAD;
+    using ComputationWindow::Move_Window;
+    using ComputationWindow::Window_Rect;
     using ComputationWindow::Load_Report;
     using ComputationWindow::Open_Window;
     using ComputationWindow::Save_Report;
@@ -182,6 +187,13 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
 
+        // Follow-up windows are placed by the outer rectangle, in twips.
+        PointGridWindow::Move_Window(shown, 750, 1500);
+        EXPECT_EQ(sub->pos(), QPoint(twips::toPixels(750), twips::toPixels(1500)));
+        const TwipsRect outer = PointGridWindow::Window_Rect(shown);
+        EXPECT_EQ(twips::toPixels(outer.width), sub->width());
+        EXPECT_EQ(twips::toPixels(outer.left), sub->x());
+
         // "ok" closes the sub-window at once.
         QPointer<QMdiSubWindow> alive(sub);
         shown->Toolbar1_ButtonClick("ok");
@@ -221,6 +233,28 @@ TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
     EXPECT_EQ(box.requests()[0].AssistantType, 7);
     EXPECT_NE(box.requests()[0].strLabels.find("no help"), std::string::npos);
     EXPECT_TRUE(window->isVisible());
+}
+
+TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
+{
+    cad::Application& drawingApp = cad::Application::instance();
+    drawingApp.shutDown();
+    int drawn = 0;
+    {
+        messages::ScopedAssistant user(Answers{1});  // "Άκυρο": no drawing is opened
+        EXPECT_FALSE(window->Draw_In_CAD([&] { ++drawn; }));
+        ASSERT_EQ(user.requests().size(), 1u);
+        EXPECT_EQ(user.requests()[0].strButtons, "Ξανά|Άκυρο");
+    }
+    EXPECT_EQ(drawn, 0);
+    drawingApp.newDrawing();
+    EXPECT_TRUE(window->Draw_In_CAD([&] {
+        ++drawn;
+        EXPECT_NE(ΕντολέςACAD::ACAD_App, nullptr);
+    }));
+    EXPECT_EQ(drawn, 1);
+    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    drawingApp.shutDown();
 }
 
 // The report-sheet sequences around a window's blocks, on the embedded workbook.
