@@ -2,6 +2,8 @@
 
 #include "platform/settings/settings_store.h"
 #include "shell/glyph_icons.h"
+#include "shell/helpers/grid_helpers.h"
+#include "shell/helpers/result_menus.h"
 #include "shell/helpers/window_contract.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"
@@ -18,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -115,6 +118,7 @@ void frmMain::MDIForm_Load()
     placeLogo();
     LoadSettings();
     Build_Menus();
+    Install_Window_Helpers();
     QCoreApplication::processEvents();
     menuBar()->setObjectName(QStringLiteral("c_Menu_Toolbar"));
     menuBar()->installEventFilter(this);
@@ -191,6 +195,68 @@ void frmMain::Build_Menus()
     gridPopUp_->setImageList(imagesOf(main_commands::gridPopUpImageGlyphs()));
     for (const auto& item : main_commands::gridPopUpItems())
         gridPopUp_->AddItem(item.caption, {}, 0, item.icon);
+
+    Build_Result_Menus();
+}
+
+void frmMain::Build_Result_Menus()
+{
+    // Items named as a control array, "mnuPoint_Place(0)" …, with their index as data.
+    const auto makeMenu = [this](const QString& name, const QString& title, const QString& itemName,
+                                 const QStringList& captions, const std::function<void(int)>& handler) {
+        auto* menu = new QMenu(title, this);
+        menu->setObjectName(name);
+        for (int index = 0; index < captions.size(); ++index) {
+            QAction* action = menu->addAction(captions[index]);
+            action->setObjectName(captions.size() > 1 ? QStringLiteral("%1(%2)").arg(itemName).arg(index) : itemName);
+            action->setData(index);
+            connect(action, &QAction::triggered, this, [handler, index] { handler(index); });
+        }
+        return menu;
+    };
+    using namespace result_menus;
+    mnuPointPlace1_ = makeMenu(QStringLiteral("mnuPoint_Place1"), kPointMenuTitle, QStringLiteral("mnuPoint_Place"),
+                               {kPointMenuItems[0], kPointMenuItems[1]}, [this](int i) { mnuPoint_Place_Click(i); });
+    mnuLine1_ = makeMenu(QStringLiteral("mnuLine1"), kLineMenuTitle, QStringLiteral("mnuLine"),
+                         {kLineMenuItems[0], kLineMenuItems[1]}, [this](int i) { mnuLine_Click(i); });
+    mnuDrawCircle1_ = makeMenu(QStringLiteral("mnuDraw_Circle1"), kCircleMenuTitle, QStringLiteral("mnuDraw_Circle"),
+                               {kCircleMenuItem}, [this](int) { mnuDraw_Circle_Click(); });
+}
+
+void frmMain::Install_Window_Helpers()
+{
+    const QPointer<frmMain> self(this);
+    mnΠεριβάλλον::Install_Grid_Menu([self](const QPoint& globalPos) {
+        return self ? self->showGridPopUp(globalPos) : 0;
+    });
+    mnΠεριβάλλον::Install_Result_Menus([self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
+        if (self)
+            self->popUpResultMenu(menu, globalPos);
+    });
+}
+
+void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos)
+{
+    QMenu* shown = menu == mnΠεριβάλλον::ResultMenu::Point  ? mnuPointPlace1_
+                   : menu == mnΠεριβάλλον::ResultMenu::Line ? mnuLine1_
+                                                            : mnuDrawCircle1_;
+    if (shown)
+        shown->exec(globalPos);
+}
+
+void frmMain::mnuPoint_Place_Click(int Index)
+{
+    result_menus::mnuPoint_Place_Click(static_cast<std::int16_t>(Index));
+}
+
+void frmMain::mnuLine_Click(int Index)
+{
+    result_menus::mnuLine_Click(static_cast<std::int16_t>(Index));
+}
+
+void frmMain::mnuDraw_Circle_Click()
+{
+    result_menus::mnuDraw_Circle_Click();
 }
 
 void frmMain::m_Menus_Click(int item)

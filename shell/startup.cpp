@@ -3,6 +3,7 @@
 #include "platform/settings/settings_store.h"
 #include "shell/assistant_message.h"
 #include "shell/embedded_applications.h"
+#include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
@@ -66,6 +67,7 @@ int Main(QApplication& app)
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);
+    installInputBox(main.get());
     return app.exec();
 }
 

@@ -148,6 +148,7 @@ GridMenu Install_Grid_Menu(GridMenu menu)
 
 void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos)
 {
+    End_Grid_Edit(grid);
     ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;

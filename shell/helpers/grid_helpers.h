@@ -67,9 +67,9 @@ using Grid_Repaint_Batch = tabulon::RepaintBatch;
 // editor included, and at 6 (etched) otherwise; sets it now. For the grid's lifetime.
 void Follow_Grid_Focus(tabulon& grid);
 
-// The grid context menu: sets EXCEL_Point_Columns to 3, shows the main window's menu
-// at the point (global pixels) and hands the chosen item (0 for none) with the grid
-// to Grid_Commands::GridCommand.
+// The grid context menu: ends an open edit, sets EXCEL_Point_Columns to 3, shows the
+// main window's menu at the point (global pixels) and hands the chosen item (0 for
+// none) with the grid to Grid_Commands::GridCommand.
 void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos);
 // Shows the grid context menu whenever the right button goes down on the grid.
 void Attach_Grid_Menu(tabulon& grid);
