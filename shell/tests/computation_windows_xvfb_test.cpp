@@ -8,12 +8,15 @@
 #include "shell/main_window.h"
 #include "shell/window_catalogue.h"
 #include "shell_test_support.h"
+#include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
+#include <QMenu>
+#include <QTimer>
 #include <QToolBar>
 
 namespace {
@@ -69,6 +72,22 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
     QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
     EXPECT_EQ(window->txtOutput(0)->toPlainText(), "x = 1071.211\ny = 2070.961");
     EXPECT_TRUE(window->txtOutput(0)->isVisible());
+
+    // Releasing the mouse on the result caption pops the main window's point menu up
+    // with the point in PopUp_Point; dismissed, the value is empty again.
+    QString shownMenu;
+    bool heldThePoint = false;
+    QTimer::singleShot(50, window, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            shownMenu = menu->objectName();
+            heldThePoint = std::holds_alternative<PopUpPointData>(main.PopUp_Point());
+            menu->close();
+        }
+    });
+    QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_EQ(shownMenu, "mnuPoint_Place1");
+    EXPECT_TRUE(heldThePoint);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
