@@ -53,7 +53,7 @@
 //       Add_Toolbar({Key::calc(), Key::erase(), {"refresh", "Διαδοχικοί Υπολογισμοί", true},
 //                    Key::help(), Key::ok()}, 504);
 //       Add_Input_Label("Σημείο 1      :", {120, 600, 1095, 225});          // lblInput(0)
-//       Add_Input(Entry::Coordinates, {1215, 540, 2985, 330}, kPointTip);   // txtInput(0)
+//       Add_Input(Entry::Coordinates, {1215, 540, 2985, 330}, kPointTooltip);  // txtInput(0)
 //       …
 //       Add_Hand_Over(Add_Output_Label("Σημείο 2 :", {…}), HandOverEvent::MouseUp,
 //                     [this] { return PopUpValue{PopUpPointData{p.X, p.Y, Δεκαδικά()}}; });
@@ -70,6 +70,19 @@
 //       Accept_Result(decimals);                          // Λύθηκε, Δεκαδικά, link look
 //       txtOutput(0)->setPlainText(…);
 //   }
+//
+// A grid window (polygon areas, the network and fit windows) sets its grids up and
+// keeps its report sheet through the frame:
+//
+//       grid = new tabulon(this);                          // placed, or handed to a Splitter
+//       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
+//                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
+//       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//       // "autocad": Draw_In_CAD([&] { ACAD_Add_Line(…); });
+//
+// A window that takes an opening flag or asks for vertices overrides the members of
+// window_contract::ShellWindow (Set_Opening_Flag, Asks_For_Vertices, AskForVertices).
 //
 // The shell registers each window class in window_registry under its window name
 // (shell/window_catalogue.cpp), from a start-up function: a self-registering static
