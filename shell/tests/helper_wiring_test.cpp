@@ -12,9 +12,14 @@
 
 #include "core/messages.h"
 #include "core/popup_point.h"
+#include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
+#include "platform/spreadsheet/workbook.h"
+#include "shell/helpers/control_helpers.h"
 
+#include <QLabel>
 #include <QMdiArea>
+#include <QMouseEvent>
 #include <QMdiSubWindow>
 #include <QScopeGuard>
 #include <QVBoxLayout>
@@ -199,4 +204,50 @@ TEST_F(HelperWiringTest, AnUnregisteredWindowOrAMissingContractIsLogged)
     EXPECT_FALSE(window_contract::Open_With_Flag(&plain, window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
     EXPECT_TRUE(window_contract::Open_With_Flag(&plain, window_contract::OpeningFlag::None));
     EXPECT_EQ(WindowLog::lines().size(), 3);
+}
+
+namespace {
+
+// A result caption as a computation window shows it: a link once there is a result;
+// a release over it offers the result.
+class ResultCaption : public QLabel {
+public:
+    using QLabel::QLabel;
+    PopUpValue result;
+
+protected:
+    void mouseReleaseEvent(QMouseEvent* event) override
+    {
+        mnΠεριβάλλον::Offer_Result(result, event->globalPosition().toPoint());
+    }
+};
+
+}  // namespace
+
+TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstItemWritesTheRow)
+{
+    auto main = loadedMain();
+    workbook_app::Open_Empty_Workbook();
+    const auto closeBook = qScopeGuard([] {
+        auto& book = workbook_app::Application::instance();
+        if (book.workbook())
+            book.workbook()->setModified(false);
+        book.adopt(nullptr);
+        ΕντολέςEXCEL::EXCEL_Release();
+    });
+    QWidget window;
+    auto* caption = new ResultCaption(QStringLiteral("Σημείο"), &window);
+    caption->result = PopUpPointData{2.5, 3.5, 0};
+    mnΠεριβάλλον::Link_Label(*caption, mnΠεριβάλλον::kLinkOn);
+    window.resize(200, 100);
+    window.show();
+
+    messages::ScopedAssistant code({messages::AssistantResult{std::string("Σ1")}});
+    chooseInNextMenu(main.get(), 0);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
+    const workbook::Sheet& sheet = workbook_app::Application::instance().workbook()->activeSheet();
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ1"));
+    EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(2.0));
+    EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(4.0));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
 }
