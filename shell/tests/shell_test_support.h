@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/helpers/window_contract.h"
+#include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
 
@@ -91,6 +92,16 @@ protected:
                 return window;
             });
         }
+    }
+
+    // A loaded and shown main window that does not end the program when it closes.
+    std::unique_ptr<frmMain> loadedMain()
+    {
+        auto main = std::make_unique<frmMain>(*store);
+        main->setQuitOnUnload(false);
+        main->MDIForm_Load();
+        main->show();
+        return main;
     }
 
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }
