@@ -197,6 +197,10 @@ void frmDownload::buildControls()
     for (QLabel* link : {static_cast<QLabel*>(ok), static_cast<QLabel*>(cancel)}) {
         link->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         setTextColour(link, kLinkBlue);
+        // Right-aligned: a text wider than designed grows to the left.
+        const int wanted = link->sizeHint().width();
+        if (wanted > link->width())
+            link->setGeometry(link->geometry().right() + 1 - wanted, link->y(), wanted, link->height());
     }
     lblOk_ = ok;
     lblCancel_ = cancel;

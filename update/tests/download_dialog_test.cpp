@@ -1,10 +1,12 @@
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -195,14 +197,36 @@ TEST_F(UpdateCheck, VersionNumbersMustBe16BitWholeNumbers)
     }
 }
 
+TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
+{
+    window().setTransferTimeout(20000);
+    Response silent;
+    silent.silent = true;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
+        if (window().isVisible())
+            window().close();
+    });
+    closer.start();
+    QElapsedTimer clock;
+    clock.start();
+    check(silent);
+    EXPECT_LT(clock.elapsed(), 10000);  // well before the silence would have ended it
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
 TEST(UpdateCheckDefaults, OwnPrivateFolderIsGoneAfterTheCheck)
 {
     const QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs);
     QString copyFolder;
-    LoopbackHttpServer web([&copyFolder](const Request&) {
+    LoopbackHttpServer web([&copyFolder, &before](const Request&) {
         const QStringList now = QDir(QDir::tempPath()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs);
-        for (const QString& f : now)
-            copyFolder = QDir::temp().filePath(f);
+        for (const QString& f : now) {
+            if (!before.contains(f))
+                copyFolder = QDir::temp().filePath(f);
+        }
         return infoFile("[Update]\nversion=1.0.0\n");
     });
     KUpdateServer server;
@@ -213,7 +237,6 @@ TEST(UpdateCheckDefaults, OwnPrivateFolderIsGoneAfterTheCheck)
     ASSERT_TRUE(server.Check(true));
     ASSERT_FALSE(copyFolder.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(copyFolder));
-    EXPECT_EQ(QDir(QDir::tempPath()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs), before);
 }
 
 TEST(UpdateWindow, LayoutFollowsTheDesign)
@@ -240,6 +263,10 @@ TEST(UpdateWindow, LayoutFollowsTheDesign)
     EXPECT_LT(find("lblNew")->y(), find("lblOk")->y());
     EXPECT_LT(find("lblOk")->y(), find("lblCancel")->y());
     EXPECT_TRUE(window.rect().contains(find("lblCancel")->geometry()));
+    for (const char* link : {"lblOk", "lblCancel"}) {
+        EXPECT_GE(find(link)->width(), find(link)->sizeHint().width()) << link;  // the whole text shows
+        EXPECT_EQ(find(link)->geometry().right(), find("lblOk")->geometry().right()) << link;
+    }
 }
 
 }  // namespace

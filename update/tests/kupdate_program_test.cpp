@@ -2,6 +2,7 @@
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QProcess>
+#include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -96,6 +97,36 @@ TEST(KUpdateProgram, StartedAloneItRefusesWithNonZeroExit)
     EXPECT_EQ(title, QStringLiteral("Application Update"));
     EXPECT_EQ(text, QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"));
     EXPECT_EQ(icon, QMessageBox::Critical);
+}
+
+TEST(KUpdateProgram, WaitsUntilTheUserClosesTheWindow)
+{
+    LoopbackHttpServer web([](const Request&) {
+        Response r;
+        r.body = "[Update]\nversion=2.0.0\ninfolink=https://zarmeti.example.org/\n";
+        return r;
+    });
+    update_request::UpdateRequest request = sampleRequest();
+    request.SilentMode = false;
+    request.RemoteFile = web.url(QStringLiteral("/download/zarm_info.ini")).toString();
+    bool closedByUser = false;
+    QTimer user;
+    user.setInterval(50);
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* cancel = w->objectName() == QStringLiteral("frmDownload") && w->isVisible()
+                               ? w->findChild<QWidget*>(QStringLiteral("lblCancel"))
+                               : nullptr;
+            if (cancel && cancel->isVisible()) {
+                closedByUser = true;
+                QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+            }
+        }
+    });
+    QTimer::singleShot(10000, &user, [] { QApplication::closeAllWindows(); });  // never hang
+    user.start();
+    EXPECT_EQ(kupdate_program::runCheck(request), 0);
+    EXPECT_TRUE(closedByUser);
 }
 
 // Runs the program while this process's event loop keeps serving; its exit code, or
