@@ -16,10 +16,19 @@ CriticalBoxHandler& installedHandler()
 void Show_Critical(QWidget* parent, const QString& title, const QString& text)
 {
     if (const CriticalBoxHandler& handler = installedHandler()) {
-        handler({title, text});
+        handler({title, text, PlatformBoxIcon::Critical});
         return;
     }
     QMessageBox::critical(parent, title, text);
+}
+
+void Show_Information(QWidget* parent, const QString& title, const QString& text)
+{
+    if (const CriticalBoxHandler& handler = installedHandler()) {
+        handler({title, text, PlatformBoxIcon::Information});
+        return;
+    }
+    QMessageBox::information(parent, title, text);
 }
 
 ScopedCriticalBox::ScopedCriticalBox()

@@ -12,6 +12,9 @@ TEST(CriticalBox, ScriptedBoxesRecordAndRestoreTheOneBefore)
         EXPECT_EQ(inner.requests()[0], (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο"}));
     }
     Show_Critical(nullptr, "ΣΦΑΛΜΑ", "κείμενο");
-    ASSERT_EQ(outer.requests().size(), 1u);
+    Show_Information(nullptr, "Τίτλος", "Λάθος τιμές");
+    ASSERT_EQ(outer.requests().size(), 2u);
     EXPECT_EQ(outer.requests()[0].title, "ΣΦΑΛΜΑ");
+    EXPECT_EQ(outer.requests()[0].icon, PlatformBoxIcon::Critical);
+    EXPECT_EQ(outer.requests()[1], (CriticalBoxRequest{"Τίτλος", "Λάθος τιμές", PlatformBoxIcon::Information}));
 }
