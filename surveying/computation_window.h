@@ -324,6 +324,8 @@ protected:
 
     // ---- Help and other windows ---------------------------------------------------
     void Show_Help();
+    // The page "help" opens from now on, for a window whose page follows its mode.
+    void Set_Help_Page(const QString& page) { spec_.helpPage = page; }
     // A new instance of another window, shown in the workspace (Frame_Hooks).
     static QWidget* Open_Window(const QString& windowName);
     // Closes the window (its sub-window, when it has one).
