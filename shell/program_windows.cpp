@@ -1,5 +1,7 @@
 #include "shell/program_windows.h"
 
+#include "networks/multiple_intersection_window.h"
+#include "networks/multiple_resection_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
@@ -27,6 +29,8 @@ void Register_Program_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ);
+    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ);
 }
 
 void Install_Frame_Hooks(frmMain& main)

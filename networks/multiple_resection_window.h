@@ -1,0 +1,62 @@
+#pragma once
+// frmΣυνορθώσειςΟπισθ, the multiple resection: the station M from four or more known
+// points and, at each, the distance from the point to M (mode 1, "opisthPle") or the
+// angle at M from each point to the next (mode 2, "opisthGon"). The window finds
+// approximate coordinates itself, repeats the least-squares step until the rounded
+// coordinates repeat and shows M, σo², σx, σy and every observation's residual. In
+// mode 2 it asks for new approximate coordinates (frmApproxValues) whenever 1000
+// passes have not settled. The table and results are kept in a report sheet of the
+// mode's kind.
+//
+// The shell opens it in mode 1; the angle command sets the opening flag
+// ΆνοιγμαΠολΟπισθΜεγωνιακή first, and the window switches itself to mode 2 when it
+// is shown.
+
+#include "networks/point_adjustment_window.h"
+
+#include <optional>
+
+class QLabel;
+class tabulon;
+
+class MultipleResectionWindow : public PointAdjustmentWindow {
+    Q_OBJECT
+public:
+    enum Mode { ByDistances = 1, ByAngles = 2 };
+
+    explicit MultipleResectionWindow(QWidget* parent = nullptr);
+
+    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override;
+    // The public flag: true until the window has switched itself to mode 2.
+    bool ΆνοιγμαΠολΟπισθΜεγωνιακή() const { return openWithAngles_; }
+
+    int mode() const { return mode_; }
+    tabulon* Grid() const { return grid_; }
+    QLabel* lblGrid() const { return lblGrid_; }
+
+protected:
+    void Calculate() override;
+    void Erase() override;
+    bool Toolbar_Key(const QString& key) override;
+    bool event(QEvent* event) override;
+
+private:
+    struct Table;
+
+    void Set_Mode(Mode mode);
+    void Apply_Opening_Flag();
+    std::optional<Table> Read_Table();
+    std::optional<PointRecord> Approximate_Point(const Table& table);
+    void Write_Residuals(const std::vector<double>& residuals, std::int16_t decimals);
+    void Clear_Residuals();
+    // The results flag, the boxes, the residual column and the link; the table stays.
+    void Erase_Results();
+    const std::string& Kind() const;
+    void Save();
+    void Load();
+
+    tabulon* grid_ = nullptr;
+    QLabel* lblGrid_ = nullptr;
+    int mode_ = ByDistances;
+    bool openWithAngles_ = false;
+};
