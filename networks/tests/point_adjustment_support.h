@@ -46,6 +46,18 @@ inline void typeIntoCell(tabulon& grid, int row, int col, const QString& text)
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
+// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
+inline QPoint cellPoint(const tabulon& grid, int row, int col)
+{
+    int x = 1;
+    for (int c = 1; c < col; ++c)
+        x += grid.ColWidth(c) + 1;
+    int y = 1 + grid.RowHeight(0) + 1;
+    for (int r = 1; r < row; ++r)
+        y += grid.RowHeight(r) + 1;
+    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
+}
+
 // Types the rows from row 1 on, cell by cell from column 1.
 inline void typeRows(tabulon& grid, const std::vector<QStringList>& rows)
 {

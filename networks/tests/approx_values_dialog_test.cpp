@@ -1,0 +1,199 @@
+// The approximate-values dialog driven by keys and clicks: a typed point, a "#" code
+// from the workbook, a refused entry and the Enter that closes its message, the ways
+// out, and an "&" code picked in the drawing after the dialog has closed.
+
+#include "networks/approx_values_dialog.h"
+
+#include "core/point_text.h"
+#include "exchange/spreadsheet/excel_point_source.h"
+#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "point_adjustment_support.h"
+#include "surveying/critical_box.h"
+
+#include <QCloseEvent>
+#include <QLabel>
+#include <QPointer>
+
+namespace {
+
+class ApproxValues : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dialog.setWindowTitle(QStringLiteral("Πολλαπλή Γωνιακή Οπισθοτομία"));
+        dialog.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    }
+
+    QLineEdit* box() const { return dialog.txtValue()->textBox(); }
+
+    ScopedCriticalBox platformBox;
+    ApproxValuesDialog dialog;
+};
+
+TEST_F(ApproxValues, StartsEmptyWithItsTexts)
+{
+    EXPECT_EQ(dialog.objectName(), "frmApproxValues");
+    EXPECT_EQ(dialog.findChild<QLabel*>("lblCaption")->text(), "Προσεγγιστικές Τιμές");
+    EXPECT_EQ(dialog.findChild<QLabel*>("Label1")->text(), "Δώστε νέες προσεγγιστικές τιμές για το άγνωστο σημείο :");
+    EXPECT_EQ(dialog.txtValue()->Enter_Type(), 2);
+    EXPECT_EQ(dialog.txtValue()->ToolTipText(), "π.χ. 32.4345,65.234 ή  #43 ή &76");
+    EXPECT_EQ(dialog.cmdOk()->text(), "OK");
+    EXPECT_EQ(dialog.cmdCancel()->text(), "Άκυρο");
+    EXPECT_FALSE(dialog.cmdOk()->autoDefault() || dialog.cmdOk()->isDefault());
+    EXPECT_FALSE(dialog.cmdCancel()->autoDefault() || dialog.cmdCancel()->isDefault());
+    EXPECT_EQ(dialog.X(), 0);
+    EXPECT_EQ(dialog.Κωδ(), "");
+}
+
+TEST_F(ApproxValues, TypedPointIsHandedBackByOkOrEnter)
+{
+    for (const bool byEnter : {false, true}) {
+        dialog.show();
+        dialog.txtValue()->setText({});
+        typeKeys(box(), "1000.5,2000.25");
+        if (byEnter)
+            QTest::keyClick(box(), Qt::Key_Return);
+        else
+            QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible()) << byEnter;
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(dialog.X(), 1000.5);
+        EXPECT_EQ(dialog.Y(), 2000.25);
+        EXPECT_EQ(dialog.Κωδ(), "");
+    }
+    EXPECT_TRUE(platformBox.requests().empty());
+}
+
+TEST_F(ApproxValues, RefusedEntryIsToldOnceAndTheEnterThatClosesTheBoxPressesNothing)
+{
+    for (const char* typed : {"", "1000.5", "1000.5,"}) {
+        dialog.txtValue()->setText({});
+        typeKeys(box(), typed);
+        ASSERT_EQ(dialog.txtValue()->Text(), typed);
+        const std::size_t before = platformBox.requests().size();
+        QTest::keyPress(box(), Qt::Key_Return);
+        ASSERT_EQ(platformBox.requests().size(), before + 1) << typed;
+        EXPECT_EQ(platformBox.requests().back(),
+                  (CriticalBoxRequest{"Πολλαπλή Γωνιακή Οπισθοτομία", "Λάθος προσεγγιστικές τιμές",
+                                      PlatformBoxIcon::Information}));
+        // The release of the Enter that closed the box arrives here: nothing happens.
+        QTest::keyRelease(box(), Qt::Key_Return);
+        EXPECT_EQ(platformBox.requests().size(), before + 1) << typed;
+        EXPECT_TRUE(dialog.isVisible());
+        EXPECT_EQ(dialog.txtValue()->Text(), typed);
+    }
+    // A second Enter presses OK again.
+    QTest::keyClick(box(), Qt::Key_Return);
+    EXPECT_EQ(platformBox.requests().size(), 4u);
+    EXPECT_TRUE(dialog.isVisible());
+}
+
+TEST_F(ApproxValues, EscCancelAndTheCloseButtonAllGiveFalse)
+{
+    const std::function<void()> ways[] = {
+        [this] { QTest::keyClick(box(), Qt::Key_Escape); },
+        [this] { QTest::mouseClick(dialog.cmdCancel(), Qt::LeftButton); },
+        [this] {
+            dialog.cmdCancel()->setFocus();
+            QTest::keyClick(dialog.cmdCancel(), Qt::Key_Escape);
+        },
+        [this] { dialog.close(); },
+    };
+    for (const auto& leave : ways) {
+        dialog.show();
+        typeKeys(box(), "1,2");
+        leave();
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        EXPECT_EQ(dialog.Κωδ(), "False");
+    }
+}
+
+class ApproxValuesFromWorkbook : public ExcelTest {};
+
+TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
+{
+    point_sources::ScopedPointSources sources({&ΕντολέςEXCEL::Excel_Point_Source(), nullptr, nullptr});
+    active().setValue(2, 1, QStringLiteral("Σ43"));
+    active().setValue(2, 2, 476512.35);
+    active().setValue(2, 3, 4204488.92);
+    ApproxValuesDialog dialog;
+    dialog.show();
+    typeKeys(dialog.txtValue()->textBox(), "#");
+    QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
+    typeKeys(dialog.txtValue()->textBox(), "43");
+    QTest::keyClick(dialog.txtValue()->textBox(), Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.X(), 476512.35);
+    EXPECT_EQ(dialog.Y(), 4204488.92);
+    EXPECT_EQ(dialog.Κωδ(), "Σ43");
+}
+
+// Ask, as the resection calls it: the dialog runs modally and the answers come from
+// a timer that works the dialog once it is up.
+class ApproxValuesAsk : public ::testing::Test {
+protected:
+    void answer(std::vector<QString> texts)
+    {
+        auto* watch = new QTimer(&owner);
+        QObject::connect(watch, &QTimer::timeout, &owner, [this, texts, next = std::size_t{0}]() mutable {
+            auto* dialog = qobject_cast<ApproxValuesDialog*>(QApplication::activeModalWidget());
+            if (!dialog || dialog == answered || next >= texts.size())
+                return;
+            answered = dialog;
+            typed << dialog->txtValue()->Text();
+            const QString text = texts[next++];
+            if (text.isEmpty()) {
+                QTest::keyClick(dialog->txtValue()->textBox(), Qt::Key_Escape);
+                return;
+            }
+            dialog->txtValue()->setText({});
+            typeKeys(dialog->txtValue()->textBox(), text);
+            QTest::keyClick(dialog->txtValue()->textBox(), Qt::Key_Return);
+        });
+        watch->start(0);
+    }
+
+    QWidget owner;
+    ScopedCriticalBox platformBox;
+    ScriptedDrawing drawing;
+    QPointer<ApproxValuesDialog> answered;
+    QStringList typed;  // the box's text as each dialog came up
+};
+
+TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
+{
+    drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
+    answer({"&76"});
+    const std::optional<PointRecord> point = ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"));
+    ASSERT_TRUE(point);
+    EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
+    EXPECT_EQ(drawing.picks, 1);
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(platformBox.requests().empty());
+}
+
+TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
+{
+    drawing.selection = {};  // nothing selected
+    messages::ScopedAssistant pickMessages;
+    answer({"&76", ""});
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία")));
+    EXPECT_EQ(drawing.picks, 1);
+    ASSERT_EQ(platformBox.requests().size(), 1u);
+    EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
+    EXPECT_EQ(typed, QStringList({"", "&76"}));
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+}
+
+TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
+{
+    point_text::Parse_Point("&12", false);
+    answer({"100,200"});
+    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία")), (PointRecord{100, 200, ""}));
+    EXPECT_EQ(drawing.picks, 0);
+    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+}
+
+}  // namespace
