@@ -18,6 +18,8 @@
 #include "core/adjustment_outcome.h"
 #include "core/circle_fits.h"
 #include "core/line_fits.h"
+#include "core/multiple_intersection_resection.h"
+#include "core/records.h"
 
 #include <functional>
 #include <optional>
@@ -81,8 +83,15 @@ namespace mthΣυνορθώσεις {
 
 using Points = std::vector<double>;
 
-// The stepped fits as the windows call them.
+// The stepped fits and point adjustments as the windows call them.
 struct FitSteps {
+    // Known X, known Y, the observations and the approximate point M.
+    using PointStep = std::function<AdjustmentOutcome<PointFitResult>(const Points& X, const Points& Y,
+                                                                      const Points& Observations,
+                                                                      const PointRecord& Approximate)>;
+    PointStep resectionByDistances = Οπισθοτομία_Πλευρές;
+    PointStep resectionByAngles = Οπισθοτομία_Γωνίες;
+    PointStep intersectionByAngles = Εμπροσθοτομία_Γωνίες;
     std::function<AdjustmentOutcome<LinePairFitResult>(const Points& X1, const Points& Y1, const Points& X2,
                                                        const Points& Y2, double ApproxSlope, double ApproxIntercept,
                                                        double Distance)>
@@ -98,7 +107,7 @@ struct FitSteps {
         circleUnknownRadius = Circular_Fit_R_UnKnown;
 };
 
-// The steps in force: the fits themselves unless a test has replaced some.
+// The steps in force: the routines themselves unless a test has replaced some.
 const FitSteps& Repeated_Steps();
 
 // Replaces steps for the lifetime of the object and restores the previous ones.
