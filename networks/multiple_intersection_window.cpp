@@ -85,17 +85,6 @@ MultipleIntersectionWindow::MultipleIntersectionWindow(QWidget* parent)
     Attach_Point_Menu(*points_, [this] { Follow_Points(KeepAngles::ByCode); });
 }
 
-bool MultipleIntersectionWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
-    return true;
-}
-
 // ---- The angle table ----------------------------------------------------------------------
 
 void MultipleIntersectionWindow::Follow_Points(KeepAngles keep)
@@ -225,7 +214,7 @@ void MultipleIntersectionWindow::Calculate()
         return;
     }
     const std::optional<PointFitResult> result = Repeat_Adjustment(
-        mthΣυνορθώσεις::Point_Fit_Steps().intersectionByAngles, lists, *approximate, kNoSolution);
+        mthΣυνορθώσεις::Repeated_Steps().intersectionByAngles, lists, *approximate, kNoSolution);
     if (!result)
         return;
     Show_Point_Result(*result, decimals);

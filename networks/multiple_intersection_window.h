@@ -26,7 +26,6 @@ public:
 protected:
     void Calculate() override;
     void Erase() override;
-    bool Toolbar_Key(const QString& key) override;
 
 private:
     // How the typed angles follow a rebuilt angle table: by their angle codes after
@@ -43,8 +42,8 @@ private:
     bool Check_Angles();
     void Write_Residuals(const std::vector<double>& residuals);
     void Shade_Residuals();
-    void Save();
-    void Load();
+    void Save() override;
+    void Load() override;
 
     tabulon* points_ = nullptr;
     tabulon* angles_ = nullptr;

@@ -174,12 +174,8 @@ bool MultipleResectionWindow::Toolbar_Key(const QString& key)
         Set_Mode(ByDistances);
     else if (key == kByAnglesKey)
         Set_Mode(ByAngles);
-    else if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
     else
-        return false;
+        return PointAdjustmentWindow::Toolbar_Key(key);
     return true;
 }
 
@@ -264,7 +260,7 @@ void MultipleResectionWindow::Calculate()
     const std::optional<PointRecord> approximate = Approximate_Point(*table);
     if (!approximate)
         return;
-    const auto& steps = mthΣυνορθώσεις::Point_Fit_Steps();
+    const auto& steps = mthΣυνορθώσεις::Repeated_Steps();
     std::optional<PointFitResult> result;
     if (mode_ == ByDistances) {
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);

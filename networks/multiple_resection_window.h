@@ -52,8 +52,8 @@ private:
     // The results flag, the boxes, the residual column and the link; the table stays.
     void Erase_Results();
     const std::string& Kind() const;
-    void Save();
-    void Load();
+    void Save() override;
+    void Load() override;
 
     tabulon* grid_ = nullptr;
     QLabel* lblGrid_ = nullptr;

@@ -2,7 +2,6 @@
 
 #include "core/point_text.h"
 #include "core/program_settings.h"
-#include "core/repeated_adjustment.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "shell/helpers/control_helpers.h"
@@ -12,29 +11,6 @@
 
 #include <QPlainTextEdit>
 #include <QPointer>
-
-namespace mthΣυνορθώσεις {
-namespace {
-
-PointFitSteps& installedSteps()
-{
-    static PointFitSteps steps;
-    return steps;
-}
-
-}  // namespace
-
-const PointFitSteps& Point_Fit_Steps() { return installedSteps(); }
-
-ScopedPointFitSteps::ScopedPointFitSteps(const std::function<void(PointFitSteps&)>& replace)
-    : previous_(installedSteps())
-{
-    replace(installedSteps());
-}
-
-ScopedPointFitSteps::~ScopedPointFitSteps() { installedSteps() = previous_; }
-
-}  // namespace mthΣυνορθώσεις
 
 namespace {
 
@@ -78,7 +54,18 @@ PointAdjustmentWindow::PointAdjustmentWindow(const WindowSpec& spec, QWidget* pa
                   [this] { return PopUpValue{PopUpPointData{result_.X, result_.Y, Δεκαδικά()}}; });
 }
 
-std::optional<PointFitResult> PointAdjustmentWindow::Repeat_Adjustment(const mthΣυνορθώσεις::PointFitStep& step,
+bool PointAdjustmentWindow::Toolbar_Key(const QString& key)
+{
+    if (key == QLatin1String("save"))
+        Save();
+    else if (key == QLatin1String("load"))
+        Load();
+    else
+        return false;
+    return true;
+}
+
+std::optional<PointFitResult> PointAdjustmentWindow::Repeat_Adjustment(const mthΣυνορθώσεις::FitSteps::PointStep& step,
                                                                        const Observations& observations,
                                                                        PointRecord approximate,
                                                                        const WindowMessage& noSolution,

@@ -13,12 +13,12 @@
 //   - the point menu on a point grid, followed by what the window does after it;
 //   - the result block of the report sheet.
 //
-// The steps themselves are behind Point_Fit_Steps(), which tests replace
-// (ScopedPointFitSteps), for instance with a step that never settles.
+// The steps themselves are those of mthΣυνορθώσεις::Repeated_Steps(), which tests
+// replace (ScopedFitSteps), for instance with a step that never settles.
 
-#include "core/adjustment_outcome.h"
 #include "core/multiple_intersection_resection.h"
 #include "core/records.h"
+#include "core/repeated_adjustment.h"
 #include "surveying/computation_window.h"
 
 #include <functional>
@@ -26,37 +26,6 @@
 #include <vector>
 
 class tabulon;
-
-namespace mthΣυνορθώσεις {
-
-// One step of a point adjustment: known X, known Y, observations, approximate M.
-using PointFitStep = std::function<AdjustmentOutcome<PointFitResult>(
-    const std::vector<double>& X, const std::vector<double>& Y, const std::vector<double>& observations,
-    const PointRecord& approximate)>;
-
-// The point adjustments as the windows call them.
-struct PointFitSteps {
-    PointFitStep resectionByDistances = Οπισθοτομία_Πλευρές;
-    PointFitStep resectionByAngles = Οπισθοτομία_Γωνίες;
-    PointFitStep intersectionByAngles = Εμπροσθοτομία_Γωνίες;
-};
-
-// The steps in force: the core's routines unless a test has replaced some.
-const PointFitSteps& Point_Fit_Steps();
-
-// Replaces steps for the lifetime of the object and restores the previous ones.
-class ScopedPointFitSteps {
-public:
-    explicit ScopedPointFitSteps(const std::function<void(PointFitSteps&)>& replace);
-    ~ScopedPointFitSteps();
-    ScopedPointFitSteps(const ScopedPointFitSteps&) = delete;
-    ScopedPointFitSteps& operator=(const ScopedPointFitSteps&) = delete;
-
-private:
-    PointFitSteps previous_;
-};
-
-}  // namespace mthΣυνορθώσεις
 
 class PointAdjustmentWindow : public ComputationWindow {
     Q_OBJECT
@@ -68,6 +37,11 @@ public:
     QWidget* Frame2() const { return frame2_; }
 
 protected:
+    // "save" and "load": the window's report sheet.
+    bool Toolbar_Key(const QString& key) override;
+    virtual void Save() = 0;
+    virtual void Load() = 0;
+
     // The lists a step is called with.
     struct Observations {
         std::vector<double> X;
@@ -85,7 +59,7 @@ protected:
     // (both coordinates rounded to 4 decimals). None when the command must end: the
     // step had no solution (noSolution is shown), failed (it has reported that
     // itself), did not settle, or the user gave up.
-    std::optional<mthΣυνορθώσεις::PointFitResult> Repeat_Adjustment(const mthΣυνορθώσεις::PointFitStep& step,
+    std::optional<mthΣυνορθώσεις::PointFitResult> Repeat_Adjustment(const mthΣυνορθώσεις::FitSteps::PointStep& step,
                                                                     const Observations& observations,
                                                                     PointRecord approximate,
                                                                     const WindowMessage& noSolution,

@@ -134,38 +134,15 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 // a timer that works the dialog once it is up.
 class ApproxValuesAsk : public ::testing::Test {
 protected:
-    void answer(std::vector<QString> texts)
-    {
-        auto* watch = new QTimer(&owner);
-        QObject::connect(watch, &QTimer::timeout, &owner, [this, texts, next = std::size_t{0}]() mutable {
-            auto* dialog = qobject_cast<ApproxValuesDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == answered || next >= texts.size())
-                return;
-            answered = dialog;
-            typed << dialog->txtValue()->Text();
-            const QString text = texts[next++];
-            if (text.isEmpty()) {
-                QTest::keyClick(dialog->txtValue()->textBox(), Qt::Key_Escape);
-                return;
-            }
-            dialog->txtValue()->setText({});
-            typeKeys(dialog->txtValue()->textBox(), text);
-            QTest::keyClick(dialog->txtValue()->textBox(), Qt::Key_Return);
-        });
-        watch->start(0);
-    }
-
     QWidget owner;
     ScopedCriticalBox platformBox;
     ScriptedDrawing drawing;
-    QPointer<ApproxValuesDialog> answered;
-    QStringList typed;  // the box's text as each dialog came up
 };
 
 TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
 {
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
-    answer({"&76"});
+    ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point = ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"));
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
@@ -178,19 +155,19 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
 {
     drawing.selection = {};  // nothing selected
     messages::ScopedAssistant pickMessages;
-    answer({"&76", ""});
+    ApproxDialogAnswers user({"&76", std::nullopt});
     EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία")));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
-    EXPECT_EQ(typed, QStringList({"", "&76"}));
+    EXPECT_EQ(user.found, QStringList({"", "&76"}));
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
 }
 
 TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
 {
     point_text::Parse_Point("&12", false);
-    answer({"100,200"});
+    ApproxDialogAnswers user({"100,200"});
     EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία")), (PointRecord{100, 200, ""}));
     EXPECT_EQ(drawing.picks, 0);
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());

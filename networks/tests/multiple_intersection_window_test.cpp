@@ -15,8 +15,8 @@
 
 namespace {
 
-using mthΣυνορθώσεις::PointFitSteps;
-using mthΣυνορθώσεις::ScopedPointFitSteps;
+using mthΣυνορθώσεις::FitSteps;
+using mthΣυνορθώσεις::ScopedFitSteps;
 
 constexpr qint32 kShade = 0x00E0E0E0;
 
@@ -68,7 +68,7 @@ protected:
     void gridMenu(int row, int item)
     {
         mnΠεριβάλλον::ScopedGridMenu menu([item](const QPoint&) { return item; });
-        const QPoint at = cellPoint(points(), row, 1);
+        const QPoint at = cellCentre(points(), row, 1);
         QTest::mousePress(points().viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(points().viewport(), Qt::RightButton, {}, at);
     }
@@ -241,7 +241,7 @@ TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlie
     typeTables(kPoints, kAngles);
     press(*window, "calc");
     int calls = 0;
-    ScopedPointFitSteps steps([&](PointFitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
+    ScopedFitSteps steps([&](FitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
     messages::ScopedAssistant user;
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);
@@ -265,24 +265,7 @@ TEST_F(MultipleIntersection, EraseEmptiesBothTablesAndTheResult)
     EXPECT_EQ(captionLook(window->lblOutPut(0)), Look::Plain);
 }
 
-class MultipleIntersectionSheets : public ExcelTest {
-protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        window.show();
-    }
-    void TearDown() override
-    {
-        if (app().visibleWindow())
-            app().visibleWindow()->hide();
-        ExcelTest::TearDown();
-    }
-
-    ScopedSettings settings;
-    MultipleIntersectionWindow window;
-};
+using MultipleIntersectionSheets = WindowSheets<MultipleIntersectionWindow>;
 
 TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsComeBack)
 {
@@ -294,8 +277,7 @@ TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsC
     const QStringList angleCells = allCells(*window.Grid(1));
     const QStringList stats = window.txtOutput(1)->toPlainText().split('\n');
 
-    acceptNextSheetDialog(&window);
-    press(window, "save");
+    save();
     EXPECT_EQ(active().name(), QStringLiteral("Γωνιακή.Εμπροσθ. 1"));
     EXPECT_EQ(text(1, 1), "Συνόρθωση πολλαπλής Εμπροσθοτομίας (με γωνίες)");
     EXPECT_EQ(text(3, 5), "Κωδ.Γων.");
@@ -311,8 +293,7 @@ TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsC
     EXPECT_EQ(QString::fromStdString(text(16, 1)), stats[2]);
 
     press(window, "erase");
-    acceptNextSheetDialog(&window);
-    press(window, "load");
+    load();
     EXPECT_EQ(allCells(*window.Grid(0)), pointCells);
     EXPECT_EQ(allCells(*window.Grid(1)), angleCells);
     EXPECT_TRUE(window.Grid(1)->isEnabled());

@@ -21,8 +21,8 @@ namespace {
 constexpr qint32 kShade = 0x00E0E0E0;
 
 using mthΣυνορθώσεις::PointFitResult;
-using mthΣυνορθώσεις::PointFitSteps;
-using mthΣυνορθώσεις::ScopedPointFitSteps;
+using mthΣυνορθώσεις::FitSteps;
+using mthΣυνορθώσεις::ScopedFitSteps;
 
 const QString kCoordinatesBox = QStringLiteral("x= 476512.348\ny= 4204488.918");
 
@@ -314,7 +314,7 @@ TEST_F(MultipleResection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlierRe
     const QStringList before = residuals();
     int calls = 0;
     {
-        ScopedPointFitSteps steps([&](PointFitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
+        ScopedFitSteps steps([&](FitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
         messages::ScopedAssistant user;
         press(*window, "calc");
         EXPECT_EQ(calls, 1000);
@@ -348,7 +348,7 @@ TEST_F(MultipleResection, StepWithoutResultEndsTheCommandWithItsOwnReportOnly)
     };
     for (const Case& c : cases) {
         int pass = 0;
-        ScopedPointFitSteps steps([&](PointFitSteps& s) {
+        ScopedFitSteps steps([&](FitSteps& s) {
             s.resectionByDistances = [&](const auto&, const auto&, const auto&, const PointRecord& start) {
                 return c.step(++pass, start);
             };
@@ -361,46 +361,19 @@ TEST_F(MultipleResection, StepWithoutResultEndsTheCommandWithItsOwnReportOnly)
     }
 }
 
-class MultipleResectionRequest : public MultipleResection {
-protected:
-    // Answers each approximate-values dialog, once it is up, with the next text (none:
-    // Esc), and notes its caption.
-    void answerDialogs(std::vector<std::optional<QString>> answers)
-    {
-        auto* watch = new QTimer(window);
-        QObject::connect(watch, &QTimer::timeout, window, [this, answers, next = std::size_t{0}]() mutable {
-            auto* dialog = qobject_cast<ApproxValuesDialog*>(QApplication::activeModalWidget());
-            if (!dialog || dialog == answered || next >= answers.size())
-                return;
-            answered = dialog;
-            captions << dialog->windowTitle();
-            const std::optional<QString> text = answers[next++];
-            if (!text) {
-                QTest::keyClick(dialog->txtValue()->textBox(), Qt::Key_Escape);
-                return;
-            }
-            QTest::keyClicks(dialog->txtValue()->textBox(), *text);
-            QTest::mouseClick(dialog->cmdOk(), Qt::LeftButton);
-        });
-        watch->start(0);
-    }
-
-    QStringList captions;
-    QPointer<ApproxValuesDialog> answered;
-};
+using MultipleResectionRequest = MultipleResection;
 
 TEST_F(MultipleResectionRequest, AfterAThousandPassesAsksAndACancelEndsSilently)
 {
     calculateInMode("opisthGon", kByAngles);
     const QString before = coordinates();
     int calls = 0;
-    ScopedPointFitSteps steps([&](PointFitSteps& s) { s.resectionByAngles = RestlessStep{&calls}; });
-    messages::ScopedAssistant user;
-    answerDialogs({std::nullopt});
+    ScopedFitSteps steps([&](FitSteps& s) { s.resectionByAngles = RestlessStep{&calls}; });
+    ApproxDialogAnswers user({std::nullopt});
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);
-    EXPECT_EQ(captions, QStringList({"Πολλαπλή Γωνιακή Οπισθοτομία"}));
-    EXPECT_TRUE(user.requests().empty());
+    EXPECT_EQ(user.captions, QStringList({"Πολλαπλή Γωνιακή Οπισθοτομία"}));
+    EXPECT_TRUE(box.requests().empty());
     EXPECT_EQ(coordinates(), before);
     EXPECT_EQ(residuals().front(), "-0.0857");
 }
@@ -412,7 +385,7 @@ TEST_F(MultipleResectionRequest, GoesOnFromTheGivenPointAndAsksAgainAfterAnother
     // Settles only from the point the user gives the second time.
     int calls = 0;
     const PointRecord settling{476512.35, 4204488.92, ""};
-    ScopedPointFitSteps steps([&](PointFitSteps& s) {
+    ScopedFitSteps steps([&](FitSteps& s) {
         s.resectionByAngles = [&](const auto& X, const auto& Y, const auto& ω, const PointRecord& start) {
             if (start.X == settling.X && start.Y == settling.Y) {
                 ++calls;
@@ -422,9 +395,9 @@ TEST_F(MultipleResectionRequest, GoesOnFromTheGivenPointAndAsksAgainAfterAnother
             return RestlessStep{&calls}(X, Y, ω, start);
         };
     });
-    answerDialogs({QStringLiteral("1000,2000"), QStringLiteral("476512.35,4204488.92")});
+    ApproxDialogAnswers user({QStringLiteral("1000,2000"), QStringLiteral("476512.35,4204488.92")});
     press(*window, "calc");
-    EXPECT_EQ(captions.size(), 2);
+    EXPECT_EQ(user.captions.size(), 2);
     EXPECT_EQ(calls, 2001);
     EXPECT_EQ(coordinates(), "x= 476512.35\ny= 4204488.92");
     EXPECT_EQ(residuals(), QStringList({"0.5", "0.5", "0.5", "0.5", "", ""}));
@@ -432,35 +405,7 @@ TEST_F(MultipleResectionRequest, GoesOnFromTheGivenPointAndAsksAgainAfterAnother
 
 // ---- Report sheets ----------------------------------------------------------------------------
 
-class MultipleResectionSheets : public ExcelTest {
-protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        window.show();
-    }
-    void TearDown() override
-    {
-        if (app().visibleWindow())
-            app().visibleWindow()->hide();
-        ExcelTest::TearDown();
-    }
-
-    void save()
-    {
-        acceptNextSheetDialog(&window);
-        press(window, "save");
-    }
-    void load()
-    {
-        acceptNextSheetDialog(&window);
-        press(window, "load");
-    }
-
-    ScopedSettings settings;
-    MultipleResectionWindow window;
-};
+using MultipleResectionSheets = WindowSheets<MultipleResectionWindow>;
 
 TEST_F(MultipleResectionSheets, EachModeKeepsItsTableUnderItsKindAndLoadsItBack)
 {

@@ -4,15 +4,20 @@
 // and what the windows' report sheets are checked with.
 
 #include "controls/common/tests/qt_printers.h"
+#include "core/mailbox.h"
+#include "core/messages.h"
 #include "core/multiple_intersection_resection.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
+#include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
+#include "networks/approx_values_dialog.h"
 #include "networks/point_adjustment_window.h"
 #include "surveying/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -44,18 +49,6 @@ inline void typeIntoCell(tabulon& grid, int row, int col, const QString& text)
     ASSERT_TRUE(editor->isVisible()) << "no edit in row " << row << ", column " << col;
     typeKeys(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
-}
-
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-inline QPoint cellPoint(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
 }
 
 // Types the rows from row 1 on, cell by cell from column 1.
@@ -94,6 +87,78 @@ inline void acceptNextSheetDialog(QObject* context)
             load->cmdOk()->click();
     });
 }
+
+// A window on the embedded workbook, whose sheet dialogs the test accepts.
+template <typename Window>
+class WindowSheets : public ExcelTest {
+protected:
+    void SetUp() override
+    {
+        ExcelTest::SetUp();
+        Mailbox() = SheetMailbox{};
+        window.show();
+    }
+    void TearDown() override
+    {
+        if (app().visibleWindow())
+            app().visibleWindow()->hide();
+        ExcelTest::TearDown();
+    }
+
+    void save()
+    {
+        acceptNextSheetDialog(&window);
+        press(window, "save");
+    }
+    void load()
+    {
+        acceptNextSheetDialog(&window);
+        press(window, "load");
+    }
+
+    ScopedSettings settings;
+    Window window;
+};
+
+// Works each approximate-values dialog once it is up with the next answer: the text
+// typed and Enter, or Esc for none. Notes each dialog's caption and the text it came
+// up with.
+class ApproxDialogAnswers {
+public:
+    explicit ApproxDialogAnswers(std::vector<std::optional<QString>> answers) : answers_(std::move(answers))
+    {
+        QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { answerIfUp(); });
+        timer_.start(0);
+    }
+
+    QStringList captions;
+    QStringList found;
+
+private:
+    void answerIfUp()
+    {
+        auto* dialog = qobject_cast<ApproxValuesDialog*>(QApplication::activeModalWidget());
+        if (!dialog || dialog == answered_ || next_ >= answers_.size())
+            return;
+        answered_ = dialog;
+        captions << dialog->windowTitle();
+        found << dialog->txtValue()->Text();
+        const std::optional<QString> text = answers_[next_++];
+        QLineEdit* box = dialog->txtValue()->textBox();
+        if (!text) {
+            QTest::keyClick(box, Qt::Key_Escape);
+            return;
+        }
+        dialog->txtValue()->setText({});
+        typeKeys(box, *text);
+        QTest::keyClick(box, Qt::Key_Return);
+    }
+
+    std::vector<std::optional<QString>> answers_;
+    std::size_t next_ = 0;
+    QPointer<ApproxValuesDialog> answered_;
+    QTimer timer_;
+};
 
 // A step that never ends where it started: every pass moves M a metre east. Counts
 // its calls.
