@@ -84,6 +84,7 @@ ComputationWindow::ComputationWindow(const WindowSpec& spec, QWidget* parent) : 
     font.setPointSizeF(8);
     setFont(font);
     const QSize client(twips::toPixels(spec.clientWidth), twips::toPixels(spec.clientHeight));
+    designSize_ = client;
     if (spec.sizable)
         resize(client);
     else
@@ -292,6 +293,7 @@ void ComputationWindow::Grow_Window(double twipValue)
 {
     const int change = twipValue < 0 ? -twips::toPixels(-twipValue) : twips::toPixels(twipValue);
     const int height = this->height() + change;
+    designSize_.setHeight(designSize_.height() + change);
     if (spec_.sizable)
         resize(width(), height);
     else

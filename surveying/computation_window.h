@@ -347,6 +347,9 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The window's own size (a sizable window's starting size), which the workspace
+    // sub-window takes when the window is placed in it.
+    QSize sizeHint() const override { return designSize_; }
 
 private:
     struct HandOver {
@@ -369,4 +372,5 @@ private:
     std::vector<QPointer<tabulon>> grids_;
     bool solved_ = false;
     std::int16_t decimals_ = 0;
+    QSize designSize_;
 };

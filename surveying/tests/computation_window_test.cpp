@@ -174,6 +174,8 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << sizable;
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
+        // A sizable window starts at its own size, not at the workspace's default.
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
 
         // Follow-up windows are placed by the outer rectangle, in twips.
         PointGridWindow::Move_Window(shown, 750, 1500);
