@@ -12,6 +12,7 @@
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/window_names.h"
 
+#include <algorithm>
 #include <map>
 
 namespace {
@@ -54,8 +55,13 @@ MultipleIntersectionWindow::MultipleIntersectionWindow(QWidget* parent)
     angles_ = new tabulon(this);
     angles_->setObjectName(QStringLiteral("Grid(1)"));
     angles_->setRows(0);
+    // 75 pixels, or as much as a map coordinate to the millimetre takes in this font.
+    const int coordinateWidth =
+        std::max(75, points_->fontMetrics().horizontalAdvance(QStringLiteral("0000000.000")) + 8);
     Setup_Grid(points_,
-               {{QStringLiteral("Κωδ."), 40, 0}, {QStringLiteral("X (m)"), 75, 2}, {QStringLiteral("Y (m)"), 75, 2}},
+               {{QStringLiteral("Κωδ."), 40, 0},
+                {QStringLiteral("X (m)"), coordinateWidth, 2},
+                {QStringLiteral("Y (m)"), coordinateWidth, 2}},
                {.autoNewRow = true});
     Setup_Grid(angles_,
                {{QStringLiteral("Κωδ."), 50, 0, true},
