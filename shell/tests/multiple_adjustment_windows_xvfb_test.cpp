@@ -45,8 +45,9 @@ protected:
         if (!sub)
             return nullptr;
         auto* window = qobject_cast<Window*>(sub->widget());
-        if (window)
+        if (window) {
             EXPECT_TRUE(QTest::qWaitForWindowExposed(window));
+        }
         return window;
     }
 
