@@ -15,6 +15,7 @@
 #include "shell/helpers/result_offer.h"
 #include "shell/twips.h"
 #include "surveying/caption_label.h"
+#include "surveying/critical_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -433,6 +434,8 @@ void ComputationWindow::Show_Message(const WindowMessage& message)
 {
     messages::Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
 }
+
+void ComputationWindow::Show_Critical(const QString& title, const QString& text) { ::Show_Critical(this, title, text); }
 
 // ---- Result and hand-over ------------------------------------------------------------------
 

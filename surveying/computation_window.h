@@ -18,6 +18,8 @@
 //   - Reading: Parse_Points / Resolve_CAD_Points / Read_Points for point boxes,
 //     Read_Numbers for number boxes (the window's own message when one is not a
 //     number), Output_Decimals from the numbers read, never from box texts.
+//     Show_Message for the program's message box, Show_Critical for the platform's
+//     critical box (tests script both).
 //   - The result state Λύθηκε / Δεκαδικά, committed by Accept_Result only once the
 //     computation has succeeded, so that a calculation that stops leaves the
 //     previous result, its decimals, its texts and its hand-over as they were.
@@ -281,6 +283,9 @@ protected:
     static std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true);
     // Shows a message of the window.
     static void Show_Message(const WindowMessage& message);
+    // Shows the platform's critical box over the window (surveying/critical_box.h), for
+    // the windows that use it in place of the program's message box.
+    void Show_Critical(const QString& title, const QString& text);
 
     // ---- Result and hand-over ----------------------------------------------------
     // Commits a computed result: Λύθηκε, Δεκαδικά and the link look of the hand-over
