@@ -5,7 +5,10 @@
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
+#include "surveying/circle_three_points_window.h"
 #include "surveying/first_problem_window.h"
+#include "surveying/intersection_points_window.h"
+#include "surveying/line_constructions_window.h"
 #include "surveying/second_problem_window.h"
 #include "surveying/third_problem_window.h"
 
@@ -27,6 +30,9 @@ void Register_Program_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
 }
 
 void Install_Frame_Hooks(frmMain& main)
