@@ -63,7 +63,7 @@ constexpr double kBoxWidth = 3000;
 
 LineConstructionsWindow::LineConstructionsWindow(QWidget* parent)
     : ComputationWindow({window_names::frmΑναλυτική, QStringLiteral("Υπολογισμός Ευθειών"),
-                         QStringLiteral("Manual\\Manual_Lines.htm"), 6600, 5700},
+                         QStringLiteral("Manual\\Manual_Lines.htm"), 8000, 5700},
                         parent)
 {
     Add_Toolbar({Key::calc(), Key::erase(), Key::help(), Key::ok()}, 504);
@@ -74,11 +74,11 @@ LineConstructionsWindow::LineConstructionsWindow(QWidget* parent)
         QRadioButton* option = analytic_controls::Make_Option(this, i, kConstructions[i].picture, options_);
         Place(option, {360, top, 840, 375});
         CaptionLabel* text = Add_Label(QStringLiteral("Line_Label(%1)").arg(i),
-                                       QString::fromUtf8(kConstructions[i].text), {1260, top + 75, 5250, 225});
+                                       QString::fromUtf8(kConstructions[i].text), {1260, top + 75, 6600, 225});
         analytic_controls::Choose_On_Click(text, option);
     }
     connect(options_, &QButtonGroup::idClicked, this, &LineConstructionsWindow::optLine_Click);
-    Add_Rule(QStringLiteral("Frame1"), {60, 3600, 6480, 120});
+    Add_Rule(QStringLiteral("Frame1"), {60, 3600, 7880, 120});
 
     // Boxes 0 to 3; box 2 stands inside the known line's equation, without a caption.
     Line_Input_[0] = Add_Label(QStringLiteral("Line_Input(0)"), {}, {120, kRowTop[0] + 45, 1400, 225});
@@ -104,11 +104,11 @@ LineConstructionsWindow::LineConstructionsWindow(QWidget* parent)
     combo_->setObjectName(QStringLiteral("Line_combo"));
     combo_->addItems({QStringLiteral("Η νέα ευθεία θα είναι ψηλότερα"), QStringLiteral("Η νέα ευθεία θα είναι χαμηλότερα")});
     Place(combo_, {kBoxLeft, kRowTop[2], 3600, 315});
-    Add_Rule(QStringLiteral("Frame2"), {60, 5040, 6480, 120});
+    Add_Rule(QStringLiteral("Frame2"), {60, 5040, 7880, 120});
 
     CaptionLabel* caption = Add_Output_Label(QStringLiteral("Ευθεία   :"), {120, 5265, 1400, 225});
     caption->setObjectName(QStringLiteral("lblLineOutPut"));
-    Add_Output({kBoxLeft, 5220, 4770, 300})->setObjectName(QStringLiteral("txtLineOutput"));
+    Add_Output({kBoxLeft, 5220, 6320, 300})->setObjectName(QStringLiteral("txtLineOutput"));
     Add_Hand_Over(caption, HandOverEvent::MouseUp,
                   [this] { return PopUpValue{PopUpLineData{line_.a, line_.b, line_.Kind, Δεκαδικά()}}; });
 
