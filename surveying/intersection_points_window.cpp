@@ -200,54 +200,67 @@ std::optional<LineRecord> IntersectionPointsWindow::Read_Line(int g, const Windo
     return LineRecord{(*numbers)[0], (*numbers)[1], groups_[static_cast<std::size_t>(g)].form.Kind()};
 }
 
+std::optional<IntersectionPointsWindow::Circle> IntersectionPointsWindow::Read_Circle(
+    int g, const WindowMessage& whenNoRadius, bool firstPointRead)
+{
+    const MorvexBox* centreBox = advLine(2 * g);
+    auto centre = firstPointRead ? Parse_Points({centreBox}) : Parse_More_Points({centreBox});
+    if (!centre)
+        return std::nullopt;
+    const auto radius = Read_Numbers({advLine(2 * g + 1)}, whenNoRadius);
+    if (!radius)
+        return std::nullopt;
+    return Circle{centre->front(), radius->front()};
+}
+
+int IntersectionPointsWindow::Typed_Decimals() const
+{
+    // The boxes in use but the slopes: the constants of the lines, the centres and radii
+    // of the circles. A box counts its decimals as typed, trailing zeros included, and
+    // a box holding a point code none.
+    std::vector<int> boxes{1, 3};
+    if (case_ != TwoLines)
+        boxes.push_back(2);
+    if (case_ == TwoCircles)
+        boxes.push_back(0);
+    int decimals = 0;
+    for (int box : boxes)
+        decimals = std::max<int>(decimals, advLine(box)->Accuracy());
+    return decimals;
+}
+
 void IntersectionPointsWindow::Calculate()
 {
-    // The decimals are those typed (trailing zeros count) in every box in use but the
-    // slopes; a box holding a point code counts none.
-    int decimals = 0;
-    const auto typed = [this, &decimals](int box) { decimals = std::max<int>(decimals, advLine(box)->Accuracy()); };
-
     std::optional<LineRecord> first, second;
     if (case_ == TwoLines || case_ == LineAndCircle) {
         first = Read_Line(0, kLine1Message);
         if (!first)
             return;
-        typed(1);
     }
     if (case_ == TwoLines) {
         second = Read_Line(1, kLine2Message);
         if (!second)
             return;
-        typed(3);
     }
     // Circle 2 before circle 1, each centre before its radius; the centres' "&" codes
     // are picked together once every box has been read.
     std::vector<PointRecord> centres;
     double R1 = 0, R2 = 0;
     if (case_ != TwoLines) {
-        auto centre = Parse_Points({advLine(2)});
-        if (!centre)
+        const auto circle = Read_Circle(1, kRadius2Message, true);
+        if (!circle)
             return;
-        const auto radius = Read_Numbers({advLine(3)}, kRadius2Message);
-        if (!radius)
-            return;
-        centres = *centre;
-        R2 = radius->front();
-        typed(2);
-        typed(3);
+        centres.push_back(circle->centre);
+        R2 = circle->R;
     }
     if (case_ == TwoCircles) {
-        auto centre = Parse_More_Points({advLine(0)});
-        if (!centre)
+        const auto circle = Read_Circle(0, kRadius1Message, false);
+        if (!circle)
             return;
-        const auto radius = Read_Numbers({advLine(1)}, kRadius1Message);
-        if (!radius)
-            return;
-        centres.push_back(centre->front());
-        R1 = radius->front();
-        typed(0);
-        typed(1);
+        centres.push_back(circle->centre);
+        R1 = circle->R;
     }
+    const int decimals = Typed_Decimals();
     // The pick runs the drawing's event loop, where the window may be closed.
     const QPointer<IntersectionPointsWindow> alive(this);
     if (!Resolve_CAD_Points(centres) || !alive)

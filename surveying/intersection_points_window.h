@@ -50,8 +50,19 @@ private:
 
     void Lay_Out_Line(int group, const QString& caption);
     void Lay_Out_Circle(int group, const QString& caption);
+    struct Circle {
+        PointRecord centre;
+        double R = 0;
+    };
+
     // The line of the group from its boxes, or none after the message.
     std::optional<LineRecord> Read_Line(int group, const WindowMessage& whenNotNumber);
+    // The circle of the group: its centre ("&" codes queued for the one pick, after
+    // those of a point read before when it is not the first) and radius; none after the
+    // parser's message or the radius message.
+    std::optional<Circle> Read_Circle(int group, const WindowMessage& whenNoRadius, bool firstPointRead);
+    // The decimals of the result: the most typed in the boxes in use, slopes aside.
+    int Typed_Decimals() const;
     // The common points of the case, or none after the message of the case.
     std::optional<PointPair> Intersect(const std::optional<LineRecord>& first, const std::optional<LineRecord>& second,
                                        const std::vector<PointRecord>& centres, double R1, double R2);

@@ -29,17 +29,9 @@ protected:
 
     QStringList shown() const { return lines(window.txtOutput(0)); }
 
-    // The circle the caption hands over; fails when nothing is offered.
     PopUpCircleData handedOver()
     {
-        RecordedResultMenus menus;
-        clickOn(window.lblOutPut(0));
-        EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
-        if (menus.offers.empty())
-            return {};
-        EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Circle);
-        return std::get<PopUpCircleData>(menus.offers[0].value);
+        return ::handedOver<PopUpCircleData>(window.lblOutPut(0), mnΠεριβάλλον::ResultMenu::Circle);
     }
 
     ScopedSettings settings;

@@ -36,17 +36,9 @@ protected:
     QStringList shown() const { return lines(window.findChild<QPlainTextEdit*>("txtOutput")); }
     QString text(const QString& name) const { return window.findChild<QLabel*>(name)->text(); }
 
-    // The point a caption hands over; fails when nothing is offered.
     PopUpPointData handedOver(int caption)
     {
-        RecordedResultMenus menus;
-        clickOn(window.lblOutPut(caption));
-        EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
-        if (menus.offers.empty())
-            return {};
-        EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Point);
-        return std::get<PopUpPointData>(menus.offers[0].value);
+        return ::handedOver<PopUpPointData>(window.lblOutPut(caption), mnΠεριβάλλον::ResultMenu::Point);
     }
 
     ScopedSettings settings;

@@ -46,18 +46,7 @@ protected:
     QLabel* label(const QString& name) const { return window.findChild<QLabel*>(name); }
     CaptionLabel* caption() const { return window.findChild<CaptionLabel*>("lblLineOutPut"); }
 
-    // The line the caption hands over; fails when nothing is offered.
-    PopUpLineData handedOver()
-    {
-        RecordedResultMenus menus;
-        clickOn(caption());
-        EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
-        if (menus.offers.empty())
-            return {};
-        EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Line);
-        return std::get<PopUpLineData>(menus.offers[0].value);
-    }
+    PopUpLineData handedOver() { return ::handedOver<PopUpLineData>(caption(), mnΠεριβάλλον::ResultMenu::Line); }
 
     ScopedSettings settings;
     LineConstructionsWindow window;
