@@ -5,6 +5,7 @@
 #include "shell/embedded_applications.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
+#include "shell/small_tools.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
 
@@ -62,6 +63,7 @@ int Main(QApplication& app)
     app.setApplicationName(SettingsStore::programTitle());
     installAssistantMessageBox();
     SettingsStore store;
+    small_tools::Register_Small_Tools(store);
     const std::unique_ptr<frmMain> main = Start(app, store);
     return app.exec();
 }

@@ -56,8 +56,9 @@ protected:
             opened.push_back(u.toString());
             return true;
         });
-        previousStarter = platform_api::setProgramStarter([this](const QString& p) {
+        previousStarter = platform_api::setProgramStarter([this](const QString& p, const QStringList& arguments) {
             started.push_back(p);
+            startedArguments.push_back(arguments);
             return false;  // as if the program were missing
         });
     }
@@ -94,6 +95,7 @@ protected:
     std::vector<QString> sounds;
     std::vector<QString> opened;
     std::vector<QString> started;
+    std::vector<QStringList> startedArguments;
     std::vector<QPointer<RecordingWindow>> created;
     QStringList registered;
     platform_api::SoundPlayer previousSound;
