@@ -112,7 +112,6 @@ void frmCalculator::buildControls()
     setBackground(list_, QPalette::Base, kHistoryBack);
     placeTwips(list_, 2835, 45, 4065, 1944);
     list_->viewport()->installEventFilter(this);
-    list_->hide();
 
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("Label2"));
@@ -130,15 +129,23 @@ void frmCalculator::buildControls()
     heading->adjustSize();
     heading->move(twips::toPixels(135), twips::toPixels(855));
 
-    auto* operations = new QLabel(QStringLiteral("+      -      *      /\n"
-                                                 "sin(x)   cos(x)   tan(x)   atn(x)\n"
-                                                 "sqr(x)   log(x)\n"
+    auto* operations = new QLabel(QStringLiteral("+    -    *    /\n"
+                                                 "sin(x)  cos(x)  tan(x)  atn(x)\n"
+                                                 "sqr(x)  log(x)\n"
                                                  "x^y"),
                                   this);
     operations->setObjectName(QStringLiteral("Text1"));
+    QFont small = operations->font();
+    small.setPointSizeF(std::min(small.pointSizeF(), 8.0));
+    operations->setFont(small);
     operations->setEnabled(false);
     operations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeTwips(operations, 180, 1125, 2490, 825);
+
+    // What lies outside the closed window appears when it opens (Expand).
+    expandedPart_ = {list_, panel, heading, operations};
+    for (QWidget* widget : expandedPart_)
+        widget->hide();
 }
 
 bool frmCalculator::event(QEvent* event)
@@ -269,7 +276,8 @@ void frmCalculator::Expand()
         return;
     expanded_ = true;
     setFixedSize(twipsSize(kOpenWidth, kOpenHeight));
-    list_->show();
+    for (QWidget* widget : expandedPart_)
+        widget->show();
     fitWorkspaceFrame();
     txtEquation_->setFocus(Qt::OtherFocusReason);
 }

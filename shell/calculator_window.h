@@ -52,5 +52,6 @@ private:
     QLineEdit* txtOutPut_;
     QToolButton* optExpand_;
     QListWidget* list_;
+    QList<QWidget*> expandedPart_;
     bool expanded_ = false;
 };
