@@ -29,6 +29,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -339,12 +340,16 @@ private:
     CellPos GetCellPos(qint32 row, qint32 col);
     void DrawCell(qint32 row, qint32 col, qint32 x, qint32 y, qint32 w, qint32 h);
     void DrawButtonCell(qint32 x, qint32 y, qint32 w, qint32 h, qint16 state);
-    void DrawCheckBox(qint32 x, qint32 y, bool checked);
+    void DrawCheckBox(qint32 x, qint32 y, qint32 size, bool checked, QRgb cellRgb);
+    std::function<void(int, int, int, int, QRgb)> surfaceFill();
     void DrawEdgeOnSurface(qint32 x1, qint32 y1, qint32 x2, qint32 y2, int border, int sides);
     void DrawCellText(const CellRecord& cell, qint32 row, qint32 col, const QString& text,
                       qint32 x, qint32 y, qint32 w, qint32 h);
     QString cellDisplayText(qint32 row, qint32 col) const;
     void PaintGrid(bool drawHeaderRow);
+    void UpdatePageSteps();
+    template <typename SizeOf>
+    qint32 spansThatFit(qint32 start, qint32 first, qint32 count, qint32 last, SizeOf sizeOf) const;
     void DrawGridLines(std::optional<qint32> r1 = {}, std::optional<qint32> c1 = {},
                        std::optional<qint32> r2 = {}, std::optional<qint32> c2 = {});
     void DrawRangeFrame(std::optional<qint32> r1 = {}, std::optional<qint32> c1 = {},
@@ -383,6 +388,7 @@ private:
     void storeEditorText();
     void EndEditorEdit(bool keepText, bool showCell);
     void CommitEdit();
+    void EndEditBeforeMove();
     void ToggleCheckBox();
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
@@ -465,7 +471,7 @@ private:
     quint8 m_cellGap = 1;
     qint32 m_drawnRight = 0, m_drawnBottom = 0;
     bool m_hScrollNeeded = false, m_vScrollNeeded = false;
-    qint32 m_pageCols = 0, m_pageRows = 0;
+    qint32 m_pageCols = 0, m_pageRows = 0; // the bars' page steps, from the last repaint
 
     // -- constituent controls
     QScrollBar* scrVertical = nullptr;

@@ -66,6 +66,7 @@ void tabulon::Refresh()
     } else {
         scrHorizontal->hide();
     }
+    UpdatePageSteps(); // with the bars as they are now shown
     refreshSurface();
 }
 

@@ -232,8 +232,14 @@ const std::array<Band, 5>& bands()
 
 const std::array<QString, 4>& bandPopUpCaptions()
 {
-    static const std::array<QString, 4> captions{QStringLiteral("&Τοπογραφία"), QStringLiteral("&Συνορθώσεις"),
-                                                 QStringLiteral("&Αναλ.Γεωμετρία"), QStringLiteral("&Εργαλεία")};
+    // The bands' own captions with an access key, so that the menu and the band bar
+    // always name a band alike.
+    static const std::array<QString, 4> captions = [] {
+        std::array<QString, 4> list;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            list[k] = QLatin1Char('&') + bands()[k + 1].caption;
+        return list;
+    }();
     return captions;
 }
 

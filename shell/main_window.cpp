@@ -77,6 +77,7 @@ void frmMain::buildToolbars()
         toolbar->setMouseTracking(true);
         toolbar->installEventFilter(this);
         toolbar->hide();  // the band bar appears when the settings have been read
+        addBandCaption(toolbar, band);
         const auto images = imagesOf(main_commands::toolbarImageGlyphs(t));
         int position = 1;
         for (const auto& button : main_commands::toolbarButtons(t)) {
@@ -92,6 +93,16 @@ void frmMain::buildToolbars()
         }
         toolbars_[static_cast<std::size_t>(t)] = toolbar;
     }
+}
+
+// The band's caption at its start, as the band bar shows it; it is hidden and shown
+// with its band. The toolbar's title carries it too, for styles that draw titles.
+void frmMain::addBandCaption(QToolBar* toolbar, const main_commands::Band& band)
+{
+    auto* caption = new QLabel(band.caption, toolbar);
+    caption->setObjectName(QStringLiteral("BandCaption(%1)").arg(band.number));
+    caption->setContentsMargins(4, 0, 6, 0);
+    toolbar->addWidget(caption);
 }
 
 void frmMain::buildStatusBar()

@@ -82,6 +82,7 @@ protected:
 
 private:
     void buildToolbars();
+    void addBandCaption(QToolBar* toolbar, const main_commands::Band& band);
     void buildStatusBar();
     void LoadSettings();
     void SaveSettings();
