@@ -22,11 +22,6 @@ constexpr double kWidth = 7080, kHeight = 4704;
 // The Parts' &H00C00000 is 0x00BBGGRR: a dark blue.
 const QColor kLinkColour(0x00, 0x00, 0xC0);
 
-QRect twipsRect(double left, double top, double width, double height)
-{
-    return {twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height)};
-}
-
 bool closesTheBox(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }
 
 }  // namespace
@@ -68,57 +63,57 @@ frmAbout::frmAbout(QWidget* parent)
     QFont tahoma(QStringLiteral("Tahoma"));
     tahoma.setPointSizeF(8.4);
     setFont(tahoma);
-    setFixedSize(twips::toPixels(kWidth), twips::toPixels(kHeight));
+    setFixedSize(twips::toPixels(kWidth, kHeight));
 
     imgLogo_->setObjectName(QStringLiteral("imgLogo"));
-    imgLogo_->setGeometry(twipsRect(0, 180, 5652, 468));
+    imgLogo_->setGeometry(twips::toPixels(0, 180, 5652, 468));
     imgLogo_->setPixmap(glyph_icons::logoBanner(imgLogo_->size()));
 
     lblVersion_ = addLabel("lblVersion", program_info::Version_Text());
     QFont bold = lblVersion_->font();
     bold.setBold(true);
     lblVersion_->setFont(bold);
-    lblVersion_->setGeometry(twipsRect(5760, 300, 1200, 300));
+    lblVersion_->setGeometry(twips::toPixels(5760, 300, 1200, 300));
 
     QLabel* thesis = addLabel("Label1", QStringLiteral("Διπλωματική Εργασία"));
     thesis->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    thesis->setGeometry(twipsRect(3600, 780, 3300, 240));
+    thesis->setGeometry(twips::toPixels(3600, 780, 3300, 240));
     const QString mail = QStringLiteral("mailto:") + program_info::contactMail();
     AboutLink* maker = addLink("Label2", program_info::makerName(), mail);
     maker->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    maker->setGeometry(twipsRect(3600, 1020, 3300, 240));
+    maker->setGeometry(twips::toPixels(3600, 1020, 3300, 240));
 
     addLink("Label4", program_info::institutionName(), program_info::institutionPage())
-        ->setGeometry(twipsRect(180, 780, 3300, 240));
+        ->setGeometry(twips::toPixels(180, 780, 3300, 240));
     addLink("Label5", program_info::departmentName(), program_info::departmentPage())
-        ->setGeometry(twipsRect(180, 1020, 3300, 240));
-    addLabel("Label6", program_info::divisionName())->setGeometry(twipsRect(180, 1260, 3300, 240));
+        ->setGeometry(twips::toPixels(180, 1020, 3300, 240));
+    addLabel("Label6", program_info::divisionName())->setGeometry(twips::toPixels(180, 1260, 3300, 240));
 
     text1_->setObjectName(QStringLiteral("Text1"));
     text1_->setReadOnly(true);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setPlainText(termsOfUse());
-    text1_->setGeometry(twipsRect(180, 1560, 6720, 1440));
+    text1_->setGeometry(twips::toPixels(180, 1560, 6720, 1440));
     text1_->installEventFilter(this);
 
     QLabel* internet = addLabel("Label7", QStringLiteral("Η ΖΑΡΜΕΤΗ στο Internet"));
     internet->setFont(bold);
-    internet->setGeometry(twipsRect(180, 3120, 4000, 240));
-    addLabel("Label13", QStringLiteral("WWW :"))->setGeometry(twipsRect(360, 3420, 720, 240));
+    internet->setGeometry(twips::toPixels(180, 3120, 4000, 240));
+    addLabel("Label13", QStringLiteral("WWW :"))->setGeometry(twips::toPixels(360, 3420, 720, 240));
     addLink("lblURL", program_info::webPage(), program_info::webPage())
-        ->setGeometry(twipsRect(1080, 3420, 4200, 240));
-    addLabel("Label14", QStringLiteral("e-mail :"))->setGeometry(twipsRect(360, 3690, 720, 240));
-    addLink("lblEmail", program_info::contactMail(), mail)->setGeometry(twipsRect(1080, 3690, 4200, 240));
+        ->setGeometry(twips::toPixels(1080, 3420, 4200, 240));
+    addLabel("Label14", QStringLiteral("e-mail :"))->setGeometry(twips::toPixels(360, 3690, 720, 240));
+    addLink("lblEmail", program_info::contactMail(), mail)->setGeometry(twips::toPixels(1080, 3690, 4200, 240));
 
     AboutLink* update = addLink("lblUpdate", QStringLiteral("Αναζήτηση για νέα έκδοση"), QString());
     QFont boldLink = update->font();
     boldLink.setBold(true);
     update->setFont(boldLink);
-    update->setGeometry(twipsRect(360, 4080, 4000, 300));
+    update->setGeometry(twips::toPixels(360, 4080, 4000, 300));
     connect(update, &AboutLink::clicked, this, &frmAbout::startUpdateSearch);
 
     command1_->setObjectName(QStringLiteral("Command1"));
-    command1_->setGeometry(twipsRect(5520, 4020, 1380, 420));
+    command1_->setGeometry(twips::toPixels(5520, 4020, 1380, 420));
     command1_->installEventFilter(this);
     connect(command1_, &QPushButton::clicked, this, &QDialog::accept);
     command1_->setFocus();

@@ -40,12 +40,6 @@ const QColor kOutputBack(0x00, 0xFF, 0xFF);
 const QColor kHistoryBack(0xFF, 0xFF, 0xC0);
 const QColor kLinkBlue(0x00, 0x00, 0xC0);
 
-void placeTwips(QWidget* widget, double left, double top, double width, double height)
-{
-    widget->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
-                        twips::toPixels(height));
-}
-
 void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -53,8 +47,6 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
     widget->setPalette(palette);
     widget->setAutoFillBackground(true);
 }
-
-QSize twipsSize(double width, double height) { return {twips::toPixels(width), twips::toPixels(height)}; }
 
 }  // namespace
 
@@ -68,7 +60,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     setObjectName(QStringLiteral("frmCalculator"));
     setWindowTitle(QStringLiteral("Πράξεις"));
     buildControls();
-    setFixedSize(twipsSize(kClosedWidth, kClosedHeight));
+    setFixedSize(twips::toPixels(kClosedWidth, kClosedHeight));
     list_->addItems(kStartingHistory);
     list_->setCurrentRow(0);
     setFocusProxy(txtEquation_);
@@ -80,7 +72,7 @@ void frmCalculator::buildControls()
     txtEquation_->setText(kEquationPlaceholder);
     txtEquation_->setToolTip(QStringLiteral("Δώστε μια πράξη. π.χ. (3+54)*21"));
     txtEquation_->setMaxLength(static_cast<int>(expression_evaluator::kMaxLength));
-    placeTwips(txtEquation_, 90, 45, 2670, 330);
+    txtEquation_->setGeometry(twips::toPixels(90, 45, 2670, 330));
     txtEquation_->installEventFilter(this);
 
     txtOutPut_->setObjectName(QStringLiteral("txtOutPut"));
@@ -88,7 +80,7 @@ void frmCalculator::buildControls()
     txtOutPut_->setReadOnly(true);
     txtOutPut_->setFocusPolicy(Qt::ClickFocus);
     setBackground(txtOutPut_, QPalette::Base, kOutputBack);
-    placeTwips(txtOutPut_, 90, 405, 2220, 285);
+    txtOutPut_->setGeometry(twips::toPixels(90, 405, 2220, 285));
 
     optExpand_->setObjectName(QStringLiteral("optExpand"));
     optExpand_->setToolTip(QStringLiteral("Κάντε κλικ για να εμφανιστεί η μνήμη"));
@@ -96,7 +88,7 @@ void frmCalculator::buildControls()
     optExpand_->setCheckable(true);
     optExpand_->setFocusPolicy(Qt::NoFocus);
     setBackground(optExpand_, QPalette::Button, Qt::white);
-    placeTwips(optExpand_, 2385, 405, 375, 285);
+    optExpand_->setGeometry(twips::toPixels(2385, 405, 375, 285));
     connect(optExpand_, &QToolButton::toggled, this, [this](bool pressed) {
         if (pressed) {
             Expand();
@@ -110,13 +102,13 @@ void frmCalculator::buildControls()
     list_->setObjectName(QStringLiteral("List"));
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
     setBackground(list_, QPalette::Base, kHistoryBack);
-    placeTwips(list_, 2835, 45, 4065, 1944);
+    list_->setGeometry(twips::toPixels(2835, 45, 4065, 1944));
     list_->viewport()->installEventFilter(this);
 
     auto* panel = new QLabel(this);
     panel->setObjectName(QStringLiteral("Label2"));
     setBackground(panel, QPalette::Window, Qt::white);
-    placeTwips(panel, 45, 750, 2760, 1275);
+    panel->setGeometry(twips::toPixels(45, 750, 2760, 1275));
 
     auto* heading = new QLabel(QStringLiteral("Πράξεις που υποστηρίζονται :"), this);
     heading->setObjectName(QStringLiteral("Label1"));
@@ -140,7 +132,7 @@ void frmCalculator::buildControls()
     operations->setFont(small);
     operations->setEnabled(false);
     operations->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    placeTwips(operations, 180, 1125, 2490, 825);
+    operations->setGeometry(twips::toPixels(180, 1125, 2490, 825));
 
     // What lies outside the closed window appears when it opens (Expand).
     expandedPart_ = {list_, panel, heading, operations};
@@ -275,7 +267,7 @@ void frmCalculator::Expand()
     if (expanded_)
         return;
     expanded_ = true;
-    setFixedSize(twipsSize(kOpenWidth, kOpenHeight));
+    setFixedSize(twips::toPixels(kOpenWidth, kOpenHeight));
     for (QWidget* widget : expandedPart_)
         widget->show();
     fitWorkspaceFrame();
