@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kOpeningSound = 8;
 constexpr double kWidth = 7080, kHeight = 4704;
-// The Parts' &H00C00000 is 0x00BBGGRR: a dark blue.
+// The links' dark blue (0x00C00000 in the BGR order of the design colours).
 const QColor kLinkColour(0x00, 0x00, 0xC0);
 
 bool closesTheBox(int key) { return key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape; }

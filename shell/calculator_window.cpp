@@ -35,7 +35,7 @@ const QStringList kStartingHistory{QStringLiteral("(5+2) =7"), QStringLiteral("c
 constexpr double kClosedWidth = 2820, kClosedHeight = 732;
 constexpr double kOpenWidth = 6930, kOpenHeight = 2070;
 
-// The Parts' colours are 0x00BBGGRR; these are the same colours as RGB.
+// The design colours, given as BGR numbers (0x00FFFF00, 0x00C0FFFF, 0x00C00000), as RGB.
 const QColor kOutputBack(0x00, 0xFF, 0xFF);
 const QColor kHistoryBack(0xFF, 0xFF, 0xC0);
 const QColor kLinkBlue(0x00, 0x00, 0xC0);

@@ -70,7 +70,7 @@ private:
     void Form_Load();
     void followChanges();
     void showFillColour(int style);
-    void enableApply() ;
+    void enableApply();
     void writePreviewBlocks();
 
     QTabWidget* tabs_;
