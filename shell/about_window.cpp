@@ -1,6 +1,7 @@
 #include "shell/about_window.h"
 
 #include "shell/glyph_icons.h"
+#include "shell/helpers/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
 #include "shell/twips.h"
@@ -54,7 +55,7 @@ frmAbout::frmAbout(QWidget* parent)
     , text1_(new QPlainTextEdit(this))
     , command1_(new QPushButton(QStringLiteral("Εντάξει"), this))
 {
-    setObjectName(QStringLiteral("frmAbout"));
+    setObjectName(window_names::frmAbout);
     setWindowTitle(QStringLiteral("Πληροφορίες"));
     QPalette white = palette();
     white.setColor(QPalette::Window, Qt::white);

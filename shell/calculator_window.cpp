@@ -4,6 +4,7 @@
 #include "core/number_text.h"
 #include "shell/expression_evaluator.h"
 #include "shell/glyph_icons.h"
+#include "shell/helpers/window_names.h"
 #include "shell/twips.h"
 
 #include <QEvent>
@@ -57,7 +58,7 @@ frmCalculator::frmCalculator(QWidget* parent)
     , optExpand_(new QToolButton(this))
     , list_(new QListWidget(this))
 {
-    setObjectName(QStringLiteral("frmCalculator"));
+    setObjectName(window_names::frmCalculator);
     setWindowTitle(QStringLiteral("Πράξεις"));
     buildControls();
     setFixedSize(twips::toPixels(kClosedWidth, kClosedHeight));

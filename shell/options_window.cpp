@@ -10,6 +10,7 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "shell/cad_color_box.h"
 #include "shell/glyph_icons.h"
+#include "shell/helpers/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/settings_io.h"
 
@@ -90,7 +91,7 @@ frmOptions::frmOptions(QWidget* parent)
     , cmdCancel_(new QPushButton(QStringLiteral("&Άκυρο"), this))
     , cmdHelp_(new QPushButton(this))
 {
-    setObjectName(QStringLiteral("frmΕπιλογές"));
+    setObjectName(window_names::frmΕπιλογές);
     setWindowTitle(QStringLiteral("Ρυθμίσεις"));
     setModal(false);
     tabs_->setObjectName(QStringLiteral("tabOptions"));

@@ -20,9 +20,9 @@ frmSplash::frmSplash(frmMain* mainWindow)
 {
     setObjectName(QStringLiteral("frmSplash"));
     // Disabling the main window loads it first, as the whole of the start relies on.
-    if (mainWindow) {
-        mainWindow->setEnabled(false);
-        mainWindow->MDIForm_Load();
+    if (mainWindow_) {
+        mainWindow_->setEnabled(false);
+        mainWindow_->MDIForm_Load();
     }
     setCursor(Qt::WaitCursor);
     setFocusPolicy(Qt::StrongFocus);

@@ -31,8 +31,8 @@ protected:
 private:
     void Form_Unload();
 
-    // Guarded: a splash left open must not reach a main window that is gone.
-    QPointer<QWidget> mainWindow_;
+    // The main window may go first (an end before the splash has closed).
+    QPointer<frmMain> mainWindow_;
     QTimer* timer_;
     QLabel* version_;
     bool unloaded_ = false;

@@ -3,8 +3,8 @@
 #include "shell/calculator_window.h"
 #include "shell/main_window.h"
 #include "shell/options_window.h"
+#include "shell/program_windows.h"
 #include "shell/shutdown_hooks.h"
-#include "shell/small_tools.h"
 #include "shell_test_support.h"
 
 #include <QLineEdit>
@@ -21,17 +21,14 @@ protected:
     {
         ShellFixture::SetUp();
         shutdown_hooks::clearConnectionReleases();
-        small_tools::Register_Small_Tools(*store);
-        main = std::make_unique<frmMain>(*store);
-        main->setQuitOnUnload(false);
-        main->MDIForm_Load();
-        main->show();
+        program_windows::Register_Program_Windows();
+        program_windows::Register_Program_Actions(*store);
+        main = loadedMain();
     }
     void TearDown() override
     {
         main.reset();
-        small_tools::Unregister_Small_Tools();
-        ShellFixture::TearDown();
+        ShellFixture::TearDown();  // takes the registrations back
     }
 
     QList<frmOptions*> optionsWindows() const
