@@ -1,5 +1,9 @@
 #include "shell/window_catalogue.h"
 
+#include "fits/circle_fit_window.h"
+#include "fits/line_fit_window.h"
+#include "fits/parallel_fit_window.h"
+#include "fits/perpendicular_fit_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
@@ -27,6 +31,10 @@ void Register_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
 }
 
 void Install_Frame_Hooks(frmMain& main)
