@@ -201,10 +201,8 @@ void CircleFitWindow::Set_Mode(int mode)
 {
     Set_Button_Value(kUnknown, mode == 0);
     Set_Button_Value(kKnown, mode == 1);
-    if (mode == mode_)
-        return;
     // A circle of one mode is not the other's: the results go, the points stay.
-    if (mode_ >= 0) {
+    if (mode_ >= 0 && mode != mode_) {
         Clear_Result();
         txtOutput(0)->clear();
         txtOutput(1)->clear();

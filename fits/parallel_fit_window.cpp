@@ -151,10 +151,8 @@ void ParallelFitWindow::Set_Variant(int variant)
     // The button of the variant in force stays pressed, also when pressed again.
     Set_Button_Value(kFree, variant == 0);
     Set_Button_Value(kGiven, variant == 1);
-    if (variant == variant_)
-        return;
     // The results of one variant are not the other's: none are kept, the points are.
-    if (variant_ >= 0)
+    if (variant_ >= 0 && variant != variant_)
         Clear_Lines();
     variant_ = variant;
     lbld_->setVisible(variant == 1);

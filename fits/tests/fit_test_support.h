@@ -100,6 +100,7 @@ inline QStringList column(const tabulon& grid, int col)
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPushButton>
 #include <QTimer>
 
@@ -123,14 +124,18 @@ protected:
             app().visibleWindow()->hide();
         ExcelTest::TearDown();
     }
-    // Presses the Ok button of the next save or load dialog; context: the window.
-    static void answerNextSheetDialog(QObject* context)
+    // Presses the Ok button of the next save or load dialog, a load's after choosing
+    // the sheet when one is named; context: the window.
+    static void answerNextSheetDialog(QObject* context, const QString& sheet = {})
     {
-        QTimer::singleShot(0, context, [] {
-            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget()))
+        QTimer::singleShot(0, context, [sheet] {
+            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget())) {
                 save->cmdOk()->click();
-            else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget()))
+            } else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget())) {
+                if (!sheet.isEmpty())
+                    load->cmbSheets()->setCurrentIndex(load->cmbSheets()->findText(sheet));
                 load->cmdOk()->click();
+            }
         });
     }
 
