@@ -27,8 +27,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
-#include <exception>
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "fits/tests/fit_test_support.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
-#include "shell/window_catalogue.h"
+#include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/computation_window.h"
 
@@ -24,7 +24,7 @@ protected:
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
-        window_catalogue::Register_Windows();
+        program_windows::Register_Program_Windows();
         registered << window_names::frmΣυν_Ευθεία << window_names::frmΣυν_Παράλ << window_names::frmΣυν_Κάθετες
                    << window_names::frmΣυν_Κύκλος;
     }
