@@ -349,6 +349,8 @@ bool ComputationWindow::event(QEvent* event)
     return handled;
 }
 
+QSize ComputationWindow::sizeHint() const { return size(); }
+
 void ComputationWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

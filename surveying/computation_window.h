@@ -344,6 +344,9 @@ protected:
     static std::string S(const QString& text) { return text.toStdString(); }
 
     bool event(QEvent* event) override;
+    // The window's own size: a workspace sub-window takes its size from it, so that a
+    // sizable window opens at its designed size rather than at its smallest.
+    QSize sizeHint() const override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:

@@ -177,8 +177,11 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         area.resize(1200, 900);
         area.show();
         auto* shown = new PointGridWindow(sizable);
+        // A sizable window opens at its designed size, not at its smallest.
+        shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
         EXPECT_EQ(shown->objectName(), "frmΔοκιμή");
         EXPECT_EQ(sub->windowTitle(), "Δοκιμή");
         EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint) << sizable;
