@@ -54,15 +54,17 @@ ParallelFitWindow::ParallelFitWindow(QWidget* parent)
         if (auto* button = qobject_cast<QToolButton*>(Toolbar1()->widgetForAction(action)))
             button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     }
-    splitter1_->setLeftTopSize(3895.0);
+    // The first pane a little wider than designed (3895 twips), so that its grid shows
+    // its four columns whole with this grid's borders and lines.
+    splitter1_->setLeftTopSize(4000.0);
 
-    lbld_ = Add_Label(QStringLiteral("lbld"), QStringLiteral("Κάθετη απόσταση D :"), {120, 3200, 1700, 225});
+    lbld_ = Add_Label(QStringLiteral("lbld"), QStringLiteral("Κάθετη απόσταση D :"), {120, 3200, 2000, 225});
     txtd_ = new MorvexBox(this);
     txtd_->setObjectName(QStringLiteral("txtd"));
     txtd_->setEnter_Type(static_cast<int>(Entry::Numeric));
     txtd_->setAppearance(0);
     txtd_->setToolTipText(QStringLiteral("π.χ. 10"));
-    Place(txtd_, {1860, 3140, 1400, 300});
+    Place(txtd_, {2160, 3140, 1400, 300});
     Add_Row_Above_Results(lbld_, txtd_);
     Set_Variant(0);
     Set_Outer_Height(5000);
