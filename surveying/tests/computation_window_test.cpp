@@ -70,18 +70,6 @@ protected:
     void Calculate() override { read.push_back(grid->TextMatrix(1, 2)); }
 };
 
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
-
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override
