@@ -79,16 +79,10 @@ CircleFitWindow::CircleFitWindow(QWidget* parent)
 
 void CircleFitWindow::Calculate()
 {
-    tabulon& grid = *grid_;
-    if (const auto invalid = Find_Invalid_Point(grid)) {
-        Show_Critical(QStringLiteral("Σφάλμα - Εισαγωγή σημείων"), Invalid_Point_Text(*invalid));
+    const auto read = Read_Checked_Points(*grid_, 4);
+    if (!read)
         return;
-    }
-    if (Point_Count(grid) < 4) {
-        Tell_Too_Few_Points(4);
-        return;
-    }
-    const PointLists points = Read_Grid_Points(grid);
+    const PointLists& points = *read;
     const std::int16_t d = Fit_Decimals({&points.X, &points.Y});
     const std::size_t last = points.X.size() - 1;
     const CircleResult start = mthΓεωμετρία::Κύκλος_Τριών_Σημείων(PointRecord{points.X[0], points.Y[0], {}},
@@ -110,7 +104,7 @@ void CircleFitWindow::Calculate()
     txtOutput(0)->setPlainText(Q(point_text::Point_To_Text(centre_, d, true, false)) + QLatin1Char('\n') +
                                (mode_ == 0 ? QStringLiteral("R : ") : QStringLiteral("R = ")) + Number(radius_, d));
     txtOutput(1)->setPlainText(result->statistics);
-    Show_Residuals(grid, result->residuals, d);
+    Show_Residuals(*grid_, result->residuals, d);
 }
 
 std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Unknown_Radius(const std::vector<double>& X,
@@ -186,36 +180,22 @@ void CircleFitWindow::Erase()
 
 bool CircleFitWindow::Toolbar_Key(const QString& key)
 {
-    if (key == kUnknown || key == kKnown)
-        Set_Mode(key == kUnknown ? 0 : 1);
-    else if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
+    if (key != kUnknown && key != kKnown)
+        return FitWindow::Toolbar_Key(key);
+    Set_Mode(key == kUnknown ? 0 : 1);
     return true;
 }
 
 void CircleFitWindow::Set_Mode(int mode)
 {
-    Set_Button_Value(kUnknown, mode == 0);
-    Set_Button_Value(kKnown, mode == 1);
-    // A circle of one mode is not the other's: the results go, the points stay.
-    if (mode_ >= 0 && mode != mode_) {
-        Clear_Result();
-        txtOutput(0)->clear();
-        txtOutput(1)->clear();
-        Clear_Residuals(*grid_);
-    }
-    mode_ = mode;
+    Select_Option(kUnknown, kKnown, mode, mode_);
     lblR_->setVisible(mode == 1);
     txtR_->setVisible(mode == 1);
     Set_Outer_Height(kHeight[mode]);
     Lay_Out();
 }
 
-void CircleFitWindow::Save()
+void CircleFitWindow::Save_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     const bool results = Λύθηκε();
@@ -251,7 +231,7 @@ void CircleFitWindow::Save()
                 });
 }
 
-void CircleFitWindow::Load()
+void CircleFitWindow::Load_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     Load_Report(ReportKind::ΣυνΚυκλ, [this] {

@@ -27,6 +27,8 @@ protected:
     void Calculate() override;
     void Erase() override;
     bool Toolbar_Key(const QString& key) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -37,8 +39,6 @@ private:
                                            const CircleRecord& start, std::int16_t decimals);
     void Set_Mode(int mode);
     void Lay_Out();
-    void Save();
-    void Load();
 
     tabulon* grid_ = nullptr;
     QLabel* lblR_ = nullptr;

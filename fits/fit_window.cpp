@@ -9,6 +9,7 @@
 #include "shell/twips.h"
 
 #include <QFrame>
+#include <QPlainTextEdit>
 
 namespace {
 
@@ -109,6 +110,19 @@ mthΣυνορθώσεις::PointLists FitWindow::Read_Grid_Points(tabulon& grid)
     return {mthΜαθηματικά::toNumbers(xs), mthΜαθηματικά::toNumbers(ys)};
 }
 
+std::optional<mthΣυνορθώσεις::PointLists> FitWindow::Read_Checked_Points(tabulon& grid, int minimum)
+{
+    if (const auto invalid = Find_Invalid_Point(grid)) {
+        Show_Critical(QStringLiteral("Σφάλμα - Εισαγωγή σημείων"), Invalid_Point_Text(*invalid));
+        return std::nullopt;
+    }
+    if (Point_Count(grid) < minimum) {
+        Tell_Too_Few_Points(minimum);
+        return std::nullopt;
+    }
+    return Read_Grid_Points(grid);
+}
+
 std::int16_t FitWindow::Fit_Decimals(std::initializer_list<const std::vector<double>*> lists)
 {
     std::vector<double> all;
@@ -132,6 +146,27 @@ void FitWindow::Clear_Residuals(tabulon& grid)
     for (qint32 row = 1; row <= grid.Rows(); ++row)
         grid.setTextMatrix(row, 4, QString());
     grid.Refresh();
+}
+
+// ---- Results ---------------------------------------------------------------------------
+
+void FitWindow::Clear_Results()
+{
+    Clear_Result();
+    for (int i = 0; i < txtOutputCount(); ++i)
+        txtOutput(i)->clear();
+    for (const QPointer<tabulon>& grid : grids())
+        if (grid)
+            Clear_Residuals(*grid);
+}
+
+void FitWindow::Select_Option(const QString& key0, const QString& key1, int option, int& current)
+{
+    Set_Button_Value(key0, option == 0);
+    Set_Button_Value(key1, option == 1);
+    if (current >= 0 && option != current)
+        Clear_Results();
+    current = option;
 }
 
 // ---- Panels -----------------------------------------------------------------------------
@@ -185,6 +220,17 @@ void FitWindow::Tell_Unfinished(adjustment::RepeatEnd end)
 }
 
 // ---- Report sheets ----------------------------------------------------------------------------
+
+bool FitWindow::Toolbar_Key(const QString& key)
+{
+    if (key == QLatin1String("save"))
+        Save_Sheet();
+    else if (key == QLatin1String("load"))
+        Load_Sheet();
+    else
+        return false;
+    return true;
+}
 
 void FitWindow::Write_Statistics(const QString& statistics)
 {

@@ -79,6 +79,10 @@ protected:
 
     // X (column 2) and Y (column 3) of the data rows, as numbers.
     static mthΣυνορθώσεις::PointLists Read_Grid_Points(tabulon& grid);
+    // The points of a window's one grid, or none after the window's message: every
+    // data row must be a point ("Σφάλμα - Εισαγωγή σημείων" naming the first that is
+    // not), and there must be at least `minimum`.
+    std::optional<mthΣυνορθώσεις::PointLists> Read_Checked_Points(tabulon& grid, int minimum);
     // The largest decimals among the values of the lists, plus AddPrecision.
     static std::int16_t Fit_Decimals(std::initializer_list<const std::vector<double>*> lists);
 
@@ -87,6 +91,15 @@ protected:
     static void Show_Residuals(tabulon& grid, const std::vector<double>& values, int decimals);
     // Empties column 4 of every row.
     static void Clear_Residuals(tabulon& grid);
+
+    // ---- Results --------------------------------------------------------------------
+    // The results gone: flag, link look, output boxes and the residual columns; the
+    // points stay.
+    void Clear_Results();
+    // Two toolbar buttons of which one is pressed (a variant, a mode): shows `option`
+    // pressed (also when it was pressed again) and, when it differs from `current`,
+    // clears the results, which belong to the other, and makes it current.
+    void Select_Option(const QString& key0, const QString& key1, int option, int& current);
 
     // ---- Panels ------------------------------------------------------------------------
     // A frame named as given, at a rectangle of the window.
@@ -106,6 +119,10 @@ protected:
     void Tell_Unfinished(adjustment::RepeatEnd end);
 
     // ---- Report sheets ------------------------------------------------------------------
+    // "save" and "load" run these; a window with further keys answers them first.
+    virtual void Save_Sheet() = 0;
+    virtual void Load_Sheet() = 0;
+    bool Toolbar_Key(const QString& key) override;
     // Each TAB-separated item of the statistics in column A of its own row, from the
     // active cell on, with report style 3.
     static void Write_Statistics(const QString& statistics);

@@ -52,16 +52,10 @@ LineFitWindow::LineFitWindow(QWidget* parent)
 void LineFitWindow::Calculate()
 {
     using namespace mthΣυνορθώσεις;
-    tabulon& grid = *grid_;
-    if (const auto invalid = Find_Invalid_Point(grid)) {
-        Show_Critical(QStringLiteral("Σφάλμα - Εισαγωγή σημείων"), Invalid_Point_Text(*invalid));
+    const auto read = Read_Checked_Points(*grid_, 3);
+    if (!read)
         return;
-    }
-    if (Point_Count(grid) < 3) {
-        Tell_Too_Few_Points(3);
-        return;
-    }
-    const PointLists points = Read_Grid_Points(grid);
+    const PointLists& points = *read;
     const std::int16_t decimals = Fit_Decimals({&points.X, &points.Y});
 
     // y = a·x + b first; a line without spread in X, or a steep one, as x = a·y + b.
@@ -93,21 +87,10 @@ void LineFitWindow::Calculate()
     std::vector<double> distances;
     for (std::size_t i = 0; i < fit->vx.size(); ++i)
         distances.push_back(std::hypot(fit->vx[i], fit->vy[i]));
-    Show_Residuals(grid, distances, decimals);
+    Show_Residuals(*grid_, distances, decimals);
 }
 
-bool LineFitWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
-    return true;
-}
-
-void LineFitWindow::Save()
+void LineFitWindow::Save_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     const bool results = Λύθηκε();
@@ -127,7 +110,7 @@ void LineFitWindow::Save()
     });
 }
 
-void LineFitWindow::Load()
+void LineFitWindow::Load_Sheet()
 {
     Load_Report(ReportKind::ΣυνΕυθ, [this] {
         ΕντολέςEXCEL::EXCEL_Select(4, 1);

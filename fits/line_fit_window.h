@@ -20,12 +20,11 @@ public:
 
 protected:
     void Calculate() override;
-    bool Toolbar_Key(const QString& key) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    void Save();
-    void Load();
 
     tabulon* grid_ = nullptr;
     QLabel* lblLine_ = nullptr;

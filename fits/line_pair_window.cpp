@@ -99,15 +99,6 @@ void LinePairWindow::Show_Lines(const LineRecord& line1, const LineRecord& line2
     Show_Residuals(grid(1), distances2, decimals);
 }
 
-void LinePairWindow::Clear_Lines()
-{
-    Clear_Result();
-    txtOutput(0)->clear();
-    txtOutput(1)->clear();
-    Clear_Residuals(grid(0));
-    Clear_Residuals(grid(1));
-}
-
 void LinePairWindow::Save_Lines(const std::string& kind, const std::string& title, bool autoFitResiduals,
                                 const std::function<int()>& middleRows)
 {

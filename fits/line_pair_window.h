@@ -50,8 +50,6 @@ protected:
     void Show_Lines(const LineRecord& line1, const LineRecord& line2, std::int16_t decimals,
                     const QString& statistics, const std::vector<double>& distances1,
                     const std::vector<double>& distances2);
-    // The results gone (flag, boxes, distance columns, links), the points kept.
-    void Clear_Lines();
 
     // The report sheet: the header with the title, both grids from row 5 with their
     // captions, then middleRows (written from A(5 + M), M the longer grid's Rows; it

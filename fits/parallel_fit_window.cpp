@@ -137,33 +137,22 @@ void ParallelFitWindow::Calculate()
 
 bool ParallelFitWindow::Toolbar_Key(const QString& key)
 {
-    if (key == kFree || key == kGiven)
-        Set_Variant(key == kFree ? 0 : 1);
-    else if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
+    if (key != kFree && key != kGiven)
+        return LinePairWindow::Toolbar_Key(key);
+    Set_Variant(key == kFree ? 0 : 1);
     return true;
 }
 
 void ParallelFitWindow::Set_Variant(int variant)
 {
-    // The button of the variant in force stays pressed, also when pressed again.
-    Set_Button_Value(kFree, variant == 0);
-    Set_Button_Value(kGiven, variant == 1);
-    // The results of one variant are not the other's: none are kept, the points are.
-    if (variant_ >= 0 && variant != variant_)
-        Clear_Lines();
-    variant_ = variant;
+    Select_Option(kFree, kGiven, variant, variant_);
     lbld_->setVisible(variant == 1);
     txtd_->setVisible(variant == 1);
     Set_Outer_Height(kHeight[variant]);
     Lay_Out();
 }
 
-void ParallelFitWindow::Save()
+void ParallelFitWindow::Save_Sheet()
 {
     const bool given = variant_ == 1;
     const std::string distance = S(txtd_->Text());
@@ -176,7 +165,7 @@ void ParallelFitWindow::Save()
     });
 }
 
-void ParallelFitWindow::Load()
+void ParallelFitWindow::Load_Sheet()
 {
     Load_Lines(ReportKind::ΣυνΠαρΕυθ, [this](std::int32_t row) {
         const auto label = ΕντολέςEXCEL::EXCEL_Read_Cell();

@@ -19,12 +19,12 @@ public:
 protected:
     void Calculate() override;
     bool Toolbar_Key(const QString& key) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
     void Tell_Invalid_Point(int gridIndex, const InvalidPoint& point) override;
 
 private:
     void Set_Variant(int variant);
-    void Save();
-    void Load();
 
     QLabel* lbld_ = nullptr;
     MorvexBox* txtd_ = nullptr;

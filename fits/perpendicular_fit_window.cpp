@@ -97,13 +97,9 @@ void PerpendicularFitWindow::Calculate()
     Show_Lines(line1, line2, d, statistics, fit.distances1, fit.distances2);
 }
 
-bool PerpendicularFitWindow::Toolbar_Key(const QString& key)
+void PerpendicularFitWindow::Save_Sheet()
 {
-    if (key == QLatin1String("save"))
-        Save_Lines(ReportKind::ΣυνΚαθΕυθ, "Συνόρθωση 2 Κάθετων Ευθειών", false);
-    else if (key == QLatin1String("load"))
-        Load_Lines(ReportKind::ΣυνΚαθΕυθ);
-    else
-        return false;
-    return true;
+    Save_Lines(ReportKind::ΣυνΚαθΕυθ, "Συνόρθωση 2 Κάθετων Ευθειών", false);
 }
+
+void PerpendicularFitWindow::Load_Sheet() { Load_Lines(ReportKind::ΣυνΚαθΕυθ); }

@@ -17,6 +17,7 @@ public:
 
 protected:
     void Calculate() override;
-    bool Toolbar_Key(const QString& key) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
     void Tell_Invalid_Point(int gridIndex, const InvalidPoint& point) override;
 };

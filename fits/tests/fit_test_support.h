@@ -17,18 +17,6 @@ using Points = std::vector<Point>;
 
 inline QLineEdit* cellEditor(tabulon& grid) { return grid.findChild<QLineEdit*>(QStringLiteral("txtEdit")); }
 
-// The centre of a visible data cell on the grid's surface (no row header, 1-pixel lines).
-inline QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
-
 // Types the text key by key; a letter outside ASCII (a Greek code) as the key event
 // that a Greek keyboard sends, its text with no key of its own.
 inline void typeKeys(QWidget* widget, const QString& text)
