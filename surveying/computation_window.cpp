@@ -84,7 +84,6 @@ ComputationWindow::ComputationWindow(const WindowSpec& spec, QWidget* parent) : 
     font.setPointSizeF(8);
     setFont(font);
     const QSize client(twips::toPixels(spec.clientWidth), twips::toPixels(spec.clientHeight));
-    designSize_ = client;
     if (spec.sizable)
         resize(client);
     else
@@ -293,7 +292,6 @@ void ComputationWindow::Grow_Window(double twipValue)
 {
     const int change = twipValue < 0 ? -twips::toPixels(-twipValue) : twips::toPixels(twipValue);
     const int height = this->height() + change;
-    designSize_.setHeight(designSize_.height() + change);
     if (spec_.sizable)
         resize(width(), height);
     else
@@ -350,6 +348,8 @@ bool ComputationWindow::event(QEvent* event)
     fitSubWindow();
     return handled;
 }
+
+QSize ComputationWindow::sizeHint() const { return size(); }
 
 void ComputationWindow::resizeEvent(QResizeEvent* event)
 {

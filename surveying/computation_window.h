@@ -350,10 +350,10 @@ protected:
     static std::string S(const QString& text) { return text.toStdString(); }
 
     bool event(QEvent* event) override;
+    // The window's own size: a workspace sub-window takes its size from it, so that a
+    // sizable window opens at its designed size rather than at its smallest.
+    QSize sizeHint() const override;
     void resizeEvent(QResizeEvent* event) override;
-    // The window's own size (a sizable window's starting size), which the workspace
-    // sub-window takes when the window is placed in it.
-    QSize sizeHint() const override { return designSize_; }
 
 private:
     struct HandOver {
@@ -376,5 +376,4 @@ private:
     std::vector<QPointer<tabulon>> grids_;
     bool solved_ = false;
     std::int16_t decimals_ = 0;
-    QSize designSize_;
 };

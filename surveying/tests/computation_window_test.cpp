@@ -165,8 +165,11 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         area.resize(1200, 900);
         area.show();
         auto* shown = new PointGridWindow(sizable);
+        // A sizable window opens at its designed size, not at its smallest.
+        shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
         EXPECT_EQ(shown->objectName(), "frmΔοκιμή");
         EXPECT_EQ(sub->windowTitle(), "Δοκιμή");
         EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint) << sizable;
@@ -174,8 +177,6 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << sizable;
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
-        // A sizable window starts at its own size, not at the workspace's default.
-        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
 
         // Follow-up windows are placed by the outer rectangle, in twips.
         PointGridWindow::Move_Window(shown, 750, 1500);

@@ -8,6 +8,7 @@
 #include "core/point_sources.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
+#include "grid/tabulon.h"
 #include "shell/helpers/result_offer.h"
 #include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
@@ -112,7 +113,8 @@ inline void clickOn(QWidget* caption, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(caption, button, {}, QPoint(2, 2));
 }
 
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
+// The centre of a visible data cell on the grid's surface (no row header, 1-pixel
+// lines), where a user clicks it.
 inline QPoint cellCentre(const tabulon& grid, int row, int col)
 {
     int x = 1;
