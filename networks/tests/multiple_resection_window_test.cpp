@@ -132,15 +132,10 @@ TEST_F(MultipleResection, ByDistancesShowsTheStationItsResidualsAndHandsItOver)
     EXPECT_EQ(residuals(), QStringList({"-0.339", "0.569", "-0.498", "0.511", ""}));
     EXPECT_EQ(captionLook(window->lblOutPut(0)), Look::Link);
 
-    RecordedResultMenus menus;
-    clickOn(window->lblOutPut(0));
-    ASSERT_EQ(menus.offers.size(), 1u);
-    EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Point);
-    const auto* point = std::get_if<PopUpPointData>(&menus.offers[0].value);
-    ASSERT_NE(point, nullptr);
-    EXPECT_NEAR(point->X, 476512.3475, 0.0005);
-    EXPECT_NEAR(point->Y, 4204488.9180, 0.0005);
-    EXPECT_EQ(point->Decimals, 3);
+    const auto point = handedOver<PopUpPointData>(window->lblOutPut(0), mnΠεριβάλλον::ResultMenu::Point);
+    EXPECT_NEAR(point.X, 476512.3475, 0.0005);
+    EXPECT_NEAR(point.Y, 4204488.9180, 0.0005);
+    EXPECT_EQ(point.Decimals, 3);
 }
 
 TEST_F(MultipleResection, ByAnglesShowsTheStationAndLeavesTheLastRowEmpty)
