@@ -366,6 +366,12 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_Points(std::ini
     // and never picked are not this calculation's.
     std::vector<PointRecord> dropped;
     point_text::Pick_AutoCAD_Points(dropped, true);
+    return Parse_More_Points(boxes);
+}
+
+std::optional<std::vector<PointRecord>> ComputationWindow::Parse_More_Points(
+    std::initializer_list<const MorvexBox*> boxes)
+{
     std::vector<PointRecord> points;
     for (const MorvexBox* box : boxes) {
         PointRecord point = point_text::Parse_Point(S(box->Text()), true);
