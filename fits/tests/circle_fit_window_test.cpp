@@ -2,7 +2,6 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/circle_fits.h"
-#include "core/messages.h"
 #include "core/repeated_adjustment.h"
 #include "fit_test_support.h"
 
@@ -16,19 +15,9 @@ namespace {
 const Points kRoundabout = {{"1", "1502.35", "2514.81"}, {"2", "1513.85", "2505.74"}, {"3", "1512.14", "2491.18"},
                             {"4", "1497.65", "2485.19"}, {"5", "1485.73", "2495.36"}, {"6", "1488.60", "2509.74"}};
 
-class CircleFit : public ::testing::Test {
+class CircleFit : public FitWindowTest<CircleFitWindow> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-    }
-
-    tabulon& grid() { return *window.findChild<tabulon*>(QStringLiteral("Grid(0)")); }
     MorvexBox* txtR() { return window.findChild<MorvexBox*>(QStringLiteral("txtR")); }
-    QStringList result() const { return lines(window.txtOutput(0)); }
-    QStringList statistics() const { return window.txtOutput(1)->toPlainText().split('\t'); }
 
     void typeCircle(const Points& points)
     {
@@ -36,20 +25,7 @@ protected:
         typePoints(grid(), points);
     }
 
-    std::optional<PopUpCircleData> handedOver()
-    {
-        RecordedResultMenus menus;
-        clickOn(window.lblOutPut(0));
-        if (menus.offers.empty())
-            return std::nullopt;
-        EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Circle);
-        return std::get<PopUpCircleData>(menus.offers[0].value);
-    }
-
-    ScopedSettings settings;
-    ScopedCriticalBox boxes;
-    messages::ScopedAssistant assistant;
-    CircleFitWindow window;
+    std::optional<PopUpCircleData> circle() { return handedOver<PopUpCircleData>(); }
 };
 
 TEST_F(CircleFit, UnknownAndKnownRadius)
@@ -64,10 +40,10 @@ TEST_F(CircleFit, UnknownAndKnownRadius)
     ASSERT_EQ(unknown.size(), 4);
     EXPECT_TRUE(unknown[0].startsWith("σo²=")) << unknown[0].toStdString();
     EXPECT_TRUE(unknown[1].startsWith("σx=") && unknown[2].startsWith("σy=") && unknown[3].startsWith("σR="));
-    auto circle = handedOver();
-    ASSERT_TRUE(circle);
-    EXPECT_NEAR(circle->X, 1499.99894, 1e-5);
-    EXPECT_NEAR(circle->Radius, 14.99814, 1e-5);
+    auto handed = circle();
+    ASSERT_TRUE(handed);
+    EXPECT_NEAR(handed->X, 1499.99894, 1e-5);
+    EXPECT_NEAR(handed->Radius, 14.99814, 1e-5);
 
     // The known radius: only the centre moves.
     press(window, "R_known");
@@ -77,10 +53,10 @@ TEST_F(CircleFit, UnknownAndKnownRadius)
     EXPECT_EQ(result(), QStringList({"x= 1499.999 , y= 2499.996", "R = 15"}));
     EXPECT_EQ(residuals(grid()), QStringList({"-0.001", "-0.005", "0.004", "-0.009", "0.003", "-0.004"}));
     EXPECT_EQ(statistics(), QStringList({"σo² = 0", "σx = 0.003", "σy = 0.004"}));
-    circle = handedOver();
-    ASSERT_TRUE(circle);
-    EXPECT_NEAR(circle->Y, 2499.99604, 1e-5);
-    EXPECT_EQ(circle->Radius, 15.0);
+    handed = circle();
+    ASSERT_TRUE(handed);
+    EXPECT_NEAR(handed->Y, 2499.99604, 1e-5);
+    EXPECT_EQ(handed->Radius, 15.0);
     EXPECT_TRUE(boxes.requests().empty());
     EXPECT_TRUE(assistant.requests().empty());
 }
@@ -99,7 +75,7 @@ TEST_F(CircleFit, AModeSwitchClearsTheResultsAndKeepsThePoints)
     EXPECT_FALSE(window.Λύθηκε());
     EXPECT_TRUE(window.txtOutput(0)->toPlainText().isEmpty());
     EXPECT_EQ(residuals(grid()), QStringList({"", "", "", "", "", ""}));
-    EXPECT_FALSE(handedOver());
+    EXPECT_FALSE(circle());
     EXPECT_EQ(grid().TextMatrix(6, 3), "2509.74");
     // Pressed again, the mode's button stays pressed.
     press(window, "R_known");
@@ -137,8 +113,9 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
         ASSERT_FALSE(boxes.requests().empty());
         EXPECT_EQ(boxes.requests().back().title, c.box.title);
-        if (!c.box.text.isEmpty())
+        if (!c.box.text.isEmpty()) {
             EXPECT_EQ(boxes.requests().back().text, c.box.text);
+        }
         EXPECT_FALSE(window.Λύθηκε());
     }
 
@@ -174,7 +151,7 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
     EXPECT_TRUE(boxes.requests().back().text.startsWith("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
     EXPECT_EQ(result(), shown);
     EXPECT_EQ(residuals(grid()).front(), "0.001");
-    EXPECT_TRUE(handedOver());
+    EXPECT_TRUE(circle());
 }
 
 TEST_F(CircleFit, AFlatArcAtGridCoordinatesEnds)
@@ -203,21 +180,15 @@ TEST_F(CircleFit, AFlatArcAtGridCoordinatesEnds)
     }
 }
 
-class CircleFitReports : public FitReports {
-protected:
-    CircleFitWindow window;
-};
+using CircleFitReports = FitWindowReports<CircleFitWindow>;
 
 TEST_F(CircleFitReports, KnownRadiusSheetAndItsLoad)
 {
-    window.show();
-    tabulon& grid = *window.findChild<tabulon*>("Grid(0)");
-    typePoints(grid, kRoundabout);
+    typePoints(grid(), kRoundabout);
     window.Toolbar1_ButtonClick("R_known");
     window.findChild<MorvexBox*>("txtR")->setText("15.00");
     window.Toolbar1_ButtonClick("calc");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Κυκλ. 1"));
     EXPECT_EQ(text(1, 1), "Συνόρθωση Κύκλου με γνωστή ακτίνα");
     EXPECT_EQ(text(3, 4), "Εκτ.Σφαλμ.");
@@ -234,25 +205,22 @@ TEST_F(CircleFitReports, KnownRadiusSheetAndItsLoad)
     EXPECT_EQ(text(18, 1), "σy = 0.004");
 
     window.Toolbar1_ButtonClick("R_unknown");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("load");
+    load(window);
     EXPECT_EQ(window.Mode(), 1);
     EXPECT_EQ(window.findChild<MorvexBox*>("txtR")->Text(), "15.00");
-    EXPECT_EQ(column(grid, 1), QStringList({"1", "2", "3", "4", "5", "6", ""}));
+    EXPECT_EQ(column(grid(), 1), QStringList({"1", "2", "3", "4", "5", "6", ""}));
     EXPECT_FALSE(window.Λύθηκε());
 
     // A sheet of the unknown radius loads in its mode.
     window.Toolbar1_ButtonClick("R_unknown");
     window.Toolbar1_ButtonClick("calc");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(text(1, 1), "Συνόρθωση Κύκλου με άγνωστη ακτίνα");
     EXPECT_EQ(text(11, 1), "");
     EXPECT_EQ(text(13, 5 - 1), "R");
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Κυκλ. 2"));
     window.Toolbar1_ButtonClick("R_known");
-    answerNextSheetDialog(&window, "Συν.Κυκλ. 2");
-    window.Toolbar1_ButtonClick("load");
+    load(window, "Συν.Κυκλ. 2");
     EXPECT_EQ(window.Mode(), 0);
 }
 

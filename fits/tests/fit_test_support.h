@@ -3,6 +3,7 @@
 // into a grid as a user does, reading a grid's residual column, and the scripted
 // platform boxes.
 
+#include "core/messages.h"
 #include "grid/tabulon.h"
 #include "surveying/critical_box.h"
 #include "surveying/tests/window_test_support.h"
@@ -10,6 +11,7 @@
 #include <QLineEdit>
 #include <QTest>
 #include <array>
+#include <optional>
 #include <vector>
 
 using Point = std::array<QString, 3>;  // code, X, Y as typed
@@ -79,6 +81,43 @@ inline QStringList column(const tabulon& grid, int col)
     return texts;
 }
 
+// A fit window shown and active, with the settings the tests assume and every box
+// scripted: the platform's critical boxes and the program's message box.
+template <typename Window>
+class FitWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        QApplication::setActiveWindow(&window);
+    }
+
+    tabulon& grid(int index = 0) { return *window.template findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(index)); }
+    // The lines of the result box and the items of the statistics box.
+    QStringList result() const { return lines(window.txtOutput(0)); }
+    QStringList statistics() const { return window.txtOutput(1)->toPlainText().split(QLatin1Char('\t')); }
+
+    // What a result caption hands to its menu when a mouse button is released on it;
+    // none when nothing is offered.
+    template <typename Value>
+    std::optional<Value> handedOver(int caption = 0, Qt::MouseButton button = Qt::LeftButton)
+    {
+        RecordedResultMenus menus;
+        clickOn(window.lblOutPut(caption), button);
+        if (menus.offers.empty())
+            return std::nullopt;
+        EXPECT_EQ(menus.offers.size(), 1u);
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point())) << "emptied after the menu";
+        return std::get<Value>(menus.offers[0].value);
+    }
+
+    ScopedSettings settings;
+    ScopedCriticalBox boxes;
+    messages::ScopedAssistant assistant;
+    Window window;
+};
+
 // ---- Report sheets on the embedded workbook
 
 #include "core/mailbox.h"
@@ -127,5 +166,32 @@ protected:
         });
     }
 
+    // Saves through the window's "save", or loads the named sheet (the first of the
+    // kind when none is named) through its "load".
+    static void save(ComputationWindow& window)
+    {
+        answerNextSheetDialog(&window);
+        window.Toolbar1_ButtonClick(QStringLiteral("save"));
+    }
+    static void load(ComputationWindow& window, const QString& sheet = {})
+    {
+        answerNextSheetDialog(&window, sheet);
+        window.Toolbar1_ButtonClick(QStringLiteral("load"));
+    }
+
     ScopedSettings settings;
+};
+
+// The report-sheet tests of one fit window.
+template <typename Window>
+class FitWindowReports : public FitReports {
+protected:
+    void SetUp() override
+    {
+        FitReports::SetUp();
+        window.show();
+    }
+    tabulon& grid(int index = 0) { return *window.template findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(index)); }
+
+    Window window;
 };

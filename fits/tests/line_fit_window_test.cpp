@@ -1,24 +1,14 @@
 #include "fits/line_fit_window.h"
 
-#include "core/messages.h"
 #include "fit_test_support.h"
 
 #include <QPlainTextEdit>
 
 namespace {
 
-class LineFit : public ::testing::Test {
+class LineFit : public FitWindowTest<LineFitWindow> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-    }
-
-    tabulon& grid() { return *window.findChild<tabulon*>(QStringLiteral("Grid(0)")); }
     QString equation() const { return window.txtOutput(0)->toPlainText(); }
-    QString statistics() const { return window.txtOutput(1)->toPlainText(); }
 
     void calculate(const Points& points)
     {
@@ -28,20 +18,12 @@ protected:
     }
 
     // The line the caption hands to the line menu; fails when nothing is offered.
-    PopUpLineData handedOver()
+    PopUpLineData line()
     {
-        RecordedResultMenus menus;
-        clickOn(window.lblOutPut(0), Qt::RightButton);
-        EXPECT_EQ(menus.offers.size(), 1u);
-        if (menus.offers.empty())
-            return {};
-        EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Line);
-        return std::get<PopUpLineData>(menus.offers[0].value);
+        const auto handed = handedOver<PopUpLineData>(0, Qt::RightButton);
+        EXPECT_TRUE(handed);
+        return handed.value_or(PopUpLineData{});
     }
-
-    ScopedSettings settings;
-    ScopedCriticalBox boxes;
-    LineFitWindow window;
 };
 
 const Points kKerb = {{"1", "1000.00", "500.02"}, {"2", "1020.00", "507.01"}, {"3", "1040.00", "513.97"},
@@ -73,11 +55,11 @@ TEST_F(LineFit, FitsTheLineInTheFormItsSteepnessAsks)
         calculate(c.points);
         EXPECT_EQ(equation(), c.equation);
         EXPECT_EQ(residuals(grid()), c.residuals);
-        const PopUpLineData line = handedOver();
-        EXPECT_NEAR(line.a, c.a, 1e-9);
-        EXPECT_NEAR(line.b, c.b, 1e-6);
-        EXPECT_EQ(line.Kind, c.kind);
-        EXPECT_EQ(line.Decimals, c.decimals);
+        const PopUpLineData handed = line();
+        EXPECT_NEAR(handed.a, c.a, 1e-9);
+        EXPECT_NEAR(handed.b, c.b, 1e-6);
+        EXPECT_EQ(handed.Kind, c.kind);
+        EXPECT_EQ(handed.Decimals, c.decimals);
     }
     EXPECT_TRUE(boxes.requests().empty());
 }
@@ -87,10 +69,10 @@ TEST_F(LineFit, StatisticsCarryTheOutputDecimalsAndσaEightMore)
     // Ordinary least squares in y, by hand: s² = Σe²/(n − 2), σa = √(s²/Sxx),
     // σb = √(s²·(1/n + x̄²/Sxx)), σo² = s²/(1 + a²).
     calculate(kKerb);
-    EXPECT_EQ(statistics(), "σo² =0\tσa=0.00021712\tσb=0.228");
+    EXPECT_EQ(statistics(), QStringList({"σo² =0", "σa=0.00021712", "σb=0.228"}));
     calculate({{"A", "300.12", "100.35"}, {"B", "301.95", "130.40"}, {"C", "303.31", "160.28"},
                {"D", "305.22", "190.51"}, {"E", "306.70", "220.33"}});
-    EXPECT_EQ(statistics(), "σo² =0.018\tσa=0.00142654\tσb=0.237");
+    EXPECT_EQ(statistics(), QStringList({"σo² =0.018", "σa=0.00142654", "σb=0.237"}));
 }
 
 TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
@@ -136,9 +118,9 @@ TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
     press(window, "calc");
     EXPECT_EQ(equation(), shown);
     EXPECT_EQ(residuals(grid()).mid(0, 6), kept);
-    const PopUpLineData line = handedOver();
-    EXPECT_NEAR(line.a, 0.3498, 1e-9);
-    EXPECT_EQ(line.Decimals, 3);
+    const PopUpLineData handed = line();
+    EXPECT_NEAR(handed.a, 0.3498, 1e-9);
+    EXPECT_EQ(handed.Decimals, 3);
 }
 
 TEST_F(LineFit, EraseEmptiesEverythingAndTheCaptionOffersNothing)
@@ -149,11 +131,9 @@ TEST_F(LineFit, EraseEmptiesEverythingAndTheCaptionOffersNothing)
     EXPECT_EQ(grid().Rows(), 1);
     EXPECT_EQ(grid().CellBackColor(4, 1), FitWindow::kResidualShade);
     EXPECT_TRUE(equation().isEmpty());
-    EXPECT_TRUE(statistics().isEmpty());
+    EXPECT_TRUE(window.txtOutput(1)->toPlainText().isEmpty());
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
-    RecordedResultMenus menus;
-    clickOn(window.lblOutPut(0));
-    EXPECT_TRUE(menus.offers.empty());
+    EXPECT_FALSE(handedOver<PopUpLineData>());
 
     // The grid adds its input row with the residual cell shaded.
     typePoints(grid(), {{"1", "1", "2"}});
@@ -161,19 +141,13 @@ TEST_F(LineFit, EraseEmptiesEverythingAndTheCaptionOffersNothing)
     EXPECT_EQ(grid().CellBackColor(4, 2), FitWindow::kResidualShade);
 }
 
-class LineFitReports : public FitReports {
-protected:
-    LineFitWindow window;
-};
+using LineFitReports = FitWindowReports<LineFitWindow>;
 
 TEST_F(LineFitReports, SavesPointsAndResultsAndLoadsThePointsBack)
 {
-    window.show();
-    tabulon& grid = *window.findChild<tabulon*>(QStringLiteral("Grid(0)"));
-    typePoints(grid, kKerb);
+    typePoints(grid(), kKerb);
     // Before a calculation: the header and the three point columns only.
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 1"));
     EXPECT_EQ(text(1, 1), "Συνόρθωση Ευθείας σε σημεία");
     EXPECT_EQ(text(3, 3), "Y");
@@ -182,8 +156,7 @@ TEST_F(LineFitReports, SavesPointsAndResultsAndLoadsThePointsBack)
     EXPECT_EQ(text(11, 1), "");
 
     press(window, "calc");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 2"));
     EXPECT_EQ(text(3, 4), "Εκτ.Σφαλμ.");
     EXPECT_EQ(text(6, 4), "0.03");
@@ -198,11 +171,10 @@ TEST_F(LineFitReports, SavesPointsAndResultsAndLoadsThePointsBack)
     EXPECT_EQ(text(15, 1), "σa=0.00021712");
     EXPECT_EQ(text(16, 1), "σb=0.228");
 
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("load");
-    EXPECT_EQ(column(grid, 1), QStringList({"1", "2", "3", "4", "5", "6", ""}));
-    EXPECT_EQ(column(grid, 3).front(), "500.02");
-    EXPECT_EQ(residuals(grid), QStringList({"", "", "", "", "", ""}));
+    load(window);
+    EXPECT_EQ(column(grid(), 1), QStringList({"1", "2", "3", "4", "5", "6", ""}));
+    EXPECT_EQ(column(grid(), 3).front(), "500.02");
+    EXPECT_EQ(residuals(grid()), QStringList({"", "", "", "", "", ""}));
     EXPECT_FALSE(window.Λύθηκε());
     EXPECT_TRUE(window.txtOutput(0)->toPlainText().isEmpty());
 }

@@ -1,7 +1,6 @@
 #include "fits/parallel_fit_window.h"
 
 #include "controls/textbox/morvexbox.h"
-#include "core/messages.h"
 #include "core/repeated_adjustment.h"
 #include "fit_test_support.h"
 
@@ -26,19 +25,9 @@ Points exchanged(const Points& points)
     return out;
 }
 
-class ParallelFit : public ::testing::Test {
+class ParallelFit : public FitWindowTest<ParallelFitWindow> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-    }
-
-    tabulon& grid(int i) { return *window.findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(i)); }
     MorvexBox* txtd() { return window.findChild<MorvexBox*>(QStringLiteral("txtd")); }
-    QStringList equations() const { return lines(window.txtOutput(0)); }
-    QString statistics() const { return window.txtOutput(1)->toPlainText(); }
 
     void typeSets(const Points& set1, const Points& set2)
     {
@@ -47,19 +36,12 @@ protected:
         typePoints(grid(1), set2);
     }
 
-    PopUpLineData handedOver(int caption)
+    PopUpLineData line(int caption)
     {
-        RecordedResultMenus menus;
-        clickOn(window.lblOutPut(caption));
-        EXPECT_EQ(menus.offers.size(), 1u);
-        if (menus.offers.empty())
-            return {};
-        return std::get<PopUpLineData>(menus.offers[0].value);
+        const auto handed = handedOver<PopUpLineData>(caption);
+        EXPECT_TRUE(handed);
+        return handed.value_or(PopUpLineData{});
     }
-
-    ScopedSettings settings;
-    ScopedCriticalBox boxes;
-    ParallelFitWindow window;
 };
 
 TEST_F(ParallelFit, FreeDistanceThenTheGivenOne)
@@ -67,8 +49,8 @@ TEST_F(ParallelFit, FreeDistanceThenTheGivenOne)
     typeSets(kKerb1, kKerb2);
     press(window, "calc");
     // Pooled least squares in y, by hand: a = ΣSxy/ΣSxx, each line through its centroid.
-    EXPECT_EQ(equations(), QStringList({"y = 0.35006695x + 149.95", "y = 0.35006695x + 158.4"}));
-    EXPECT_EQ(statistics(), "σo² = 0\tσα=0.00012076\tσβ1=0.126\tσβ2=0.128");
+    EXPECT_EQ(result(), QStringList({"y = 0.35006695x + 149.95", "y = 0.35006695x + 158.4"}));
+    EXPECT_EQ(statistics(), QStringList({"σo² = 0", "σα=0.00012076", "σβ1=0.126", "σβ2=0.128"}));
     EXPECT_EQ(residuals(grid(0)), QStringList({"0.011", "0.006", "0.023", "0.017"}));
     EXPECT_EQ(residuals(grid(1)), QStringList({"0", "0.002", "0.006", "0.006", "0.002"}));
     EXPECT_FALSE(txtd()->isVisible());
@@ -92,11 +74,13 @@ TEST_F(ParallelFit, FreeDistanceThenTheGivenOne)
     // the slope by hand), repeated until a and b1 settle.
     typeInto(txtd(), "8");
     press(window, "calc");
-    EXPECT_EQ(equations(), QStringList({"y = 0.35000918x + 150", "y = 0.35000918x + 158.47"}));
-    EXPECT_TRUE(statistics().startsWith("σo² = ")) << statistics().toStdString();
-    EXPECT_TRUE(statistics().contains("\tσα=0.00013654\tσβ1=")) << statistics().toStdString();
-    EXPECT_EQ(statistics().count('\t'), 2);
-    const PopUpLineData line1 = handedOver(0), line2 = handedOver(1);
+    EXPECT_EQ(result(), QStringList({"y = 0.35000918x + 150", "y = 0.35000918x + 158.47"}));
+    const QStringList given = statistics();
+    ASSERT_EQ(given.size(), 3);
+    EXPECT_TRUE(given[0].startsWith("σo² = "));
+    EXPECT_EQ(given[1], "σα=0.00013654");
+    EXPECT_TRUE(given[2].startsWith("σβ1="));
+    const PopUpLineData line1 = line(0), line2 = line(1);
     EXPECT_NEAR(line1.a, 0.35000917917463104, 1e-9);
     EXPECT_EQ(line1.a, line2.a);
     EXPECT_NEAR(line2.b - line1.b, 8 * std::hypot(line1.a, 1.0), 1e-9);
@@ -112,11 +96,11 @@ TEST_F(ParallelFit, TheSideOfTheGivenDistanceComesFromThePoints)
     press(window, "pard");
     typeInto(txtd(), "8");
     press(window, "calc");
-    EXPECT_EQ(equations(), QStringList({"y = 0.35000918x + 158.47", "y = 0.35000918x + 150"}));
+    EXPECT_EQ(result(), QStringList({"y = 0.35000918x + 158.47", "y = 0.35000918x + 150"}));
     // A distance typed with a sign is a distance all the same.
     typeInto(txtd(), "-8");
     press(window, "calc");
-    EXPECT_EQ(equations(), QStringList({"y = 0.35000918x + 158.47", "y = 0.35000918x + 150"}));
+    EXPECT_EQ(result(), QStringList({"y = 0.35000918x + 158.47", "y = 0.35000918x + 150"}));
     EXPECT_TRUE(boxes.requests().empty());
 }
 
@@ -135,18 +119,18 @@ TEST_F(ParallelFit, SteepKerbsComeOutAsXOfY)
             typeInto(txtd(), "10");
             press(window, "calc");
             if (!steep) {
-                shown[variant] = equations();
+                shown[variant] = result();
                 ASSERT_EQ(shown[variant].size(), 2);
                 EXPECT_TRUE(shown[variant][0].startsWith("y = 0.0")) << shown[variant][0].toStdString();
-                EXPECT_EQ(handedOver(1).Kind, 0);
+                EXPECT_EQ(line(1).Kind, 0);
                 continue;
             }
             QStringList expected = shown[variant];
             for (QString& line : expected)
                 line.replace('x', 'X').replace('y', 'x').replace('X', 'y');
-            EXPECT_EQ(equations(), expected);
-            EXPECT_EQ(handedOver(0).Kind, 1);
-            EXPECT_EQ(handedOver(1).Kind, 1);
+            EXPECT_EQ(result(), expected);
+            EXPECT_EQ(line(0).Kind, 1);
+            EXPECT_EQ(line(1).Kind, 1);
         }
     }
 }
@@ -172,7 +156,7 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     EXPECT_EQ(boxes.requests().back().title, "ΣΦΑΛΜΑ - Απόσταση Μεταξύ");
     typeInto(txtd(), "8");
     press(window, "calc");
-    const QStringList shown = equations();
+    const QStringList shown = result();
     const QStringList distances = residuals(grid(0));
     ASSERT_EQ(shown.size(), 2);
 
@@ -205,7 +189,7 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     }
     EXPECT_EQ(boxes.requests().back().title, "ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη");
     EXPECT_TRUE(boxes.requests().back().text.startsWith("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
-    EXPECT_EQ(equations(), shown);
+    EXPECT_EQ(result(), shown);
     EXPECT_TRUE(window.Λύθηκε());
     EXPECT_EQ(residuals(grid(0)), distances);
 }
@@ -219,27 +203,22 @@ TEST_F(ParallelFit, EraseKeepsTheVariantAndTheDistance)
     press(window, "erase");
     EXPECT_EQ(grid(0).Rows(), 1);
     EXPECT_EQ(grid(1).Rows(), 1);
-    EXPECT_TRUE(equations().isEmpty());
+    EXPECT_TRUE(result().isEmpty());
     EXPECT_EQ(window.Variant(), 1);
     EXPECT_EQ(txtd()->Text(), "8");
     EXPECT_FALSE(window.Λύθηκε());
 }
 
-class ParallelFitReports : public FitReports {
-protected:
-    ParallelFitWindow window;
-};
+using ParallelFitReports = FitWindowReports<ParallelFitWindow>;
 
 TEST_F(ParallelFitReports, GivenDistanceSheetAndItsLoad)
 {
-    window.show();
-    typePoints(*window.findChild<tabulon*>("Grid(0)"), kKerb1);
-    typePoints(*window.findChild<tabulon*>("Grid(1)"), kKerb2);
+    typePoints(grid(0), kKerb1);
+    typePoints(grid(1), kKerb2);
     window.Toolbar1_ButtonClick("pard");
     window.findChild<MorvexBox*>("txtd")->setText("8");
     window.Toolbar1_ButtonClick("calc");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Παρ.Ευθ. 1"));
     EXPECT_EQ(text(1, 1), "Συνόρθωση 2 παράλληλων ευθειών");
     EXPECT_EQ(text(3, 1), "Ευθεία");
@@ -262,11 +241,10 @@ TEST_F(ParallelFitReports, GivenDistanceSheetAndItsLoad)
 
     window.Toolbar1_ButtonClick("par");
     window.findChild<MorvexBox*>("txtd")->setText("3");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("load");
+    load(window);
     EXPECT_EQ(window.Variant(), 1);
     EXPECT_EQ(window.findChild<MorvexBox*>("txtd")->Text(), "8");
-    EXPECT_EQ(column(*window.findChild<tabulon*>("Grid(1)"), 1), QStringList({"5", "6", "7", "8", "9", ""}));
+    EXPECT_EQ(column(grid(1), 1), QStringList({"5", "6", "7", "8", "9", ""}));
     EXPECT_FALSE(window.Λύθηκε());
 }
 

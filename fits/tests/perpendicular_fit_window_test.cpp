@@ -1,7 +1,6 @@
 #include "fits/perpendicular_fit_window.h"
 
 #include "core/line_fits.h"
-#include "core/messages.h"
 #include "core/repeated_adjustment.h"
 #include "fit_test_support.h"
 
@@ -36,19 +35,8 @@ Points exchanged(const Points& points)
     return out;
 }
 
-class PerpendicularFit : public ::testing::Test {
+class PerpendicularFit : public FitWindowTest<PerpendicularFitWindow> {
 protected:
-    void SetUp() override
-    {
-        window.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-        QApplication::setActiveWindow(&window);
-    }
-
-    tabulon& grid(int i) { return *window.findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(i)); }
-    QStringList equations() const { return lines(window.txtOutput(0)); }
-    QStringList statistics() const { return window.txtOutput(1)->toPlainText().split('\t'); }
-
     void calculate(const Points& set1, const Points& set2)
     {
         press(window, "erase");
@@ -57,23 +45,15 @@ protected:
         press(window, "calc");
     }
 
-    std::vector<PopUpLineData> handedOver()
+    // The lines both captions hand over, to a press of any button.
+    std::vector<PopUpLineData> handedLines()
     {
         std::vector<PopUpLineData> handed;
-        for (int i = 0; i < 2; ++i) {
-            RecordedResultMenus menus;
-            clickOn(window.lblOutPut(i), Qt::MiddleButton);
-            EXPECT_EQ(menus.offers.size(), 1u);
-            if (!menus.offers.empty())
-                handed.push_back(std::get<PopUpLineData>(menus.offers[0].value));
-        }
+        for (int i = 0; i < 2; ++i)
+            if (const auto line = handedOver<PopUpLineData>(i, Qt::MiddleButton))
+                handed.push_back(*line);
         return handed;
     }
-
-    ScopedSettings settings;
-    ScopedCriticalBox boxes;
-    messages::ScopedAssistant assistant;
-    PerpendicularFitWindow window;
 };
 
 TEST_F(PerpendicularFit, RepeatsTheStepUntilTheSlopeSettles)
@@ -87,13 +67,13 @@ TEST_F(PerpendicularFit, RepeatsTheStepUntilTheSlopeSettles)
     });
     calculate(kWall1, kWall2);
     EXPECT_EQ(calls, 3);
-    EXPECT_EQ(equations(), QStringList({"y = 0.60086108x + 1798.28", "y = -1.66427819x + 6328.56"}));
+    EXPECT_EQ(result(), QStringList({"y = 0.60086108x + 1798.28", "y = -1.66427819x + 6328.56"}));
     EXPECT_EQ(residuals(grid(0)), QStringList({"0.003", "0.003", "0.005", "0.001"}));
     EXPECT_EQ(residuals(grid(1)), QStringList({"0.002", "0.006", "0.008"}));
     // σβ are the intercepts' standard errors: 2 km from the axis the slope's error
     // weighs far more than the wall's position.
     EXPECT_EQ(statistics(), QStringList({"σo²=0", "σα=0.00074038", "σβ1=1.486", "σβ2=4.095"}));
-    const std::vector<PopUpLineData> handed = handedOver();
+    const std::vector<PopUpLineData> handed = handedLines();
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_NEAR(handed[0].a * handed[1].a, -1, 1e-12);
     EXPECT_EQ(handed[0].Kind, 0);
@@ -104,7 +84,7 @@ TEST_F(PerpendicularFit, RepeatsTheStepUntilTheSlopeSettles)
     // those of a corner by the axes.
     calculate(moved(kWall1, -2000, -3000), moved(kWall2, -2000, -3000));
     EXPECT_EQ(statistics(), QStringList({"σo²=0", "σα=0.00074038", "σβ1=0.007", "σβ2=0.009"}));
-    EXPECT_EQ(equations()[0], "y = 0.60086108x + 0");
+    EXPECT_EQ(result()[0], "y = 0.60086108x + 0");
 
     // With the repetition off, one pass from the first and last point's slope.
     ProgramSettings().Iterate_Adjustments = false;
@@ -119,10 +99,10 @@ TEST_F(PerpendicularFit, WallsAlongTheAxesKeepEachLineInItsOwnForm)
 {
     // Fitted in axes turned by 50 grads (checked by hand in those axes) and turned back.
     calculate(kAxisWall1, kAxisWall2);
-    EXPECT_EQ(equations(), QStringList({"y = 0.0001112x + 2.999", "x = -0.0001112y + 10.001"}));
+    EXPECT_EQ(result(), QStringList({"y = 0.0001112x + 2.999", "x = -0.0001112y + 10.001"}));
     EXPECT_EQ(residuals(grid(0)), QStringList({"0.0006", "0.003", "0.0044", "0.0042", "0.0023"}));
     EXPECT_EQ(residuals(grid(1)), QStringList({"0.0026", "0.004", "0.0025", "0.0011"}));
-    std::vector<PopUpLineData> handed = handedOver();
+    std::vector<PopUpLineData> handed = handedLines();
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_EQ(handed[0].Kind, 0);
     EXPECT_EQ(handed[1].Kind, 1);
@@ -130,8 +110,8 @@ TEST_F(PerpendicularFit, WallsAlongTheAxesKeepEachLineInItsOwnForm)
 
     // Set 1 along the Y axis: x = a·y + b for it, y = a·x + b for the other.
     calculate(exchanged(kAxisWall1), exchanged(kAxisWall2));
-    EXPECT_EQ(equations(), QStringList({"x = 0.0001112y + 2.999", "y = -0.0001112x + 10.001"}));
-    handed = handedOver();
+    EXPECT_EQ(result(), QStringList({"x = 0.0001112y + 2.999", "y = -0.0001112x + 10.001"}));
+    handed = handedLines();
     ASSERT_EQ(handed.size(), 2u);
     EXPECT_EQ(handed[0].Kind, 1);
     EXPECT_EQ(handed[1].Kind, 0);
@@ -154,7 +134,7 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
               (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Χρειάζονται τουλάχιστον 3 σημεία για να γίνει η συνόρθωση"}));
 
     calculate(kWall1, kWall2);
-    const QStringList shown = equations();
+    const QStringList shown = result();
     const QStringList distances = residuals(grid(1));
     {
         // A step whose slope keeps moving ends at the bound.
@@ -180,24 +160,19 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
         EXPECT_EQ(boxes.requests().size(), before);
     }
-    EXPECT_EQ(equations(), shown);
+    EXPECT_EQ(result(), shown);
     EXPECT_EQ(residuals(grid(1)), distances);
     EXPECT_EQ(captionLook(window.lblOutPut(1)), Look::Link);
 }
 
-class PerpendicularFitReports : public FitReports {
-protected:
-    PerpendicularFitWindow window;
-};
+using PerpendicularFitReports = FitWindowReports<PerpendicularFitWindow>;
 
 TEST_F(PerpendicularFitReports, SheetAndItsLoad)
 {
-    window.show();
-    typePoints(*window.findChild<tabulon*>("Grid(0)"), kAxisWall1);
-    typePoints(*window.findChild<tabulon*>("Grid(1)"), kAxisWall2);
+    typePoints(grid(0), kAxisWall1);
+    typePoints(grid(1), kAxisWall2);
     window.Toolbar1_ButtonClick("calc");
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("save");
+    save(window);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Καθ.Ευθ. 1"));
     EXPECT_EQ(text(1, 1), "Συνόρθωση 2 Κάθετων Ευθειών");
     EXPECT_EQ(text(4, 4), "Εκτ.Σφαλμ.");
@@ -212,11 +187,10 @@ TEST_F(PerpendicularFitReports, SheetAndItsLoad)
     EXPECT_EQ(text(14, 1), window.txtOutput(1)->toPlainText().section('\t', 0, 0).toStdString());
     EXPECT_EQ(text(17, 1), window.txtOutput(1)->toPlainText().section('\t', 3, 3).toStdString());
 
-    answerNextSheetDialog(&window);
-    window.Toolbar1_ButtonClick("load");
-    EXPECT_EQ(column(*window.findChild<tabulon*>("Grid(0)"), 2),
+    load(window);
+    EXPECT_EQ(column(grid(0), 2),
               QStringList({"12.000", "15.500", "19.000", "23.000", "27.000", ""}));
-    EXPECT_EQ(residuals(*window.findChild<tabulon*>("Grid(1)")), QStringList({"", "", "", ""}));
+    EXPECT_EQ(residuals(grid(1)), QStringList({"", "", "", ""}));
     EXPECT_FALSE(window.Λύθηκε());
 }
 

@@ -2,11 +2,9 @@
 // xvfb-run with the xcb platform; elsewhere it is skipped): menu items 22, 23, 24 and
 // 26 open their windows in the workspace, and each computes the points typed into it.
 
-#include "core/program_settings.h"
 #include "fits/tests/fit_test_support.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
-#include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/computation_window.h"
 
@@ -16,28 +14,7 @@
 
 namespace {
 
-class FitWindowsOnX11 : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
-        registered << window_names::frmΣυν_Ευθεία << window_names::frmΣυν_Παράλ << window_names::frmΣυν_Κάθετες
-                   << window_names::frmΣυν_Κύκλος;
-    }
-    void TearDown() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        ProgramSettings() = saved;
-        ShellFixture::TearDown();
-    }
-
-    ProgramSettingsRecord saved;
-};
+class FitWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
 {
