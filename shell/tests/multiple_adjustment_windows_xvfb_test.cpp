@@ -6,7 +6,6 @@
 #include "networks/multiple_intersection_window.h"
 #include "networks/multiple_resection_window.h"
 #include "networks/tests/point_adjustment_support.h"
-#include "shell/program_windows.h"
 #include "shell_test_support.h"
 
 #include <QMdiArea>
@@ -14,15 +13,13 @@
 
 namespace {
 
-class MultipleAdjustmentWindowsOnX11 : public ShellFixture {
+class MultipleAdjustmentWindowsOnX11 : public ProgramWindowsOnX11 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
+        ProgramWindowsOnX11::SetUp();
+        if (IsSkipped())
+            return;
         main = loadedMain();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         ProgramSettings().AngleUnit = 2;
@@ -30,11 +27,8 @@ protected:
     }
     void TearDown() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
         main.reset();
-        ProgramSettings() = saved;
-        ShellFixture::TearDown();
+        ProgramWindowsOnX11::TearDown();
     }
 
     // The window the last command opened in the workspace.
@@ -51,7 +45,6 @@ protected:
         return window;
     }
 
-    ProgramSettingsRecord saved;
     std::unique_ptr<frmMain> main;
 };
 
