@@ -222,6 +222,25 @@ public:
 
     // ---- Repaint and scrolling -------------------------------------------------------------
     void Refresh();   // clears the surface, redraws every visible cell, sizes the scroll bars
+    // The whole repaints that Refresh has made so far (tests and benchmarks count them).
+    quint64 RepaintCount() const { return m_repaintCount; }
+
+    // A repaint batch: while one is open, Refresh only marks the grid, and so do the
+    // per-cell look members and the look properties that call it; the end of the
+    // outermost batch repaints once, when something was marked. A host shading many
+    // cells opens one around the loop:
+    //     { tabulon::RepaintBatch batch(grid); for (...) grid.setCellBackColor(c, r, colour); }
+    class RepaintBatch {
+    public:
+        explicit RepaintBatch(tabulon& grid);
+        ~RepaintBatch();
+        RepaintBatch(const RepaintBatch&) = delete;
+        RepaintBatch& operator=(const RepaintBatch&) = delete;
+
+    private:
+        QPointer<tabulon> m_grid;
+    };
+    bool InRepaintBatch() const { return m_batchDepth > 0; }
     void HChange();   // LeftCol follows the horizontal bar
     void VChange();   // TopRow follows the vertical bar
     void DrawRow(qint32 lThisRow, qint32 Y, bool bDrawHeader = false);
@@ -471,6 +490,9 @@ private:
     quint8 m_cellGap = 1;
     qint32 m_drawnRight = 0, m_drawnBottom = 0;
     bool m_hScrollNeeded = false, m_vScrollNeeded = false;
+    int m_batchDepth = 0;                  // open repaint batches
+    bool m_batchMarked = false;            // a Refresh was asked for inside them
+    quint64 m_repaintCount = 0;
     qint32 m_pageCols = 0, m_pageRows = 0; // the bars' page steps, from the last repaint
 
     // -- constituent controls

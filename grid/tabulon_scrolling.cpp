@@ -46,6 +46,11 @@ void tabulon::resizeEvent(QResizeEvent* e)
 
 void tabulon::Refresh()
 {
+    if (m_batchDepth > 0) {
+        m_batchMarked = true;
+        return;
+    }
+    ++m_repaintCount;
     layoutParts();
     m_surface.fill(SurfaceGrey);
     m_cellGap = m_showGrid ? 1 : 0;
@@ -173,4 +178,21 @@ void tabulon::changeEvent(QEvent* e)
         }
     }
     QAbstractScrollArea::changeEvent(e);
+}
+
+// ---- repaint batches ---------------------------------------------------------------------
+
+tabulon::RepaintBatch::RepaintBatch(tabulon& grid)
+    : m_grid(&grid)
+{
+    ++grid.m_batchDepth;
+}
+
+// The grid may have gone with its window while the batch was open.
+tabulon::RepaintBatch::~RepaintBatch()
+{
+    if (!m_grid || --m_grid->m_batchDepth > 0 || !m_grid->m_batchMarked)
+        return;
+    m_grid->m_batchMarked = false;
+    m_grid->Refresh();
 }

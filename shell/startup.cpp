@@ -3,10 +3,12 @@
 #include "platform/settings/settings_store.h"
 #include "shell/assistant_message.h"
 #include "shell/embedded_applications.h"
+#include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
+#include "shell/window_catalogue.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -27,6 +29,8 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);
+    window_catalogue::Register_Windows();
+    window_catalogue::Install_Frame_Hooks(*main);
 
     auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -63,6 +67,7 @@ int Main(QApplication& app)
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);
+    installInputBox(main.get());
     return app.exec();
 }
 

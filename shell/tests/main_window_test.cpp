@@ -202,7 +202,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsWindow)
             ASSERT_EQ(created.size(), 1u) << item;
             EXPECT_EQ(created[0]->objectName(), name) << item;
             EXPECT_EQ(created[0]->askedForVertices, item == 31 || item == 32) << item;
-            EXPECT_FALSE(created[0]->property("ΆνοιγμαΕμπρΜεΠλευρική").isValid()) << item;
+            EXPECT_EQ(created[0]->openingFlag, window_contract::OpeningFlag::None) << item;
         }
         EXPECT_EQ(sounds, std::vector<QString>{sound(9)}) << item;
     }
@@ -219,8 +219,8 @@ TEST_F(MainWindowTest, EveryToolbarButtonReachesItsWindow)
             continue;  // separators; single windows are covered below
         ASSERT_EQ(created.size(), 1u) << c.toolbar << "/" << c.position;
         EXPECT_EQ(created[0]->objectName(), QString::fromUtf8(c.window));
-        if (c.flag)
-            EXPECT_TRUE(created[0]->property(c.flag).toBool()) << c.flag;
+        EXPECT_EQ(window_contract::Flag_Name(created[0]->openingFlag), QString::fromUtf8(c.flag ? c.flag : ""))
+            << c.toolbar << "/" << c.position;
     }
     // A separator does nothing, not even the sound.
     sounds.clear();

@@ -7,6 +7,7 @@
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
+#include "shell/helpers/window_contract.h"
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
 
@@ -25,15 +26,22 @@
 #include <vector>
 
 // A computation window stand-in that records what the main window did with it.
-class RecordingWindow : public QWidget {
+class RecordingWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
     explicit RecordingWindow(const QString& name, QWidget* parent) : QWidget(parent)
     {
         setObjectName(name);
     }
-    Q_INVOKABLE void AskForVertices() { askedForVertices = true; }
+    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override
+    {
+        openingFlag = flag;
+        return true;
+    }
+    bool Asks_For_Vertices() const override { return true; }
+    void AskForVertices() override { askedForVertices = true; }
     bool askedForVertices = false;
+    window_contract::OpeningFlag openingFlag = window_contract::OpeningFlag::None;
 };
 
 class ShellFixture : public ::testing::Test {
