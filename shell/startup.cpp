@@ -6,6 +6,7 @@
 #include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
+#include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
 #include "shell/window_catalogue.h"
@@ -26,6 +27,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents();
+    program_windows::Register_Program_Windows();
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);

@@ -7,6 +7,7 @@
 //     setObjectName(window_names::frmΑΘεμ);                              // the window
 
 #include <QString>
+#include <QStringList>
 
 namespace window_names {
 
@@ -39,5 +40,18 @@ inline const QString frmΣυν_Ευθεία = QStringLiteral("frmΣυν_Ευθε
 inline const QString frmΣυν_Παράλ = QStringLiteral("frmΣυν_Παράλ");
 inline const QString frmΣυν_Κάθετες = QStringLiteral("frmΣυν_Κάθετες");
 inline const QString frmΣυν_Κύκλος = QStringLiteral("frmΣυν_Κύκλος");
+
+// Every name above.
+inline const QStringList& allWindowNames()
+{
+    static const QStringList names{
+        frmCalculator,   frmAutoCAD,      frmΕπιλογές,           frmAbout,           frmΑΘεμ,
+        frmΒΘεμ,         frmΓΘεμ,         frmΕμπροσθοτομία,      frmΟπισθοτομία,     frmΑναλυτική,
+        frmΣημεία,       frmΚύκλος3,      frmΕμβαδά,             frmΤετράγωνο,       frmΣυνορθώσειςΕμπροσθ,
+        frmΣυνορθώσειςΟπισθ, frmΧωροσταθμικό, frmΌδευση,         frmΣυν_Ευθεία,      frmΣυν_Παράλ,
+        frmΣυν_Κάθετες,  frmΣυν_Κύκλος,
+    };
+    return names;
+}
 
 }  // namespace window_names
