@@ -308,6 +308,19 @@ TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
 }
 
+TEST_F(FrameReports, ASheetRefusedBeforeTheEraseLeavesTheWindowAsItWas)
+{
+    answerNextSheetDialog();
+    ASSERT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [] {}));
+    mainWindow.clear();
+    answerNextSheetDialog();
+    bool read = false;
+    EXPECT_FALSE(window.Load_Report(ReportKind::Εμβαδό, [&] { read = true; }, [] { return false; }));
+    EXPECT_FALSE(window.erased);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
+}
+
 TEST_F(FrameReports, FailingBlocksBringTheMainWindowBackWithoutTheSavedNotice)
 {
     answerNextSheetDialog();
