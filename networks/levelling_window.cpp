@@ -9,7 +9,7 @@
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "networks/sheet_cells.h"
+#include "networks/network_common.h"
 #include "shell/helpers/control_helpers.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/window_names.h"
@@ -24,7 +24,6 @@ namespace {
 using ΕντολέςEXCEL::kLineBreak;
 
 constexpr std::int32_t kShade = 0x00E0E0E0;
-constexpr int kQuestionLimit = 10;  // questions for N before the window gives up
 
 // Grid columns.
 constexpr int kLabel = 1, kDifference = 2, kLength = 3, kResidual = 4;
@@ -132,23 +131,16 @@ bool LevellingWindow::Toolbar_Key(const QString& key)
 void LevellingWindow::AskForVertices()
 {
     QCoreApplication::processEvents();
-    for (int question = 0; question < kQuestionLimit; ++question) {
-        const auto answer = messages::Show_Assistant("Ok|Ακύρωση", kAskLabels, 2, "1|0|1", -1, -1);
-        const std::string* text = std::get_if<std::string>(&answer);
-        const double value = text ? number_text::Read_Leading_Number(*text) : 0.0;
-        setEnabled(true);
-        if (value > kMaxVertices) {
-            message("Πάρα πολλές κορυφές|" + vertexLimitText(), 5);
-            continue;
-        }
-        n_ = value >= 1 ? static_cast<int>(value) : 0;
-        if (n_ == 0)
-            break;
-        CreatePairRows();
+    const int n =
+        network_common::Ask_Count("Ok|Ακύρωση", kAskLabels, kMaxVertices, "Πάρα πολλές κορυφές|" + vertexLimitText());
+    setEnabled(true);
+    if (n == 0) {
+        // Closed once the main window's command has returned: it still holds the window.
+        QTimer::singleShot(0, this, [this] { Close_Window(); });
         return;
     }
-    // Closed once the main window's command has returned: it still holds the window.
-    QTimer::singleShot(0, this, [this] { Close_Window(); });
+    n_ = n;
+    CreatePairRows();
 }
 
 void LevellingWindow::CreatePairRows()
@@ -423,7 +415,7 @@ void LevellingWindow::Write_Sheet_Blocks()
         if (grid_->TextMatrix(r, kDifference).isEmpty())
             continue;
         for (int c = kLabel; c <= kResidual; ++c)
-            rows.push_back(sheet_cells::Sheet_Item(grid_->TextMatrix(r, c)));
+            rows.push_back(network_common::Sheet_Item(grid_->TextMatrix(r, c)));
         rows.push_back(kLineBreak);
         ++observed;
     }
@@ -443,15 +435,12 @@ void LevellingWindow::Load()
 
 bool LevellingWindow::Accept_Sheet_Count()
 {
-    const auto count = sheet_cells::Whole_Number(ΕντολέςEXCEL::EXCEL_Read_Cell(3, 3));
-    if (!count || *count < 1 || *count > kMaxVertices) {
-        message("Το φύλλο δεν περιέχει έγκυρο αριθμό σημείων.|Ο αριθμός των σημείων (κελί C3) πρέπει να είναι από 1 "
-                "έως " + std::to_string(kMaxVertices) + ". Το παράθυρο έμεινε όπως ήταν.",
-                5);
-        return false;
-    }
-    loadedN_ = static_cast<int>(*count);
-    return true;
+    const auto count = network_common::Read_Sheet_Count(
+        3, 3, kMaxVertices,
+        "Το φύλλο δεν περιέχει έγκυρο αριθμό σημείων.|Ο αριθμός των σημείων (κελί C3) πρέπει να είναι από 1 έως "
+            + std::to_string(kMaxVertices) + ". Το παράθυρο έμεινε όπως ήταν.");
+    loadedN_ = count.value_or(0);
+    return count.has_value();
 }
 
 void LevellingWindow::Read_Sheet_Blocks()

@@ -147,8 +147,9 @@ TEST_F(LevellingTest, VertexCountsAtTheEdges)
         ASSERT_FALSE(w.isNull());
         EXPECT_EQ(w->GridRep()->Rows(), c.vertices);
         EXPECT_EQ(w->Grid()->Rows(), c.vertices * (c.vertices - 1) / 2);
-        if (c.vertices == 256)
+        if (c.vertices == 256) {
             EXPECT_EQ(w->Grid()->TextMatrix(32640, kLabel), " 255 256");
+        }
         delete w.data();
     }
 }

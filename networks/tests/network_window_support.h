@@ -13,6 +13,18 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+// Types the text key by key; a letter beyond ASCII (Greek codes) goes in as the text
+// of its key event, as a keyboard layout sends it.
+inline void typeText(QWidget* widget, const QString& text)
+{
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128)
+            QTest::keyClick(widget, char(ch.unicode()));
+        else
+            QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+    }
+}
+
 // Makes the cell current, types the text (the first key opens the cell editor, which
 // takes the rest) and ends the edit with Enter.
 inline void typeCell(tabulon& grid, int row, int col, const QString& text)
@@ -22,11 +34,11 @@ inline void typeCell(tabulon& grid, int row, int col, const QString& text)
     grid.setCol(col);
     if (text.isEmpty())
         return;
-    QTest::keyClicks(&grid, text.left(1));
+    typeText(&grid, text.left(1));
     auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("txtEdit"));
     ASSERT_NE(editor, nullptr);
     ASSERT_TRUE(editor->isVisible()) << "no edit opened in row " << row << ", column " << col;
-    QTest::keyClicks(editor, text.mid(1));
+    typeText(editor, text.mid(1));
     QTest::keyClick(editor, Qt::Key_Return);
 }
 
