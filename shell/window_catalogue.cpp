@@ -1,5 +1,7 @@
 #include "shell/window_catalogue.h"
 
+#include "networks/levelling_window.h"
+#include "networks/traverse_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
@@ -27,6 +29,8 @@ void Register_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
 }
 
 void Install_Frame_Hooks(frmMain& main)
