@@ -1,13 +1,46 @@
 #include "shell/program_windows.h"
 
+#include "networks/levelling_window.h"
+#include "networks/traverse_window.h"
 #include "shell/helpers/window_names.h"
+#include "shell/main_window.h"
+#include "shell/platform_api.h"
 #include "shell/window_registry.h"
+#include "surveying/computation_window.h"
+#include "surveying/first_problem_window.h"
+#include "surveying/second_problem_window.h"
+#include "surveying/third_problem_window.h"
+
+#include <QPointer>
 
 namespace program_windows {
+namespace {
+
+template <typename Window>
+void registerWindow(const QString& name)
+{
+    window_registry::registerWindow(name, [](QWidget* parent) -> QWidget* { return new Window(parent); });
+}
+
+}  // namespace
 
 void Register_Program_Windows()
 {
-    // No computation window is built into the program yet.
+    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
+    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
+    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
+}
+
+void Install_Frame_Hooks(frmMain& main)
+{
+    FrameHooks& hooks = Frame_Hooks();
+    hooks.showHelp = [](const QString& page) { platform_api::Show_Help_Topic(page); };
+    // The main window may be gone before a window asks: then nothing opens.
+    hooks.openWindow = [window = QPointer<frmMain>(&main)](const QString& name) -> QWidget* {
+        return window ? window->Open_Window(name) : nullptr;
+    };
 }
 
 }  // namespace program_windows

@@ -9,7 +9,6 @@
 #include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
-#include "shell/window_catalogue.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -31,8 +30,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);
-    window_catalogue::Register_Windows();
-    window_catalogue::Install_Frame_Hooks(*main);
+    program_windows::Install_Frame_Hooks(*main);
 
     auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);

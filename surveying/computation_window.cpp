@@ -26,8 +26,6 @@
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
-#include <QToolButton>
-#include <exception>
 
 namespace {
 

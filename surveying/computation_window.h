@@ -85,7 +85,7 @@
 // window_contract::ShellWindow (Set_Opening_Flag, Asks_For_Vertices, AskForVertices).
 //
 // The shell registers each window class in window_registry under its window name
-// (shell/window_catalogue.cpp), from a start-up function: a self-registering static
+// (shell/program_windows.cpp), from a start-up function: a self-registering static
 // in this static library would be dropped by the linker.
 
 #include "core/popup_point.h"

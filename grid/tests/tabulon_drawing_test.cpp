@@ -453,3 +453,33 @@ TEST_F(GridPixels, EditorOpensOnePixelInsideTheCurrentCell)
     EXPECT_EQ(editor->geometry(), QRect(99 + 3, 33 + 2, 64 - 3, 15));
     EXPECT_EQ(editor->text(), QStringLiteral("12.5"));
 }
+
+TEST_F(GridPixels, ARepaintBatchPaintsOnceAtTheEndOfTheOutermost)
+{
+    const quint64 before = grid.RepaintCount();
+    {
+        const tabulon::RepaintBatch outer(grid);
+        {
+            const tabulon::RepaintBatch inner(grid);
+            grid.setCellBackColor(1, 1, 0x0000FF);  // red, 0x00BBGGRR
+            grid.setCellFontBold(2, 1, true);
+            grid.Refresh();
+        }
+        EXPECT_TRUE(grid.InRepaintBatch());
+        EXPECT_EQ(grid.RepaintCount(), before);
+        EXPECT_EQ(pixel(centre(1, 1)), White) << "nothing painted inside the batch";
+    }
+    EXPECT_FALSE(grid.InRepaintBatch());
+    EXPECT_EQ(grid.RepaintCount(), before + 1);
+    EXPECT_EQ(pixel(centre(1, 1)), 0xFF0000u);
+    {
+        const tabulon::RepaintBatch nothingAsked(grid);
+    }
+    EXPECT_EQ(grid.RepaintCount(), before + 1);
+
+    // A grid that goes while a batch is open leaves the batch nothing to do.
+    auto* gone = new tabulon;
+    const tabulon::RepaintBatch orphan(*gone);
+    gone->setCellBackColor(0, 0, 0);
+    delete gone;
+}

@@ -6,7 +6,7 @@
 #include "core/program_settings.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
-#include "shell/window_catalogue.h"
+#include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
@@ -29,7 +29,7 @@ protected:
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
-        window_catalogue::Register_Windows();
+        program_windows::Register_Program_Windows();
         registered << window_names::frmΑΘεμ << window_names::frmΒΘεμ << window_names::frmΓΘεμ;
     }
     void TearDown() override

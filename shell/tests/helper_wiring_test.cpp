@@ -28,14 +28,6 @@ namespace {
 
 class HelperWiringTest : public ShellFixture {
 protected:
-    std::unique_ptr<frmMain> loadedMain()
-    {
-        auto main = std::make_unique<frmMain>(*store);
-        main->setQuitOnUnload(false);
-        main->MDIForm_Load();
-        main->show();
-        return main;
-    }
     void TearDown() override
     {
         PopUp_Point() = PopUpValue();

@@ -84,15 +84,6 @@ protected:
         shutdown_hooks::clearConnectionReleases();
         ShellFixture::TearDown();
     }
-
-    std::unique_ptr<frmMain> loadedMain()
-    {
-        auto main = std::make_unique<frmMain>(*store);
-        main->setQuitOnUnload(false);
-        main->MDIForm_Load();
-        main->show();
-        return main;
-    }
 };
 
 TEST_F(MainWindowTest, SettingsAreReadBeforeTheMenusAreBuilt)

@@ -10,7 +10,7 @@
 #include "networks/traverse_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
-#include "shell/window_catalogue.h"
+#include "shell/program_windows.h"
 #include "shell_test_support.h"
 
 #include <QLineEdit>
@@ -31,13 +31,8 @@ protected:
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
-        window_catalogue::Register_Windows();
-        registered << window_names::frmΑΘεμ << window_names::frmΒΘεμ << window_names::frmΓΘεμ
-                   << window_names::frmΧωροσταθμικό << window_names::frmΌδευση;
-        main = std::make_unique<frmMain>(*store);
-        main->setQuitOnUnload(false);
-        main->MDIForm_Load();
-        main->show();
+        program_windows::Register_Program_Windows();
+        main = loadedMain();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         ProgramSettings().AddPrecision = 1;
     }

@@ -8,8 +8,11 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/helpers/window_contract.h"
+#include "shell/helpers/window_names.h"
+#include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
+#include "surveying/computation_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -74,6 +77,11 @@ protected:
     {
         for (const QString& name : registered)
             window_registry::unregister(name);
+        // The start registers the program's windows and installs the frame's hooks:
+        // none of it outlives the test.
+        for (const QString& name : window_names::allWindowNames())
+            window_registry::unregister(name);
+        Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
         platform_api::setProgramStarter(previousStarter);
@@ -91,6 +99,16 @@ protected:
                 return window;
             });
         }
+    }
+
+    // A loaded and shown main window that does not end the program when it closes.
+    std::unique_ptr<frmMain> loadedMain()
+    {
+        auto main = std::make_unique<frmMain>(*store);
+        main->setQuitOnUnload(false);
+        main->MDIForm_Load();
+        main->show();
+        return main;
     }
 
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }

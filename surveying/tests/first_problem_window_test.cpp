@@ -143,7 +143,7 @@ TEST_F(FirstProblem, EraseRestartsTheNumberingAndKeepsChainedMode)
     EXPECT_EQ(caption("lblPoints(0)"), "12");
     EXPECT_EQ(window.Αριθμός_Σημείου(), 2);
     EXPECT_FALSE(window.Λύθηκε());
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
 }
 
 TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
@@ -172,7 +172,7 @@ TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
         EXPECT_EQ(box.requests()[0].AssistantType, c.messageType) << c.point;
         EXPECT_TRUE(QString::fromStdString(box.requests()[0].strLabels).startsWith(c.title)) << c.point;
         EXPECT_EQ(result(), shown) << c.point;
-        EXPECT_TRUE(looksLikeLink(window.lblOutPut(0))) << c.point;
+        EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link) << c.point;
         EXPECT_EQ(handedOver().Decimals, 3) << c.point;
     }
     EXPECT_EQ(window.Αριθμός_Σημείου(), 2);
@@ -184,16 +184,16 @@ TEST_F(FirstProblem, CaptionHandsOverOnlyWhileAResultIsHeld)
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
 
     calculate("1,2", "0", "1");
-    EXPECT_TRUE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link);
     clickOn(window.lblOutPut(0), Qt::RightButton);  // any button hands over
     EXPECT_EQ(menus.offers.size(), 1u);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
 
     press(window, "erase");
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
     clickOn(window.lblOutPut(0));
     EXPECT_EQ(menus.offers.size(), 1u) << "after erase";
 }

@@ -70,8 +70,8 @@ TEST_F(SecondProblem, OnlyAClickOnTheEquationCaptionHandsOver)
     clickOn(window.lblOutPut(2));
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
     calculate("0,0", "3,4");
-    EXPECT_TRUE(looksLikeLink(window.lblOutPut(2)));
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Link);
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(1));
     clickOn(window.lblOutPut(2), Qt::RightButton);
@@ -89,7 +89,7 @@ TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
     EXPECT_EQ(box.requests()[0].AssistantType, 6);
     EXPECT_EQ(shown(), QStringList({"40.96655", "5", "y = 1.33333333x + 0"}));
     EXPECT_EQ(window.Δεκαδικά(), 1);
-    EXPECT_TRUE(looksLikeLink(window.lblOutPut(2)));
+    EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Link);
     RecordedResultMenus menus;
     clickOn(window.lblOutPut(2));
     ASSERT_EQ(menus.offers.size(), 1u);
@@ -115,7 +115,7 @@ TEST_F(SecondProblem, EraseEmptiesEverythingAndTurnsTheLinkOff)
     EXPECT_TRUE(window.txtInput(0)->Text().isEmpty());
     EXPECT_TRUE(window.txtInput(1)->Text().isEmpty());
     EXPECT_TRUE(shown().isEmpty());
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(2)));
+    EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Plain);
     EXPECT_EQ(window.lblOutPut(2)->text(), "Εξίσωση Ευθείας : ");
     RecordedResultMenus menus;
     clickOn(window.lblOutPut(2));

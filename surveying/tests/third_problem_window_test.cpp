@@ -110,7 +110,7 @@ TEST_F(ThirdProblem, ResultCaptionHandsNothingOver)
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty());
-    EXPECT_FALSE(looksLikeLink(window.lblOutPut(0)));
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
 }
 
 }  // namespace

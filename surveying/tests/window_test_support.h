@@ -114,8 +114,15 @@ inline void clickOn(QWidget* caption, Qt::MouseButton button = Qt::LeftButton)
 // The lines of a result or log box.
 inline QStringList lines(const QPlainTextEdit* box) { return box->toPlainText().split('\n', Qt::SkipEmptyParts); }
 
-// Whether a caption shows the link look: underlined in blue.
-inline bool looksLikeLink(const QWidget* caption)
+// The look of a caption: a link (hand pointer, underlined, blue), plain (none of
+// these) or a mixture, which no caption should ever show.
+enum class Look { Plain, Link, Mixed };
+inline Look captionLook(const QWidget* caption)
 {
-    return caption->font().underline() && caption->palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+    const bool hand = caption->testAttribute(Qt::WA_SetCursor) && caption->cursor().shape() == Qt::PointingHandCursor;
+    const bool underlined = caption->font().underline();
+    const bool blue = caption->palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+    if (hand && underlined && blue)
+        return Look::Link;
+    return !hand && !underlined && !blue ? Look::Plain : Look::Mixed;
 }

@@ -7,6 +7,7 @@
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
+#include "exchange/cad/tests/open_drawing.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_points_dialog.h"
@@ -57,12 +58,6 @@ protected:
         saved = ProgramSettings();
         ProgramSettings().Layer = "Points";
         ProgramSettings().Ακρίβεια = 3;
-        cad().shutDown();
-        cad().setVersion("15.0");
-        cad().setPickSource(&picks);
-        cad().newDrawing();
-        ΕντολέςACAD::ACAD_App = nullptr;
-        ΕντολέςACAD::ACAD_Held = false;
         grid.setCols(3);
         grid.setRows(1);
     }
@@ -70,13 +65,10 @@ protected:
     {
         ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         ProgramSettings() = saved;
-        cad().setPickSource(nullptr);
-        cad().shutDown();
-        ΕντολέςACAD::ACAD_App = nullptr;
         ExcelTest::TearDown();
     }
-    static cad::Application& cad() { return cad::Application::instance(); }
-    static cad::Drawing& drawing() { return *cad().activeDocument(); }
+    static cad::Application& cad() { return OpenDrawing::app(); }
+    static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
 
     void fill(const Rows& rows)
     {
@@ -112,17 +104,14 @@ protected:
         ASSERT_TRUE(ΕντολέςACAD::ACAD_Insert_Point_Block({x, y, code}));
         ΕντολέςACAD::ACAD_Release();
     }
-    std::vector<const cad::BlockReference*> pointBlocks()
+    static std::vector<const cad::BlockReference*> pointBlocks()
     {
-        std::vector<const cad::BlockReference*> blocks;
-        for (const cad::Entity* e : drawing().modelSpace().entities())
-            if (e->kind() == cad::EntityKind::BlockReference)
-                blocks.push_back(static_cast<const cad::BlockReference*>(e));
-        return blocks;
+        return OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     }
 
     tabulon grid;
-    cad::ScriptedPicks picks;
+    OpenDrawing open;
+    cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
     ProgramSettingsRecord saved;
 };

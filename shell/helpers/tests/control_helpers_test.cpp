@@ -58,6 +58,9 @@ TEST(LinkLabel, OnGivesTheLinkLookOffTakesItBackOtherStatesDoNothing)
 
 namespace {
 
+// Twips round to whole pixels on the way in and out: two pixels of slack.
+constexpr double kSlack = 2 * 1440.0 / 96.0 + 1;
+
 // A workspace window of 6000 × 4000 twips inside a sub-window, with a control at
 // (300, 200), 1000 × 500 twips.
 class PlaceControlTest : public ::testing::Test {
@@ -81,39 +84,48 @@ protected:
     static int px(double value) { return twips::toPixels(value); }
     static double tw(int pixels) { return twips::fromPixels(pixels); }
 
+    struct Case {
+        int mode;
+        double value;
+        const char* what;  // the measure the mode changes
+        double expected;
+    };
+    // Places the control afresh for each case against the container and compares the
+    // measure in twips.
+    void expectPlaced(QWidget& container, const std::vector<Case>& cases)
+    {
+        for (const Case& c : cases) {
+            reset();
+            Place_Control(*control, container, c.mode, c.value);
+            const QRect g = control->geometry();
+            const std::string what = c.what;
+            const double actual = what == "width" ? tw(g.width()) : what == "left" ? tw(g.x())
+                                  : what == "top"  ? tw(g.y())     : tw(g.height());
+            EXPECT_NEAR(actual, c.expected, kSlack) << "mode " << c.mode << " " << c.value;
+        }
+    }
+
     QMdiArea area;
     QWidget* window = new QWidget;
     QWidget* control = new QWidget(window);
     QMdiSubWindow* sub = nullptr;
 };
 
-// Twips round to whole pixels on the way in and out: two pixels of slack.
-constexpr double kSlack = 2 * 1440.0 / 96.0 + 1;
-
 }  // namespace
 
 TEST_F(PlaceControlTest, ModesAgainstTheWindow)
 {
-    struct Case {
-        int mode;
-        double value;
-        const char* what;
-        double expected;
-    };
-    const Case cases[] = {
-        {1, 10, "width", 5400},  {2, 10, "left", 2500},   {3, 100, "top", 3400},
-        {9, 10, "height", 3790}, {10, 500, "width", 5690}, {4, 800, "height", 800},
-        {4, 300, "height", 500}, {5, 1500, "width", 1500}, {5, 900, "width", 1000},
-    };
-    for (const Case& c : cases) {
-        reset();
-        Place_Control(*control, *window, c.mode, c.value);
-        const QRect g = control->geometry();
-        const std::string what = c.what;
-        const double actual = what == "width" ? tw(g.width()) : what == "left" ? tw(g.x())
-                              : what == "top" ? tw(g.y()) : tw(g.height());
-        EXPECT_NEAR(actual, c.expected, kSlack) << "mode " << c.mode;
-    }
+    expectPlaced(*window, {
+                              {1, 10, "width", 5400},
+                              {2, 10, "left", 2500},
+                              {3, 100, "top", 3400},
+                              {9, 10, "height", 3790},
+                              {10, 500, "width", 5690},  // the value is not used
+                              {4, 800, "height", 800},
+                              {4, 300, "height", 500},
+                              {5, 1500, "width", 1500},
+                              {5, 900, "width", 1000},
+                          });
     reset();
     Place_Control(*control, *window, 11);  // no such mode
     EXPECT_EQ(control->geometry(), QRect(px(300), px(200), px(1000), px(500)));
@@ -138,24 +150,10 @@ TEST_F(PlaceControlTest, ModesAgainstASibling)
 {
     auto* below = new QWidget(window);
     below->setGeometry(px(600), px(2000), px(3000), px(400));  // its outer size is the reference
-    struct Case {
-        int mode;
-        double value;
-        const char* what;
-        double expected;
-    };
-    const Case cases[] = {
-        {6, 10, "width", 600 + 3000 - 300},  // right edges lined up
-        {7, 100, "height", 2000 - 200 - 100},
-        {8, 100, "top", 2000 - 500 - 100},
-        {1, 10, "width", 3000 - 600},
-    };
-    for (const Case& c : cases) {
-        reset();
-        Place_Control(*control, *below, c.mode, c.value);
-        const QRect g = control->geometry();
-        const std::string what = c.what;
-        const double actual = what == "width" ? tw(g.width()) : what == "top" ? tw(g.y()) : tw(g.height());
-        EXPECT_NEAR(actual, c.expected, kSlack) << "mode " << c.mode;
-    }
+    expectPlaced(*below, {
+                             {6, 10, "width", 600 + 3000 - 300},  // right edges lined up
+                             {7, 100, "height", 2000 - 200 - 100},
+                             {8, 100, "top", 2000 - 500 - 100},
+                             {1, 10, "width", 3000 - 600},
+                         });
 }

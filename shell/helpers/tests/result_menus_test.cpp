@@ -8,6 +8,7 @@
 #include "core/popup_point.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
+#include "exchange/cad/tests/open_drawing.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
@@ -32,33 +33,19 @@ protected:
         saved = ProgramSettings();
         ProgramSettings().Layer = "Points";
         ProgramSettings().AddPrecision = 1;
-        cad().shutDown();
-        cad().setVersion("15.0");
-        cad().setPickSource(&picks);
-        cad().newDrawing();
-        ΕντολέςACAD::ACAD_App = nullptr;
-        ΕντολέςACAD::ACAD_Held = false;
         PopUp_Point() = PopUpValue();
     }
     void TearDown() override
     {
         PopUp_Point() = PopUpValue();
         ProgramSettings() = saved;
-        cad().setPickSource(nullptr);
-        cad().shutDown();
-        ΕντολέςACAD::ACAD_App = nullptr;
         ExcelTest::TearDown();
     }
-    static cad::Application& cad() { return cad::Application::instance(); }
-    static cad::Drawing& drawing() { return *cad().activeDocument(); }
+    static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
     template <class T>
-    std::vector<const T*> entitiesOf(cad::EntityKind kind)
+    static std::vector<const T*> entitiesOf(cad::EntityKind kind)
     {
-        std::vector<const T*> found;
-        for (const cad::Entity* e : drawing().modelSpace().entities())
-            if (e->kind() == kind)
-                found.push_back(static_cast<const T*>(e));
-        return found;
+        return OpenDrawing::entitiesOf<T>(kind);
     }
     void useLayer(const std::string& name)
     {
@@ -68,7 +55,7 @@ protected:
         ΕντολέςACAD::ACAD_Release();
     }
 
-    cad::ScriptedPicks picks;
+    OpenDrawing open;
     ProgramSettingsRecord saved;
 };
 
