@@ -230,10 +230,16 @@ public:
     // outermost batch repaints once, when something was marked. A host shading many
     // cells opens one around the loop:
     //     { tabulon::RepaintBatch batch(grid); for (...) grid.setCellBackColor(c, r, colour); }
+    // (Inline over the grid's own members, so that it needs no export of its own.)
     class RepaintBatch {
     public:
-        explicit RepaintBatch(tabulon& grid);
-        ~RepaintBatch();
+        explicit RepaintBatch(tabulon& grid) : m_grid(&grid) { grid.BeginRepaintBatch(); }
+        // The grid may have gone with its window while the batch was open.
+        ~RepaintBatch()
+        {
+            if (m_grid)
+                m_grid->EndRepaintBatch();
+        }
         RepaintBatch(const RepaintBatch&) = delete;
         RepaintBatch& operator=(const RepaintBatch&) = delete;
 
@@ -327,6 +333,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // -- repaint batches (tabulon_scrolling.cpp)
+    void BeginRepaintBatch();
+    void EndRepaintBatch();
+
     // -- model (tabulon_model.cpp)
     void applyRowCount(qint32 n);
     void applyColCount(qint32 n);

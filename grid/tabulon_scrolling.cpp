@@ -182,17 +182,16 @@ void tabulon::changeEvent(QEvent* e)
 
 // ---- repaint batches ---------------------------------------------------------------------
 
-tabulon::RepaintBatch::RepaintBatch(tabulon& grid)
-    : m_grid(&grid)
+void tabulon::BeginRepaintBatch()
 {
-    ++grid.m_batchDepth;
+    ++m_batchDepth;
 }
 
-// The grid may have gone with its window while the batch was open.
-tabulon::RepaintBatch::~RepaintBatch()
+// The end of the outermost batch repaints, when a repaint was asked for inside it.
+void tabulon::EndRepaintBatch()
 {
-    if (!m_grid || --m_grid->m_batchDepth > 0 || !m_grid->m_batchMarked)
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_batchMarked)
         return;
-    m_grid->m_batchMarked = false;
-    m_grid->Refresh();
+    m_batchMarked = false;
+    Refresh();
 }
