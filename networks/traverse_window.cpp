@@ -121,8 +121,10 @@ TraverseWindow::TraverseWindow(QWidget* parent)
                {{QStringLiteral("Κωδ."), 40, 0, true}, {QStringLiteral("X"), 80, 0, true},
                 {QStringLiteral("Y"), 80, 0, true}},
                options);
-    for (tabulon* grid : grids_)
+    for (tabulon* grid : grids_) {
         grid->setGridLineColor(0x00C0C0C0);
+        grid->setBackColorFixed(0x00C0C0C0);
+    }
     for (int i = 0; i < 4; ++i) {
         tabulon* grid = Grid(i);
         connect(grid, &tabulon::BeforeEdit, this, [this, i](qint16& row, qint16& col, bool&) {

@@ -236,6 +236,13 @@ TEST_F(TraverseTest, MissingValuesAreNamedInOrderAndChangeNothing)
          "Η απόσταση στην 2η γραμμή. δεν είναι θετική.|Δώστε το μήκος της πλευράς σε μέτρα.", 5},
         {"the last angle missing", [](TraverseTest& t) { t.grid(kAngles).setTextMatrix(5, 2, ""); },
          "Παρακαλώ συμπληρώστε την γωνία θλάσης στην τελευταία γραμμή.", 4},
+        // The adjustment's own message; it gives no result.
+        {"back-sight on the start station",
+         [](TraverseTest& t) {
+             t.grid(kKnown).setTextMatrix(1, 2, "476250.000");
+             t.grid(kKnown).setTextMatrix(1, 3, "4204700.000");
+         },
+         "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -248,7 +255,9 @@ TEST_F(TraverseTest, MissingValuesAreNamedInOrderAndChangeNothing)
         const auto asked = calc();
         ASSERT_EQ(asked.size(), 1u);
         EXPECT_EQ(asked[0].strLabels.substr(0, c.labels.size()), c.labels);
-        EXPECT_EQ(asked[0].AssistantType, c.messageType);
+        if (c.messageType != 0) {
+            EXPECT_EQ(asked[0].AssistantType, c.messageType);
+        }
         QStringList after;
         for (int g = 0; g < 4; ++g)
             after << gridTexts(grid(g));
