@@ -348,6 +348,11 @@ bool ComputationWindow::event(QEvent* event)
     return handled;
 }
 
+QSize ComputationWindow::sizeHint() const
+{
+    return {twips::toPixels(spec_.clientWidth), twips::toPixels(spec_.clientHeight)};
+}
+
 void ComputationWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);

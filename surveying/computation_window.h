@@ -343,6 +343,9 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The client size of the window's spec: a workspace sub-window sizes itself by
+    // it (a window without a layout has no size hint of its own).
+    QSize sizeHint() const override;
 
 private:
     struct HandOver {

@@ -186,6 +186,8 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << sizable;
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
+        // The window keeps its client size in the sub-window, sizable or not.
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
 
         // Follow-up windows are placed by the outer rectangle, in twips.
         PointGridWindow::Move_Window(shown, 750, 1500);
