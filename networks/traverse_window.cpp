@@ -72,7 +72,7 @@ double numberIn(const tabulon& grid, int row, int col)
 
 TraverseWindow::TraverseWindow(QWidget* parent)
     : ComputationWindow({window_names::frmΌδευση, QStringLiteral("Όδευση"),
-                         QStringLiteral("Manual\\Manual_Syn_Odeysi.htm"), 10200, 6600, true},
+                         QStringLiteral("Manual\\Manual_Syn_Odeysi.htm"), 11400, 6600, true},
                         parent)
 {
     setMinimumSize(twips::toPixels(6500), twips::toPixels(4000));
@@ -93,7 +93,7 @@ TraverseWindow::TraverseWindow(QWidget* parent)
 
     tabs_ = new QTabWidget(this);
     tabs_->setObjectName(QStringLiteral("SSTab1"));
-    Place(tabs_, {3690, 600, 6400, 5900});
+    Place(tabs_, {3690, 600, 7600, 5900});
     Build_Measurements_Tab();
     solutionPage_ = new QWidget;
     solutionPage_->setObjectName(QStringLiteral("SolutionPage"));
@@ -117,9 +117,11 @@ TraverseWindow::TraverseWindow(QWidget* parent)
                {{QStringLiteral("Πλευρά"), 50, 0, true}, {QStringLiteral("S"), 90, 2},
                 {QStringLiteral("δS (cm)"), 70, 0, true}},
                options);
+    // Coordinates as wide as in the known-points grid, so that seven digits and three
+    // decimals show whole.
     Setup_Grid(Grid(kSolution),
-               {{QStringLiteral("Κωδ."), 40, 0, true}, {QStringLiteral("X"), 80, 0, true},
-                {QStringLiteral("Y"), 80, 0, true}},
+               {{QStringLiteral("Κωδ."), 40, 0, true}, {QStringLiteral("X"), 90, 0, true},
+                {QStringLiteral("Y"), 90, 0, true}},
                options);
     for (tabulon* grid : grids_) {
         grid->setGridLineColor(0x00C0C0C0);
@@ -193,7 +195,7 @@ void TraverseWindow::Build_Measurements_Tab()
     page->setObjectName(QStringLiteral("MeasurementsPage"));
     splitter_ = new Splitter(page);
     splitter_->setObjectName(QStringLiteral("Splitter1"));
-    Place(splitter_, {90, 90, 6100, 5200});
+    Place(splitter_, {90, 90, 7300, 5200});
     const QString captions[] = {QStringLiteral("Γωνιακό Σφάλμα  :"), QStringLiteral("Γραμμικό Σφάλμα  :")};
     const QString designTexts[] = {QStringLiteral("Wβ  :"), QStringLiteral("δs   :")};
     for (int i = 0; i < 2; ++i) {
@@ -225,7 +227,9 @@ void TraverseWindow::Build_Measurements_Tab()
     splitter_->setLabel2_Visible(true);
     splitter_->setControl1(pictures_[0]);
     splitter_->setControl2(pictures_[1]);
-    splitter_->setLeftTopSize(2696);
+    // Half each: both grids have the same columns (a first pane of 2696 twips would
+    // hide part of the angles grid).
+    splitter_->setLeftTopSize(QStringLiteral("50%"));
     tabs_->addTab(page, QStringLiteral("  Μετρήσεις  "));
     page->installEventFilter(this);
 }
