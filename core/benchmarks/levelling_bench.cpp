@@ -1,6 +1,7 @@
 // A levelling network of 1 000 unknown heights and 3 000 weighted lines, adjusted as
 // the program does (the sparse path at this size; goal: under 0.15 s on one core) and
-// through the dense matrix operations for comparison.
+// through the dense matrix operations for comparison; and the size of the levelling
+// window's full table, 255 unknown heights and 32 640 lines.
 
 #include "core/levelling.h"
 
@@ -64,6 +65,6 @@ void BM_LevellingNetworkDense(benchmark::State& state) { adjust(state, mthΣυν
 
 }  // namespace
 
-BENCHMARK(BM_LevellingNetwork)->Args({1000, 3000})->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LevellingNetworkDense)->Args({1000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevellingNetwork)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevellingNetworkDense)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();
