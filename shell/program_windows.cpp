@@ -2,9 +2,13 @@
 
 #include "networks/levelling_window.h"
 #include "networks/traverse_window.h"
+#include "shell/about_window.h"
+#include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
+#include "shell/options_window.h"
 #include "shell/platform_api.h"
+#include "shell/update_search.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
 #include "surveying/first_problem_window.h"
@@ -26,11 +30,20 @@ void registerWindow(const QString& name)
 
 void Register_Program_Windows()
 {
+    registerWindow<frmOptions>(window_names::frmΕπιλογές);     // one modeless instance
+    registerWindow<frmCalculator>(window_names::frmCalculator);  // a new workspace window each time
+    registerWindow<frmAbout>(window_names::frmAbout);          // modal
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
     registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
     registerWindow<TraverseWindow>(window_names::frmΌδευση);
+}
+
+void Register_Program_Actions(SettingsStore& store)
+{
+    window_registry::registerAction(window_registry::kUpdateSearch,
+                                    [&store] { update_search::Search_For_Update(false, store); });
 }
 
 void Install_Frame_Hooks(frmMain& main)
