@@ -1,6 +1,7 @@
 #include "platform/cad/dxf_file.h"
 
 #include "platform/cad/drawing.h"
+#include "platform/files/write_failure.h"
 
 #include <dl_creationadapter.h>
 #include <dl_dxf.h>
@@ -458,25 +459,29 @@ std::string toDxfText(const Drawing& d)
 
 bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error)
 {
+    const QString name = QString::fromStdString(path);
+    auto fail = [&](const QString& systemError, qint64 bytes) {
+        if (error)
+            *error = files::writeFailureReason(name, bytes, systemError).toStdString();
+        return false;
+    };
+    // A file the user protected is not replaced, whoever runs the program.
+    if (files::isWriteProtected(name))
+        return fail({}, 0);
     const std::string text = toDxfText(drawing);
-    QSaveFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::WriteOnly)) {
-        if (error)
-            *error = file.errorString().toStdString();
-        return false;
-    }
-    const qint64 written = file.write(text.data(), static_cast<qint64>(text.size()));
-    if (written != static_cast<qint64>(text.size())) {
-        if (error)
-            *error = file.errorString().toStdString();
+    const auto size = static_cast<qint64>(text.size());
+    // The new file is written beside the old one and takes its place only when whole;
+    // the file a link points to is the one replaced, with its permissions.
+    QSaveFile file(name);
+    if (!file.open(QIODevice::WriteOnly))
+        return fail(file.errorString(), size);
+    if (file.write(text.data(), size) != size) {
+        const QString systemError = file.errorString();
         file.cancelWriting();
-        return false;
+        return fail(systemError, size);
     }
-    if (!file.commit()) {
-        if (error)
-            *error = file.errorString().toStdString();
-        return false;
-    }
+    if (!file.commit())
+        return fail(file.errorString(), size);
     return true;
 }
 

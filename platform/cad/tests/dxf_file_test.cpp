@@ -1,12 +1,18 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+
+#include <sys/mount.h>
 
 using namespace cad;
 
@@ -328,4 +334,108 @@ TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
         ASSERT_TRUE(check.open(QIODevice::ReadOnly));
         EXPECT_EQ(check.readAll(), QByteArray("old"));
     }
+}
+
+namespace {
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// A small file system of its own, mounted on a folder while the object lives; not
+// mounted where the test may not mount one.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_)
+            why_ = std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    bool makeReadOnly() const
+    {
+        return ::mount("tmpfs", folder_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+}  // namespace
+
+// The file a link points to is replaced and keeps its permissions; a write-protected
+// file is refused (also for the superuser) and stays as it was.
+TEST(DxfFile, SavingOverALinkOrAProtectedFileKeepsWhatTheUserSetUp)
+{
+    QTemporaryDir dir;
+    Drawing d;
+    d.modelSpace().addPoint({1, 2, 0});
+    const QString real = dir.filePath("real.dxf");
+    const QString link = dir.filePath("link.dxf");
+    ASSERT_TRUE(QFile(real).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    std::string error;
+    ASSERT_TRUE(dxf::saveDrawing(d, link.toStdString(), &error)) << error;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(real).left(8), dxf::toDxfText(d).substr(0, 8).c_str());
+    const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+    EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString locked = dir.filePath("locked.dxf");
+    QFile old(locked);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_FALSE(dxf::saveDrawing(d, locked.toStdString(), &error));
+    EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(locked), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing left beside the files";
+}
+
+// A full disk and a read-only file system are named as such; the old file stays
+// whole and no temporary file is left behind.
+TEST(DxfFile, AFailedSaveSaysWhatFailed)
+{
+    QTemporaryDir dir;
+    Drawing small;
+    small.modelSpace().addPoint({1, 2, 0});
+    Drawing big;
+    for (int i = 0; i < 3000; ++i)
+        big.modelSpace().addPoint({i * 1.5, i * 2.5, 0});
+    std::string error;
+    EXPECT_FALSE(dxf::saveDrawing(small, dir.filePath("missing/x.dxf").toStdString(), &error));
+    EXPECT_NE(error.find("δεν υπάρχει"), std::string::npos) << error;
+
+    const QString mountPoint = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    SmallFileSystem fs(mountPoint);
+    if (!fs.mounted())
+        GTEST_SKIP() << "no small file system to fill here (mount: " << fs.why() << ")";
+    const QString path = QDir(mountPoint).filePath("σχέδιο.dxf");
+    ASSERT_TRUE(dxf::saveDrawing(small, path.toStdString(), &error)) << error;
+    const QByteArray before = fileBytes(path);
+    EXPECT_FALSE(dxf::saveDrawing(big, path.toStdString(), &error));
+    EXPECT_NE(error.find("χώρος"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(fs.makeReadOnly());
+    EXPECT_FALSE(dxf::saveDrawing(small, path.toStdString(), &error));
+    EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
+    EXPECT_NE(error.find("σύστημα αρχείων"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(path), before);
 }
