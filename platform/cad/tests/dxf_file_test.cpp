@@ -1,9 +1,11 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/peer_reader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -11,6 +13,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <map>
+#include <sstream>
 
 #include <sys/mount.h>
 
@@ -292,14 +296,15 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
          "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n0\nENDBLK\n8\n0\n"
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + modelLine + end,
          1, true},
+        // In another plane an entity would land elsewhere than it is: left out.
         {"mirrored circle",
          "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n5\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n" +
              end,
-         1, true},
+         0, true},
         {"mirrored reference",
          "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n5\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n" + end,
-         1, true},
-        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
+         0, true},
+        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 2, true},
     };
     for (const auto& c : cases) {
         Drawing d;
@@ -438,4 +443,102 @@ TEST(DxfFile, AFailedSaveSaysWhatFailed)
     EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
     EXPECT_NE(error.find("σύστημα αρχείων"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
+}
+
+namespace {
+
+// The handles of a file's text (groups 5 and 105) and the seed its header gives.
+struct Handles {
+    unsigned long long largest = 0;
+    unsigned long long seed = 0;
+    int count = 0;
+};
+
+Handles handlesOf(const std::string& text)
+{
+    Handles h;
+    std::istringstream lines(text);
+    std::string code, value;
+    bool seedNext = false;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        const auto trimmed = code.substr(code.find_first_not_of(' '));
+        if (trimmed == "9")
+            seedNext = value == "$HANDSEED";
+        if (trimmed != "5" && trimmed != "105")
+            continue;
+        const unsigned long long handle = std::stoull(value, nullptr, 16);
+        if (seedNext) {
+            h.seed = handle;
+            seedNext = false;
+        } else {
+            h.largest = std::max(h.largest, handle);
+            ++h.count;
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+// A file of many marked points passes handle FFFF: the seed lies above every handle,
+// so that a program adding entities gives none a handle already in use.
+TEST(DxfFile, TheHandleSeedLiesAboveEveryHandle)
+{
+    Drawing d;
+    d.blocks().add("DovuzeVizaz", {}).addAttribute(1, 0, "Code", {0, 0, 0}, "CODE", "");
+    for (int i = 0; i < 25000; ++i)
+        d.modelSpace().insertBlock({i * 1.0, 0, 0}, "DovuzeVizaz", 1, 1, 1, 0);
+    const Handles h = handlesOf(dxf::toDxfText(d));
+    EXPECT_GT(h.largest, 0xFFFFu);
+    EXPECT_GT(h.seed, h.largest);
+    EXPECT_GE(h.count, 3 * 25000);
+}
+
+// The program's own file, read by an independent reader: strictly, its audit finding
+// nothing to mend, the Greek names and the rotations of texts and attributes as written.
+TEST(DxfFile, AnIndependentReaderTakesTheSavedDrawingAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("peer.dxf");
+    Drawing d;
+    fillDrawing(d);
+    d.modelSpace().addText("Γωνία 30", {5, 5, 0}, 1).setRotation(M_PI / 6);
+    d.modelSpace().addText("45° ±0.5 ⌀200 50% 中", {5, 9, 0}, 1);
+    d.modelSpace().insertBlock({9, 9, 0}, "DovuzeVizaz", 1, 1, 1, M_PI / 6).getAttributes()[0]->setTextString("Σ30");
+    auto& m = d.modelSpace();
+    m.addHatch(1, "SOLID", false).appendOuterLoop({&m.addCircle({50, 50, 0}, 5)});
+    std::string error;
+    ASSERT_TRUE(dxf::saveDrawing(d, path.toStdString(), &error)) << error;
+
+    const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
+    if (!peer.skip.empty())
+        GTEST_SKIP() << peer.skip;
+    const QJsonObject& r = peer.result;
+    ASSERT_FALSE(r.contains("refused")) << r.value("refused").toString().toStdString();
+    auto json = [](const QJsonValue& v) { return QJsonDocument(v.toArray()).toJson().toStdString(); };
+    EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << json(r.value("errors"));
+    EXPECT_TRUE(r.value("fixes").toArray().isEmpty()) << json(r.value("fixes"));
+    EXPECT_EQ(r.value("encoding").toString(), "cp1253");
+    EXPECT_TRUE(r.value("layers").toArray().contains(QStringLiteral("Σημεία"))) << json(r.value("layers"));
+    for (const char* type : {"INSERT", "POINT", "LINE", "XLINE", "RAY", "CIRCLE", "TEXT", "HATCH"})
+        EXPECT_TRUE(r.value("entities").toArray().contains(QString(type))) << type;
+
+    std::map<QString, double> rotations;  // degrees, as the reader gives them
+    for (const QJsonValue text : r.value("texts").toArray())
+        rotations[text.toObject().value("text").toString()] = text.toObject().value("rotation").toDouble();
+    EXPECT_NEAR(rotations[QStringLiteral("Γωνία 30")], 30.0, 1e-9);
+    EXPECT_NEAR(rotations[QStringLiteral("y = 1.5x - 12.25 Ωμέγα")], std::atan(1.5) * 180.0 / M_PI, 1e-9);
+    bool found = false;
+    for (const QJsonValue a : r.value("attribs").toArray())
+        if (a.toObject().value("text").toString() == QStringLiteral("Σ30")) {
+            found = true;
+            EXPECT_NEAR(a.toObject().value("rotation").toDouble(), 30.0, 1e-9);
+        }
+    EXPECT_TRUE(found) << json(r.value("attribs"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Handles h = handlesOf(file.readAll().toStdString());
+    EXPECT_EQ(r.value("handseed").toString().toULongLong(nullptr, 16), h.seed);
+    EXPECT_GT(h.seed, h.largest);
 }
