@@ -44,6 +44,10 @@ void HatchReader::pair(int code, const std::string& value)
             solid_ = integer(value) != 0;
         else if (code == 91)
             stage_ = Stage::Paths;
+        else if (code == 92) {  // a path, its count missing or refused
+            stage_ = Stage::Paths;
+            pathPair(code, value);
+        }
         break;
     case Stage::Pattern:
         if (code == 52)

@@ -218,6 +218,93 @@ TEST(DxfFile, GreekFromTheCodePageAndFromUtf8ReadsTheSame)
     }
 }
 
+namespace {
+
+// The value of the first pair with that code after the first "0 <word>" of a file.
+std::string valueAfter(const std::string& text, const std::string& word, int code)
+{
+    std::istringstream lines(text);
+    std::string c, v;
+    bool inside = false;
+    while (std::getline(lines, c) && std::getline(lines, v)) {
+        const int number = std::stoi(c);
+        if (number == 0)
+            inside = !inside && v == word;
+        else if (inside && number == code)
+            return v;
+    }
+    return {};
+}
+
+}  // namespace
+
+// A rotation is written in degrees and read as such, once: 30° is π/6, in the file
+// "30", whoever wrote it.
+TEST(DxfFile, TextRotationsAreDegreesInTheFile)
+{
+    Drawing d;
+    d.modelSpace().addText("κλίση", {0, 0, 0}, 1).setRotation(M_PI / 6);
+    const std::string text = dxf::toDxfText(d);
+    EXPECT_NEAR(std::stod(valueAfter(text, "TEXT", 50)), 30.0, 1e-9);
+
+    const std::string foreign = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n1\nA\n50\n30\n"
+                                "0\nENDSEC\n0\nEOF\n";
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(foreign, loaded, report)) << report.error;
+    EXPECT_NEAR(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).rotation(), M_PI / 6, 1e-12);
+}
+
+// The header declares the Greek code page: Greek is written in its bytes, so that
+// strict readers take the names; only what the code page lacks becomes an escape.
+TEST(DxfFile, GreekIsWrittenInTheCodePageTheHeaderDeclares)
+{
+    Drawing d;
+    d.layers().add("Σημεία");
+    d.setActiveLayer("Σημεία");
+    d.modelSpace().addText("Ωμέγα 中", {0, 0, 0}, 1);
+    const std::string text = dxf::toDxfText(d);
+    EXPECT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1253\n"), std::string::npos);
+    EXPECT_EQ(valueAfter(text, "TEXT", 8), "\xD3\xE7\xEC\xE5\xDF\xE1");  // Σημεία in Windows-1253
+    EXPECT_EQ(valueAfter(text, "TEXT", 1), "\xD9\xEC\xDD\xE3\xE1 \\U+4E2D");
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("g.dxf").toStdString();
+    ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report));
+    EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace()));
+}
+
+// %%d, %%p, %%c and %%% are °, ±, ⌀ and %; texts that hold those characters, or
+// percent signs next to them, come back as they were.
+TEST(DxfFile, SpecialCodesOfTextsReadAndRoundTrip)
+{
+    const std::string foreign = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                                "1\n45%%d %%P0.5 %%c200 100%%% %%u\xCF%%u\n0\nENDSEC\n0\nEOF\n";
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(foreign, loaded, report)) << report.error;
+    EXPECT_EQ(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).textString(), "45° ±0.5 ⌀200 100% Ï");
+    EXPECT_EQ(report.dropped.size(), 1u) << "the underline switches: " << dxf::droppedSummary(report);
+
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("codes.dxf").toStdString();
+    for (const std::string value : {"45°", "%°", "50% ±", "%%d stays", "%%", "a%", "⌀%%%"}) {
+        Drawing d;
+        d.modelSpace().addText(value, {0, 0, 0}, 1);
+        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+        Drawing back;
+        dxf::LoadReport again;
+        ASSERT_TRUE(dxf::loadDrawing(back, path, again));
+        EXPECT_EQ(static_cast<const TextEntity&>(*back.modelSpace().item(0)).textString(), value);
+        EXPECT_FALSE(again.lossy()) << value << ": " << dxf::droppedSummary(again);
+    }
+    Drawing degrees;
+    degrees.modelSpace().addText("45°", {0, 0, 0}, 1);
+    EXPECT_EQ(valueAfter(dxf::toDxfText(degrees), "TEXT", 1), "45%%d");
+}
+
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
 {
     Drawing d;
