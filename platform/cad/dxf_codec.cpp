@@ -221,10 +221,14 @@ std::string encodeName(const std::string& utf8)
 
 std::string encodeTextValue(const std::string& utf8)
 {
-    const std::u32string text = codePoints(utf8);
-    bool hasCode = utf8.find("%%") != std::string::npos;
-    for (char32_t c : text)
-        hasCode = hasCode || c == kDegree || c == kPlusMinus || c == kDiameter;
+    // °, ± and ⌀ in UTF-8 (C2 B0, C2 B1, E2 8C 80), or a "%%" that would read as a code.
+    bool hasCode = false;
+    for (std::size_t i = 0; i + 1 < utf8.size() && !hasCode; ++i) {
+        const auto c = static_cast<unsigned char>(utf8[i]);
+        const auto next = static_cast<unsigned char>(utf8[i + 1]);
+        hasCode = (c == '%' && next == '%') || (c == 0xC2 && (next == 0xB0 || next == 0xB1)) ||
+                  (c == 0xE2 && next == 0x8C && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 2]) == 0x80);
+    }
     if (!hasCode)
         return encodeName(utf8);
     // Once the text holds a code, every "%" of its own is written as one, so that none

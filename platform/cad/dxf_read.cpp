@@ -21,14 +21,18 @@
 #include <QFile>
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <optional>
 #include <set>
 #include <sstream>
+#include <string_view>
 
 namespace cad::dxf {
 
 namespace {
+
+using namespace std::string_view_literals;
 
 constexpr double kDegToRad = M_PI / 180.0;
 // Ends the library's entity when what follows is read by the reader or left out.
@@ -69,13 +73,13 @@ std::string badValue(int code)
     return "μη έγκυρες τιμές (κωδικός " + std::to_string(code) + ", αγνοήθηκαν)";
 }
 
-bool isTextEntity(const std::string& word) { return word == "TEXT" || word == "ATTRIB" || word == "ATTDEF"; }
+bool isTextEntity(std::string_view word) { return word == "TEXT"sv || word == "ATTRIB"sv || word == "ATTDEF"sv; }
 
 // The entities the library reads for the reader.
-bool isLibraryEntity(const std::string& word)
+bool isLibraryEntity(std::string_view word)
 {
-    return word == "POINT" || word == "LINE" || word == "XLINE" || word == "RAY" || word == "CIRCLE" ||
-           word == "TEXT";
+    return word == "POINT"sv || word == "LINE"sv || word == "XLINE"sv || word == "RAY"sv || word == "CIRCLE"sv ||
+           word == "TEXT"sv;
 }
 
 // Circles, texts, references and hatches are given in the coordinates of their own
@@ -95,11 +99,8 @@ bool isLostBlock(const std::string& name)
     return kind != 'D' && kind != 'X';
 }
 
-double real(const std::string& value, double fallback) { return parseReal(value).value_or(fallback); }
-int integer(const std::string& value, int fallback = 0)
-{
-    return static_cast<int>(parseInteger(value).value_or(fallback));
-}
+// A whole number already known to lie within its group code's type.
+int whole(double number) { return static_cast<int>(number); }
 
 // What every entity the reader reads itself has: layer, colour, space and plane.
 struct Common {
@@ -109,15 +110,15 @@ struct Common {
     double normal[3] = {0.0, 0.0, 1.0};
 
     // True when the pair was one of these.
-    bool take(int code, const std::string& value)
+    bool take(int code, const std::string& value, double number)
     {
         switch (code) {
         case 8: layer = value; return true;
-        case 62: color = integer(value, kColorByLayer); return true;
-        case 67: paperSpace = integer(value) != 0; return true;
-        case 210: normal[0] = real(value, 0.0); return true;
-        case 220: normal[1] = real(value, 0.0); return true;
-        case 230: normal[2] = real(value, 1.0); return true;
+        case 62: color = whole(number); return true;
+        case 67: paperSpace = whole(number) != 0; return true;
+        case 210: normal[0] = number; return true;
+        case 220: normal[1] = number; return true;
+        case 230: normal[2] = number; return true;
         default: return false;
         }
     }
@@ -156,23 +157,34 @@ public:
             expectSectionName_ = false;
             section_ = value;
             feed(code, value);
-            route_ = section_ == "HEADER" ? Route::Header : Route::Skip;
+            route_ = section_ == "HEADER"sv ? Route::Header : Route::Skip;
             return;
         }
-        if (code < 1000 && !isValidValue(code, value)) {
-            ++report_.dropped[badValue(code)];
-            return;
+        // Each number is read once, as the type its code stands for.
+        double number = 0.0;
+        if (const ValueKind kind = code < 1000 ? valueKind(code) : ValueKind::Text; kind != ValueKind::Text) {
+            std::optional<double> parsed;
+            if (kind == ValueKind::Real)
+                parsed = parseReal(value);
+            else if (const auto whole = parseInteger(value, kind))
+                parsed = static_cast<double>(*whole);
+            if (!parsed) {
+                ++report_.dropped[badValue(code)];
+                return;
+            }
+            number = *parsed;
         }
         if (code == 100 || code == 101) {
             // Newer releases append parts of their own to an entity (an attribute's
             // record, the text object of a multi-line attribute), where the same codes
             // mean other things: they are not read.
             subclass_ = code == 101 ? std::string("Embedded Object") : value;
+            foreignPart_ = code == 101 || subclass_ == "AcDbXrecord"sv;
             return;
         }
-        if (code < 1000 && (subclass_ == "AcDbXrecord" || subclass_ == "Embedded Object"))
+        if (code < 1000 && foreignPart_)
             return;
-        observe(code, value);
+        observe(code, value, number);
         switch (route_) {
         case Route::Library:
             if (code == 8)
@@ -182,8 +194,8 @@ public:
             if (code < 1000)
                 feed(code, value);
             break;
-        case Route::Header: headerPair(code, value); break;
-        case Route::Own: ownPair(code, value); break;
+        case Route::Header: headerPair(code, value, number); break;
+        case Route::Own: ownPair(code, value, number); break;
         case Route::Skip: break;
         }
     }
@@ -261,7 +273,7 @@ private:
         // The library ends its entity at the next "0" it sees: this word, when it
         // goes to the library, or a pause. Its callbacks add the entity; what the
         // entity lost counts only when it was kept.
-        const bool toLibrary = word == "SECTION" || word == "ENDSEC" || word == "EOF" ||
+        const bool toLibrary = word == "SECTION"sv || word == "ENDSEC"sv || word == "EOF"sv ||
                                (inEntitySection() && isLibraryEntity(word) && !skipping_);
         if (toLibrary)
             feed(0, word);
@@ -270,31 +282,32 @@ private:
         libraryBusy_ = toLibrary && isLibraryEntity(word);
         commitLosses();
         // Attributes follow their reference directly.
-        if (word != "ATTRIB")
+        if (word != "ATTRIB"sv)
             reference_ = nullptr;
 
         word_ = word;
         subclass_.clear();
+        foreignPart_ = false;
         route_ = Route::Skip;
         own_ = Own::None;
         rawLayer_ = "0";
         rawText_.clear();
-        if (word == "SECTION") {
+        if (word == "SECTION"sv) {
             expectSectionName_ = true;
             sawSection_ = true;
             route_ = Route::Library;
             return;
         }
-        if (word == "ENDSEC" || word == "EOF") {
+        if (word == "ENDSEC"sv || word == "EOF"sv) {
             section_.clear();
             return;
         }
-        if (section_ == "TABLES") {
-            if (word == "LAYER")
+        if (section_ == "TABLES"sv) {
+            if (word == "LAYER"sv)
                 startOwn(Own::Layer);
-        } else if (section_ == "BLOCKS" && word == "BLOCK") {
+        } else if (section_ == "BLOCKS"sv && word == "BLOCK"sv) {
             startOwn(Own::Block);
-        } else if (section_ == "BLOCKS" && word == "ENDBLK") {
+        } else if (section_ == "BLOCKS"sv && word == "ENDBLK"sv) {
             startOwn(Own::EndBlock);
         } else if (inEntitySection()) {
             startEntity(word);
@@ -310,17 +323,17 @@ private:
         }
         if (isLibraryEntity(word)) {
             route_ = Route::Library;
-        } else if (word == "INSERT") {
+        } else if (word == "INSERT"sv) {
             startOwn(Own::Insert);
-        } else if (word == "ATTRIB") {
+        } else if (word == "ATTRIB"sv) {
             startOwn(Own::Attrib);
-        } else if (word == "SEQEND") {
+        } else if (word == "SEQEND"sv) {
             startOwn(Own::Seqend);
-        } else if (word == "ATTDEF") {
+        } else if (word == "ATTDEF"sv) {
             startOwn(Own::Attdef);
-        } else if (word == "HATCH") {
+        } else if (word == "HATCH"sv) {
             startOwn(Own::Hatch);
-        } else if (word != "VERTEX") {  // the vertices of a polyline go with it
+        } else if (word != "VERTEX"sv) {  // the vertices of a polyline go with it
             ++report_.dropped[word];    // a kind of entity the drawing does not keep
         }
     }
@@ -338,7 +351,7 @@ private:
             hatch_.emplace();
     }
 
-    bool inEntitySection() const { return section_ == "ENTITIES" || section_ == "BLOCKS"; }
+    bool inEntitySection() const { return section_ == "ENTITIES"sv || section_ == "BLOCKS"sv; }
 
     void feed(int code, const std::string& value)
     {
@@ -354,7 +367,7 @@ private:
     // ---------------------------------------------------------------- what is lost
 
     // Notes what the current entity or layer has that the drawing will not keep.
-    void observe(int code, const std::string& value)
+    void observe(int code, const std::string& value, double number)
     {
         if (code >= 1000) {
             // Data of other applications; what AutoCAD itself keeps there (a hatch's
@@ -363,8 +376,8 @@ private:
                 pending_.insert(kExtendedData);
             return;
         }
-        if (word_ == "LAYER") {
-            observeLayer(code, value);
+        if (word_ == "LAYER"sv) {
+            observeLayer(code, value, number);
             return;
         }
         if (!inEntitySection())
@@ -372,42 +385,42 @@ private:
         // Which part of the entity a code is in: the text part (which R12 files do not
         // mark) or the attribute's own part.
         const bool text = isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText");
-        const bool attribute = (word_ == "ATTRIB" || word_ == "ATTDEF") &&
+        const bool attribute = (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
                                (subclass_.empty() || subclass_ == "AcDbAttribute" ||
                                 subclass_ == "AcDbAttributeDefinition");
         switch (code) {
         case 6: note(!sameName(value, "BYLAYER"), kLinetype); break;
-        case 370: note(integer(value) > 0, kLineweight); break;
-        case 39: note(real(value, 0.0) != 0.0, kThickness); break;
-        case 60: note(integer(value) != 0, kInvisibleEntity); break;
+        case 370: note(whole(number) > 0, kLineweight); break;
+        case 39: note(number != 0.0, kThickness); break;
+        case 60: note(whole(number) != 0, kInvisibleEntity); break;
         case 420: case 430: note(true, kTrueColor); break;
-        case 440: note(integer(value) != 0, kTransparency); break;
+        case 440: note(whole(number) != 0, kTransparency); break;
         case 7: note(text && !sameName(value, "STANDARD"), kTextStyle); break;
-        case 41: note(text && std::abs(real(value, 1.0) - 1.0) > 1e-9, kWidthFactor); break;
-        case 51: note(text && real(value, 0.0) != 0.0, kOblique); break;
-        case 71: note(text && integer(value) != 0, kTextMirrored); break;
+        case 41: note(text && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
+        case 51: note(text && number != 0.0, kOblique); break;
+        case 71: note(text && whole(number) != 0, kTextMirrored); break;
         case 72: {
             // Texts keep left, centre, right and middle; attributes only left.
-            const int h = integer(value);
-            note(text && (word_ == "TEXT" ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
+            const int h = whole(number);
+            note(text && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
             break;
         }
-        case 73: note(word_ == "TEXT" && text && integer(value) != 0, kTextAlignment); break;
-        case 74: note(attribute && integer(value) != 0, kTextAlignment); break;
-        case 70: note(word_ == "ATTRIB" && attribute && (integer(value) & 1) != 0, kInvisibleAttribute); break;
+        case 73: note(word_ == "TEXT"sv && text && whole(number) != 0, kTextAlignment); break;
+        case 74: note(attribute && whole(number) != 0, kTextAlignment); break;
+        case 70: note(word_ == "ATTRIB"sv && attribute && (whole(number) & 1) != 0, kInvisibleAttribute); break;
         default: break;
         }
     }
 
-    void observeLayer(int code, const std::string& value)
+    void observeLayer(int code, const std::string& value, double number)
     {
         switch (code) {
         case 6: note(!sameName(value, "CONTINUOUS"), kLayerLinetype); break;
-        case 370: note(integer(value) > 0, kLayerLineweight); break;
+        case 370: note(whole(number) > 0, kLayerLineweight); break;
         case 420: case 430: note(true, kTrueColor); break;
         case 70:
-            note((integer(value) & 1) != 0, kFrozenLayer);
-            note((integer(value) & 4) != 0, kLockedLayer);
+            note((whole(number) & 1) != 0, kFrozenLayer);
+            note((whole(number) & 4) != 0, kLockedLayer);
             break;
         default: break;
         }
@@ -431,7 +444,7 @@ private:
 
     // ---------------------------------------------------------------- header
 
-    void headerPair(int code, const std::string& value)
+    void headerPair(int code, const std::string& value, double number)
     {
         if (code == 9) {
             variable_ = value;
@@ -444,10 +457,10 @@ private:
         else if (variable_ == "$CLAYER" && code == 8)
             activeLayer_ = value;
         else if (variable_ == "$PDMODE" && code == 70)
-            guard([&] { d_.setVariable("PDMODE", integer(value)); });
+            guard([&] { d_.setVariable("PDMODE", whole(number)); });
         else if (variable_ == "$PDSIZE" && code == 40)
-            guard([&] { d_.setVariable("PDSIZE", real(value, 0.0)); });
-        else if (variable_ == "$INSUNITS" && code == 70 && integer(value) != 0)
+            guard([&] { d_.setVariable("PDSIZE", number); });
+        else if (variable_ == "$INSUNITS" && code == 70 && whole(number) != 0)
             ++report_.dropped[kUnits];
     }
 
@@ -463,32 +476,32 @@ private:
         int flags = 0;
     };
 
-    void ownPair(int code, const std::string& value)
+    void ownPair(int code, const std::string& value, double number)
     {
         switch (own_) {
         case Own::Layer:
             if (code == 2)
                 layer_.name = value;
             else if (code == 62)
-                layer_.color = integer(value, 7);
+                layer_.color = whole(number);
             break;
         case Own::Block:
             if (code == 2)
                 blockHeader_.name = value;
             else if (code == 70)
-                blockHeader_.flags = integer(value);
+                blockHeader_.flags = whole(number);
             else if (code == 10)
-                blockHeader_.base.x = real(value, 0.0);
+                blockHeader_.base.x = number;
             else if (code == 20)
-                blockHeader_.base.y = real(value, 0.0);
+                blockHeader_.base.y = number;
             else if (code == 30)
-                blockHeader_.base.z = real(value, 0.0);
+                blockHeader_.base.z = number;
             break;
         case Own::Insert:
         case Own::Attrib:
-        case Own::Attdef: textLikePair(code, value); break;
+        case Own::Attdef: textLikePair(code, value, number); break;
         case Own::Hatch:
-            if (!hatchCommon_.take(code, value))
+            if (!hatchCommon_.take(code, value, number))
                 hatch_->pair(code, value);
             break;
         case Own::EndBlock:
@@ -497,26 +510,26 @@ private:
         }
     }
 
-    void textLikePair(int code, const std::string& value)
+    void textLikePair(int code, const std::string& value, double number)
     {
         TextLike& t = item_;
-        if (t.common.take(code, value))
+        if (t.common.take(code, value, number))
             return;
         const bool reference = own_ == Own::Insert;
         switch (code) {
         case 1: t.text = value; break;
         case 2: t.name = value; break;
         case 3: t.prompt = value; break;
-        case 10: t.at.x = real(value, 0.0); break;
-        case 20: t.at.y = real(value, 0.0); break;
-        case 30: t.at.z = real(value, 0.0); break;
-        case 40: t.height = real(value, 1.0); break;
-        case 41: t.xScale = real(value, 1.0); break;
-        case 42: t.yScale = real(value, 1.0); break;
-        case 43: t.zScale = real(value, 1.0); break;
-        case 50: t.rotation = real(value, 0.0); break;
-        case 70: t.flags = integer(value, reference ? 1 : 0); break;
-        case 71: t.rows = integer(value, 1); break;
+        case 10: t.at.x = number; break;
+        case 20: t.at.y = number; break;
+        case 30: t.at.z = number; break;
+        case 40: t.height = number; break;
+        case 41: t.xScale = number; break;
+        case 42: t.yScale = number; break;
+        case 43: t.zScale = number; break;
+        case 50: t.rotation = number; break;
+        case 70: t.flags = whole(number); break;
+        case 71: t.rows = whole(number); break;
         default: break;
         }
     }
@@ -726,6 +739,7 @@ private:
     bool sawSection_ = false;
     std::string word_;  // the current object's type
     std::string subclass_;  // the part of it being read (group 100)
+    bool foreignPart_ = false;  // a part whose codes mean other things
     Route route_ = Route::Skip;
     Own own_ = Own::None;
     bool libraryBusy_ = false;  // the library holds an entity it has not ended yet
@@ -770,12 +784,18 @@ bool nextLine(const std::string& file, std::size_t& pos, std::string& line)
     return true;
 }
 
-std::optional<int> groupCode(const std::string& line)
+// A group code: a whole number, blanks around it allowed.
+std::optional<int> groupCode(std::string_view line)
 {
-    const auto code = parseInteger(line, ValueKind::Integer32);
-    if (!code || line.find_first_of(".eE") != std::string::npos)
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    int code = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size())
         return std::nullopt;
-    return static_cast<int>(*code);
+    return code;
 }
 
 }  // namespace

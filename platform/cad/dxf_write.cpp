@@ -58,6 +58,8 @@ public:
     }
     void dxfHex(int gc, int value) const override
     {
+        if (gc == 5 || gc == 105)
+            largestHandle_ = std::max(largestHandle_, static_cast<unsigned long long>(static_cast<unsigned>(value)));
         code(gc);
         char buffer[16];
         auto r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<unsigned>(value), 16);
@@ -66,19 +68,18 @@ public:
         text_.append(buffer, r.ptr);
         text_ += '\n';
     }
-    void dxfString(int gc, const char* value) const override
-    {
-        code(gc);
-        text_ += value;
-        text_ += '\n';
-    }
+    void dxfString(int gc, const char* value) const override { dxfString(gc, std::string(value)); }
     void dxfString(int gc, const std::string& value) const override
     {
+        if (gc == 5 || gc == 105)
+            noteHandle(value);
         code(gc);
         text_ += value;
         text_ += '\n';
     }
     std::string& text() { return text_; }
+    // The largest handle written, for the handle seed.
+    unsigned long long largestHandle() const { return largestHandle_; }
 
 private:
     void code(int gc) const
@@ -92,7 +93,15 @@ private:
         text_.append(buffer, r.ptr);
         text_ += '\n';
     }
+    void noteHandle(const std::string& value) const
+    {
+        unsigned long long handle = 0;
+        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), handle, 16);
+        if (error == std::errc() && end == value.data() + value.size())
+            largestHandle_ = std::max(largestHandle_, handle);
+    }
     mutable std::string text_;
+    mutable unsigned long long largestHandle_ = 0;
 };
 
 DL_Attributes attributesOf(const Entity& e)
@@ -374,23 +383,14 @@ void addObjectOwners(std::string& text)
 
 // The library writes $HANDSEED as FFFF whatever the handles: it must lie above every
 // handle of the file, or a program that adds entities gives them handles in use.
-void setHandleSeed(std::string& text)
+void setHandleSeed(std::string& text, unsigned long long largestHandle)
 {
     const std::string placeholder = "$HANDSEED\n  5\nFFFF\n";
     const std::size_t at = text.find(placeholder);
     if (at == std::string::npos)
         return;
-    unsigned long long largest = 0;
-    for (const auto& [code, value] : pairsOf(std::string_view(text).substr(at + placeholder.size()))) {
-        if (code != "5" && code != "105")
-            continue;
-        unsigned long long handle = 0;
-        const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), handle, 16);
-        if (error == std::errc() && end == value.data() + value.size())
-            largest = std::max(largest, handle);
-    }
     char hex[24];
-    const auto [end, error] = std::to_chars(hex, hex + sizeof hex, largest + 1, 16);
+    const auto [end, error] = std::to_chars(hex, hex + sizeof hex, largestHandle + 1, 16);
     std::string seed(hex, end);
     for (char& c : seed)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -422,9 +422,10 @@ std::string toDxfText(const Drawing& d)
     dxf.writeObjects(w);
     dxf.writeObjectsEnd(w);
     w.dxfEOF();
+    const unsigned long long largestHandle = w.largestHandle();
     std::string text = std::move(w.text());
     addObjectOwners(text);
-    setHandleSeed(text);
+    setHandleSeed(text, largestHandle);
     return text;
 }
 
