@@ -288,7 +288,7 @@ void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
     for (std::size_t i = 0; i < d.layers().count(); ++i) {
         const Layer& layer = d.layers().item(i);
         dxf.writeLayer(w, DL_LayerData(encodeName(layer.name), 0),
-                       DL_Attributes("", layer.on ? layer.color : -layer.color, 0, "CONTINUOUS", 1.0));
+                       DL_Attributes("", layer.on ? layer.color : -layer.color, -3, "CONTINUOUS", 1.0));
     }
     w.tableEnd();
     w.tableStyle(1);
