@@ -1,5 +1,6 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/peer_reader.h"
 
 #include <QDir>
@@ -19,6 +20,9 @@
 #include <sys/mount.h>
 
 using namespace cad;
+using cad_testing::fileBytes;
+using cad_testing::loadText;
+using cad_testing::saveAndLoad;
 
 namespace {
 
@@ -110,18 +114,6 @@ std::vector<std::string> describeAll(const EntityContainer& c)
     return list;
 }
 
-// Reads a DXF text as a file of that content.
-bool loadText(const std::string& content, Drawing& d, dxf::LoadReport& report)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("given.dxf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content.data(), static_cast<qint64>(content.size()));
-    file.close();
-    return dxf::loadDrawing(d, path.toStdString(), report);
-}
 
 }  // namespace
 
@@ -267,12 +259,9 @@ TEST(DxfFile, GreekIsWrittenInTheCodePageTheHeaderDeclares)
     EXPECT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1253\n"), std::string::npos);
     EXPECT_EQ(valueAfter(text, "TEXT", 8), "\xD3\xE7\xEC\xE5\xDF\xE1");  // Σημεία in Windows-1253
     EXPECT_EQ(valueAfter(text, "TEXT", 1), "\xD9\xEC\xDD\xE3\xE1 \\U+4E2D");
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("g.dxf").toStdString();
-    ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
     Drawing loaded;
     dxf::LoadReport report;
-    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report));
+    ASSERT_TRUE(saveAndLoad(d, loaded, report)) << report.error;
     EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace()));
 }
 
@@ -288,15 +277,12 @@ TEST(DxfFile, SpecialCodesOfTextsReadAndRoundTrip)
     EXPECT_EQ(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).textString(), "45° ±0.5 ⌀200 100% Ï");
     EXPECT_EQ(report.dropped.size(), 1u) << "the underline switches: " << dxf::droppedSummary(report);
 
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("codes.dxf").toStdString();
     for (const std::string value : {"45°", "%°", "50% ±", "%%d stays", "%%", "a%", "⌀%%%"}) {
         Drawing d;
         d.modelSpace().addText(value, {0, 0, 0}, 1);
-        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
         Drawing back;
         dxf::LoadReport again;
-        ASSERT_TRUE(dxf::loadDrawing(back, path, again));
+        ASSERT_TRUE(saveAndLoad(d, back, again)) << again.error;
         EXPECT_EQ(static_cast<const TextEntity&>(*back.modelSpace().item(0)).textString(), value);
         EXPECT_FALSE(again.lossy()) << value << ": " << dxf::droppedSummary(again);
     }
@@ -311,12 +297,9 @@ TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
     d.modelSpace().addPoint({0.1 + 0.2, -1e-300, 123456789.123456789});
     const std::string text = dxf::toDxfText(d);
     EXPECT_EQ(text.find(','), std::string::npos);
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("n.dxf").toStdString();
-    ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
     Drawing loaded;
     dxf::LoadReport report;
-    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report));
+    ASSERT_TRUE(saveAndLoad(d, loaded, report)) << report.error;
     const auto& p = static_cast<const PointEntity&>(*loaded.modelSpace().item(0)).coordinates();
     EXPECT_EQ(p.x, 0.1 + 0.2);
     EXPECT_EQ(p.y, -1e-300);
@@ -429,12 +412,6 @@ TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
 }
 
 namespace {
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
 
 // A small file system of its own, mounted on a folder while the object lives; not
 // mounted where the test may not mount one.

@@ -6,6 +6,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/dxf_test_files.h"
 
 #include "core/messages.h"
 
@@ -151,17 +152,13 @@ TEST(ForeignDxf, PropertiesTheDrawingDoesNotKeepAreEachReported)
 // the extents (a circle mirrored to 4.2 million used to make the drawing a speck).
 TEST(ForeignDxf, AnEntityInAnotherPlaneIsLeftOutOfTheExtents)
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("plane.dxf");
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n"
-               "0\nCIRCLE\n8\n0\n10\n4200000\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n"
-               "0\nTEXT\n8\n0\n10\n4200000\n20\n0\n30\n0\n40\n1\n1\nX\n210\n1\n220\n0\n230\n0\n0\nENDSEC\n0\nEOF\n");
-    file.close();
     Drawing d;
     dxf::LoadReport report;
-    ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report));
+    ASSERT_TRUE(cad_testing::loadText(
+        "0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n"
+        "0\nCIRCLE\n8\n0\n10\n4200000\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n"
+        "0\nTEXT\n8\n0\n10\n4200000\n20\n0\n30\n0\n40\n1\n1\nX\n210\n1\n220\n0\n230\n0\n0\nENDSEC\n0\nEOF\n",
+        d, report));
     EXPECT_EQ(report.dropped["στοιχεία σε άλλο επίπεδο (όχι στην κάτοψη)"], 2);
     const Extents e = d.extents();
     EXPECT_EQ(e.minX, 0.0);
@@ -177,10 +174,7 @@ TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
     const QString original = dir.filePath("οικόπεδο.dxf");
     ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture("r12_other_writer.dxf")), original));
     QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    const QByteArray before = [&] {
-        QFile f(original);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }();
+    const QByteArray before = cad_testing::fileBytes(original);
     Application& app = Application::instance();
     app.shutDown();
     app.setRecoveryFolder(dir.filePath("recovery").toStdString());
@@ -212,9 +206,7 @@ TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
     }
     ASSERT_EQ(suggested.size(), 1u);
     EXPECT_EQ(suggested[0], dir.filePath("οικόπεδο - αντίγραφο.dxf").toStdString());
-    QFile f(original);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), before);
+    EXPECT_EQ(cad_testing::fileBytes(original), before);
     chosen = suggested[0];
     EXPECT_TRUE(app.save());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(suggested[0])));

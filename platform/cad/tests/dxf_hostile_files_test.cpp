@@ -4,34 +4,22 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/dxf_test_files.h"
 #include "testing/peak_memory.h"
 
-#include <QFile>
 #include <QImage>
 #include <QPainter>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 using namespace cad;
+using cad_testing::loadText;
 
 namespace {
 
 constexpr long long kMemoryBound = 256LL * 1024 * 1024;
-
-bool loadText(const std::string& content, Drawing& d, dxf::LoadReport& report)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("hostile.dxf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content.data(), static_cast<qint64>(content.size()));
-    file.close();
-    return dxf::loadDrawing(d, path.toStdString(), report);
-}
 
 std::string entities(const std::string& body) { return "0\nSECTION\n2\nENTITIES\n" + body + "0\nENDSEC\n0\nEOF\n"; }
 
