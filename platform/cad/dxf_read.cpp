@@ -250,8 +250,9 @@ public:
         add([&](EntityContainer& c) -> Entity& {
             TextEntity& e = c.addText(textValue(rawText_), {t.ipx, t.ipy, t.ipz}, t.height);
             e.setRotation(t.angle);  // the library gives radians
-            // Aligned (3) and fitted (5) texts are kept left-aligned; reported.
-            const int alignment = t.hJustification == 3 || t.hJustification == 5 ? kAlignLeft : t.hJustification;
+            // Aligned (3), fitted (5) and unknown alignments are kept left-aligned; reported.
+            const int h = t.hJustification;
+            const int alignment = h == kAlignCenter || h == kAlignRight || h == kAlignMiddle ? h : kAlignLeft;
             if (alignment != kAlignLeft) {
                 e.setHorizontalAlignment(alignment);
                 e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
