@@ -9,6 +9,8 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   # an independent reader of the drawing files the program writes (peer check of the tests)
   python3 python3-ezdxf
+  # the update program's FTP tests run a loopback FTP server
+  python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources
   locales xvfb xauth fonts-dejavu-core
 )
