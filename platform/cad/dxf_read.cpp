@@ -371,8 +371,9 @@ private:
     void observe(int code, const std::string& value, double number)
     {
         if (code >= 1000) {
-            // Data of other applications; what AutoCAD itself keeps there (a hatch's
-            // pattern origin, a text style's font) is not counted.
+            // Data of other applications; what the format keeps under its own
+            // application name "ACAD" (a hatch's pattern origin, a style's font) is
+            // not counted.
             if (code == 1001 && value != "ACAD")
                 pending_.insert(kExtendedData);
             return;
