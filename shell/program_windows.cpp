@@ -4,8 +4,10 @@
 #include "fits/line_fit_window.h"
 #include "fits/parallel_fit_window.h"
 #include "fits/perpendicular_fit_window.h"
+#include "networks/levelling_window.h"
 #include "networks/multiple_intersection_window.h"
 #include "networks/multiple_resection_window.h"
+#include "networks/traverse_window.h"
 #include "shell/about_window.h"
 #include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
@@ -43,11 +45,13 @@ void Register_Program_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
-    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ);
-    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ);
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
+    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ);
+    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ);
     registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);
     registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
     registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
