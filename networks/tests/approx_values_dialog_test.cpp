@@ -51,7 +51,7 @@ TEST_F(ApproxValues, TypedPointIsHandedBackByOkOrEnter)
     for (const bool byEnter : {false, true}) {
         dialog.show();
         dialog.txtValue()->setText({});
-        typeKeys(box(), "1000.5,2000.25");
+        typeText(box(), "1000.5,2000.25");
         if (byEnter)
             QTest::keyClick(box(), Qt::Key_Return);
         else
@@ -69,7 +69,7 @@ TEST_F(ApproxValues, RefusedEntryIsToldOnceAndTheEnterThatClosesTheBoxPressesNot
 {
     for (const char* typed : {"", "1000.5", "1000.5,"}) {
         dialog.txtValue()->setText({});
-        typeKeys(box(), typed);
+        typeText(box(), typed);
         ASSERT_EQ(dialog.txtValue()->Text(), typed);
         const std::size_t before = platformBox.requests().size();
         QTest::keyPress(box(), Qt::Key_Return);
@@ -102,7 +102,7 @@ TEST_F(ApproxValues, EscCancelAndTheCloseButtonAllGiveFalse)
     };
     for (const auto& leave : ways) {
         dialog.show();
-        typeKeys(box(), "1,2");
+        typeText(box(), "1,2");
         leave();
         EXPECT_FALSE(dialog.isVisible());
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
@@ -120,9 +120,9 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
     active().setValue(2, 3, 4204488.92);
     ApproxValuesDialog dialog;
     dialog.show();
-    typeKeys(dialog.txtValue()->textBox(), "#");
+    typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
-    typeKeys(dialog.txtValue()->textBox(), "43");
+    typeText(dialog.txtValue()->textBox(), "43");
     QTest::keyClick(dialog.txtValue()->textBox(), Qt::Key_Return);
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.X(), 476512.35);

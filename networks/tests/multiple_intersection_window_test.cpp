@@ -85,7 +85,7 @@ TEST_F(MultipleIntersection, OpensWithAnEmptyPointTableAndADisabledAngleTable)
     EXPECT_EQ(angles().objectName(), "Grid(1)");
     EXPECT_EQ(window->Splitter1()->Label1_Caption(), "Σημεία");
     EXPECT_EQ(window->Splitter1()->Label2_Caption(), "Γωνίες");
-    EXPECT_EQ(columnOf(points(), 1), QStringList({""}));
+    EXPECT_EQ(columnTexts(points(), 1), QStringList({""}));
     EXPECT_EQ(angles().Rows(), 0);
     EXPECT_FALSE(angles().isEnabled());
     EXPECT_EQ(QStringList({angles().TextMatrix(0, 1), angles().TextMatrix(0, 2), angles().TextMatrix(0, 3)}),
@@ -98,14 +98,14 @@ TEST_F(MultipleIntersection, OpensWithAnEmptyPointTableAndADisabledAngleTable)
 TEST_F(MultipleIntersection, ShowsThePointAndTheResidualOfEveryAngle)
 {
     typeTables(kPoints, kAngles);
-    EXPECT_EQ(columnOf(angles(), 1),
+    EXPECT_EQ(columnTexts(angles(), 1),
               QStringList({"Τ3 Τ1 M", "M Τ1 Τ2", "Τ1 Τ2 M", "M Τ2 Τ3", "Τ2 Τ3 M", "M Τ3 Τ1"}));
     press(*window, "calc");
     EXPECT_TRUE(box.requests().empty());
     EXPECT_EQ(coordinates(), kCoordinatesBox);
     EXPECT_EQ(window->txtOutput(1)->toPlainText().count(QLatin1Char('\n')), 2);
-    EXPECT_EQ(columnOf(angles(), 3), QStringList({"0.02", "0.01", "-0.07", "-0.08", "-0.02", "-0.04"}));
-    EXPECT_EQ(columnOf(angles(), 2), kAngles);
+    EXPECT_EQ(columnTexts(angles(), 3), QStringList({"0.02", "0.01", "-0.07", "-0.08", "-0.02", "-0.04"}));
+    EXPECT_EQ(columnTexts(angles(), 2), kAngles);
 
     RecordedResultMenus menus;
     clickOn(window->lblOutPut(0), Qt::RightButton);
@@ -135,40 +135,40 @@ TEST_F(MultipleIntersection, AngleTableFollowsTheCodesAndKeepsEachAngleWithItsSt
     EXPECT_EQ(angles().Rows(), 0) << "two points make no angle table";
     typeRows(points(), codesOnly({"A", "B", "C"}));
     EXPECT_TRUE(angles().isEnabled());
-    EXPECT_EQ(columnOf(angles(), 1), QStringList({"C A M", "M A B", "A B M", "M B C", "B C M", "M C A"}));
+    EXPECT_EQ(columnTexts(angles(), 1), QStringList({"C A M", "M A B", "A B M", "M B C", "B C M", "M C A"}));
     typeRows(angles(), angleRows({"1", "2", "3", "4", "5", "6"}));
 
     // A rename keeps the angles where they are.
-    typeIntoCell(points(), 2, 1, "D");
-    EXPECT_EQ(columnOf(angles(), 1), QStringList({"C A M", "M A D", "A D M", "M D C", "D C M", "M C A"}));
-    EXPECT_EQ(columnOf(angles(), 2), QStringList({"1", "2", "3", "4", "5", "6"}));
+    typeCell(points(), 2, 1, "D");
+    EXPECT_EQ(columnTexts(angles(), 1), QStringList({"C A M", "M A D", "A D M", "M D C", "D C M", "M C A"}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"1", "2", "3", "4", "5", "6"}));
 
     // A fourth point: the angles between C and A no longer exist; the others stay
     // with their stations and the new ones start empty.
-    typeIntoCell(points(), 4, 1, "E");
-    EXPECT_EQ(columnOf(angles(), 1),
+    typeCell(points(), 4, 1, "E");
+    EXPECT_EQ(columnTexts(angles(), 1),
               QStringList({"E A M", "M A D", "A D M", "M D C", "D C M", "M C E", "C E M", "M E A"}));
-    EXPECT_EQ(columnOf(angles(), 2), QStringList({"", "2", "3", "4", "5", "", "", ""}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"", "2", "3", "4", "5", "", "", ""}));
     typeRows(angles(), angleRows({"11", "2", "3", "4", "5", "16", "17", "18"}));
 
     // A point deleted through the grid menu takes its angles along.
     gridMenu(2, 2);  // "&Διαγραφή Γραμμής" on D
-    EXPECT_EQ(columnOf(points(), 1), QStringList({"A", "C", "E", ""}));
-    EXPECT_EQ(columnOf(angles(), 1), QStringList({"E A M", "M A C", "A C M", "M C E", "C E M", "M E A"}));
-    EXPECT_EQ(columnOf(angles(), 2), QStringList({"11", "", "", "16", "17", "18"}));
+    EXPECT_EQ(columnTexts(points(), 1), QStringList({"A", "C", "E", ""}));
+    EXPECT_EQ(columnTexts(angles(), 1), QStringList({"E A M", "M A C", "A C M", "M C E", "C E M", "M E A"}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"11", "", "", "16", "17", "18"}));
 
     // One inserted: a point without a code yet.
     gridMenu(1, 1);  // "&Εισαγωγή Γραμμής" before A
-    EXPECT_EQ(columnOf(angles(), 1),
+    EXPECT_EQ(columnTexts(angles(), 1),
               QStringList({"E  M", "M  A", " A M", "M A C", "A C M", "M C E", "C E M", "M E "}));
-    EXPECT_EQ(columnOf(angles(), 2), QStringList({"", "", "", "", "", "16", "17", ""}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"", "", "", "", "", "16", "17", ""}));
 
     // With fewer than three points the angle table stays as it was.
     gridMenu(1, 2);
-    const QStringList before = allCells(angles());
+    const QStringList before = gridTexts(angles());
     gridMenu(1, 2);
-    EXPECT_EQ(columnOf(points(), 1), QStringList({"C", "E", ""}));
-    EXPECT_EQ(allCells(angles()), before);
+    EXPECT_EQ(columnTexts(points(), 1), QStringList({"C", "E", ""}));
+    EXPECT_EQ(gridTexts(angles()), before);
 }
 
 TEST_F(MultipleIntersection, RightButtonOnTheAngleTableOpensNoMenu)
@@ -212,7 +212,7 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
          {{"Παρακαλώ συμπληρώστε όλες τις γωνίες.|Γωνία Τ1 Τ2 M .", 6}}},
         {"not wholly a number", [this] { angles().setTextMatrix(4, 2, "52.29.65"); },
          {{"Παρακαλώ συμπληρώστε όλες τις γωνίες.|Γωνία M Τ2 Τ3 .", 6}}},
-        {"zero angle", [this] { typeIntoCell(angles(), 5, 2, "0.000"); },
+        {"zero angle", [this] { typeCell(angles(), 5, 2, "0.000"); },
          {{"Δεν επιτρέπονται μηδενικές γωνίες", 6}}},
         {"the first two points in line with M",
          [this] {
@@ -225,13 +225,13 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
         press(*window, "erase");
         typeTables(kPoints, kAngles);
         c.setUp();
-        const QStringList pointCells = allCells(points());
-        const QStringList angleCells = allCells(angles());
+        const QStringList pointCells = gridTexts(points());
+        const QStringList angleCells = gridTexts(angles());
         messages::ScopedAssistant user;
         press(*window, "calc");
         EXPECT_EQ(shown(user), c.messages) << c.what;
-        EXPECT_EQ(allCells(points()), pointCells) << c.what;
-        EXPECT_EQ(allCells(angles()), angleCells) << c.what;
+        EXPECT_EQ(gridTexts(points()), pointCells) << c.what;
+        EXPECT_EQ(gridTexts(angles()), angleCells) << c.what;
         EXPECT_FALSE(window->Λύθηκε()) << c.what;
     }
 }
@@ -273,8 +273,8 @@ TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsC
     typeRows(*window.Grid(1), angleRows(kAngles));
     press(window, "calc");
     ASSERT_TRUE(window.Λύθηκε());
-    const QStringList pointCells = allCells(*window.Grid(0));
-    const QStringList angleCells = allCells(*window.Grid(1));
+    const QStringList pointCells = gridTexts(*window.Grid(0));
+    const QStringList angleCells = gridTexts(*window.Grid(1));
     const QStringList stats = window.txtOutput(1)->toPlainText().split('\n');
 
     save();
@@ -294,8 +294,8 @@ TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsC
 
     press(window, "erase");
     load();
-    EXPECT_EQ(allCells(*window.Grid(0)), pointCells);
-    EXPECT_EQ(allCells(*window.Grid(1)), angleCells);
+    EXPECT_EQ(gridTexts(*window.Grid(0)), pointCells);
+    EXPECT_EQ(gridTexts(*window.Grid(1)), angleCells);
     EXPECT_TRUE(window.Grid(1)->isEnabled());
     EXPECT_EQ(window.Grid(1)->CellBackColor(3, 6), kShade);
     EXPECT_FALSE(window.Λύθηκε());

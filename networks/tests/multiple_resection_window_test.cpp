@@ -73,7 +73,7 @@ protected:
     tabulon& grid() const { return *window->Grid(); }
     QString coordinates() const { return window->txtOutput(0)->toPlainText(); }
     QString statistics() const { return window->txtOutput(1)->toPlainText(); }
-    QStringList residuals() const { return columnOf(grid(), 5); }
+    QStringList residuals() const { return columnTexts(grid(), 5); }
 
     void calculateInMode(const QString& modeKey, const std::vector<QStringList>& rows)
     {
@@ -220,13 +220,13 @@ TEST_F(MultipleResection, RefusesATableWithTheMessageOfItsFirstFaultAndKeepsIt)
         press(*window, "erase");
         press(*window, c.mode);
         typeRows(grid(), c.rows);
-        const QStringList typed = allCells(grid());
+        const QStringList typed = gridTexts(grid());
         messages::ScopedAssistant user;
         press(*window, "calc");
         ASSERT_EQ(user.requests().size(), 1u) << c.message;
         EXPECT_EQ(user.requests()[0].strLabels, c.message);
         EXPECT_EQ(user.requests()[0].AssistantType, c.type) << c.message;
-        EXPECT_EQ(allCells(grid()), typed) << c.message;
+        EXPECT_EQ(gridTexts(grid()), typed) << c.message;
         EXPECT_FALSE(window->Λύθηκε()) << c.message;
         EXPECT_TRUE(coordinates().isEmpty()) << c.message;
     }
@@ -236,7 +236,7 @@ TEST_F(MultipleResection, SwitchingTheModeTakesTheResultsAwayAndKeepsTheTable)
 {
     calculateInMode("opisthPle", kByDistances);
     ASSERT_TRUE(window->Λύθηκε());
-    const QStringList typed = columnOf(grid(), 4);
+    const QStringList typed = columnTexts(grid(), 4);
     press(*window, "opisthPle");  // the mode it is in: nothing changes
     EXPECT_TRUE(window->Λύθηκε());
     press(*window, "opisthGon");
@@ -245,7 +245,7 @@ TEST_F(MultipleResection, SwitchingTheModeTakesTheResultsAwayAndKeepsTheTable)
     EXPECT_TRUE(statistics().isEmpty());
     EXPECT_EQ(residuals(), QStringList(5, QString()));
     EXPECT_EQ(captionLook(window->lblOutPut(0)), Look::Plain);
-    EXPECT_EQ(columnOf(grid(), 4), typed);
+    EXPECT_EQ(columnTexts(grid(), 4), typed);
     EXPECT_EQ(grid().CellBackColor(5, 2), kShade);
 }
 
@@ -421,7 +421,7 @@ TEST_F(MultipleResectionSheets, EachModeKeepsItsTableUnderItsKindAndLoadsItBack)
         typeRows(*window.Grid(), c.rows);
         press(window, "calc");
         ASSERT_TRUE(window.Λύθηκε()) << c.mode;
-        const QStringList table = allCells(*window.Grid());
+        const QStringList table = gridTexts(*window.Grid());
         const QStringList stats = window.txtOutput(1)->toPlainText().split('\n');
         save();
         EXPECT_EQ(active().name(), QString::fromUtf8(c.sheet));
@@ -445,8 +445,8 @@ TEST_F(MultipleResectionSheets, EachModeKeepsItsTableUnderItsKindAndLoadsItBack)
         // The table comes back without its residuals; no result is held.
         QStringList expected = table;
         for (int r = 0; r <= rows; ++r)
-            expected[4 * (rows + 1) + r] = QString();
-        EXPECT_EQ(allCells(*window.Grid()), expected) << c.mode;
+            expected[5 * r + 4] = QString();
+        EXPECT_EQ(gridTexts(*window.Grid()), expected) << c.mode;
         EXPECT_FALSE(window.Λύθηκε());
         EXPECT_TRUE(window.txtOutput(0)->toPlainText().isEmpty());
         EXPECT_EQ(window.Grid()->CellBackColor(5, rows + 1), kShade);

@@ -1,7 +1,8 @@
 #pragma once
-// What the tests of the multiple resection and intersection windows share: typing a
-// table into a grid as the user does, reading a grid back, a step that never settles,
-// and what the windows' report sheets are checked with.
+// What the tests of the multiple resection and intersection windows share beside the
+// network windows' own support: typing a table into a grid, the windows on the
+// embedded workbook, answers to the approximate-values dialog, a step that never
+// settles and the messages shown.
 
 #include "controls/common/tests/qt_printers.h"
 #include "core/mailbox.h"
@@ -13,6 +14,7 @@
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "networks/point_adjustment_window.h"
+#include "network_window_support.h"
 #include "surveying/tests/window_test_support.h"
 
 #include <QApplication>
@@ -23,69 +25,12 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
-// Types the text key by key; letters outside ASCII (Greek codes) go as typed text.
-inline void typeKeys(QWidget* target, const QString& text)
-{
-    for (const QChar c : text) {
-        if (c.unicode() < 128)
-            QTest::keyClick(target, c.toLatin1());
-        else
-            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(c), Qt::NoModifier);
-    }
-}
-
-// Makes the cell current and types the text into it, ending with Enter; an empty
-// text types nothing. The first key opens the cell editor, which takes the rest.
-inline void typeIntoCell(tabulon& grid, int row, int col, const QString& text)
-{
-    grid.setFocus();
-    grid.setRow(row);
-    grid.setCol(col);
-    if (text.isEmpty())
-        return;
-    typeKeys(&grid, text.left(1));
-    auto* editor = grid.findChild<QLineEdit*>(QStringLiteral("txtEdit"));
-    ASSERT_NE(editor, nullptr);
-    ASSERT_TRUE(editor->isVisible()) << "no edit in row " << row << ", column " << col;
-    typeKeys(editor, text.mid(1));
-    QTest::keyClick(editor, Qt::Key_Return);
-}
-
 // Types the rows from row 1 on, cell by cell from column 1.
 inline void typeRows(tabulon& grid, const std::vector<QStringList>& rows)
 {
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (int c = 0; c < rows[r].size(); ++c)
-            typeIntoCell(grid, static_cast<int>(r) + 1, c + 1, rows[r][c]);
-}
-
-// The texts of one column, rows 1 … Rows.
-inline QStringList columnOf(const tabulon& grid, int col)
-{
-    QStringList texts;
-    for (int r = 1; r <= grid.Rows(); ++r)
-        texts << grid.TextMatrix(r, col);
-    return texts;
-}
-
-// Every data cell, row by row: "the table is unchanged".
-inline QStringList allCells(const tabulon& grid)
-{
-    QStringList texts;
-    for (int c = 1; c <= grid.Cols(); ++c)
-        texts << columnOf(grid, c);
-    return texts;
-}
-
-// Presses Ok in the next sheet dialog (save or load) once it is up.
-inline void acceptNextSheetDialog(QObject* context)
-{
-    QTimer::singleShot(0, context, [] {
-        if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget()))
-            save->cmdOk()->click();
-        else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget()))
-            load->cmdOk()->click();
-    });
+            typeCell(grid, static_cast<int>(r) + 1, c + 1, rows[r][c]);
 }
 
 // A window on the embedded workbook, whose sheet dialogs the test accepts.
@@ -107,12 +52,12 @@ protected:
 
     void save()
     {
-        acceptNextSheetDialog(&window);
+        confirmNextSheetDialog(&window);
         press(window, "save");
     }
     void load()
     {
-        acceptNextSheetDialog(&window);
+        confirmNextSheetDialog(&window);
         press(window, "load");
     }
 
@@ -150,7 +95,7 @@ private:
             return;
         }
         dialog->txtValue()->setText({});
-        typeKeys(box, *text);
+        typeText(box, *text);
         QTest::keyClick(box, Qt::Key_Return);
     }
 
