@@ -200,8 +200,10 @@ void ForwardIntersectionWindow::Calculate()
     Εμφάνιση_Διόρθωσης(!closure.isEmpty());
     txtOutput(1)->setPlainText(closure);
 
-    // Points typed as "&code" are picked in the drawing now, in the order typed.
-    if (!Resolve_CAD_Points(*points))
+    // Points typed as "&code" are picked in the drawing now, in the order typed; the
+    // pick runs its own event loop there, and the window may be closed meanwhile.
+    const QPointer<ForwardIntersectionWindow> alive(this);
+    if (!Resolve_CAD_Points(*points) || !alive)
         return;
     const char* const codes[2] = {"A", "B"};
     for (std::size_t i = 0; i < 2; ++i) {
