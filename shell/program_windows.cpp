@@ -9,7 +9,10 @@
 #include "shell/update_search.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
+#include "surveying/circle_three_points_window.h"
 #include "surveying/first_problem_window.h"
+#include "surveying/intersection_points_window.h"
+#include "surveying/line_constructions_window.h"
 #include "surveying/second_problem_window.h"
 #include "surveying/third_problem_window.h"
 
@@ -34,6 +37,9 @@ void Register_Program_Windows()
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
 }
 
 void Register_Program_Actions(SettingsStore& store)
