@@ -1,36 +1,18 @@
 #include "surveying/polygon_areas_window.h"
 
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/load_from_excel_dialog.h"
-#include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/twips.h"
+#include "grid_window_test_support.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>
-#include <QPushButton>
-#include <QTimer>
 
 namespace {
 
 using Rows = std::vector<std::array<const char*, 3>>;
-
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
 
 // The window and typing into its grid as the user does: a cell is chosen, its text
 // typed and Enter pressed; the grid adds the next input row itself.
@@ -254,38 +236,14 @@ TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)
 }
 
 // Report sheets on the embedded workbook, the sheet dialogs answered as the user does.
-class PolygonAreaReports : public ExcelTest, public AreasWindowTest {
+class PolygonAreaReports : public ReportSheetTest, public AreasWindowTest {
 protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
-        hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
-        hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
-        hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };
-    }
-    void TearDown() override
-    {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
-        ExcelTest::TearDown();
-    }
     // Presses the key and answers its sheet dialog with Ok (or Cancel).
     void pressAnswering(const QString& key, bool ok = true, const QString& description = {})
     {
-        QTimer::singleShot(0, window, [ok, description] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(modal)) {
-                save->txtDescription()->setText(description);
-                (ok ? save->cmdOk() : save->cmdCancel())->click();
-            } else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(modal)) {
-                (ok ? load->cmdOk() : load->cmdCancel())->click();
-            }
-        });
+        answerNextSheetDialog(window, ok, description);
         press(*window, key);
     }
-
-    std::vector<std::string> mainWindow;
 };
 
 TEST_F(PolygonAreaReports, SavedSheetHoldsHeaderPointsAndAreaAndLoadsBack)
