@@ -364,9 +364,29 @@ bool ComputationWindow::event(QEvent* event)
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->setWindowTitle(windowTitle());
+        sub->installEventFilter(this);
     }
     fitSubWindow();
     return handled;
+}
+
+bool ComputationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A sub-window opened while another is active takes the focus itself, where no
+    // key typed does anything: the window's own control gets it instead.
+    if (event->type() == QEvent::FocusIn && watched == subWindow())
+        focusFirstControl();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComputationWindow::focusFirstControl()
+{
+    QWidget* target = focusWidget();
+    for (QWidget* next = nextInFocusChain(); !target && next && next != this; next = next->nextInFocusChain())
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(this))
+            target = next;
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 void ComputationWindow::resizeEvent(QResizeEvent* event)

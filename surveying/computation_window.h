@@ -353,6 +353,7 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     struct HandOver {
@@ -362,6 +363,7 @@ private:
 
     void runCommand(const QString& key);
     void fitSubWindow();
+    void focusFirstControl();
     void setLinkLook(bool on);
     void handOver(int index);
 

@@ -185,6 +185,7 @@ TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDista
     main.MDIForm_Load();
     main.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
 
     main.Toolbar_ButtonClick(0, 6);  // "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου"
     main.m_Menus_Click(19);          // "Ε&μπροσθοτομία"
@@ -197,10 +198,13 @@ TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDista
     EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
     EXPECT_FALSE(byDistances->txtInput(4)->isVisible());
     EXPECT_TRUE(byAngles->Button_Value(QStringLiteral("gon")));
+    // Opened while another window is active, the new one takes what is typed next in
+    // its first box, not in its frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return byAngles->txtInput(0)->textBox()->hasFocus(); }, 2000));
 
     // Activated again, it keeps the mode the user has.
     main.workspace()->setActiveSubWindow(subs[0]);
-    QTRY_COMPARE(main.workspace()->activeSubWindow(), subs[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.workspace()->activeSubWindow() == subs[0]; }, 2000));
     EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
 }
 
