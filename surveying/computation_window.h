@@ -139,7 +139,7 @@ struct ToolbarButton {
     QString key;
     QString tooltip;
     bool twoState = false;
-    QString glyph;
+    QString glyph = {};
 };
 
 // The buttons every window has, with their tooltips.
