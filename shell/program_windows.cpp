@@ -1,5 +1,7 @@
 #include "shell/program_windows.h"
 
+#include "networks/levelling_window.h"
+#include "networks/traverse_window.h"
 #include "shell/about_window.h"
 #include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
@@ -46,6 +48,8 @@ void Register_Program_Windows()
     registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία);
     registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία);
     registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
 }
 
 void Register_Program_Actions(SettingsStore& store)
