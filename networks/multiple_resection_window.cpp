@@ -12,13 +12,9 @@
 #include "shell/helpers/window_names.h"
 #include "surveying/caption_label.h"
 
-#include <QAction>
 #include <QEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
-#include <QPainter>
-#include <QPixmap>
-#include <QToolBar>
 #include <cmath>
 
 namespace {
@@ -66,21 +62,6 @@ const WindowMessage kNoThreePointResection{
 const WindowMessage kNoSolutionByDistances{"Το πρόβλημα δεν λύνεται.", 6};
 const WindowMessage kNoSolutionByAngles{"Το πρόβλημα δεν λύνεται !", 6};
 
-// A toolbar icon of one letter, so that the two mode buttons tell themselves apart.
-QIcon letterIcon(const QString& letter)
-{
-    QPixmap pixmap(16, 16);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setBold(true);
-    font.setPixelSize(13);
-    painter.setFont(font);
-    painter.setPen(QColor(0, 0, 128));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, letter);
-    return QIcon(pixmap);
-}
-
 // A row number as messages write it, with the blank a non-negative number's text
 // form puts before it.
 std::string rowText(std::int32_t row) { return (row < 0 ? "" : " ") + std::to_string(row); }
@@ -107,15 +88,12 @@ MultipleResectionWindow::MultipleResectionWindow(QWidget* parent)
                             parent)
 {
     Add_Toolbar({Key::calc(),
-                 {kByDistancesKey, QStringLiteral("Πολλαπλή πλευρική οπισθοτομία"), true},
-                 {kByAnglesKey, QStringLiteral("Πολλαπλή Οπισθοτομία με γωνίες"), true},
+                 {kByDistancesKey, QStringLiteral("Πολλαπλή πλευρική οπισθοτομία"), true, QStringLiteral("S")},
+                 {kByAnglesKey, QStringLiteral("Πολλαπλή Οπισθοτομία με γωνίες"), true, QStringLiteral("ω")},
                  {QStringLiteral("save"), QStringLiteral("Αποθήκευση δεδομένων στο Excel")},
                  {QStringLiteral("load"), QStringLiteral("Λήψη δεδομένων από Excel")}, Key::erase(), Key::help(),
                  Key::ok()},
                 504);
-    for (const auto& [key, letter] : {std::pair{kByDistancesKey, QStringLiteral("S")}, std::pair{kByAnglesKey, QStringLiteral("ω")}})
-        if (QAction* action = Toolbar1()->findChild<QAction*>(key, Qt::FindDirectChildrenOnly))
-            action->setIcon(letterIcon(letter));
 
     lblGrid_ = Add_Label(QStringLiteral("lblGrid"), textsOf(ByDistances).gridCaption, {120, 600, 3500, 225});
     grid_ = new tabulon(this);
