@@ -82,6 +82,8 @@ MultipleIntersectionWindow::MultipleIntersectionWindow(QWidget* parent)
     splitter_->setControl2(angles_);
     splitter_->setLeftTopSize(QStringLiteral("50%"));
     Set_Body(splitter_);
+    // The point table is where the user starts typing.
+    points_->setFocus();
 
     connect(points_, &tabulon::AfterEdit, this, [this](qint16&, qint16& col, QString&) {
         if (col == kCode)

@@ -114,6 +114,8 @@ MultipleResectionWindow::MultipleResectionWindow(QWidget* parent)
     Attach_Point_Menu(*grid_, [this] { Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}); });
     Set_Body(grid_);
     Set_Mode(ByDistances);
+    // The table is where the user starts typing.
+    grid_->setFocus();
 }
 
 // ---- Modes ------------------------------------------------------------------------------
