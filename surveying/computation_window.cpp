@@ -517,7 +517,10 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         }
         grid->Refresh();
     }
-    mnΠεριβάλλον::Follow_Grid_Focus(*grid);
+    if (options.borderStyle > 0)
+        grid->setBorderStyle(options.borderStyle);
+    else
+        mnΠεριβάλλον::Follow_Grid_Focus(*grid);
     if (options.gridMenu)
         mnΠεριβάλλον::Attach_Grid_Menu(*grid);
     if (options.shadedColumn > 0) {

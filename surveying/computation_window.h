@@ -180,6 +180,7 @@ struct GridOptions {
     bool gridMenu = false;        // the right button offers the main window's grid menu
     int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
     std::int32_t shadeColour = 0x00FFFF00;
+    int borderStyle = 0;          // a fixed border style; 0: 5 while focused, else 6
 };
 
 // What the frame needs of the shell, installed at start. An empty hook does
@@ -307,7 +308,7 @@ protected:
 
     // ---- Grids -------------------------------------------------------------------
     // Columns (headers, widths, masks, read-only), AutoNewRow, border style 6 that
-    // follows the focus (5 while focused), no row header, no range selection, the
+    // follows the focus (5 while focused) unless the options fix one, no row header, no range selection, the
     // cell text selected when an edit begins, bold headers; the grid menu and the
     // shaded result cells as the options say. The grid's edit is ended before every
     // command.
