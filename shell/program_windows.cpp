@@ -10,6 +10,7 @@
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
 #include "surveying/circle_three_points_window.h"
+#include "surveying/city_block_window.h"
 #include "surveying/first_problem_window.h"
 #include "surveying/intersection_points_window.h"
 #include "surveying/line_constructions_window.h"
@@ -40,6 +41,7 @@ void Register_Program_Windows()
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο);
 }
 
 void Register_Program_Actions(SettingsStore& store)
