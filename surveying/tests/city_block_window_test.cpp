@@ -37,8 +37,8 @@ public:
     explicit BlockHands(CityBlockWindow& window) : w(window) {}
 
     // Moves to the cell, types the text (the first key opens the cell's editor) and
-    // commits it with Enter.
-    void type(tabulon* grid, int row, int col, const QString& text)
+    // commits it with Enter, or leaves it in the editor.
+    void type(tabulon* grid, int row, int col, const QString& text, bool enter = true)
     {
         if (!grid->isVisible())
             showDataTab();
@@ -50,7 +50,8 @@ public:
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->isVisible());
         QTest::keyClicks(editor, text.mid(1));
-        QTest::keyClick(editor, Qt::Key_Return);
+        if (enter)
+            QTest::keyClick(editor, Qt::Key_Return);
     }
 
     // Clicks the data tab's caption.
@@ -300,6 +301,8 @@ TEST_F(CityBlock, SquareFromIntersectionsShowsItsSolution)
 {
     CityBlockWindow& w = *window;
     hands.typeSquare();
+    // The last frontage still in its cell's editor counts: "calc" ends the edit first.
+    hands.type(w.grdΑποστάσεις(), 5, 2, "91", false);
     press(w, "calc");
     EXPECT_TRUE(box.requests().empty());
     EXPECT_EQ(w.txtOutput(0)->toPlainText(), "S1 S2\t: x = 0\nS2 S3\t: y = 100\nS3 S4\t: x = 100\nS4 S1\t: y = 0");
@@ -308,7 +311,7 @@ TEST_F(CityBlock, SquareFromIntersectionsShowsItsSolution)
                                                    "V1 V2\t: 0 , 90", "V2 V3\t: 100 , 90", "V3 V4\t: 200 , 90",
                                                    "V4 V1\t: 300 , 90"}));
     EXPECT_EQ(rowsOf(w.grdPoints()), (QStringList{"V2 5 95", "V3 95 95", "V4 95 5", "V1 5 5", "1 5 35.3"}));
-    EXPECT_EQ(column(w.grdΑποστάσεις(), 3), (QStringList{"0.5", "0.5", "0", "0", "0"}));
+    EXPECT_EQ(column(w.grdΑποστάσεις(), 3), (QStringList{"0.5", "0.5", "0", "0", "-1"}));
     EXPECT_EQ(w.SSTab()->currentIndex(), 1);
     EXPECT_TRUE(w.SSTab()->isTabEnabled(2));
     EXPECT_TRUE(w.Λύθηκε());
