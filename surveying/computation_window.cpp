@@ -296,6 +296,8 @@ void ComputationWindow::Grow_Window(double twipValue)
         resize(width(), height);
     else
         setFixedHeight(height);
+    if (adoptedSize_.isValid())
+        adoptedSize_ = size();
     fitSubWindow();
 }
 
@@ -319,7 +321,10 @@ void ComputationWindow::fitSubWindow()
     if (!sub || sub->isMinimized() || sub->isMaximized())
         return;
     const QMargins frame = sub->contentsMargins();
-    const QSize size(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
+    // A sizable window keeps the size it was made with until it is first shown: the
+    // sub-window's layout shrinks it to its minimum on the way.
+    const QSize inner = adoptedSize_.isValid() ? adoptedSize_ : this->size();
+    const QSize size(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom());
     if (spec_.sizable) {
         sub->resize(size);
     } else {
@@ -344,8 +349,12 @@ bool ComputationWindow::event(QEvent* event)
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->setWindowTitle(windowTitle());
+        if (spec_.sizable)
+            adoptedSize_ = size();
     }
     fitSubWindow();
+    if (type == QEvent::Show)
+        adoptedSize_ = QSize();
     return handled;
 }
 

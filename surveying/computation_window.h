@@ -95,6 +95,7 @@
 #include "shell/helpers/window_contract.h"
 
 #include <QPointer>
+#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -372,4 +373,6 @@ private:
     std::vector<QPointer<tabulon>> grids_;
     bool solved_ = false;
     std::int16_t decimals_ = 0;
+    // A sizable window's size from its adoption by a sub-window until it is shown.
+    QSize adoptedSize_;
 };

@@ -179,6 +179,7 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         auto* shown = new PointGridWindow(sizable);
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
+        EXPECT_EQ(shown->size(), twips::toPixels(4800, 4200)) << sizable;
         EXPECT_EQ(shown->objectName(), "frmΔοκιμή");
         EXPECT_EQ(sub->windowTitle(), "Δοκιμή");
         EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint) << sizable;
