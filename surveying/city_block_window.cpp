@@ -34,6 +34,7 @@ using Grid_Commands::CellColour;
 // The tables' colours, 0x00BBGGRR.
 constexpr std::int32_t kCorrectionShade = 0x00E0E0E0;
 constexpr std::int32_t kGreyLines = 0x00C0C0C0;
+constexpr std::int32_t kBlack = 0x00000000;
 constexpr std::int16_t kNumeric = 2;
 constexpr int kDataBorder = tabulon::Thick_Inset;
 constexpr int kSolutionBorder = tabulon::Etched;
@@ -59,21 +60,17 @@ struct Link {
     QString caption;
     QString descriptionName;
     QString description;
-    double top;
-    double descriptionHeight;
 };
 
 const Link kLinks[3] = {
     {QStringLiteral("1. Πλευρική Οπισθοτομία"), QStringLiteral("Label4"),
      QStringLiteral("εφόσον είναι γνωστές οι αποστάσεις του σημείου από 3 γνωστά σημεία (περιμετρικά σημεία των "
-                    "οικοπέδων και κορυφές τετραγώνου)"),
-     1740, 480},
+                    "οικοπέδων και κορυφές τετραγώνου)")},
     {QStringLiteral("2. Πολλαπλή Πλευρική Οπισθοτομία"), QStringLiteral("Label7"),
-     QStringLiteral("αν είναι γνωστές οι αποστάσεις του σημείου από περισσότερα από 3 γνωστά σημεία."), 2640, 300},
+     QStringLiteral("αν είναι γνωστές οι αποστάσεις του σημείου από περισσότερα από 3 γνωστά σημεία.")},
     {QStringLiteral("3. Αναλυτική Γεωμετρία"), QStringLiteral("Label9"),
      QStringLiteral("υπολογίζοντας την τομή δυο ευθειών (πλευρές οικοπέδων) των οποίων οι εξισώσεις μπορούν να "
-                    "υπολογιστούν από καθετότητες και παραλληλίες ως προς τις πλευρές του οικοδομικού τετραγώνου."),
-     3360, 720},
+                    "υπολογιστούν από καθετότητες και παραλληλίες ως προς τις πλευρές του οικοδομικού τετραγώνου.")},
 };
 
 QString cell(const tabulon& grid, qint32 row, qint32 col)
@@ -144,7 +141,6 @@ CityBlockWindow::CityBlockWindow(QWidget* parent)
     Set_Up_Tables();
     connect(tabs_, &QTabWidget::currentChanged, this, [this] { Lay_Out(); });
     setMinimumSize(twips::toPixels(4500, 5000));
-    Lay_Out();
 }
 
 Splitter* CityBlockWindow::SplitPanel(int number) const
@@ -159,10 +155,13 @@ CaptionLabel* CityBlockWindow::lblContinue(int index) const
 
 // ---- Building ----------------------------------------------------------------------
 
-Splitter* CityBlockWindow::Make_Splitter(QWidget* parent, int orientation, double leftTopSize,
-                                         const QString& caption1, const QString& caption2)
+Splitter* CityBlockWindow::Make_Splitter(QWidget* parent, const QString& name, const TwipsRect& rect, int orientation,
+                                         double leftTopSize, const QString& caption1, const QString& caption2)
 {
     auto* splitter = new Splitter(parent);
+    splitter->setObjectName(name);
+    // Placed first: the bar keeps its fraction of the length when the splitter is sized.
+    Place(splitter, rect);
     splitter->setOrientation(orientation);
     splitter->setSplitter_Width(100);
     splitter->setMinWidth1(400);
@@ -184,14 +183,16 @@ void CityBlockWindow::Build_Data_Tab()
     Place(Frame1_, {60, 60, 5700, 540});
     auto* label = new QLabel(QStringLiteral("Γνωστά Δεδομένα :"), Frame1_);
     label->setObjectName(QStringLiteral("Label5"));
-    Place(label, {150, 165, 1500, 240});
+    Place(label, {150, 165, 1560, 240});
+    label->adjustSize();
     cmbAxon_ = new QComboBox(Frame1_);
     cmbAxon_->setObjectName(QStringLiteral("cmbAxon"));
     cmbAxon_->addItems({kCoordinatesItem, kEquationsItem});
     cmbAxon_->setToolTip(
         QStringLiteral("Σημείο από το οποίο θα αρχίσουν οι υπολογισμοί ανάλογα με τα γνωστά στοιχεία"));
-    Place(cmbAxon_, {1710, 105, 3840, 330});
+    Place(cmbAxon_, {std::max(1770.0, twips::fromPixels(label->geometry().right()) + 90), 105, 3780, 330});
     connect(cmbAxon_, &QComboBox::activated, this, &CityBlockWindow::cmbAxon_Click);
+    Frame1_->resize(cmbAxon_->geometry().right() + twips::toPixels(120), Frame1_->height());
 
     symbols_ = new tabulon(page);
     symbols_->setObjectName(QStringLiteral("grdΣύμβολα"));
@@ -202,15 +203,12 @@ void CityBlockWindow::Build_Data_Tab()
     frontages_ = new tabulon(page);
     frontages_->setObjectName(QStringLiteral("grdΑποστάσεις"));
 
-    splitters_[0] = Make_Splitter(page, Splitter::Vertical, 3500, QStringLiteral("1 - Σύμβολα"), kIntersectionsPane);
-    splitters_[0]->setObjectName(QStringLiteral("SplitPanel1"));
-    Place(splitters_[0], {60, 660, 7100, 2600});
+    splitters_[0] = Make_Splitter(page, QStringLiteral("SplitPanel1"), {60, 660, 7100, 2600}, Splitter::Vertical, 3500,
+                                  QStringLiteral("1 - Σύμβολα"), kIntersectionsPane);
     splitters_[0]->setControl1(symbols_);
     splitters_[0]->setControl2(axes_);
-    splitters_[1] = Make_Splitter(page, Splitter::Vertical, 3513, QStringLiteral("3 - Δρόμοι"),
-                                  QStringLiteral("4 - Πλευρές Οικοπέδων"));
-    splitters_[1]->setObjectName(QStringLiteral("SplitPanel2"));
-    Place(splitters_[1], {60, 3260, 7100, 2600});
+    splitters_[1] = Make_Splitter(page, QStringLiteral("SplitPanel2"), {60, 3260, 7100, 2600}, Splitter::Vertical, 3513,
+                                  QStringLiteral("3 - Δρόμοι"), QStringLiteral("4 - Πλευρές Οικοπέδων"));
     splitters_[1]->setControl1(streets_);
     splitters_[1]->setControl2(frontages_);
 }
@@ -223,14 +221,13 @@ void CityBlockWindow::Build_Solution_Tab()
     points_ = new tabulon(page);
     points_->setObjectName(QStringLiteral("grdPoints"));
 
-    splitters_[3] = Make_Splitter(page, Splitter::Horizontal, 2893, kAxesCaption,
-                                  QStringLiteral("Πλευρές Τετραγώνου"));
-    splitters_[3]->setObjectName(QStringLiteral("SplitPanel4"));
+    // The inner splitter starts at the size of the outer one's first pane.
+    splitters_[3] = Make_Splitter(page, QStringLiteral("SplitPanel4"), {0, 0, 3500, 5300}, Splitter::Horizontal, 2893,
+                                  kAxesCaption, QStringLiteral("Πλευρές Τετραγώνου"));
     splitters_[3]->setControl1(axesText);
     splitters_[3]->setControl2(sidesText);
-    splitters_[2] = Make_Splitter(page, Splitter::Vertical, 3500, kAxesCaption, QStringLiteral("Κορυφές Οικοπέδων"));
-    splitters_[2]->setObjectName(QStringLiteral("SplitPanel3"));
-    Place(splitters_[2], {60, 60, 7100, 5600});
+    splitters_[2] = Make_Splitter(page, QStringLiteral("SplitPanel3"), {60, 60, 7100, 5600}, Splitter::Vertical, 3500,
+                                  kAxesCaption, QStringLiteral("Κορυφές Οικοπέδων"));
     splitters_[2]->setControl1(splitters_[3]);
     splitters_[2]->setControl2(points_);
 }
@@ -240,35 +237,47 @@ void CityBlockWindow::Build_Completion_Tab()
     QWidget* page = tabs_->widget(2);
     Frame2_ = new QFrame(page);
     Frame2_->setObjectName(QStringLiteral("Frame2"));
-    Place(Frame2_, {120, 60, 6960, 4620});
-    Place(makeLabel(Frame2_, QStringLiteral("Label1"),
+    constexpr double kWidth = 6960;
+    // The texts are stacked by the height they wrap to in the fonts of this desktop.
+    double top = 120;
+    const auto stack = [&top](QWidget* control, double left, double width, double gapAfter) {
+        Place(control, {left, top, width, 0});
+        const int height = control->hasHeightForWidth() ? control->heightForWidth(control->width())
+                                                        : control->sizeHint().height();
+        control->resize(control->width(), height);
+        top += twips::fromPixels(height) + gapAfter;
+    };
+    stack(makeLabel(Frame2_, QStringLiteral("Label1"),
                     QStringLiteral("           Για να ολοκλήρωθεί η ζαρμέτη του οικοδομικού τετραγώνου θα πρέπει να "
                                    "υπολογιστούν οι συντεταγμένες των εσωτερικών σημείων του τετραγώνου, δηλαδή των "
                                    "σημείων που δεν βρίσκονται στις πλευρές του.")),
-          {120, 120, 6720, 720});
-    Place(makeLabel(Frame2_, QStringLiteral("Label2"),
+          120, kWidth - 240, 180);
+    stack(makeLabel(Frame2_, QStringLiteral("Label2"),
                     QStringLiteral("           Τα σημεία αυτά αποτελούν τομές των εσωτερικών πλευρών των οικοπέδων "
                                    "και για τον υπολογισμό τους προτείνονται οι παρακάτω λύσεις :")),
-          {120, 900, 6720, 480});
+          120, kWidth - 240, 240);
     auto* shape = new QFrame(Frame2_);
     shape->setObjectName(QStringLiteral("Shape1"));
     shape->setFrameShape(QFrame::Box);
-    Place(shape, {240, 1560, 6480, 2700});
+    const double shapeTop = top;
+    top += 120;
     QFont description(QStringLiteral("Arial"));
     description.setPointSizeF(9);
     for (int i = 0; i < 3; ++i) {
         const Link& link = kLinks[i];
         auto* caption = new CaptionLabel(link.caption, Frame2_);
         caption->setObjectName(QStringLiteral("lblContinue(%1)").arg(i));
-        Place(caption, {420, link.top, 0, 240});
         mnΠεριβάλλον::Link_Label(*caption, mnΠεριβάλλον::kLinkOn);
-        caption->adjustSize();
+        stack(caption, 420, twips::fromPixels(caption->sizeHint().width()), 30);
         connect(caption, &CaptionLabel::Click, this, [this, i] { lblContinue_Click(i); });
         links_[static_cast<std::size_t>(i)] = caption;
         QLabel* text = makeLabel(Frame2_, link.descriptionName, link.description);
         text->setFont(description);
-        Place(text, {720, link.top + 255, 5880, link.descriptionHeight});
+        stack(text, 720, kWidth - 1080, 180);
     }
+    Place(shape, {240, shapeTop, kWidth - 480, top - shapeTop});
+    shape->lower();
+    Place(Frame2_, {120, 60, kWidth, top + 180});
 }
 
 void CityBlockWindow::Set_Up_Tables()
@@ -291,6 +300,7 @@ void CityBlockWindow::Set_Up_Tables()
                dataTable);
     Setup_Grid(points_, {{QStringLiteral("Κωδ."), 50}, {QStringLiteral("X"), 98}, {QStringLiteral("Y"), 98}},
                {.autoNewRow = false, .borderStyle = kSolutionBorder});
+    frontages_->setRows(0);
     points_->setRows(4);
     for (tabulon* grid : {axes_, points_}) {
         grid->setGridLineColor(kGreyLines);
@@ -298,6 +308,13 @@ void CityBlockWindow::Set_Up_Tables()
     }
     for (tabulon* grid : {axes_, streets_, frontages_, points_})
         grid->setEnabled(false);
+    // Texts in plain black rather than the system's text colours, which a disabled
+    // grid greys: the solution grid only displays, and the tables waiting for rows
+    // still show their headers.
+    for (tabulon* grid : {symbols_, axes_, streets_, frontages_, points_}) {
+        grid->setForeColor(kBlack);
+        grid->setForeColorFixed(kBlack);
+    }
 
     connect(symbols_, &tabulon::AfterEdit, this, [this](qint16&, qint16&, QString&) { Relabel_Tables(); });
     connect(streets_, &tabulon::AfterEdit, this, [this](qint16&, qint16& col, QString&) {
@@ -701,8 +718,9 @@ void CityBlockWindow::Lay_Out()
 
 void CityBlockWindow::Lay_Out_Tab(int index)
 {
+    // A page that is not shown has no size of its own yet.
     QWidget* page = tabs_->widget(index);
-    if (!page)
+    if (!page || !page->isVisible())
         return;
     switch (index) {
     case 0: {

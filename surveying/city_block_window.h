@@ -63,8 +63,8 @@ private:
     void Build_Solution_Tab();
     void Build_Completion_Tab();
     void Set_Up_Tables();
-    Splitter* Make_Splitter(QWidget* parent, int orientation, double leftTopSize, const QString& caption1,
-                            const QString& caption2);
+    Splitter* Make_Splitter(QWidget* parent, const QString& name, const TwipsRect& rect, int orientation,
+                            double leftTopSize, const QString& caption1, const QString& caption2);
 
     // The axis and street tables follow the symbols table.
     void Relabel_Tables();

@@ -186,6 +186,12 @@ TEST_F(CityBlock, LoadsItsTablesEmptyOnTheDataTab)
     for (tabulon* grid : {w.grdΑξονες(), w.grdΠλάτη(), w.grdΑποστάσεις(), w.grdPoints()})
         EXPECT_FALSE(grid->isEnabled()) << grid->objectName().toStdString();
     EXPECT_EQ(w.grdPoints()->Rows(), 4);
+    for (tabulon* grid : {w.grdΑξονες(), w.grdΠλάτη(), w.grdΑποστάσεις()})
+        EXPECT_EQ(grid->Rows(), 0) << grid->objectName().toStdString();
+    const QLabel* known = w.findChild<QLabel*>(QStringLiteral("Label5"));
+    ASSERT_NE(known, nullptr);
+    EXPECT_GE(known->width(), known->sizeHint().width()) << "\"Γνωστά Δεδομένα :\" shown whole";
+    EXPECT_LT(known->geometry().right(), w.cmbAxon()->x());
 
     // The data tables keep their thick border with or without the focus, the
     // solution grid its etched one.
@@ -198,6 +204,8 @@ TEST_F(CityBlock, LoadsItsTablesEmptyOnTheDataTab)
     EXPECT_EQ(w.grdPoints()->BorderStyle(), 6);
 
     EXPECT_EQ(w.SplitPanel(1)->Control1(), w.grdΣύμβολα());
+    EXPECT_NEAR(w.SplitPanel(1)->LeftTopSize().toDouble(), 3500, 150) << "the bar where it was put, not scaled away";
+    EXPECT_NEAR(w.SplitPanel(4)->LeftTopSize().toDouble(), 2893, 300);
     EXPECT_EQ(w.SplitPanel(1)->Label2_Caption(), "2 - Συντ/νες Αξονοδ/σεων (δεξιόστροφα)");
     EXPECT_EQ(w.SplitPanel(3)->Control1(), w.SplitPanel(4));
     EXPECT_EQ(w.SplitPanel(4)->Control2(), w.txtOutput(1));
