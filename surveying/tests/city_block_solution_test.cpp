@@ -157,6 +157,16 @@ TEST_F(CityBlockSolution, DecimalsFollowTheNumbersRead)
     EXPECT_EQ(Solve(tables).decimals, 1);
 }
 
+TEST_F(CityBlockSolution, BearingsShowFiveDecimalsWhateverTheOutputDecimals)
+{
+    // Side 4 runs along the axis from (100, 30) to (0, 0): bearing 200 + atan(100 / 30)
+    // in grads = 281.445283…
+    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "30"}}));
+    ASSERT_EQ(s.outcome, Outcome::Solved);
+    const std::size_t line = s.sidesText.find("V4 V1\t: 281.44528 , ");
+    EXPECT_NE(line, std::string::npos) << s.sidesText;
+}
+
 TEST_F(CityBlockSolution, HalfOfAFifteenMetreStreetIsSevenAndAHalf)
 {
     const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "15"));
