@@ -296,8 +296,6 @@ void ComputationWindow::Grow_Window(double twipValue)
         resize(width(), height);
     else
         setFixedHeight(height);
-    if (adoptedSize_.isValid())
-        adoptedSize_ = size();
     fitSubWindow();
 }
 
@@ -321,10 +319,7 @@ void ComputationWindow::fitSubWindow()
     if (!sub || sub->isMinimized() || sub->isMaximized())
         return;
     const QMargins frame = sub->contentsMargins();
-    // A sizable window keeps the size it was made with until it is first shown: the
-    // sub-window's layout shrinks it to its minimum on the way.
-    const QSize inner = adoptedSize_.isValid() ? adoptedSize_ : this->size();
-    const QSize size(inner.width() + frame.left() + frame.right(), inner.height() + frame.top() + frame.bottom());
+    const QSize size(width() + frame.left() + frame.right(), height() + frame.top() + frame.bottom());
     if (spec_.sizable) {
         sub->resize(size);
     } else {
@@ -349,13 +344,14 @@ bool ComputationWindow::event(QEvent* event)
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->setWindowTitle(windowTitle());
-        if (spec_.sizable)
-            adoptedSize_ = size();
     }
     fitSubWindow();
-    if (type == QEvent::Show)
-        adoptedSize_ = QSize();
     return handled;
+}
+
+QSize ComputationWindow::sizeHint() const
+{
+    return {twips::toPixels(spec_.clientWidth), twips::toPixels(spec_.clientHeight)};
 }
 
 void ComputationWindow::resizeEvent(QResizeEvent* event)
@@ -528,8 +524,10 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
     }
     if (options.borderStyle > 0)
         grid->setBorderStyle(options.borderStyle);
-    else
+    else if (options.followFocus)
         mnΠεριβάλλον::Follow_Grid_Focus(*grid);
+    else
+        grid->setBorderStyle(6);
     if (options.gridMenu)
         mnΠεριβάλλον::Attach_Grid_Menu(*grid);
     if (options.shadedColumn > 0) {
@@ -588,10 +586,13 @@ bool ComputationWindow::Save_Report(const std::string& kind, const std::string& 
     return true;
 }
 
-bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks)
+bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
+                                    const std::function<bool()>& acceptSheet)
 {
     SequenceEnd end([] { ΕντολέςEXCEL::End_Report_Load(); });
     if (!ΕντολέςEXCEL::Begin_Report_Load(kind))
+        return false;
+    if (acceptSheet && !acceptSheet())
         return false;
     Erase();
     readBlocks();

@@ -95,7 +95,6 @@
 #include "shell/helpers/window_contract.h"
 
 #include <QPointer>
-#include <QSize>
 #include <QString>
 #include <QWidget>
 #include <cstdint>
@@ -181,7 +180,8 @@ struct GridOptions {
     bool gridMenu = false;        // the right button offers the main window's grid menu
     int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
     std::int32_t shadeColour = 0x00FFFF00;
-    int borderStyle = 0;          // a fixed border style; 0: 5 while focused, else 6
+    bool followFocus = true;      // border 5 while the grid has the focus, else 6 (false: 6 always)
+    int borderStyle = 0;          // a fixed border style in place of the above (0: none)
 };
 
 // What the frame needs of the shell, installed at start. An empty hook does
@@ -309,7 +309,7 @@ protected:
 
     // ---- Grids -------------------------------------------------------------------
     // Columns (headers, widths, masks, read-only), AutoNewRow, border style 6 that
-    // follows the focus (5 while focused) unless the options fix one, no row header, no range selection, the
+    // follows the focus (5 while focused), no row header, no range selection, the
     // cell text selected when an edit begins, bold headers; the grid menu and the
     // shaded result cells as the options say. The grid's edit is ended before every
     // command.
@@ -322,9 +322,11 @@ protected:
     // Save: attach, the save dialog for the kind, the header with the title, then
     // writeBlocks, then the return window. False when the user gave up.
     bool Save_Report(const std::string& kind, const std::string& title, const std::function<void()>& writeBlocks);
-    // Load: attach, the load dialog; when a sheet was chosen the window's Erase,
-    // then readBlocks; the main window comes back in every case.
-    bool Load_Report(const std::string& kind, const std::function<void()>& readBlocks);
+    // Load: attach, the load dialog; when a sheet was chosen, acceptSheet (when
+    // given) may still refuse it with its own message, before anything is erased;
+    // then the window's Erase and readBlocks. The main window comes back in every case.
+    bool Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
+                     const std::function<bool()>& acceptSheet = {});
     // Drawing: attach to the drawing (asking the user to open one), draw, release.
     bool Draw_In_CAD(const std::function<void()>& draw);
 
@@ -351,6 +353,9 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The client size of the window's spec: a workspace sub-window sizes itself by
+    // it (a window without a layout has no size hint of its own).
+    QSize sizeHint() const override;
 
 private:
     struct HandOver {
@@ -373,6 +378,4 @@ private:
     std::vector<QPointer<tabulon>> grids_;
     bool solved_ = false;
     std::int16_t decimals_ = 0;
-    // A sizable window's size from its adoption by a sub-window until it is shown.
-    QSize adoptedSize_;
 };

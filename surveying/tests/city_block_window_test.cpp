@@ -467,6 +467,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     sub->show();
     sub->move(400, 300);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
+    EXPECT_EQ(shown->size(), twips::toPixels(7500, 7000)) << "opens at its own size, not its minimum";
 
     const FrameHooks saved = Frame_Hooks();
     std::vector<std::pair<QString, QMdiSubWindow*>> opened;
