@@ -5,25 +5,19 @@
 #include "surveying/city_block_window.h"
 
 #include "controls/splitter/splitter.h"
-#include "core/mailbox.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tests/open_drawing.h"
-#include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/load_from_excel_dialog.h"
-#include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
 #include "shell/twips.h"
+#include "grid_window_test_support.h"
 #include "window_test_support.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTimer>
 
 namespace {
 
@@ -508,36 +502,23 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
 
 // ---- Report sheet ----------------------------------------------------------------------------
 
-class CityBlockSheet : public ExcelTest {
+class CityBlockSheet : public ReportSheetTest {
 protected:
     void SetUp() override
     {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
-        hooks.hideMainWindow = [] {};
-        hooks.showMainWindow = [] {};
-        hooks.showReturnWindow = [] {};
+        ReportSheetTest::SetUp();
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
     void TearDown() override
     {
         delete window.data();
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
-        if (app().visibleWindow())
-            app().visibleWindow()->hide();
-        ExcelTest::TearDown();
+        ReportSheetTest::TearDown();
     }
     // Presses the button of the key and answers the sheet dialog it opens with "Ok".
     void pressAnswered(const QString& key)
     {
-        QTimer::singleShot(0, window, [] {
-            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget()))
-                save->cmdOk()->click();
-            else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget()))
-                load->cmdOk()->click();
-        });
+        answerNextSheetDialog(window);
         press(*window, key);
     }
 
