@@ -1,8 +1,8 @@
 #pragma once
 // What the tests of the grid windows share: where a cell lies on the grid (cellCentre,
-// from the window tests' support), and the report-sheet sequences on the embedded
-// workbook with the main window's hiding and showing recorded and the sheet dialogs
-// answered as the user does.
+// from window_test_support.h), and the report-sheet sequences on the embedded workbook
+// with the main window's hiding and showing recorded and the sheet dialogs answered as
+// the user does.
 
 #include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
@@ -10,7 +10,7 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
-#include "surveying/tests/window_test_support.h"
+#include "window_test_support.h"  // cellCentre
 
 #include <QApplication>
 #include <QLineEdit>
