@@ -1,5 +1,6 @@
 #include "shell/program_windows.h"
 
+#include "exchange/cad/tools/cad_tools_window.h"
 #include "networks/levelling_window.h"
 #include "networks/traverse_window.h"
 #include "shell/about_window.h"
@@ -44,6 +45,7 @@ void Register_Program_Windows()
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
     registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
     registerWindow<TraverseWindow>(window_names::frmΌδευση);
+    registerWindow<CadToolsWindow>(window_names::frmAutoCAD);  // one window of its own, beside the drawing
 }
 
 void Register_Program_Actions(SettingsStore& store)

@@ -1,0 +1,554 @@
+#include "exchange/cad/tools/cad_tools_window.h"
+
+#include "controls/common/control_units.h"
+#include "controls/textbox/morvexbox.h"
+#include "controls/trayicon/ktrayicon.h"
+#include "core/lines.h"
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/point_text.h"
+#include "core/popup_point.h"
+#include "core/program_settings.h"
+#include "exchange/cad/acad_commands.h"
+#include "platform/cad/drawing_types.h"
+#include "shell/helpers/result_menus.h"
+#include "shell/helpers/window_names.h"
+#include "surveying/computation_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QTimer>
+#include <QToolBar>
+#include <QWindow>
+
+#include <algorithm>
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+using control_units::placeInTwips;
+
+namespace {
+
+const QString kCaption = QStringLiteral("Εργαλεία του AutoCAD");
+const std::string kMessageTitle = "Εργαλεία AutoCAD";
+const QString kHelpPage = QStringLiteral("Manual\\Manual_AutoCADTools.htm");
+const QString kTrayToolTip = QStringLiteral(" Ζαρμέτη ");
+const std::string kFromDrawingCode = "From AutoCAD";
+const std::string kFailedCode = "False";
+
+// Window heights in twips with the input row shown and hidden, and the part of them
+// that the caption and the borders take.
+constexpr int kWidthTwips = 5496;
+constexpr int kRowShownTwips = 1980;
+constexpr int kRowHiddenTwips = 1590;
+constexpr int kFrameTwips = 390;
+constexpr int kLineSlopeDecimals = 8;
+
+const QString kNumberExampleA = QStringLiteral("π.χ. 1.877654");
+const QString kNumberExampleB = QStringLiteral("π.χ. -541.84");
+const QString kPointExample = QStringLiteral("π.χ. 32.4345,65.234 ή  #43 ή &76");
+
+struct ToolbarKey {
+    const char* key;
+    const char* toolTip;
+    QStyle::StandardPixmap icon;
+};
+const ToolbarKey kToolbarKeys[] = {
+    {"line", "Σχεδίαση Ευθείας", QStyle::SP_ArrowRight},
+    {"point", "Ραπορτάρισμα Σημείου", QStyle::SP_DialogApplyButton},
+    {"circle", "Σχεδίαση Κύκλου", QStyle::SP_BrowserReload},
+    {"id", "Λήψη Ιδιοτήτων Γραμμών ή Σημείων", QStyle::SP_MessageBoxInformation},
+    {"fromExcel", "Ραπορτάρισμα Σημείων από το Excel", QStyle::SP_ArrowDown},
+    {"toExcel", "Εξαγωγή Σημείων στο Excel", QStyle::SP_ArrowUp},
+    {"grid", "Δημιουργία Καννάβου", QStyle::SP_FileDialogDetailedView},
+    {"building", "Διαγράμμιση Κτιρίων", QStyle::SP_DirHomeIcon},
+    {"help", "Βοήθεια", QStyle::SP_DialogHelpButton},
+    {"ok", "Κλείσιμο", QStyle::SP_DialogCloseButton},
+};
+
+void tellUser(const std::string& text)
+{
+    messages::Show_Assistant("", kMessageTitle + "|" + text, 1, "", -1, -1);
+}
+
+// A typed point, or nothing after a message. An "&" code would come back without
+// coordinates (and be drawn at the origin): this window is already in the drawing, so
+// it refuses the code and empties the queue it started.
+std::optional<PointRecord> readPoint(const MorvexBox& box)
+{
+    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true);
+    if (point.Code == kFailedCode)
+        return std::nullopt;
+    if (point.Code == kFromDrawingCode) {
+        std::vector<PointRecord> dropped;
+        point_text::Pick_AutoCAD_Points(dropped, true);
+        tellUser("Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
+                 "Για σημείο του σχεδίου χρησιμοποιήστε τη Λήψη Ιδιοτήτων.");
+        return std::nullopt;
+    }
+    return point;
+}
+
+bool holdsNumber(const MorvexBox& box)
+{
+    return number_text::Read_Number(box.Text().toStdString()).has_value();
+}
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(QString::fromUtf8(name));
+    return label;
+}
+
+}  // namespace
+
+CadToolsWindow::CadToolsWindow(QWidget* mainWindow)
+    : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
+                           | Qt::WindowStaysOnTopHint),
+      mainWindow_(mainWindow)
+{
+    setObjectName(window_names::frmAutoCAD);
+    setWindowTitle(kCaption);
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));  // &H00C0FFFF&
+    setPalette(palette);
+    if (mainWindow)
+        setWindowIcon(mainWindow->windowIcon());
+
+    buildToolbar();
+    buildInputRow();
+    buildTrayMenu();
+    KTrayIcon1_ = new KTrayIcon(this);
+    KTrayIcon1_->setObjectName(QStringLiteral("KTrayIcon1"));
+    Εμφάνιση_Πεδίων(true);
+}
+
+CadToolsWindow::~CadToolsWindow()
+{
+    if (activated_)
+        Form_Unload();
+}
+
+void CadToolsWindow::buildToolbar()
+{
+    Toolbar1_ = new QToolBar(this);
+    Toolbar1_->setObjectName(QStringLiteral("Toolbar1"));
+    Toolbar1_->setIconSize(QSize(16, 16));
+    placeInTwips(Toolbar1_, 0, 0, kWidthTwips, 348);
+    for (const ToolbarKey& k : kToolbarKeys) {
+        const QString key = QString::fromUtf8(k.key);
+        QAction* action = Toolbar1_->addAction(style()->standardIcon(k.icon), QString());
+        action->setObjectName(key);
+        action->setToolTip(QString::fromUtf8(k.toolTip));
+        connect(action, &QAction::triggered, this, [this, key] { Toolbar1_ButtonClick(key); });
+    }
+}
+
+void CadToolsWindow::buildInputRow()
+{
+    lblCommandLine_ = makeLabel(this, "lblCommandLine", QString());
+    lblCommandLine_->setWordWrap(true);
+    lblCommandLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    placeInTwips(lblCommandLine_, 0, 495, 5475, 750);
+    Label3_ = makeLabel(this, "Label3", QStringLiteral("Ευθεία :"));
+    placeInTwips(Label3_, 90, 1335, 705, 195);
+    Label1_ = makeLabel(this, "Label1", QStringLiteral("y = "));
+    placeInTwips(Label1_, 870, 1335, 255, 195);
+    Label2_ = makeLabel(this, "Label2", QStringLiteral("x + "));
+    placeInTwips(Label2_, 3090, 1335, 255, 195);
+    Morvex1_ = new MorvexBox(this);
+    Morvex1_->setObjectName(QStringLiteral("Morvex1"));
+    Morvex1_->setAppearance(0);
+    Morvex1_->setText(QString());
+    placeInTwips(Morvex1_, 1140, 1305, 1905, 285);
+    Morvex2_ = new MorvexBox(this);
+    Morvex2_->setObjectName(QStringLiteral("Morvex2"));
+    Morvex2_->setAppearance(0);
+    Morvex2_->setText(QString());
+    placeInTwips(Morvex2_, 3360, 1305, 1665, 285);
+    cmdLineFormat_ = new QPushButton(QStringLiteral("ax"), this);
+    cmdLineFormat_->setObjectName(QStringLiteral("cmdLineFormat"));
+    placeInTwips(cmdLineFormat_, 5085, 1305, 330, 285);
+    cmdOk_ = new QPushButton(QStringLiteral("&Σχεδίαση"), this);
+    cmdOk_->setObjectName(QStringLiteral("cmdOk"));
+    placeInTwips(cmdOk_, 3780, 945, 1635, 285);
+    connect(cmdLineFormat_, &QPushButton::clicked, this, &CadToolsWindow::cmdLineFormat_Click);
+    connect(cmdOk_, &QPushButton::clicked, this, &CadToolsWindow::cmdOk_Click);
+    // Pressing the labels drags the window as its caption would.
+    for (QLabel* label : {lblCommandLine_, Label1_, Label2_, Label3_})
+        label->installEventFilter(this);
+}
+
+void CadToolsWindow::buildTrayMenu()
+{
+    mnuTrayMenu_ = new QMenu(QStringLiteral("TrayMenu"), this);
+    mnuTrayMenu_->setObjectName(QStringLiteral("mnuTrayMenu"));
+    const QString captions[] = {QStringLiteral("Πάντα σε πρώτο πλάνο"), QStringLiteral("Επιστροφή στην Kel"),
+                                QStringLiteral("-"), QStringLiteral("Κλείσιμο")};
+    for (int i = 0; i < 4; ++i) {
+        QAction* item = i == 2 ? mnuTrayMenu_->addSeparator() : mnuTrayMenu_->addAction(captions[i]);
+        item->setObjectName(QStringLiteral("mnuTrayMenuItem(%1)").arg(i));
+        if (i == 0) {
+            item->setCheckable(true);
+            item->setChecked(true);
+        }
+        // A queued call: item 3 ends the program, which must not happen inside the
+        // menu's own signal.
+        connect(item, &QAction::triggered, this, [this, i] { mnuTrayMenuItem_Click(i); }, Qt::QueuedConnection);
+    }
+}
+
+void CadToolsWindow::setHeightInTwips(int twips)
+{
+    setFixedSize(control_units::twipsToPixels(kWidthTwips - 120), control_units::twipsToPixels(twips - kFrameTwips));
+}
+
+void CadToolsWindow::setOnTop(bool onTop)
+{
+    const bool shown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, onTop);  // hides the window
+    if (shown)
+        show();
+}
+
+void CadToolsWindow::restoreDrawing()
+{
+    if (ΕντολέςACAD::ACAD_Version != "14.0")
+        ΕντολέςACAD::Restore_Drawing_Window();
+}
+
+void CadToolsWindow::changeEvent(QEvent* event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Form_Activate();
+}
+
+void CadToolsWindow::showEvent(QShowEvent* event)
+{
+    QWidget::showEvent(event);
+    // The platform may never activate a window (an off-screen session): attach once
+    // shown all the same, after the show has finished.
+    QTimer::singleShot(0, this, [this] { Form_Activate(); });
+}
+
+void CadToolsWindow::Form_Activate()
+{
+    // The retry question itself changes the activation: no second attach meanwhile.
+    if (activated_ || unloaded_ || activating_)
+        return;
+    activating_ = true;
+    while (!ΕντολέςACAD::ACAD_Connect(true)) {
+        const auto answer = messages::Show_Assistant("Ξανά|Άκυρο", kMessageTitle + "|Παρακαλώ ανοίξτε το AutoCAD", 0);
+        const int* index = std::get_if<int>(&answer);
+        if (!index || *index != 0) {
+            activating_ = false;
+            close();
+            return;
+        }
+    }
+    ΕντολέςACAD::ACAD_Held = true;
+    if (mainWindow_)
+        mainWindow_->hide();
+    setOnTop(mnuTrayMenu_->actions().front()->isChecked());
+    restoreDrawing();
+    KTrayIcon1_->setTraymenu(mnuTrayMenu_);
+    KTrayIcon1_->Add(mainWindow_ ? mainWindow_->windowIcon() : windowIcon(), kTrayToolTip);
+    activated_ = true;
+    activating_ = false;
+    raise();
+}
+
+void CadToolsWindow::Form_Unload()
+{
+    activated_ = false;
+    unloaded_ = true;
+    KTrayIcon1_->Remove();
+    ΕντολέςACAD::ACAD_Held = false;
+    if (mainWindow_)
+        mainWindow_->show();
+}
+
+void CadToolsWindow::closeEvent(QCloseEvent* event)
+{
+    Form_Unload();
+    event->accept();
+}
+
+void CadToolsWindow::mnuTrayMenuItem_Click(int Index)
+{
+    switch (Index) {
+    case 0: {
+        QAction* item = mnuTrayMenu_->actions().front();
+        setOnTop(item->isChecked());
+        break;
+    }
+    case 1:
+        close();
+        break;
+    case 3: {
+        // The program's normal exit, with its questions about unsaved work; when the
+        // user keeps the program, the main window is back on screen.
+        QPointer<QWidget> main = mainWindow_;
+        close();
+        if (main)
+            main->close();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+void CadToolsWindow::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::LeftButton)
+        dragWindow();
+    QWidget::mousePressEvent(event);
+}
+
+bool CadToolsWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::MouseButtonPress
+        && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+        dragWindow();
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+void CadToolsWindow::dragWindow()
+{
+    if (QWindow* handle = windowHandle())
+        handle->startSystemMove();
+}
+
+void CadToolsWindow::Εμφάνιση_Πεδίων(bool Hide)
+{
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3_, Label1_, Morvex1_, Label2_, Morvex2_,
+                                                      cmdLineFormat_, cmdOk_})
+        w->setVisible(!Hide);
+    setHeightInTwips(Hide ? kRowHiddenTwips : kRowShownTwips);
+}
+
+void CadToolsWindow::Toolbar1_ButtonClick(const QString& key)
+{
+    if (key == QLatin1String("line")) {
+        startLineMode();
+    } else if (key == QLatin1String("point")) {
+        startPointMode();
+    } else if (key == QLatin1String("circle")) {
+        startCircleMode();
+    } else if (key == QLatin1String("id")) {
+        Στοιχεία_Οντότητας();
+    } else if (key == QLatin1String("fromExcel") || key == QLatin1String("toExcel") || key == QLatin1String("grid")
+               || key == QLatin1String("building")) {
+        Εμφάνιση_Πεδίων(true);
+        lblCommandLine_->setText(QStringLiteral("Η εντολή αυτή δεν είναι ακόμη διαθέσιμη."));
+    } else if (key == QLatin1String("help")) {
+        showHelp();
+    } else if (key == QLatin1String("ok")) {
+        close();
+    }
+}
+
+void CadToolsWindow::startLineMode()
+{
+    Εμφάνιση_Πεδίων(false);
+    Label3_->setText(QStringLiteral("Ευθεία :"));
+    lblCommandLine_->setText(QStringLiteral(
+        "Δώστε τα στοιχεία της ευθείας (εξίσωση, αρχή-τέλος με συντεταγμένες ή κωδικούς σημείων (#32, #2) - με "
+        "ανοιχτό φύλλο του Excel που περιέχει σημεία)"));
+    Morvex2_->setNegatives(true);
+    cmdLineFormat_->setText(QStringLiteral("Σ"));
+    cmdLineFormat_Click();
+    mode_ = LineMode;
+}
+
+void CadToolsWindow::showPointRow(int heightTwips)
+{
+    setHeightInTwips(heightTwips);
+    Label3_->setText(QStringLiteral("Σημείο :"));
+    Label3_->setVisible(true);
+    Label1_->setVisible(false);
+    Label2_->setVisible(false);
+    Morvex2_->setVisible(false);
+    Morvex1_->setVisible(true);
+    Morvex1_->setEnter_Type(2);
+}
+
+void CadToolsWindow::startPointMode()
+{
+    showPointRow(kRowShownTwips);
+    cmdOk_->setVisible(true);
+    lblCommandLine_->setText(QStringLiteral(
+        "Δώστε συντεταγμένες σημείου (π.χ. 34.213,65.322) ή κωδικό σημείου (π.χ. #54) αν υπάρχει ανοιχτό φύλλο "
+        "Excel με σημεία"));
+    mode_ = PointMode;
+}
+
+void CadToolsWindow::startCircleMode()
+{
+    setHeightInTwips(kRowShownTwips);
+    Label3_->setText(QStringLiteral("Κύκλος :"));
+    Label1_->setText(QStringLiteral("Κ :"));
+    Label2_->setText(QStringLiteral("R :"));
+    for (QWidget* w : std::initializer_list<QWidget*>{Label3_, Label1_, Label2_, Morvex1_, Morvex2_, cmdOk_})
+        w->setVisible(true);
+    Morvex1_->setEnter_Type(2);
+    Morvex2_->setEnter_Type(1);
+    Morvex2_->setNegatives(false);
+    lblCommandLine_->setText(QStringLiteral(
+        "Δώστε συντεταγμένες του κέντρου (π.χ. 34.213,65.322) ή κωδικό σημείου (π.χ. #54) αν υπάρχει ανοιχτό "
+        "φύλλο Excel με σημεία και την ακτίνα R"));
+    mode_ = CircleMode;
+}
+
+void CadToolsWindow::cmdLineFormat_Click()
+{
+    const QString format = cmdLineFormat_->text();
+    if (format == QStringLiteral("Σ")) {
+        cmdLineFormat_->setText(QStringLiteral("ax"));
+        Label1_->setText(QStringLiteral("y ="));
+        Label2_->setText(QStringLiteral("x +"));
+        Morvex1_->setEnter_Type(1);
+        Morvex2_->setEnter_Type(1);
+        Morvex2_->setVisible(true);
+        Morvex1_->setToolTipText(kNumberExampleA);
+        Morvex2_->setToolTipText(kNumberExampleB);
+    } else if (format == QStringLiteral("ax")) {
+        cmdLineFormat_->setText(QStringLiteral("ay"));
+        Label1_->setText(QStringLiteral("x ="));
+        Label2_->setText(QStringLiteral("y +"));
+    } else if (format == QStringLiteral("ay")) {
+        cmdLineFormat_->setText(QStringLiteral("Σ"));
+        Label1_->setText(QStringLiteral("Σ1"));
+        Label2_->setText(QStringLiteral("Σ2"));
+        Morvex1_->setEnter_Type(2);
+        Morvex2_->setEnter_Type(2);
+        Morvex1_->setToolTipText(kPointExample);
+        Morvex2_->setToolTipText(kPointExample);
+    }
+}
+
+void CadToolsWindow::cmdOk_Click()
+{
+    switch (mode_) {
+    case LineMode: drawLine(); break;
+    case PointMode: markPoint(); break;
+    case CircleMode: drawCircle(); break;
+    case NoMode: break;
+    }
+}
+
+bool CadToolsWindow::drawLine()
+{
+    const QString format = cmdLineFormat_->text();
+    LineRecord line;
+    if (format == QStringLiteral("ax") || format == QStringLiteral("ay")) {
+        // An empty box would draw y = 0·x + 0: both must hold a number.
+        if (!holdsNumber(*Morvex1_) || !holdsNumber(*Morvex2_)) {
+            tellUser("Δώστε αριθμό και στα δύο πεδία της εξίσωσης.");
+            return false;
+        }
+        line = LineRecord{Morvex1_->Number(), Morvex2_->Number(), format == QStringLiteral("ax") ? 0 : 1};
+    } else if (format == QStringLiteral("Σ")) {
+        const auto first = readPoint(*Morvex1_);
+        if (!first)
+            return false;
+        const auto second = readPoint(*Morvex2_);
+        if (!second)
+            return false;
+        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second);
+    } else {
+        return false;
+    }
+    const auto decimals = std::max(Morvex1_->Accuracy(), Morvex2_->Accuracy());
+    PopUp_Point() = PopUpLineData{line.a, line.b, line.Kind, decimals};
+    result_menus::mnuLine_Click(1);
+    return true;
+}
+
+bool CadToolsWindow::markPoint()
+{
+    const auto point = readPoint(*Morvex1_);
+    if (!point)
+        return false;
+    PopUp_Point() = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
+    result_menus::mnuPoint_Place_Click(1);
+    PopUp_Point() = PopUpValue();
+    return true;
+}
+
+bool CadToolsWindow::drawCircle()
+{
+    const auto centre = readPoint(*Morvex1_);
+    if (!centre)
+        return false;
+    const auto radius = number_text::Read_Number(Morvex2_->Text().toStdString());
+    if (!radius || !(*radius > 0)) {
+        tellUser("Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
+        return false;
+    }
+    return ΕντολέςACAD::ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
+}
+
+void CadToolsWindow::showHelp()
+{
+    if (Frame_Hooks().showHelp)
+        Frame_Hooks().showHelp(kHelpPage);
+}
+
+void CadToolsWindow::showLineRow(const LineRecord& line)
+{
+    Εμφάνιση_Πεδίων(false);
+    Label3_->setText(QStringLiteral("Ευθεία :"));
+    Morvex2_->setNegatives(true);
+    // The switch from "Σ" gives y = a·x + b, from "ax" x = a·y + b.
+    cmdLineFormat_->setText(line.Kind == 0 ? QStringLiteral("Σ") : QStringLiteral("ax"));
+    cmdLineFormat_Click();
+    const int decimals = ProgramSettings().Ακρίβεια;
+    Morvex1_->setText(QString::fromStdString(number_text::Number_To_Text(line.a, kLineSlopeDecimals)));
+    Morvex2_->setText(QString::fromStdString(number_text::Number_To_Text(line.b, decimals)));
+}
+
+void CadToolsWindow::Στοιχεία_Οντότητας()
+{
+    Εμφάνιση_Πεδίων(true);
+    lblCommandLine_->setText(QStringLiteral("Επιλέξτε γραμμή ή σημείο...\r\nLine - Construction Line - Ray - Point - "
+                                            "PointBlock (DovuzeVizaz)"));
+    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    if (!drawing) {
+        lblCommandLine_->clear();
+        return;
+    }
+    restoreDrawing();
+    std::optional<cad_tools::Identified> found;
+    try {
+        found = cad_tools::Select_And_Identify(*drawing);
+    } catch (...) {
+        messages::Report_Error("Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
+    }
+    lblCommandLine_->clear();
+    if (!found)
+        return;
+    if (const auto* line = std::get_if<LineRecord>(&*found)) {
+        showLineRow(*line);
+    } else if (const auto* point = std::get_if<PointRecord>(&*found)) {
+        showPointRow(kRowShownTwips);
+        cmdLineFormat_->setVisible(false);
+        const int decimals = ProgramSettings().Ακρίβεια;
+        Morvex1_->setText(QString::fromStdString(number_text::Number_To_Text(point->X, decimals) + ","
+                                                 + number_text::Number_To_Text(point->Y, decimals)));
+    }
+}
