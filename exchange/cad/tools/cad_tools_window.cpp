@@ -47,6 +47,9 @@ const std::string kFailedCode = "False";
 // Window heights in twips with the input row shown and hidden, and the part of them
 // that the caption and the borders take.
 constexpr int kWidthTwips = 5496;
+constexpr int kClientWidthTwips = 5475;  // the instruction line's width
+constexpr int kLeftTwips = 6312;
+constexpr int kTopTwips = 4356;
 constexpr int kRowShownTwips = 1980;
 constexpr int kRowHiddenTwips = 1590;
 constexpr int kFrameTwips = 390;
@@ -125,6 +128,7 @@ CadToolsWindow::CadToolsWindow(QWidget* mainWindow)
     if (mainWindow)
         setWindowIcon(mainWindow->windowIcon());
 
+    move(control_units::twipsToPixels(kLeftTwips), control_units::twipsToPixels(kTopTwips));
     buildToolbar();
     buildInputRow();
     buildTrayMenu();
@@ -210,7 +214,7 @@ void CadToolsWindow::buildTrayMenu()
 
 void CadToolsWindow::setHeightInTwips(int twips)
 {
-    setFixedSize(control_units::twipsToPixels(kWidthTwips - 120), control_units::twipsToPixels(twips - kFrameTwips));
+    setFixedSize(control_units::twipsToPixels(kClientWidthTwips), control_units::twipsToPixels(twips - kFrameTwips));
 }
 
 void CadToolsWindow::setOnTop(bool onTop)
@@ -275,8 +279,11 @@ void CadToolsWindow::Form_Unload()
     unloaded_ = true;
     KTrayIcon1_->Remove();
     ΕντολέςACAD::ACAD_Held = false;
-    if (mainWindow_)
+    if (mainWindow_) {
         mainWindow_->show();
+        mainWindow_->raise();
+        mainWindow_->activateWindow();
+    }
 }
 
 void CadToolsWindow::closeEvent(QCloseEvent* event)
