@@ -10,6 +10,10 @@
 #include "core/popup_point.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
+#include "exchange/cad/tools/coordinate_grid.h"
+#include "exchange/cad/tools/grid_options_dialog.h"
+#include "platform/cad/drawing.h"
+#include "platform/cad/entities.h"
 #include "platform/cad/drawing_types.h"
 #include "shell/helpers/result_menus.h"
 #include "shell/helpers/window_names.h"
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <numbers>
 #include <optional>
 #include <string>
 #include <vector>
@@ -358,7 +363,9 @@ void CadToolsWindow::Toolbar1_ButtonClick(const QString& key)
         startCircleMode();
     } else if (key == QLatin1String("id")) {
         Στοιχεία_Οντότητας();
-    } else if (key == QLatin1String("fromExcel") || key == QLatin1String("toExcel") || key == QLatin1String("grid")
+    } else if (key == QLatin1String("grid")) {
+        runGridCommand();
+    } else if (key == QLatin1String("fromExcel") || key == QLatin1String("toExcel")
                || key == QLatin1String("building")) {
         Εμφάνιση_Πεδίων(true);
         lblCommandLine_->setText(QStringLiteral("Η εντολή αυτή δεν είναι ακόμη διαθέσιμη."));
@@ -558,4 +565,99 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
         Morvex1_->setText(QString::fromStdString(number_text::Number_To_Text(point->X, decimals) + ","
                                                  + number_text::Number_To_Text(point->Y, decimals)));
     }
+}
+
+void CadToolsWindow::runGridCommand()
+{
+    Εμφάνιση_Πεδίων(true);
+    // A new dialog each time: every command starts from "1 : 200" and squares.
+    GridOptionsDialog options(this);
+    options.exec();
+    if (options.Grid_Style() != 0)
+        Σχεδίαση_Κανάβου(options.Κλίμακα(), options.Grid_Style());
+}
+
+namespace {
+
+// More than this many lines and labels are asked for first: a small scale over a
+// large rectangle could otherwise keep the program busy for a very long time.
+constexpr std::int64_t kGridConfirmAbove = 20000;
+
+cad::Point3 at(const cad_tools::GridPoint& p)
+{
+    return {p.x, p.y, 0};
+}
+
+PointRecord recordAt(const cad_tools::GridPoint& p)
+{
+    return PointRecord{p.x, p.y, {}};
+}
+
+void addGridLabel(cad::Drawing& drawing, const cad_tools::GridLabel& label, double height, bool upwards)
+{
+    const cad::Point3 p = at(label.at);
+    cad::TextEntity& text = drawing.modelSpace().addText(label.text, p, height);
+    constexpr int kRightAligned = 2;
+    if (ΕντολέςACAD::ACAD_Version == "14.0")
+        text.setHorizontalAlignment(kRightAligned);
+    else
+        text.setAlignment(kRightAligned);
+    if (upwards) {
+        text.move(text.insertionPoint(), p);
+        text.rotate(p, std::numbers::pi / 2);
+    }
+    text.setTextAlignmentPoint(p);
+}
+
+}  // namespace
+
+void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::int16_t Style)
+{
+    Εμφάνιση_Πεδίων(true);
+    lblCommandLine_->setText(QStringLiteral(
+        "Επιλέξτε το κάτω αριστερά άκρο του καννάβου (περίπου, θα στρογγυλοποιηθεί αυτόματα)"));
+    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    if (!drawing)
+        return;
+    restoreDrawing();
+    const auto p1 = drawing->utility().getPoint(std::nullopt, "ShortCut ---> Select the lower left corner of the grid ...");
+    if (!p1)
+        return;
+    lblCommandLine_->setText(QStringLiteral(
+        "Επιλέξτε το πάνω δεξιά άκρο του καννάβου (περίπου, θα στρογγυλοποιηθεί αυτόματα)"));
+    const auto p2 = drawing->utility().getCorner(*p1, "ShortCut ---> Select the upper right corner of the grid ...");
+    if (!p2)
+        return;
+    if (p2->x < p1->x || p2->y < p1->y) {
+        lblCommandLine_->setText(
+            QStringLiteral("ΛΑΘΟΣ - Επιλέξτε πρώτα το κάτω-αριστερά άκρο και στη συνέχεια το πάνω-δεξιά."));
+        return;
+    }
+    const cad_tools::GridPoint lowerLeft{p1->x, p1->y};
+    const cad_tools::GridPoint upperRight{p2->x, p2->y};
+    const std::int64_t count = cad_tools::Grid_Entity_Count(Scale, Style, lowerLeft, upperRight);
+    if (count > kGridConfirmAbove) {
+        const auto answer = messages::Show_Assistant(
+            "Ναι|Όχι", "Σχεδίαση Κανάβου|Ο κάνναβος θα έχει " + std::to_string(count)
+                           + " γραμμές και κείμενα και η σχεδίαση θα διαρκέσει πολύ. Θέλετε να συνεχίσετε ;",
+            2);
+        const int* index = std::get_if<int>(&answer);
+        if (!index || *index != 0) {
+            lblCommandLine_->clear();
+            return;
+        }
+    }
+    lblCommandLine_->setText(QStringLiteral("Παρακαλώ περιμένετε..."));
+    const cad_tools::GridPlan grid = cad_tools::Plan_Grid(Scale, Style, lowerLeft, upperRight);
+    try {
+        for (const auto& line : grid.lines)
+            ΕντολέςACAD::ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
+        for (const auto& label : grid.rowLabels)
+            addGridLabel(*drawing, label, grid.height, false);
+        for (const auto& label : grid.columnLabels)
+            addGridLabel(*drawing, label, grid.height, true);
+    } catch (...) {
+        messages::Report_Error("Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
+    }
+    lblCommandLine_->clear();
 }

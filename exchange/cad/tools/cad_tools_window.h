@@ -56,6 +56,9 @@ public:
     void mnuTrayMenuItem_Click(int Index);
     // The identification command: one selected line or point into the input row.
     void Στοιχεία_Οντότητας();
+    // The coordinate grid of the scale (Style 1 squares, other crosses) between two
+    // corners the user picks, rounded to the grid step.
+    void Σχεδίαση_Κανάβου(std::int16_t Scale, std::int16_t Style);
 
     KTrayIcon* trayIcon() const { return KTrayIcon1_; }
     QMenu* trayMenu() const { return mnuTrayMenu_; }
@@ -84,6 +87,7 @@ private:
     bool markPoint();
     bool drawCircle();
     void showHelp();
+    void runGridCommand();
     void dragWindow();
 
     QPointer<QWidget> mainWindow_;

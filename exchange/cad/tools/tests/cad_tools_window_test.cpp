@@ -26,6 +26,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <memory>
 
 using messages::ScopedAssistant;
@@ -411,4 +412,44 @@ TEST(TemporarySelectionSet, TakesTheFirstFreeNameAndDeletesItsSet)
         cad_tools::TemporarySelectionSet set(d);
         EXPECT_EQ(set.name(), "ZuzozeDer3");  // the name is free again
     }
+}
+
+TEST_F(CadToolsWindowTest, TheGridIsDrawnBetweenRoundedCornersAndWrongOrderDrawsNothing)
+{
+    openWindow();
+    open.picks.addPoint({1013.4, 2007.9, 0});
+    open.picks.addPoint({1108.2, 2051.0, 0});
+    window->Σχεδίαση_Κανάβου(200, 1);
+    const auto lines = OpenDrawing::entitiesOf<cad::LineEntity>(cad::EntityKind::Line);
+    const auto texts = OpenDrawing::entitiesOf<cad::TextEntity>(cad::EntityKind::Text);
+    ASSERT_EQ(lines.size(), 9u);
+    ASSERT_EQ(texts.size(), 9u);
+    EXPECT_EQ(texts[0]->textString(), "2000");
+    EXPECT_EQ(texts[0]->alignment(), 2);
+    EXPECT_DOUBLE_EQ(texts[0]->textAlignmentPoint().x, 1019.7);
+    EXPECT_EQ(texts[4]->textString(), "1020");
+    EXPECT_NEAR(texts[4]->rotation(), std::numbers::pi / 2, 1e-12);
+    EXPECT_TRUE(child<QLabel>("lblCommandLine")->text().isEmpty());
+
+    // The upper-right pick left of the lower-left one.
+    open.picks.addPoint({1108.2, 2007.9, 0});
+    open.picks.addPoint({1013.4, 2051.0, 0});
+    window->Σχεδίαση_Κανάβου(200, 1);
+    EXPECT_EQ(entityCount(), 18u);
+    EXPECT_EQ(child<QLabel>("lblCommandLine")->text(),
+              "ΛΑΘΟΣ - Επιλέξτε πρώτα το κάτω-αριστερά άκρο και στη συνέχεια το πάνω-δεξιά.");
+
+    // A grid of more than 20 000 lines and labels is asked for first; "Όχι" draws nothing.
+    open.picks.addPoint({0, 0, 0});
+    open.picks.addPoint({100000, 100000, 0});
+    ScopedAssistant no(Answers{1});
+    window->Σχεδίαση_Κανάβου(100, 1);
+    ASSERT_EQ(no.requests().size(), 1u);
+    EXPECT_EQ(no.requests()[0].strButtons, "Ναι|Όχι");
+    EXPECT_EQ(entityCount(), 18u);
+
+    // A cancelled pick ends quietly.
+    open.picks.addCancel();
+    window->Σχεδίαση_Κανάβου(200, 2);
+    EXPECT_EQ(entityCount(), 18u);
 }
