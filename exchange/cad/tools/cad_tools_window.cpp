@@ -12,6 +12,12 @@
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/tools/coordinate_grid.h"
 #include "exchange/cad/tools/grid_options_dialog.h"
+#include "exchange/cad/tools/point_transfers.h"
+#include "exchange/cad/tools/progress_window.h"
+#include "exchange/cad/point_marking.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "core/point_sources.h"
+#include "platform/spreadsheet/workbook.h"
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/drawing_types.h"
@@ -25,7 +31,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStyle>
 #include <QTimer>
 #include <QToolBar>
@@ -269,7 +277,7 @@ void CadToolsWindow::Form_Activate()
     ΕντολέςACAD::ACAD_Held = true;
     if (mainWindow_)
         mainWindow_->hide();
-    setOnTop(mnuTrayMenu_->actions().front()->isChecked());
+    setOnTop(keptOnTop());
     restoreDrawing();
     KTrayIcon1_->setTraymenu(mnuTrayMenu_);
     KTrayIcon1_->Add(mainWindow_ ? mainWindow_->windowIcon() : windowIcon(), kTrayToolTip);
@@ -365,8 +373,13 @@ void CadToolsWindow::Toolbar1_ButtonClick(const QString& key)
         Στοιχεία_Οντότητας();
     } else if (key == QLatin1String("grid")) {
         runGridCommand();
-    } else if (key == QLatin1String("fromExcel") || key == QLatin1String("toExcel")
-               || key == QLatin1String("building")) {
+    } else if (key == QLatin1String("fromExcel")) {
+        Εμφάνιση_Πεδίων(true);
+        Σημεία_Excel_To_AutoCAD();
+    } else if (key == QLatin1String("toExcel")) {
+        Εμφάνιση_Πεδίων(true);
+        Σημεία_AutoCAD_To_Excel();
+    } else if (key == QLatin1String("building")) {
         Εμφάνιση_Πεδίων(true);
         lblCommandLine_->setText(QStringLiteral("Η εντολή αυτή δεν είναι ακόμη διαθέσιμη."));
     } else if (key == QLatin1String("help")) {
@@ -660,4 +673,139 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
         messages::Report_Error("Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
     }
     lblCommandLine_->clear();
+}
+
+bool CadToolsWindow::keptOnTop() const
+{
+    return mnuTrayMenu_->actions().front()->isChecked();
+}
+
+ProgressWindow* CadToolsWindow::showProgress(const QString& tag, const QString& title, int minimum, int maximum)
+{
+    if (gradient_)
+        gradient_->close();
+    gradient_ = new ProgressWindow(this);
+    gradient_->setTag(tag);
+    gradient_->show();
+    gradient_->Label1()->setText(title);
+    gradient_->Rearrange_Windows();
+    gradient_->ProgressBar()->setRange(minimum, maximum);
+    gradient_->ProgressBar()->setValue(minimum);
+    return gradient_;
+}
+
+void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
+{
+    // The attach questions must be able to come in front; the window is topmost again
+    // on every way out.
+    setOnTop(false);
+    const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
+    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+        return;
+    cad_tools::SheetPoints rows;
+    try {
+        const std::string& layer = ProgramSettings().Layer;
+        if (!ΕντολέςACAD::ACAD_Layer_Command(layer, 4))
+            ΕντολέςACAD::ACAD_Layer_Command(layer, 2);
+        ΕντολέςACAD::ACAD_Layer_Command(layer, 0);
+        const workbook::Sheet* sheet = ΕντολέςEXCEL::EXCEL_ActiveSheet();
+        if (!sheet)
+            return;
+        const bool plainPoints = ΕντολέςACAD::ACAD_Version == "14.0";
+        if (!plainPoints && !ΕντολέςACAD::ACAD_Create_Point_Block())
+            return;
+        rows = cad_tools::Read_Sheet_Points(*sheet);
+        if (rows.lastRow <= 1)
+            return;
+        ProgressWindow* progress = showProgress(QStringLiteral("Excel"),
+                                                QStringLiteral("Μεταφορά σημείων : Excel -> AutoCAD"), 1, rows.lastRow);
+        cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+        for (const cad_tools::SheetPoint& p : rows.points) {
+            progress->ProgressBar()->setValue(p.row);
+            if (plainPoints)
+                drawing->modelSpace().addPoint({p.x, p.y, p.z});
+            else if (!ΕντολέςACAD::ACAD_Insert_Point_Block(PointRecord{p.x, p.y, p.code}, true, p.z))
+                return;  // reported; the points already marked stay
+        }
+        progress->ProgressBar()->setValue(rows.lastRow);
+        progress->cmdOk()->setEnabled(true);
+        drawing->update();
+    } catch (...) {
+        messages::Report_Error("Μη αναμενόμενο σφάλμα κατά το ραπορτάρισμα", "Σημεία_Excel_To_AutoCAD", "Sub", "");
+        return;
+    }
+    if (!rows.skippedRows.empty())
+        tellUser("Οι γραμμές " + cad_tools::Row_List(rows.skippedRows)
+                 + " του φύλλου δεν μεταφέρθηκαν: οι συντεταγμένες τους δεν είναι αριθμοί.");
+}
+
+namespace {
+
+// The rows are inserted in chunks: the sheet command takes at most a 16-bit count.
+void insertSheetRows(int count)
+{
+    constexpr int kChunk = 30000;
+    for (int left = count; left > 0; left -= kChunk)
+        ΕντολέςEXCEL::EXCEL_Insert_Rows(std::nullopt, static_cast<std::int16_t>(std::min(left, kChunk)));
+}
+
+}  // namespace
+
+void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
+{
+    setOnTop(false);
+    const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
+    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+        return;
+    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    if (!drawing)
+        return;
+    try {
+        cad_tools::TemporarySelectionSet set(*drawing);
+        const std::string& layer = ProgramSettings().Layer;
+        const auto answer = messages::Show_Assistant(
+            "1|2|Άκυρο",
+            "Μπορείτε να μεταφέρετε :|1. Όλα τα σημεία του layer '" + messages::Label_Item(layer)
+                + "  ή\r\n2. σημεία που θα επιλέξετε με το ποντίκι.\r\n\r\nΠΡΟΣΟΧΗ! Τα σημεία θα μεταφερθούν στο "
+                  "ενεργό φύλλο του Excel πριν από το ενεργό κελί (υπάρχοντα δεδομένα θα μεταφερθούν στο τέλος)",
+            2);
+        const int* index = std::get_if<int>(&answer);
+        if (!index || (*index != 0 && *index != 1))
+            return;
+        const cad::SelectionFilter filter{
+            {-4, "<OR"}, {0, "POINT"}, {2, ΕντολέςACAD::kPointBlockName}, {-4, "OR>"}, {8, layer}};
+        if (*index == 0) {
+            set->select(5, filter);
+        } else {
+            point_sources::PickScreen* screen = point_sources::installedPointSources().screen;
+            if (screen)
+                screen->Show_Pick_Prompt("Επιλέξτε σημεία (point blocks) στο AutoCAD...");
+            const auto closePrompt = qScopeGuard([screen] {
+                if (screen)
+                    screen->Close_Pick_Prompt();
+            });
+            set->selectOnScreen(filter);
+        }
+        setOnTop(keptOnTop());
+        const int count = static_cast<int>(set->count());
+        if (count == 0) {
+            tellUser("Δεν επιλέχτηκε κανένα σημείο!");
+            return;
+        }
+        ProgressWindow* progress = showProgress(QStringLiteral("Acad"),
+                                                QStringLiteral("Μεταφορά σημείων : AutoCAD -> Excel"), 0, count);
+        insertSheetRows(count);
+        // The rows were inserted in columns A to D: the writing starts in column A,
+        // whatever column the active cell was in.
+        ΕντολέςEXCEL::EXCEL_Select(ΕντολέςEXCEL::EXCEL_ActiveCell_Position()[0], 1);
+        const int decimals = ProgramSettings().Ακρίβεια;
+        for (int i = count - 1; i >= 0; --i) {
+            progress->ProgressBar()->setValue(count - i);
+            const cad_tools::SheetPoint row = cad_tools::Row_Of_Marked_Point(*set->item(std::size_t(i)), decimals);
+            ΕντολέςEXCEL::EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
+        }
+        progress->cmdOk()->setEnabled(true);
+    } catch (...) {
+        messages::Report_Error("Μη αναμενόμενο σφάλμα κατά τη μεταφορά", "Σημεία_AutoCAD_To_Excel", "Sub", "");
+    }
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 
 class KTrayIcon;
+class ProgressWindow;
 class MorvexBox;
 class QAction;
 class QLabel;
@@ -59,6 +60,12 @@ public:
     // The coordinate grid of the scale (Style 1 squares, other crosses) between two
     // corners the user picks, rounded to the grid step.
     void Σχεδίαση_Κανάβου(std::int16_t Scale, std::int16_t Style);
+    // Every point row of the active sheet marked in the drawing / the marked points
+    // of the drawing written into the active sheet before the active row.
+    void Σημεία_Excel_To_AutoCAD();
+    void Σημεία_AutoCAD_To_Excel();
+    // The progress window of the latest transfer while it is open.
+    ProgressWindow* frmGradient() const { return gradient_; }
 
     KTrayIcon* trayIcon() const { return KTrayIcon1_; }
     QMenu* trayMenu() const { return mnuTrayMenu_; }
@@ -88,6 +95,8 @@ private:
     bool drawCircle();
     void showHelp();
     void runGridCommand();
+    bool keptOnTop() const;
+    ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
     void dragWindow();
 
     QPointer<QWidget> mainWindow_;
@@ -107,4 +116,5 @@ private:
     QPushButton* cmdLineFormat_ = nullptr;
     QPushButton* cmdOk_ = nullptr;
     QMenu* mnuTrayMenu_ = nullptr;
+    QPointer<ProgressWindow> gradient_;
 };

@@ -14,11 +14,15 @@
 #include "exchange/cad/tests/open_drawing.h"
 #include "exchange/spreadsheet/excel_point_source.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "exchange/cad/point_marking.h"
+#include "exchange/cad/tools/progress_window.h"
 #include "platform/cad/drawing.h"
+#include "platform/spreadsheet/workbook.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -452,4 +456,100 @@ TEST_F(CadToolsWindowTest, TheGridIsDrawnBetweenRoundedCornersAndWrongOrderDraws
     open.picks.addCancel();
     window->Σχεδίαση_Κανάβου(200, 2);
     EXPECT_EQ(entityCount(), 18u);
+}
+
+TEST_F(CadToolsWindowTest, SheetRowsBecomeCodedPointBlocksAndBadRowsAreSkippedAndListed)
+{
+    ProgramSettings().Layer = "Points";
+    active().setValue(1, 1, QStringLiteral("Κωδικός"));
+    for (int r = 2; r <= 11; ++r) {
+        active().setValue(r, 1, QStringLiteral("Σ%1").arg(r));
+        active().setValue(r, 2, 100.0 + r);
+        active().setValue(r, 3, 200.0 + r);
+        if (r != 5)  // an empty Z is 0
+            active().setValue(r, 4, 10.0 * r);
+    }
+    active().setValue(12, 1, QStringLiteral("Χ"));
+    active().setValue(12, 2, QStringLiteral("abc"));
+    active().setValue(12, 3, 1.0);
+    openWindow();
+    ScopedAssistant report;
+    pressKey("fromExcel");
+    const auto blocks = OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
+    ASSERT_EQ(blocks.size(), 10u);
+    for (int r = 2; r <= 11; ++r) {
+        const cad::BlockReference& b = *blocks[std::size_t(r - 2)];
+        EXPECT_EQ(ΕντολέςACAD::ACAD_Point_Block_Code(b), "Σ" + std::to_string(r));
+        EXPECT_DOUBLE_EQ(b.insertionPoint().x, 100.0 + r);
+        EXPECT_DOUBLE_EQ(b.insertionPoint().z, r == 5 ? 0.0 : 10.0 * r);
+        EXPECT_EQ(b.layer(), "Points");
+    }
+    ASSERT_EQ(report.requests().size(), 1u);
+    EXPECT_NE(report.requests()[0].strLabels.find("Οι γραμμές 12 του φύλλου"), std::string::npos);
+    ASSERT_NE(window->frmGradient(), nullptr);
+    EXPECT_EQ(window->frmGradient()->Tag(), "Excel");
+    EXPECT_EQ(window->frmGradient()->ProgressBar()->maximum(), 12);
+    EXPECT_TRUE(window->frmGradient()->cmdOk()->isEnabled());
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+}
+
+TEST_F(CadToolsWindowTest, AHeaderOnlySheetTransfersNothingAndSaysNothing)
+{
+    active().setValue(1, 1, QStringLiteral("Κωδικός"));
+    openWindow();
+    ScopedAssistant none;
+    pressKey("fromExcel");
+    EXPECT_TRUE(none.requests().empty());
+    EXPECT_EQ(OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference).size(), 0u);
+    EXPECT_EQ(window->frmGradient(), nullptr);
+}
+
+TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhateverTheActiveColumn)
+{
+    ProgramSettings().Layer = "Points";
+    ProgramSettings().Ακρίβεια = 3;
+    {
+        ScopedAssistant silent;
+        ΕντολέςACAD::ACAD_Connect(true);
+        ΕντολέςACAD::ACAD_Layer_Command("Points", 2);
+        ΕντολέςACAD::ACAD_Create_Point_Block();
+        ΕντολέςACAD::ACAD_Insert_Point_Block({10, 10, "A"});
+        ΕντολέςACAD::ACAD_Insert_Point_Block({1234.56789, 20, "B"});
+        ΕντολέςACAD::ACAD_Insert_Point_Block({30, 30, "C"});
+        ΕντολέςACAD::ACAD_Release();
+    }
+    active().setValue(5, 1, QStringLiteral("old"));
+    active().setValue(5, 5, QStringLiteral("E5"));
+    active().setValue(5, 6, QStringLiteral("F5"));
+    active().selectCell(5, 3);
+    openWindow();
+    open.picks.addClicks({{10, 10, 0}, {1234.56789, 20, 0}, {30, 30, 0}}, 0.01);
+    {
+        ScopedAssistant byMouse(Answers{1});
+        pressKey("toExcel");
+        ASSERT_EQ(byMouse.requests().size(), 1u);
+        EXPECT_EQ(byMouse.requests()[0].strButtons, "1|2|Άκυρο");
+    }
+    EXPECT_EQ(text(5, 1), "C");
+    EXPECT_EQ(text(6, 1), "B");
+    EXPECT_EQ(text(7, 1), "A");
+    EXPECT_EQ(active().value(6, 2), workbook::CellValue(1234.568));
+    EXPECT_EQ(active().value(7, 4), workbook::CellValue(0.0));
+    EXPECT_EQ(text(8, 1), "old");
+    EXPECT_EQ(text(5, 5), "E5");
+    EXPECT_EQ(text(5, 6), "F5");
+    EXPECT_EQ(window->frmGradient()->Tag(), "Acad");
+    EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
+
+    // "Άκυρο" deletes the set and leaves the window topmost again.
+    ScopedAssistant cancel(Answers{2});
+    pressKey("toExcel");
+    EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
+    EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
+    EXPECT_EQ(text(8, 1), "old");
+
+    // All points of the layer, once more before the active row.
+    ScopedAssistant all(Answers{0});
+    pressKey("toExcel");
+    EXPECT_EQ(text(11, 1), "old");
 }
