@@ -10,6 +10,7 @@
 #include "core/popup_point.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
+#include "exchange/cad/tools/building_band.h"
 #include "exchange/cad/tools/coordinate_grid.h"
 #include "exchange/cad/tools/grid_options_dialog.h"
 #include "exchange/cad/tools/point_transfers.h"
@@ -381,7 +382,7 @@ void CadToolsWindow::Toolbar1_ButtonClick(const QString& key)
         Σημεία_AutoCAD_To_Excel();
     } else if (key == QLatin1String("building")) {
         Εμφάνιση_Πεδίων(true);
-        lblCommandLine_->setText(QStringLiteral("Η εντολή αυτή δεν είναι ακόμη διαθέσιμη."));
+        Κτίριο_Διαγράμμιση();
     } else if (key == QLatin1String("help")) {
         showHelp();
     } else if (key == QLatin1String("ok")) {
@@ -808,4 +809,115 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
     } catch (...) {
         messages::Report_Error("Μη αναμενόμενο σφάλμα κατά τη μεταφορά", "Σημεία_AutoCAD_To_Excel", "Sub", "");
     }
+}
+
+namespace {
+
+// Lines made by a command that go again when it ends, whatever happens.
+class TemporaryLines {
+public:
+    TemporaryLines() = default;
+    TemporaryLines(const TemporaryLines&) = delete;
+    TemporaryLines& operator=(const TemporaryLines&) = delete;
+    ~TemporaryLines() { eraseAll(); }
+
+    // A line on the current layer; throws when the drawing refused it (reported).
+    cad::Entity* add(const cad_tools::BandPoint& a, const cad_tools::BandPoint& b)
+    {
+        cad::LineEntity* line = ΕντολέςACAD::ACAD_Add_Line(PointRecord{a.x, a.y, {}}, PointRecord{b.x, b.y, {}});
+        if (!line)
+            throw cad::DrawingError("Η γραμμή του περιγράμματος δεν σχεδιάστηκε");
+        lines_.push_back(line);
+        return line;
+    }
+    // The closed ring of lines through the points.
+    std::vector<cad::Entity*> ring(const std::vector<cad_tools::BandPoint>& points)
+    {
+        std::vector<cad::Entity*> made;
+        for (std::size_t i = 0; i < points.size(); ++i)
+            made.push_back(add(points[i], points[(i + 1) % points.size()]));
+        return made;
+    }
+    void eraseAll()
+    {
+        for (cad::Entity* line : lines_)
+            line->erase();
+        lines_.clear();
+    }
+
+private:
+    std::vector<cad::Entity*> lines_;
+};
+
+std::string pickPrompt(int k)
+{
+    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
+    return "ShortCUT --> Select vertix No" + std::to_string(k) + " of the building clockwise or press "
+           + (older ? "Esc" : "Enter") + " to stop...";
+}
+
+QString pickedText(int k)
+{
+    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
+    return QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε %1. Κορυφή No%2")
+        .arg(older ? QStringLiteral("Esc") : QStringLiteral("Enter"))
+        .arg(k);
+}
+
+}  // namespace
+
+void CadToolsWindow::Κτίριο_Διαγράμμιση()
+{
+    Εμφάνιση_Πεδίων(true);
+    lblCommandLine_->setText(QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε Enter... "
+                                            "(προτείνεται να ανοίξετε το endpoint osnap)"));
+    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    if (!drawing)
+        return;
+    restoreDrawing();
+    // The walls picked so far are shown as lines while picking; they go at the end.
+    TemporaryLines picked;
+    std::vector<cad_tools::BandPoint> picks;
+    try {
+        for (int k = 1;; ++k) {
+            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(k));
+            lblCommandLine_->setText(pickedText(k));
+            if (!p)
+                break;
+            picks.push_back({p->x, p->y});
+            if (picks.size() > 1)
+                picked.add(picks[picks.size() - 2], picks.back());
+        }
+    } catch (...) {
+        // A failed pick ends the picking as Enter does.
+    }
+    lblCommandLine_->clear();
+    if (picks.empty())
+        return;
+    if (picks.size() < 3) {
+        messages::Show_Assistant("Ok", "Παρακαλώ επιλέξτε τουλάχιστον 3 σημεία.|", 6);
+        return;
+    }
+    picked.eraseAll();
+    const cad_tools::BuildingBand band = cad_tools::Plan_Building_Band(picks, ProgramSettings().Πλάτος_Διαγράμμισης);
+    if (!band.error.empty()) {
+        tellUser(band.error);
+        return;
+    }
+    // One transaction: on any failure the boundary lines and the partial hatch go.
+    cad::Hatch* hatch = nullptr;
+    try {
+        TemporaryLines boundary;
+        hatch = &drawing->modelSpace().addHatch(0, "ANSI31", false);
+        hatch->appendOuterLoop(boundary.ring(band.outer));
+        if (band.closed)
+            hatch->appendInnerLoop(boundary.ring(band.inner));
+        hatch->evaluate();
+        hatch->setPatternScale(ProgramSettings().Πυκνότητα_Διαγράμμισης);
+    } catch (...) {
+        if (hatch)
+            hatch->erase();
+        messages::Report_Error("Σφάλμα κατά τη διαγράμμιση του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
+    }
+    ΕντολέςACAD::ACAD_Regen();
 }

@@ -64,6 +64,8 @@ public:
     // of the drawing written into the active sheet before the active row.
     void Σημεία_Excel_To_AutoCAD();
     void Σημεία_AutoCAD_To_Excel();
+    // The wall band of a building whose corners the user picks, hatched.
+    void Κτίριο_Διαγράμμιση();
     // The progress window of the latest transfer while it is open.
     ProgressWindow* frmGradient() const { return gradient_; }
 

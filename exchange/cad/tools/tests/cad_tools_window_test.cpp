@@ -553,3 +553,47 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     pressKey("toExcel");
     EXPECT_EQ(text(11, 1), "old");
 }
+
+TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftBehind)
+{
+    ProgramSettings().Πλάτος_Διαγράμμισης = 2;
+    ProgramSettings().Πυκνότητα_Διαγράμμισης = 0.3;
+    openWindow();
+    for (const cad::Point3& p : {cad::Point3{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}})
+        open.picks.addPoint(p);
+    open.picks.addCancel();  // Enter
+    pressKey("building");
+    const auto hatches = OpenDrawing::entitiesOf<cad::Hatch>(cad::EntityKind::Hatch);
+    ASSERT_EQ(hatches.size(), 1u);
+    EXPECT_EQ(hatches[0]->patternName(), "ANSI31");
+    EXPECT_DOUBLE_EQ(hatches[0]->patternScale(), 0.3);
+    ASSERT_EQ(hatches[0]->loops().size(), 2u);
+    EXPECT_TRUE(hatches[0]->loops()[0].outer);
+    EXPECT_FALSE(hatches[0]->loops()[1].outer);
+    const auto& inner = hatches[0]->loops()[1].vertices;
+    ASSERT_EQ(inner.size(), 4u);
+    EXPECT_DOUBLE_EQ(inner[0].x, 2);
+    EXPECT_DOUBLE_EQ(inner[0].y, 8);
+    EXPECT_DOUBLE_EQ(inner[2].x, 8);
+    EXPECT_DOUBLE_EQ(inner[2].y, 2);
+    EXPECT_EQ(entityCount(), 1u);  // the temporary lines are gone
+
+    // Two picks: the message, nothing drawn, nothing left.
+    open.picks.addPoint({50, 50, 0});
+    open.picks.addPoint({60, 50, 0});
+    open.picks.addCancel();
+    ScopedAssistant message;
+    pressKey("building");
+    ASSERT_EQ(message.requests().size(), 1u);
+    EXPECT_EQ(message.requests()[0].strLabels, "Παρακαλώ επιλέξτε τουλάχιστον 3 σημεία.|");
+    EXPECT_EQ(entityCount(), 1u);
+
+    // A closed outline without area: refused, nothing left behind.
+    for (const cad::Point3& p : {cad::Point3{0, 0, 0}, {0, 5, 0}, {0, 10, 0}, {0, 0, 0}})
+        open.picks.addPoint(p);
+    open.picks.addCancel();
+    ScopedAssistant refused;
+    pressKey("building");
+    EXPECT_EQ(refused.requests().size(), 1u);
+    EXPECT_EQ(entityCount(), 1u);
+}
