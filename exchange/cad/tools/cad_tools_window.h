@@ -11,6 +11,7 @@
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
 #include "exchange/cad/tools/entity_identification.h"
+#include "exchange/cad/tools/progress_window.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -18,7 +19,6 @@
 #include <cstdint>
 
 class KTrayIcon;
-class ProgressWindow;
 class MorvexBox;
 class QAction;
 class QLabel;

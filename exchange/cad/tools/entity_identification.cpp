@@ -2,6 +2,7 @@
 
 #include "core/lines.h"
 #include "core/point_text.h"
+#include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
@@ -84,6 +85,8 @@ TemporarySelectionSet::~TemporarySelectionSet()
 std::optional<Identified> Select_And_Identify(cad::Drawing& drawing)
 {
     TemporarySelectionSet set(drawing);
+    if (ΕντολέςACAD::ACAD_Version != "14.0")
+        drawing.utility().prompt("ShortCUT --> Select line / constuction line / point / point block (DovuzeVizaz) ...");
     const cad::SelectionFilter filter{{-4, "<OR"}, {0, "LINE"},          {0, "POINT"}, {0, "XLINE"},
                                       {0, "RAY"},  {2, ΕντολέςACAD::kPointBlockName}, {-4, "OR>"}};
     if (!set->selectOnScreen(filter) || set->count() == 0)
