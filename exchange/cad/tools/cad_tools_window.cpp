@@ -243,6 +243,8 @@ void CadToolsWindow::restoreDrawing()
 {
     if (ΕντολέςACAD::ACAD_Version != "14.0")
         ΕντολέςACAD::Restore_Drawing_Window();
+    // In front of the drawing also where the desktop ignores the topmost hint.
+    raise();
 }
 
 void CadToolsWindow::changeEvent(QEvent* event)

@@ -34,7 +34,9 @@ GridOptionsDialog::GridOptionsDialog(QWidget* parent)
 
     auto* label1 = new QLabel(QStringLiteral("Κλίμακα Σχεδίασης :"), this);
     label1->setObjectName(QStringLiteral("Label1"));
-    placeInTwips(label1, 360, 1755, 1680, 240);
+    // Right-aligned up to the list, so that the whole caption shows.
+    label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    placeInTwips(label1, 60, 1755, 1890, 240);
     cmbScale_ = new QComboBox(this);
     cmbScale_->setObjectName(QStringLiteral("cmbScale"));
     cmbScale_->addItems({QStringLiteral("1 : 100"), QStringLiteral("1 : 200"), QStringLiteral("1 : 500"),
