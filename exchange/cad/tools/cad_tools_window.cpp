@@ -390,6 +390,15 @@ void CadToolsWindow::Toolbar1_ButtonClick(const QString& key)
     } else if (key == QLatin1String("ok")) {
         close();
     }
+    raiseAfterCommand();
+}
+
+void CadToolsWindow::raiseAfterCommand()
+{
+    // A pick brings the drawing in front; where the desktop does not keep this window
+    // on top by itself, it comes back in front when the command is done.
+    if (isVisible())
+        raise();
 }
 
 void CadToolsWindow::startLineMode()
@@ -479,6 +488,7 @@ void CadToolsWindow::cmdOk_Click()
     case CircleMode: drawCircle(); break;
     case NoMode: break;
     }
+    raiseAfterCommand();
 }
 
 bool CadToolsWindow::drawLine()

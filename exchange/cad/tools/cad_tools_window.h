@@ -86,6 +86,7 @@ private:
     void setHeightInTwips(int twips);
     void setOnTop(bool onTop);
     void restoreDrawing();
+    void raiseAfterCommand();
     void startLineMode();
     void startPointMode();
     void startCircleMode();
