@@ -1,5 +1,6 @@
 #include "shell/program_windows.h"
 
+#include "exchange/cad/tools/cad_tools_window.h"
 #include "fits/circle_fit_window.h"
 #include "fits/line_fit_window.h"
 #include "fits/parallel_fit_window.h"
@@ -64,6 +65,7 @@ void Register_Program_Windows()
     registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
     registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
     registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο);
+    registerWindow<CadToolsWindow>(window_names::frmAutoCAD);  // one window of its own, beside the drawing
 }
 
 void Register_Program_Actions(SettingsStore& store)
