@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace number_reader;
 
@@ -50,6 +51,14 @@ TEST(NumberReader, WholeNumbersWithinRange)
     EXPECT_FALSE(readWhole(u"1e2", 0, 1000));
     EXPECT_FALSE(readWhole(u"40000", -32768, 32767));
     EXPECT_FALSE(readWhole(u"abc", 0, 100));
+    // 2^63 - 1 and 2^63 both read as the double 2^63, past every long long.
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    EXPECT_FALSE(readWhole(u"9223372036854775807", kMin, kMax));
+    EXPECT_FALSE(readWhole(u"9223372036854775808", kMin, kMax));
+    EXPECT_FALSE(readWhole(u"-9223372036854775809000", kMin, kMax));
+    EXPECT_EQ(readWhole(u"-9223372036854775808", kMin, kMax), kMin);
+    EXPECT_EQ(readWhole(u"9007199254740992", kMin, kMax), 9007199254740992LL);
 }
 
 TEST(NumberReader, DecimalsTypedCountTrailingZeros)
