@@ -7,6 +7,10 @@ packages=(
   libgl-dev libxkbcommon-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev liborcus-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # Qt's own texts (file dialogs, buttons) in the languages Qt has catalogues for
+  qt6-translations-l10n
+  # peer check of the workbook files the program writes (an independent reader)
+  python3-openpyxl
   # locales: the tests build a Greek locale (decimal comma) from its sources
   locales xvfb xauth fonts-dejavu-core
 )
