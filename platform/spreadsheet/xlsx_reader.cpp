@@ -446,7 +446,9 @@ private:
                 lost.push_back(QStringLiteral("υπογραμμίσεις και διακριτές γραμμές γραμμάτων"));
             if (font.script)
                 lost.push_back(QStringLiteral("εκθέτες και δείκτες"));
-            if (font.name != fonts_.front().name || font.size != fonts_.front().size)
+            // A font that names no face or size keeps the default one.
+            if ((!font.name.empty() && font.name != fonts_.front().name)
+                || (font.size != 0 && font.size != fonts_.front().size))
                 lost.push_back(QStringLiteral("γραμματοσειρές και μεγέθη γραμμάτων"));
         }
         if (xf.fill >= 0 && static_cast<std::size_t>(xf.fill) < fills_.size()) {

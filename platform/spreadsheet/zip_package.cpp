@@ -230,27 +230,55 @@ std::string ZipReader::read(std::string_view name) const
 
 void ZipWriter::add(const std::string& name, std::string_view content)
 {
+    bool given = false;
+    addPieces(name, [&]() -> std::optional<std::string_view> {
+        if (given)
+            return std::nullopt;
+        given = true;
+        return content;
+    });
+}
+
+void ZipWriter::addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next)
+{
     QByteArray compressed;
     z_stream z{};
     if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
-    compressed.resize(static_cast<qsizetype>(deflateBound(&z, static_cast<uLong>(content.size()))));
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(content.data()));
-    z.avail_in = static_cast<uInt>(content.size());
-    z.next_out = reinterpret_cast<Bytef*>(compressed.data());
-    z.avail_out = static_cast<uInt>(compressed.size());
-    const int status = deflate(&z, Z_FINISH);
-    compressed.resize(static_cast<qsizetype>(z.total_out));
+    uLong crc = crc32(0L, Z_NULL, 0);
+    std::uint64_t size = 0;
+    char buffer[1 << 16];
+    int status = Z_OK;
+    auto pump = [&](int flush) {
+        do {
+            z.next_out = reinterpret_cast<Bytef*>(buffer);
+            z.avail_out = sizeof buffer;
+            status = deflate(&z, flush);
+            compressed.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+        } while (z.avail_out == 0 && status == Z_OK);
+    };
+    for (auto piece = next(); piece; piece = next()) {
+        for (std::string_view rest = *piece; !rest.empty();) {
+            const auto chunk = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(rest.data()), chunk);
+            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
+            z.avail_in = chunk;
+            pump(Z_NO_FLUSH);
+            size += chunk;
+            rest.remove_prefix(chunk);
+        }
+    }
+    pump(Z_FINISH);
     deflateEnd(&z);
     if (status != Z_STREAM_END)
         throw std::runtime_error("deflate");
     if (static_cast<std::uint64_t>(out_.size()) + static_cast<std::uint64_t>(compressed.size()) + name.size() + 30
             > 0xFFFFFFFFull
-        || content.size() > 0xFFFFFFFFull)
+        || size > 0xFFFFFFFFull)
         throw std::runtime_error("package larger than 4 GB");
 
-    const Written w{name, crcOf(content.data(), content.size()), static_cast<std::uint32_t>(compressed.size()),
-                    static_cast<std::uint32_t>(content.size()), static_cast<std::uint32_t>(out_.size())};
+    const Written w{name, static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(compressed.size()),
+                    static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(out_.size())};
     putLe(out_, kLocalHeader, 4);
     putLe(out_, 20, 2);      // version needed: 2.0
     putLe(out_, 0x0800, 2);  // names in UTF-8

@@ -11,6 +11,8 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -69,6 +71,9 @@ private:
 class ZipWriter {
 public:
     void add(const std::string& name, std::string_view content);
+    // A part given piece by piece: next() gives the pieces in order and nothing
+    // after the last, so that a large part need not stand in memory whole.
+    void addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next);
     // The finished package.
     QByteArray finish();
 
