@@ -5,7 +5,7 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
   libgl-dev libxkbcommon-dev
-  libeigen3-dev libxlsxwriter-dev zlib1g-dev liborcus-dev libdxflib-dev libcurl4-openssl-dev
+  libeigen3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt's own texts (file dialogs, buttons) in the languages Qt has catalogues for
   qt6-translations-l10n

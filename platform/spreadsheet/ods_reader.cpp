@@ -23,13 +23,18 @@ using Token = XmlScanner::Token;
 // column's format, which the workbook does not keep cell by cell.
 constexpr long long kLargeRepeat = 4096;
 
+// A repeat count; counts past any sheet's size are cut to a bound above it, so that
+// sums and products of counts stay far inside the range of a long long.
 long long countOf(const std::optional<std::string>& text)
 {
+    constexpr long long kMaxCount = 1LL << 21;
     if (!text)
         return 1;
     long long value = 0;
     const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
-    return error == std::errc() && end == text->data() + text->size() && value >= 1 ? value : 1;
+    if (error == std::errc::result_out_of_range)
+        return kMaxCount;
+    return error == std::errc() && end == text->data() + text->size() && value >= 1 ? std::min(value, kMaxCount) : 1;
 }
 
 std::optional<double> plainNumber(std::string_view text)
@@ -381,6 +386,8 @@ public:
                 notes_.add(QStringLiteral("κανόνες επικύρωσης δεδομένων"));
             else if (n == "conditional-format")
                 notes_.add(QStringLiteral("μορφοποίηση υπό όρους"));
+            else if (n == "data-pilot-table")
+                notes_.add(QStringLiteral("συγκεντρωτικοί πίνακες"));
             else if (n == "dde-link")
                 notes_.add(QStringLiteral("σύνδεσμοι σε άλλα αρχεία"));
             else if (n == "spreadsheet" && x.attribute("structure-protected").value_or("false") == "true")

@@ -563,7 +563,7 @@ public:
 private:
     void readRow(const XmlScanner& x)
     {
-        row_ = static_cast<int>(wholeOf(x.attribute("r"), row_ + 1));
+        row_ = static_cast<int>(std::clamp<long long>(wholeOf(x.attribute("r"), row_ + 1LL), 0, kMaxRows + 1));
         col_ = 0;
         if (isTrue(x.attribute("hidden")))
             notes_.add(QStringLiteral("κρυφές γραμμές"));
@@ -649,7 +649,7 @@ private:
             col = parsed->col;
         }
         row_ = row;
-        col_ = col;
+        col_ = std::min(col, kMaxCols + 1);
         const std::string type = x.attribute("t").value_or("n");
         const long long xf = wholeOf(x.attribute("s"), 0);
 
@@ -759,13 +759,15 @@ struct SheetEntry {
 struct WorkbookPart {
     std::vector<SheetEntry> sheets;
     int activeTab = 0;
+    std::map<std::string, Relationship> relationships;
 };
 
 WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, LossNotes& notes)
 {
-    const auto relationships = readRelationships(zip, part);
-    const std::string xml = zip.read(part);
     WorkbookPart book;
+    book.relationships = readRelationships(zip, part);
+    const auto& relationships = book.relationships;
+    const std::string xml = zip.read(part);
     XmlScanner x(xml, part);
     for (Token t = x.next(); t != Token::Done; t = x.next()) {
         if (t != Token::Start)
@@ -835,10 +837,9 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
     const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
     noteOtherParts(zip, notes);
 
-    const auto relationships = readRelationships(zip, bookPart);
     std::vector<QString> strings;
     StyleTable styles;
-    for (const auto& [id, relation] : relationships) {
+    for (const auto& [id, relation] : part.relationships) {
         if (relation.external)
             continue;
         if (relation.type == "sharedStrings")
