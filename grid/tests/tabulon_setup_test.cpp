@@ -159,8 +159,9 @@ TEST(FormatString, ShapesPastTheCellBoundAreRefusedBeforeAnythingChanges)
         EXPECT_TRUE(wide.ReadProperties(tooWide));
         EXPECT_EQ(wide.Cols(), 2);
     });
-    if (growth)
+    if (growth) {
         EXPECT_LT(*growth, 256 * test_memory::kMegabyte);
+    }
 }
 
 TEST(FormatString, AutoSetupEmptiesTheGridAndKeepsAutoRedraw)

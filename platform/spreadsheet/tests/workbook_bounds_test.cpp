@@ -23,15 +23,10 @@ LoadResult loadMeasured(const QString& path)
 {
     LoadResult loaded;
     const auto growth = test_memory::peakGrowth([&] { loaded = loadWorkbook(path); });
-    if (growth)
+    if (growth) {
         EXPECT_LT(*growth, kBound) << path.toStdString();
+    }
     return loaded;
-}
-
-std::string xlsxSheet(const std::string& sheetData)
-{
-    return "<?xml version=\"1.0\"?><worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
-           "<sheetData>" + sheetData + "</sheetData></worksheet>";
 }
 
 // A minimal package of one sheet whose part is given piece by piece.
