@@ -11,6 +11,8 @@ packages=(
   qt6-translations-l10n
   # peer check of the workbook files the program writes (an independent reader)
   python3-openpyxl
+  # the update program's FTP tests run a loopback FTP server
+  python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources
   locales xvfb xauth fonts-dejavu-core
 )

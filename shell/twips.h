@@ -2,6 +2,7 @@
 // Window measures given in twips (1/1440 inch) turned into pixels of the screen.
 
 #include <QGuiApplication>
+#include <QRect>
 #include <QScreen>
 #include <cmath>
 
@@ -17,5 +18,13 @@ inline double pixelsPerInch()
 inline int toPixels(double twipValue) { return static_cast<int>(std::lround(twipValue * pixelsPerInch() / 1440.0)); }
 
 inline double fromPixels(int pixels) { return pixels * 1440.0 / pixelsPerInch(); }
+
+// A place and size given in twips, in pixels.
+inline QRect toPixels(double left, double top, double width, double height)
+{
+    return {toPixels(left), toPixels(top), toPixels(width), toPixels(height)};
+}
+
+inline QSize toPixels(double width, double height) { return {toPixels(width), toPixels(height)}; }
 
 }  // namespace twips

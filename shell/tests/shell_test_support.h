@@ -7,8 +7,12 @@
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
+#include "shell/helpers/window_contract.h"
+#include "shell/helpers/window_names.h"
+#include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/window_registry.h"
+#include "surveying/computation_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -25,15 +29,22 @@
 #include <vector>
 
 // A computation window stand-in that records what the main window did with it.
-class RecordingWindow : public QWidget {
+class RecordingWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
     explicit RecordingWindow(const QString& name, QWidget* parent) : QWidget(parent)
     {
         setObjectName(name);
     }
-    Q_INVOKABLE void AskForVertices() { askedForVertices = true; }
+    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override
+    {
+        openingFlag = flag;
+        return true;
+    }
+    bool Asks_For_Vertices() const override { return true; }
+    void AskForVertices() override { askedForVertices = true; }
     bool askedForVertices = false;
+    window_contract::OpeningFlag openingFlag = window_contract::OpeningFlag::None;
 };
 
 class ShellFixture : public ::testing::Test {
@@ -56,8 +67,9 @@ protected:
             opened.push_back(u.toString());
             return true;
         });
-        previousStarter = platform_api::setProgramStarter([this](const QString& p) {
+        previousStarter = platform_api::setProgramStarter([this](const QString& p, const QStringList& arguments) {
             started.push_back(p);
+            startedArguments.push_back(arguments);
             return false;  // as if the program were missing
         });
     }
@@ -66,6 +78,12 @@ protected:
     {
         for (const QString& name : registered)
             window_registry::unregister(name);
+        // The start registers the program's windows and installs the frame's hooks:
+        // none of it outlives the test.
+        for (const QString& name : window_names::allWindowNames())
+            window_registry::unregister(name);
+        window_registry::unregister(window_registry::kUpdateSearch);
+        Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
         platform_api::setProgramStarter(previousStarter);
@@ -85,6 +103,16 @@ protected:
         }
     }
 
+    // A loaded and shown main window that does not end the program when it closes.
+    std::unique_ptr<frmMain> loadedMain()
+    {
+        auto main = std::make_unique<frmMain>(*store);
+        main->setQuitOnUnload(false);
+        main->MDIForm_Load();
+        main->show();
+        return main;
+    }
+
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }
 
     QString sound(int number) const { return platform_api::soundFile(number); }
@@ -94,6 +122,7 @@ protected:
     std::vector<QString> sounds;
     std::vector<QString> opened;
     std::vector<QString> started;
+    std::vector<QStringList> startedArguments;
     std::vector<QPointer<RecordingWindow>> created;
     QStringList registered;
     platform_api::SoundPlayer previousSound;
