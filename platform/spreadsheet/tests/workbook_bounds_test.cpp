@@ -192,7 +192,7 @@ TEST(HostileFiles, DamagedFilesGiveAMessage)
     const QByteArray good = *xlsxBytes(book);
     const std::pair<const char*, QByteArray> cases[] = {
         {"cut short", good.left(good.size() / 2)},
-        {"no zip", QByteArray("PK\x03\x04 not really a package", 30)},
+        {"no zip", QByteArray("PK\x03\x04", 4) + " not really a package"},
         {"old or encrypted", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
         {"broken XML", rewritten(good, [](const std::string& name, std::string& xml) {
              if (name == "xl/worksheets/sheet1.xml")
