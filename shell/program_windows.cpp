@@ -1,5 +1,11 @@
 #include "shell/program_windows.h"
 
+#include "fits/circle_fit_window.h"
+#include "fits/line_fit_window.h"
+#include "fits/parallel_fit_window.h"
+#include "fits/perpendicular_fit_window.h"
+#include "networks/levelling_window.h"
+#include "networks/traverse_window.h"
 #include "shell/about_window.h"
 #include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
@@ -40,6 +46,12 @@ void Register_Program_Windows()
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
 }
 
 void Register_Program_Actions(SettingsStore& store)

@@ -123,7 +123,8 @@ TEST(FormatString, ShapesPastTheCellBoundAreRefusedBeforeAnythingChanges)
     const QString manyColumns = QStringLiteral("A|").repeated(tabulon::MaxCount - 1) + QStringLiteral("Z");
     const QString manyRows = QStringLiteral("X;") + QStringLiteral("r|").repeated(tabulon::MaxCount - 1)
         + QStringLiteral("z");
-    const auto growth = test_memory::peakGrowth([&] {
+    const testing_support::PeakMemory memory;
+    {
         tabulon grid;
         grid.setRows(tabulon::MaxCount);
         grid.setTextMatrix(1, 1, QStringLiteral("kept"));
@@ -158,9 +159,9 @@ TEST(FormatString, ShapesPastTheCellBoundAreRefusedBeforeAnythingChanges)
         tabulon wide;
         EXPECT_TRUE(wide.ReadProperties(tooWide));
         EXPECT_EQ(wide.Cols(), 2);
-    });
-    if (growth) {
-        EXPECT_LT(*growth, 256 * test_memory::kMegabyte);
+    }
+    if (memory.measured()) {
+        EXPECT_LT(memory.growth(), 256ll << 20);
     }
 }
 

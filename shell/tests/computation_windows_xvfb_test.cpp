@@ -23,27 +23,7 @@
 
 namespace {
 
-class ComputationWindowsOnX11 : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
-        registered << window_names::frmΑΘεμ << window_names::frmΒΘεμ << window_names::frmΓΘεμ;
-    }
-    void TearDown() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        ProgramSettings() = saved;
-        ShellFixture::TearDown();
-    }
-
-    ProgramSettingsRecord saved;
-};
+class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {

@@ -70,18 +70,6 @@ protected:
     void Calculate() override { read.push_back(grid->TextMatrix(1, 2)); }
 };
 
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
-
 class Frame : public ::testing::Test {
 protected:
     void SetUp() override
@@ -177,8 +165,11 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         area.resize(1200, 900);
         area.show();
         auto* shown = new PointGridWindow(sizable);
+        // A sizable window opens at its designed size, not at its smallest.
+        shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
         EXPECT_EQ(shown->objectName(), "frmΔοκιμή");
         EXPECT_EQ(sub->windowTitle(), "Δοκιμή");
         EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint) << sizable;
@@ -186,6 +177,8 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << sizable;
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
+        // The window keeps its client size in the sub-window, sizable or not.
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
 
         // Follow-up windows are placed by the outer rectangle, in twips.
         PointGridWindow::Move_Window(shown, 750, 1500);
@@ -306,6 +299,19 @@ TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
     EXPECT_TRUE(window.Load_Report(ReportKind::Εμβαδό, [&] { erasedFirst = window.erased; }));
     EXPECT_TRUE(erasedFirst);
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
+}
+
+TEST_F(FrameReports, ASheetRefusedBeforeTheEraseLeavesTheWindowAsItWas)
+{
+    answerNextSheetDialog();
+    ASSERT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [] {}));
+    mainWindow.clear();
+    answerNextSheetDialog();
+    bool read = false;
+    EXPECT_FALSE(window.Load_Report(ReportKind::Εμβαδό, [&] { read = true; }, [] { return false; }));
+    EXPECT_FALSE(window.erased);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
 }
 
 TEST_F(FrameReports, FailingBlocksBringTheMainWindowBackWithoutTheSavedNotice)

@@ -16,15 +16,15 @@ using namespace workbook_test;
 
 namespace {
 
-constexpr long long kBound = 256 * test_memory::kMegabyte;
+constexpr long long kBound = 256ll << 20;
 
 // Loads path while measuring; the growth of the peak must stay under the bound.
 LoadResult loadMeasured(const QString& path)
 {
-    LoadResult loaded;
-    const auto growth = test_memory::peakGrowth([&] { loaded = loadWorkbook(path); });
-    if (growth) {
-        EXPECT_LT(*growth, kBound) << path.toStdString();
+    const testing_support::PeakMemory memory;
+    LoadResult loaded = loadWorkbook(path);
+    if (memory.measured()) {
+        EXPECT_LT(memory.growth(), kBound) << path.toStdString();
     }
     return loaded;
 }
