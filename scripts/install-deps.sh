@@ -7,15 +7,11 @@ packages=(
   libgl-dev libxkbcommon-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-<<<<<<< HEAD
   # Qt's own texts (file dialogs, buttons) in the languages Qt has catalogues for
   qt6-translations-l10n
-  # peer check of the workbook files the program writes (an independent reader)
-  python3-openpyxl
-=======
-  # an independent reader of the drawing files the program writes (peer check of the tests)
-  python3 python3-ezdxf
->>>>>>> main
+  # independent readers of the workbook and drawing files the program writes (peer
+  # checks of the tests)
+  python3 python3-openpyxl python3-ezdxf
   # the update program's FTP tests run a loopback FTP server
   python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/safe_save.h"
 
+#include "platform/files/write_failure.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,7 +11,6 @@
 #include <QStandardPaths>
 #include <QUuid>
 
-#include <cerrno>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -20,24 +21,6 @@ QString& journalFolderSetting()
 {
     static QString folder;
     return folder;
-}
-
-QString reasonFor(int error, const QString& folder)
-{
-    switch (error) {
-    case ENOSPC:
-    case EDQUOT: return QStringLiteral("Δεν υπάρχει αρκετός ελεύθερος χώρος στο δίσκο.");
-    case EACCES:
-    case EPERM: return QStringLiteral("Δεν υπάρχει άδεια εγγραφής στο φάκελο '%1'.").arg(folder);
-    case EROFS: return QStringLiteral("Ο δίσκος ή ο φάκελος '%1' είναι μόνο για ανάγνωση.").arg(folder);
-    default: return {};
-    }
-}
-
-QString failure(const QString& what, int error, const QString& folder, const QString& fallback)
-{
-    const QString reason = reasonFor(error, folder);
-    return what + QLatin1Char(' ') + (reason.isEmpty() ? fallback : reason);
 }
 
 // The path of the file behind an open descriptor; "" for a file without a name
@@ -112,31 +95,29 @@ WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes)
     if (!QFileInfo(folder).isDir())
         return {false, QStringLiteral("Ο φάκελος '%1' δεν υπάρχει.").arg(folder)};
     // A write-protected file stays as it is, also where the system would let the
-    // program replace it (an administrator, or a folder the user may write).
-    if (target.exists() && (!(target.permissions() & QFileDevice::WriteOwner) || !target.isWritable()))
+    // program replace it (an administrator).
+    if (files::isWriteProtected(path))
         return {false, QStringLiteral("Το αρχείο '%1' είναι μόνο για ανάγνωση. Αποθηκεύστε το με άλλο όνομα ή "
                                       "επιτρέψτε πρώτα την εγγραφή του.")
                            .arg(path)};
+    auto failed = [&](const QString& systemError) {
+        return WriteOutcome{false, QStringLiteral("Η εγγραφή του αρχείου '%1' απέτυχε. %2")
+                                       .arg(path, files::writeFailureReason(path, bytes.size(), systemError))};
+    };
 
     // QSaveFile writes beside the file a link points at: the note names that file.
     JournalEntry journal(target.exists() ? target.canonicalFilePath() : target.absoluteFilePath());
     QSaveFile file(path);
-    errno = 0;
     if (!file.open(QIODevice::WriteOnly))
-        return {false, failure(QStringLiteral("Το αρχείο '%1' δεν δημιουργήθηκε.").arg(path), errno, folder,
-                               file.errorString())};
+        return failed(file.errorString());
     journal.write(pathOfDescriptor(file.handle()));
-    errno = 0;
     if (file.write(bytes) != bytes.size() || !file.flush()) {
-        const int error = errno;
-        const QString fallback = file.errorString();
+        const QString systemError = file.errorString();
         file.cancelWriting();
-        return {false, failure(QStringLiteral("Η εγγραφή του αρχείου '%1' απέτυχε.").arg(path), error, folder, fallback)};
+        return failed(systemError);
     }
-    errno = 0;
     if (!file.commit())
-        return {false, failure(QStringLiteral("Η εγγραφή του αρχείου '%1' απέτυχε.").arg(path), errno, folder,
-                               file.errorString())};
+        return failed(file.errorString());
     return {true, {}};
 }
 

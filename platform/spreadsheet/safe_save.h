@@ -6,7 +6,7 @@
 // pointing at its file, which gets the new content; the file keeps its permissions;
 // a write-protected file is refused, also for an administrator whom the system
 // would let write it. Each failure is told in the user's words (a full disk, no
-// permission, a read-only file system).
+// permission, a read-only file system), as platform/files finds it.
 //
 // While a save runs, a note of it stands in a journal folder, locked by the saving
 // program. A program killed during a save leaves its note unlocked; the next start
