@@ -17,8 +17,11 @@
 #include "surveying/computation_window.h"
 #include "surveying/circle_three_points_window.h"
 #include "surveying/first_problem_window.h"
+#include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
 #include "surveying/line_constructions_window.h"
+#include "surveying/polygon_areas_window.h"
+#include "surveying/resection_window.h"
 #include "surveying/second_problem_window.h"
 #include "surveying/third_problem_window.h"
 
@@ -46,6 +49,9 @@ void Register_Program_Windows()
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία);
+    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία);
+    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά);
     registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
     registerWindow<TraverseWindow>(window_names::frmΌδευση);
     registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);

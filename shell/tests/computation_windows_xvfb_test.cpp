@@ -10,7 +10,9 @@
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
+#include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
+#include "surveying/resection_window.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -117,6 +119,73 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgramSettings().AngleUnit = 2;
+    ProgramSettings().AddPrecision = 1;
+
+    main.m_Menus_Click(20);
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* window = qobject_cast<ResectionWindow*>(subs.front()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmΟπισθοτομία");
+    EXPECT_EQ(subs.front()->windowTitle(), "Οπισθοτομία");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    const char* typed[] = {"100.25,300.5", "400.1,100.2", "-100.3,50.4", "161.5736", "118.638", ""};
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    ASSERT_NE(calc, nullptr);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+    EXPECT_EQ(window->txtOutput(0)->toPlainText(), "x= 120.33\ny= 150.47");
+    EXPECT_TRUE(window->txtOutput(0)->isVisible());
+    // The derived third angle in the closure box, brought into view below.
+    EXPECT_EQ(window->txtOutput(1)->toPlainText(), "Γωνία γ :  119.7884");
+    EXPECT_TRUE(window->txtOutput(1)->isVisible());
+    EXPECT_GE(window->height(), window->txtOutput(1)->geometry().bottom());
+    EXPECT_GT(subs.front()->height(), window->height()) << "the sub-window grew with it";
+
+    window->Toolbar1_ButtonClick(QStringLiteral("ok"));
+    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDistances)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+
+    main.Toolbar_ButtonClick(0, 6);  // "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου"
+    main.m_Menus_Click(19);          // "Ε&μπροσθοτομία"
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    auto* byDistances = qobject_cast<ForwardIntersectionWindow*>(subs[0]->widget());
+    auto* byAngles = qobject_cast<ForwardIntersectionWindow*>(subs[1]->widget());
+    ASSERT_TRUE(byDistances && byAngles);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(byDistances));
+    EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
+    EXPECT_FALSE(byDistances->txtInput(4)->isVisible());
+    EXPECT_TRUE(byAngles->Button_Value(QStringLiteral("gon")));
+    // Opened while another window is active, the new one takes what is typed next in
+    // its first box, not in its frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return byAngles->txtInput(0)->textBox()->hasFocus(); }, 2000));
+
+    // Activated again, it keeps the mode the user has.
+    main.workspace()->setActiveSubWindow(subs[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.workspace()->activeSubWindow() == subs[0]; }, 2000));
+    EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
 }
 
 }  // namespace

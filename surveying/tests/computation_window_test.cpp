@@ -15,6 +15,7 @@
 #include "platform/cad/drawing_application.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/twips.h"
+#include "grid_window_test_support.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>
@@ -251,37 +252,12 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 }
 
 // The report-sheet sequences around a window's blocks, on the embedded workbook.
-class FrameReports : public ExcelTest {
+class FrameReports : public ReportSheetTest {
 protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
-        hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
-        hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
-        hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };
-    }
-    void TearDown() override
-    {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
-        if (app().visibleWindow())
-            app().visibleWindow()->hide();
-        ExcelTest::TearDown();
-    }
-    void answerNextSheetDialog()
-    {
-        QTimer::singleShot(0, &window, [] {
-            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget()))
-                save->cmdOk()->click();
-            else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget()))
-                load->cmdOk()->click();
-        });
-    }
+    void answerNextSheetDialog() { ReportSheetTest::answerNextSheetDialog(&window); }
 
     ScopedSettings settings;
     PointGridWindow window;
-    std::vector<std::string> mainWindow;
 };
 
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
