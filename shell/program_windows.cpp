@@ -16,6 +16,7 @@
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
 #include "surveying/circle_three_points_window.h"
+#include "surveying/city_block_window.h"
 #include "surveying/first_problem_window.h"
 #include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
@@ -58,6 +59,7 @@ void Register_Program_Windows()
     registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
     registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
     registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο);
 }
 
 void Register_Program_Actions(SettingsStore& store)

@@ -566,7 +566,9 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         }
         grid->Refresh();
     }
-    if (options.followFocus)
+    if (options.borderStyle > 0)
+        grid->setBorderStyle(options.borderStyle);
+    else if (options.followFocus)
         mnΠεριβάλλον::Follow_Grid_Focus(*grid);
     else
         grid->setBorderStyle(6);

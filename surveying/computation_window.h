@@ -183,6 +183,7 @@ struct GridOptions {
     int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
     std::int32_t shadeColour = 0x00FFFF00;
     bool followFocus = true;      // border 5 while the grid has the focus, else 6 (false: 6 always)
+    int borderStyle = 0;          // a fixed border style in place of the above (0: none)
 };
 
 // What the frame needs of the shell, installed at start. An empty hook does

@@ -4,11 +4,13 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
+#include "grid/tabulon.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
+#include "surveying/city_block_window.h"
 #include "surveying/computation_window.h"
 #include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
@@ -20,6 +22,7 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
@@ -186,6 +189,70 @@ TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDista
     main.workspace()->setActiveSubWindow(subs[0]);
     EXPECT_TRUE(QTest::qWaitFor([&] { return main.workspace()->activeSubWindow() == subs[0]; }, 2000));
     EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
+}
+
+}  // namespace
+
+namespace {
+
+// Types into a cell of a grid as the user does: the first key opens the cell's editor,
+// Enter commits.
+void typeCell(tabulon* grid, int row, int col, const QString& text)
+{
+    grid->setRow(row);
+    grid->setCol(col);
+    QTest::keyClicks(grid, text.left(1));
+    QLineEdit* editor = grid->findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgramSettings().AngleUnit = 2;
+    ProgramSettings().AddPrecision = 1;
+
+    main.m_Menus_Click(39);
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* window = qobject_cast<CityBlockWindow*>(subs.front()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmΤετράγωνο");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    const QStringList x{"0", "0", "100", "100"}, y{"0", "100", "100", "0"};
+    for (int k = 1; k <= 4; ++k) {
+        typeCell(window->grdΣύμβολα(), k, 1, QStringLiteral("S%1").arg(k));
+        typeCell(window->grdΣύμβολα(), k, 2, QStringLiteral("V%1").arg(k));
+    }
+    for (int k = 1; k <= 4; ++k) {
+        typeCell(window->grdΑξονες(), k, 2, x[k - 1]);
+        typeCell(window->grdΑξονες(), k, 3, y[k - 1]);
+        typeCell(window->grdΠλάτη(), k, 2, QStringLiteral("10"));
+        typeCell(window->grdΠλάτη(), k, 3, k == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    const QStringList frontages{"30", "59", "90", "90", "90"};
+    for (int r = 1; r <= 5; ++r)
+        typeCell(window->grdΑποστάσεις(), r, 2, frontages[r - 1]);
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    ASSERT_NE(calc, nullptr);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+
+    EXPECT_EQ(window->SSTab()->currentIndex(), 1);
+    EXPECT_TRUE(window->grdPoints()->isVisible());
+    EXPECT_TRUE(window->txtOutput(1)->isVisible());
+    ASSERT_EQ(window->grdPoints()->Rows(), 5);
+    EXPECT_EQ(window->grdPoints()->TextMatrix(5, 3), "35.3");
+    EXPECT_TRUE(window->SSTab()->isTabEnabled(2));
+
+    window->Toolbar1_ButtonClick(QStringLiteral("ok"));
+    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
 }
 
 }  // namespace

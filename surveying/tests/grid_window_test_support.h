@@ -1,7 +1,8 @@
 #pragma once
-// What the tests of the grid windows share: where a cell lies on the grid, and the
-// report-sheet sequences on the embedded workbook with the main window's hiding and
-// showing recorded and the sheet dialogs answered as the user does.
+// What the tests of the grid windows share: where a cell lies on the grid (cellCentre,
+// from window_test_support.h), and the report-sheet sequences on the embedded workbook
+// with the main window's hiding and showing recorded and the sheet dialogs answered as
+// the user does.
 
 #include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
@@ -9,6 +10,7 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
+#include "window_test_support.h"  // cellCentre
 
 #include <QApplication>
 #include <QLineEdit>
@@ -17,18 +19,6 @@
 #include <QTimer>
 #include <string>
 #include <vector>
-
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-inline QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
 
 // A fresh workbook, empty mailbox values, and the main window's hide, show and
 // return window recorded in mainWindow.
