@@ -208,8 +208,18 @@ std::string Number_To_Text(double value, std::int16_t& decimals)
     DecimalDigits d = shortestDigits(value);
     if (decimals >= 0)
         roundToDigits(d, d.pointPosition + decimals);
-    roundToDigits(d, kSignificantDigits);
-    return fixedNotation(d);
+    DecimalDigits rounded = d;
+    roundToDigits(rounded, kSignificantDigits);
+    std::string text = fixedNotation(rounded);
+    // Next to the largest double, rounding to 15 digits can go past it
+    // (1.7976931348623157e308 to 1.79769313486232e308), and the text would not read
+    // back: the digits are cut there instead, so that every text written reads.
+    if (!Read_Number(text)) {
+        d.digits.resize(std::min<std::size_t>(d.digits.size(), kSignificantDigits));
+        dropTrailingZeros(d);
+        text = fixedNotation(d);
+    }
+    return text;
 }
 
 std::string Number_To_Text(double value, int decimals)

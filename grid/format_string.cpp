@@ -84,15 +84,12 @@ void tabulon::setFormatString(const QString& v)
     notifyChanged("FormatString");
 }
 
-void tabulon::ApplyFormatString(const QString& format)
+std::pair<qint64, qint64> tabulon::formatStringShape(const QString& format, qint64 rows, qint64 cols)
 {
-    const ParsedFormat parsed = parseFormat(format);
-
-    // First the sizes the string needs, and whether every empty column segment names
-    // an existing column.
-    qint64 cols = m_cols, rows = m_rows;
+    // The sizes the string needs, and whether every empty column segment names an
+    // existing column.
     qint64 c = 1, r = 1;
-    for (const FormatSegment& s : parsed.segments) {
+    for (const FormatSegment& s : parseFormat(format).segments) {
         if (s.rowMode) {
             rows = std::max(rows, r);
             ++r;
@@ -108,6 +105,14 @@ void tabulon::ApplyFormatString(const QString& format)
     }
     if (cols > MaxCount || rows > MaxCount)
         throw tabulon_error::overflow(QStringLiteral("FormatString: %1 columns, %2 rows").arg(cols).arg(rows));
+    checkShape(rows, cols, "FormatString");
+    return {rows, cols};
+}
+
+void tabulon::ApplyFormatString(const QString& format)
+{
+    const ParsedFormat parsed = parseFormat(format);
+    const auto [rows, cols] = formatStringShape(format, m_rows, m_cols);
     if (cols > m_cols)
         setCols(qint32(cols));
     if (rows > m_rows)
@@ -156,6 +161,8 @@ void tabulon::AutoSetup(qint32 NRows, qint32 NCols, bool vRowHeader, bool vColHe
 {
     checkCount(NRows, "AutoSetup");
     checkCount(NCols, "AutoSetup");
+    // The format string is applied to the new size: refused before anything changes.
+    formatStringShape(vFormatString, NRows, NCols);
     const bool redraw = m_autoRedraw;
     m_autoRedraw = false;
     // The remembered AutoRedraw comes back whatever fails below.

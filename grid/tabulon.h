@@ -31,6 +31,7 @@
 #include <QVariant>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -97,6 +98,9 @@ public:
     Q_ENUM(SelectModes)
 
     static constexpr qint32 MaxCount = 32767; // rows and columns; events carry 16-bit numbers
+    // Cells of the store, header row and column included: each bound alone would
+    // still let 32767 × 32767 ask for a billion records.
+    static constexpr qint64 MaxCells = qint64(1) << 21;
 
     explicit tabulon(QWidget* parent = nullptr);
     ~tabulon() override;
@@ -346,6 +350,11 @@ private:
     void checkCol(qint32 col, const char* member) const;
     void checkCell(qint32 col, qint32 row, const char* member) const;
     static void checkCount(qint32 n, const char* member);
+    // Refuses a shape whose store would hold more than MaxCells cells.
+    static void checkShape(qint64 rows, qint64 cols, const char* member);
+    // The rows and columns a format string makes of a grid of rows × cols, checked
+    // against every bound; throws what applying it would fail with.
+    static std::pair<qint64, qint64> formatStringShape(const QString& format, qint64 rows, qint64 cols);
     static qint16 toInt16(qint32 v, const char* member);
     static qint16 toSize(qint32 v, const char* member); // a row height or column width
     template <typename T>

@@ -163,6 +163,7 @@ void tabulon::setRecordset(QAbstractItemModel* model)
     const int fields = model->columnCount();
     if (records > MaxCount || fields > MaxCount)
         throw tabulon_error::overflow(QStringLiteral("Recordset: %1 records of %2 fields").arg(records).arg(fields));
+    checkShape(records, fields, "Recordset");
     m_recordset = model;
     notifyChanged("Recordset");
     m_recordsetBound = true;

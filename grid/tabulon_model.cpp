@@ -38,6 +38,14 @@ void tabulon::checkCount(qint32 n, const char* member)
                             QStringLiteral("Invalid property value: %1 = %2").arg(QLatin1String(member)).arg(n));
 }
 
+void tabulon::checkShape(qint64 rows, qint64 cols, const char* member)
+{
+    const qint64 cells = (std::max<qint64>(rows, 1) + 1) * (std::max<qint64>(cols, 1) + 1);
+    if (cells > MaxCells)
+        throw tabulon_error::overflow(QStringLiteral("%1: %2 rows of %3 columns (at most %4 cells)")
+                                          .arg(QLatin1String(member)).arg(rows).arg(cols).arg(MaxCells));
+}
+
 qint16 tabulon::toInt16(qint32 v, const char* member)
 {
     if (v > 32767 || v < -32768)
@@ -179,6 +187,7 @@ void tabulon::clampPositions()
 void tabulon::setRows(qint32 n)
 {
     checkCount(n, "Rows");
+    checkShape(n, m_cols, "Rows");
     applyRowCount(n);
     if (m_autoRedraw)
         Refresh();
@@ -187,6 +196,7 @@ void tabulon::setRows(qint32 n)
 void tabulon::setCols(qint32 n)
 {
     checkCount(n, "Cols");
+    checkShape(m_rows, n, "Cols");
     applyColCount(n);
     if (m_autoRedraw)
         Refresh();
@@ -303,6 +313,7 @@ void tabulon::AddItem(const QString& RowData)
     const QStringList fields = rowFields(RowData);
     if (m_rows >= MaxCount)
         throw tabulon_error::overflow(QStringLiteral("AddItem: the grid already has %1 rows").arg(m_rows));
+    checkShape(qint64(m_rows) + 1, m_cols, "AddItem");
     if (fields.size() > m_cols)
         throw tabulon_error::outOfRange(QStringLiteral("AddItem: %1 fields for %2 columns")
                                             .arg(fields.size()).arg(m_cols));
@@ -351,6 +362,7 @@ bool tabulon::AppendAutoNewRow()
 {
     if (!m_autoNewRow || m_row != m_rows || m_rows < 1 || !RowEmpty(m_row) || m_rows >= MaxCount)
         return false;
+    checkShape(qint64(m_rows) + 1, m_cols, "AutoNewRow");
     bool cancel = false;
     emit BeforeAddRow(cancel);
     if (cancel)

@@ -142,6 +142,17 @@ void tabulon::WriteProperties(PropertyBag& bag, bool designTime) const
 bool tabulon::ReadProperties(const PropertyBag& bag, QString* error)
 {
     const QSignalBlocker quiet(this); // loading changes nothing the host must store again
+    // A stored shape too large for the grid is refused before anything changes.
+    try {
+        const auto rows = bag.readInteger(QStringLiteral("Rows"), 10, 0, MaxCount);
+        const auto cols = bag.readInteger(QStringLiteral("Cols"), 10, 0, MaxCount);
+        if (rows && cols)
+            checkShape(*rows, *cols, "ReadProperties");
+    } catch (const tabulon_error& e) {
+        if (error)
+            *error = QString::fromStdString(e.what());
+        return false;
+    }
     m_autoRedraw = false;
     StoredSetReader r(bag);
     try {

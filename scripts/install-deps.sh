@@ -5,10 +5,13 @@ packages=(
   build-essential cmake ninja-build pkg-config git
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
   libgl-dev libxkbcommon-dev
-  libeigen3-dev libxlsxwriter-dev zlib1g-dev liborcus-dev libdxflib-dev libcurl4-openssl-dev
+  libeigen3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  # an independent reader of the drawing files the program writes (peer check of the tests)
-  python3 python3-ezdxf
+  # Qt's own texts (file dialogs, buttons) in the languages Qt has catalogues for
+  qt6-translations-l10n
+  # independent readers of the workbook and drawing files the program writes (peer
+  # checks of the tests)
+  python3 python3-openpyxl python3-ezdxf
   # the update program's FTP tests run a loopback FTP server
   python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources

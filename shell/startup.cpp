@@ -1,6 +1,7 @@
 #include "shell/startup.h"
 
 #include "platform/settings/settings_store.h"
+#include "platform/translations/qt_translations.h"
 #include "shell/assistant_message.h"
 #include "shell/embedded_applications.h"
 #include "shell/input_box.h"
@@ -65,6 +66,9 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 int Main(QApplication& app)
 {
     app.setApplicationName(SettingsStore::programTitle());
+    // Qt's own dialogs (files, standard buttons) in the program's language, for the
+    // main window, the workbook and the drawing alike.
+    qt_translations::Install_Qt_Translations(app);
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);

@@ -88,9 +88,18 @@ std::optional<long long> readWhole(QStringView text, long long minimum, long lon
         if (c == u'.' || c == u'e' || c == u'E')
             return std::nullopt;
     const auto value = readNumber(trimmed);
-    if (!value || *value < static_cast<double>(minimum) || *value > static_cast<double>(maximum))
+    return value ? wholeWithin(*value, minimum, maximum) : std::nullopt;
+}
+
+std::optional<long long> wholeWithin(double whole, long long minimum, long long maximum)
+{
+    constexpr double kPastLongLong = 9223372036854775808.0;  // 2^63
+    if (!(whole >= -kPastLongLong && whole < kPastLongLong))
         return std::nullopt;
-    return static_cast<long long>(*value);
+    const auto value = static_cast<long long>(whole);
+    if (value < minimum || value > maximum)
+        return std::nullopt;
+    return value;
 }
 
 int decimalsTyped(QStringView text)

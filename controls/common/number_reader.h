@@ -31,6 +31,11 @@ std::optional<double> readNumber(QStringView text);
 // or a value out of range gives nothing.
 std::optional<long long> readWhole(QStringView text, long long minimum, long long maximum);
 
+// A double that holds a whole number, as a long long within [minimum, maximum];
+// nothing outside that range, also where the range's ends are not exact doubles
+// (2^63 - 1 becomes 2^63 as a double, which no long long holds).
+std::optional<long long> wholeWithin(double whole, long long minimum, long long maximum);
+
 // The count of digits typed right after the first "." (trailing zeros count).
 int decimalsTyped(QStringView text);
 

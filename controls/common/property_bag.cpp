@@ -37,12 +37,26 @@ bool isNumber(const QVariant& v)
 
 }  // namespace
 
-std::vector<PropertyBag::Entry>::const_iterator PropertyBag::find(const QString& name) const
+namespace {
+
+QString foldedName(const QString& name) { return name.toCaseFolded(); }
+
+}  // namespace
+
+const PropertyBag::Entry* PropertyBag::find(const QString& name) const
 {
-    for (auto it = entries_.begin(); it != entries_.end(); ++it)
-        if (it->first.compare(name, Qt::CaseInsensitive) == 0)
-            return it;
-    return entries_.end();
+    const auto it = index_.constFind(foldedName(name));
+    return it == index_.cend() ? nullptr : &*slots_[it.value()];
+}
+
+std::vector<const PropertyBag::Entry*> PropertyBag::entries() const
+{
+    std::vector<const Entry*> live;
+    live.reserve(static_cast<size_t>(index_.size()));
+    for (const auto& slot : slots_)
+        if (slot)
+            live.push_back(&*slot);
+    return live;
 }
 
 void PropertyBag::write(const QString& name, const QVariant& value, const QVariant& defaultValue)
@@ -55,28 +69,53 @@ void PropertyBag::write(const QString& name, const QVariant& value, const QVaria
 
 void PropertyBag::write(const QString& name, const QVariant& value)
 {
-    const auto it = find(name);
-    if (it == entries_.end()) {
-        entries_.emplace_back(name, value);
+    const QString key = foldedName(name);
+    const auto it = index_.constFind(key);
+    if (it != index_.cend()) {
+        slots_[it.value()]->second = value;
         return;
     }
-    auto& entry = entries_[static_cast<size_t>(it - entries_.begin())];
-    entry.second = value;
+    index_.insert(key, slots_.size());
+    slots_.emplace_back(Entry{name, value});
 }
 
-bool PropertyBag::contains(const QString& name) const { return find(name) != entries_.end(); }
+bool PropertyBag::contains(const QString& name) const { return find(name) != nullptr; }
 
 QVariant PropertyBag::read(const QString& name, const QVariant& defaultValue) const
 {
-    const auto it = find(name);
-    return it == entries_.end() ? defaultValue : it->second;
+    const Entry* entry = find(name);
+    return entry ? entry->second : defaultValue;
 }
 
 void PropertyBag::remove(const QString& name)
 {
-    const auto it = find(name);
-    if (it != entries_.end())
-        entries_.erase(it);
+    const auto it = index_.find(foldedName(name));
+    if (it == index_.end())
+        return;
+    slots_[it.value()].reset();
+    index_.erase(it);
+    // Empty slots are dropped once they outnumber the entries, so that the slots
+    // stay within twice the entries whatever the pattern of writes and removals.
+    if (slots_.size() > 2 * static_cast<size_t>(index_.size()) + 16)
+        compact();
+}
+
+void PropertyBag::compact()
+{
+    std::vector<std::optional<Entry>> kept;
+    kept.reserve(static_cast<size_t>(index_.size()));
+    for (auto& slot : slots_)
+        if (slot) {
+            index_[foldedName(slot->first)] = kept.size();
+            kept.push_back(std::move(slot));
+        }
+    slots_ = std::move(kept);
+}
+
+void PropertyBag::clear()
+{
+    slots_.clear();
+    index_.clear();
 }
 
 std::optional<bool> PropertyBag::readBool(const QString& name, bool defaultValue) const
@@ -116,10 +155,7 @@ std::optional<long long> PropertyBag::readInteger(const QString& name, long long
     if (!d || !std::isfinite(*d))
         return std::nullopt;
     // Rounded to the nearest whole number, ties to even, as integer conversion does.
-    const double whole = std::nearbyint(*d);
-    if (whole < static_cast<double>(minimum) || whole > static_cast<double>(maximum))
-        return std::nullopt;
-    return static_cast<long long>(whole);
+    return number_reader::wholeWithin(std::nearbyint(*d), minimum, maximum);
 }
 
 std::optional<double> PropertyBag::readDouble(const QString& name, double defaultValue) const
@@ -151,19 +187,20 @@ std::optional<QString> PropertyBag::readString(const QString& name, const QStrin
 QStringList PropertyBag::names() const
 {
     QStringList result;
-    for (const auto& entry : entries_)
-        result << entry.first;
+    for (const Entry* entry : entries())
+        result << entry->first;
     return result;
 }
 
 bool PropertyBag::operator==(const PropertyBag& other) const
 {
-    if (entries_.size() != other.entries_.size())
+    const auto mine = entries(), theirs = other.entries();
+    if (mine.size() != theirs.size())
         return false;
-    for (size_t i = 0; i < entries_.size(); ++i) {
-        if (entries_[i].first.compare(other.entries_[i].first, Qt::CaseInsensitive) != 0)
+    for (size_t i = 0; i < mine.size(); ++i) {
+        if (mine[i]->first.compare(theirs[i]->first, Qt::CaseInsensitive) != 0)
             return false;
-        if (!sameValue(entries_[i].second, other.entries_[i].second))
+        if (!sameValue(mine[i]->second, theirs[i]->second))
             return false;
     }
     return true;
@@ -205,13 +242,14 @@ QByteArray jsonValue(const QVariant& value)
 
 QByteArray PropertyBag::toJson() const
 {
+    const auto live = entries();
     QByteArray json = "[";
-    for (size_t i = 0; i < entries_.size(); ++i) {
+    for (size_t i = 0; i < live.size(); ++i) {
         json += i == 0 ? "\n" : ",\n";
-        json += "    {\"name\": " + jsonString(entries_[i].first) + ", \"value\": "
-                + jsonValue(entries_[i].second) + "}";
+        json += "    {\"name\": " + jsonString(live[i]->first) + ", \"value\": "
+                + jsonValue(live[i]->second) + "}";
     }
-    json += entries_.empty() ? "]\n" : "\n]\n";
+    json += live.empty() ? "]\n" : "\n]\n";
     return json;
 }
 

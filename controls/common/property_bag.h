@@ -12,6 +12,7 @@
 // converted gives nothing, and the reader names the key in its error text.
 
 #include <QByteArray>
+#include <QHash>
 #include <QStringList>
 #include <QString>
 #include <QVariant>
@@ -30,7 +31,7 @@ public:
     // The stored value, or the default when the key is absent.
     QVariant read(const QString& name, const QVariant& defaultValue = {}) const;
     void remove(const QString& name);
-    void clear() { entries_.clear(); }
+    void clear();
 
     // Typed reads: the default when absent, nothing when the stored value does
     // not convert (a number text is read with "." as decimal point).
@@ -41,7 +42,7 @@ public:
     std::optional<QString> readString(const QString& name, const QString& defaultValue) const;
 
     QStringList names() const;
-    int size() const { return static_cast<int>(entries_.size()); }
+    int size() const { return static_cast<int>(index_.size()); }
     bool operator==(const PropertyBag& other) const;
 
     QByteArray toJson() const;
@@ -53,8 +54,16 @@ public:
 
 private:
     using Entry = std::pair<QString, QVariant>;
-    std::vector<Entry>::const_iterator find(const QString& name) const;
-    std::vector<Entry> entries_;
+    // The entry of a name, nullptr when absent; constant time.
+    const Entry* find(const QString& name) const;
+    // The live entries in key order.
+    std::vector<const Entry*> entries() const;
+    void compact();
+
+    // Entries in the order of their first write; a removed key leaves an empty slot
+    // until the slots are compacted, so that no removal moves the others.
+    std::vector<std::optional<Entry>> slots_;
+    QHash<QString, size_t> index_;  // case-folded name -> slot
 };
 
 // Reads the keys of a stored set in order. The first key whose value does not

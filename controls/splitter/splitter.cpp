@@ -364,20 +364,27 @@ bool Splitter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != barWidget_)
         return QFrame::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
+    // Only mouse events are mouse events: the bar also gets paint, enter, leave and
+    // other events, which must not be cast.
     switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonPress: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && dragEnabled_)
             pressBar(mouse->position());
         return true;
-    case QEvent::MouseMove:
+    }
+    case QEvent::MouseMove: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->buttons() == Qt::LeftButton && dragEnabled_ && dragging_)
             moveBar(mouse->position());
         return true;
-    case QEvent::MouseButtonRelease:
+    }
+    case QEvent::MouseButtonRelease: {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && dragEnabled_ && dragging_)
             releaseBar();
         return true;
+    }
     default:
         return false;
     }

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <locale>
 #include <string>
@@ -77,8 +79,10 @@ TEST(NumberToText, HugeAndTinyValuesStayExact)
 {
     // Rounding never scales the value, so 16 decimals do not overflow.
     EXPECT_EQ(Number_To_Text(1e300, 16), "1" + std::string(300, '0'));
+    // 1.7976931348623157e308 rounded to 15 digits would pass the largest double:
+    // its digits are cut instead, so that the text reads back.
     EXPECT_EQ(Number_To_Text(-std::numeric_limits<double>::max(), 16),
-              "-179769313486232" + std::string(294, '0'));
+              "-179769313486231" + std::string(294, '0'));
     EXPECT_EQ(Number_To_Text(1e-300, 16), "0");
     EXPECT_EQ(Number_To_Text(std::numeric_limits<double>::denorm_min(), -1),
               "0." + std::string(323, '0') + "5");
@@ -191,6 +195,38 @@ TEST(NumberText, WrittenTextsReadBack)
         ASSERT_TRUE(read.has_value()) << text;
         EXPECT_DOUBLE_EQ(*read, value) << text;
     }
+}
+
+// Every finite double, written with any number of decimals, gives a text that the
+// reader takes: the largest doubles, subnormals and a spread of bit patterns.
+TEST(NumberText, EveryFiniteNumberWrittenReadsBack)
+{
+    std::vector<double> values = {std::numeric_limits<double>::max(), std::numeric_limits<double>::min(),
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::nextafter(std::numeric_limits<double>::max(), 0.0), 9.999999999999999e307,
+                                  1.797693134862315e308, 0.1 + 0.2};
+    std::uint64_t bits = 0x9E3779B97F4A7C15ULL;
+    for (int i = 0; i < 2000; ++i) {
+        bits ^= bits << 13;
+        bits ^= bits >> 7;
+        bits ^= bits << 17;
+        double value = 0;
+        std::memcpy(&value, &bits, sizeof value);
+        if (std::isfinite(value))
+            values.push_back(value);
+    }
+    for (const double value : values)
+        for (const double signedValue : {value, -value})
+            for (const int decimals : {-1, 0, 3, 16}) {
+                const std::string text = Number_To_Text(signedValue, decimals);
+                const auto read = Read_Number(text);
+                ASSERT_TRUE(read.has_value()) << text;
+                // At most 15 significant digits are kept: the value comes back to
+                // within a unit of the 15th digit (or of the decimals kept).
+                const double digitUnit = std::fabs(signedValue) * 1e-14;
+                const double decimalUnit = decimals >= 0 ? std::pow(10.0, -decimals) : 0.0;
+                EXPECT_LE(std::fabs(*read - signedValue), std::max(digitUnit, decimalUnit)) << text;
+            }
 }
 
 namespace {

@@ -5,6 +5,7 @@
 
 #include "controls/common/property_bag.h"
 #include "grid/tabulon_about.h"
+#include "testing/peak_memory.h"
 
 #include <QApplication>
 #include <QFontMetricsF>
@@ -112,6 +113,56 @@ TEST(FormatString, EmptySegmentPastTheLastColumnFailsWithoutChangingAnything)
 
     grid.setFormatString(QStringLiteral("A"));
     EXPECT_FALSE(grid.ColHasLookup(1)); // a new format string drops the lookup values
+}
+
+// 32767 rows and 32767 columns are each allowed, but together they would ask for a
+// billion cells: such a shape is refused before anything changes, whichever way it
+// comes (format string, AutoSetup, stored properties, Rows and Cols one by one).
+TEST(FormatString, ShapesPastTheCellBoundAreRefusedBeforeAnythingChanges)
+{
+    const QString manyColumns = QStringLiteral("A|").repeated(tabulon::MaxCount - 1) + QStringLiteral("Z");
+    const QString manyRows = QStringLiteral("X;") + QStringLiteral("r|").repeated(tabulon::MaxCount - 1)
+        + QStringLiteral("z");
+    const testing_support::PeakMemory memory;
+    {
+        tabulon grid;
+        grid.setRows(tabulon::MaxCount);
+        grid.setTextMatrix(1, 1, QStringLiteral("kept"));
+        grid.setFormatString(QStringLiteral("P|Q"));
+        EXPECT_THROW(grid.setFormatString(manyColumns), tabulon_error);
+        EXPECT_THROW(grid.setCols(tabulon::MaxCount), tabulon_error);
+        EXPECT_THROW(grid.AutoSetup(3, 2, true, true, manyColumns + QLatin1Char(';') + manyRows), tabulon_error);
+        EXPECT_THROW(grid.AutoSetup(tabulon::MaxCount, tabulon::MaxCount, true, true, QString()), tabulon_error);
+        EXPECT_EQ(grid.Rows(), tabulon::MaxCount);
+        EXPECT_EQ(grid.Cols(), 5);
+        EXPECT_EQ(grid.TextMatrix(1, 1), QStringLiteral("kept"));
+        EXPECT_EQ(grid.FormatString(), QStringLiteral("P|Q"));
+
+        PropertyBag huge;
+        huge.write("Rows", tabulon::MaxCount);
+        huge.write("Cols", tabulon::MaxCount);
+        huge.write("SelectText", true);
+        tabulon loaded;
+        QString error;
+        EXPECT_FALSE(loaded.ReadProperties(huge, &error));
+        EXPECT_TRUE(error.contains("Overflow")) << error.toStdString();
+        EXPECT_EQ(loaded.Rows(), 1);
+        EXPECT_EQ(loaded.Cols(), 5);
+        EXPECT_FALSE(loaded.SelectText());
+
+        // A stored format string that asks for too much is left unapplied, as any
+        // other that cannot be applied: the grid loads with its stored shape.
+        PropertyBag tooWide;
+        tooWide.write("Rows", tabulon::MaxCount);
+        tooWide.write("Cols", 2);
+        tooWide.write("FormatString", manyColumns);
+        tabulon wide;
+        EXPECT_TRUE(wide.ReadProperties(tooWide));
+        EXPECT_EQ(wide.Cols(), 2);
+    }
+    if (memory.measured()) {
+        EXPECT_LT(memory.growth(), 256ll << 20);
+    }
 }
 
 TEST(FormatString, AutoSetupEmptiesTheGridAndKeepsAutoRedraw)

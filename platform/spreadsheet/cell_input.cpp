@@ -96,4 +96,27 @@ QString displayText(const CellValue& value, const QLocale& locale)
     return valueText(value);
 }
 
+QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits)
+{
+    const QString full = displayText(value, locale);
+    if (fits(full) || !std::isfinite(value))
+        return full;
+    const QString decimal = locale.decimalPoint();
+    const QString plain = numberText(value);
+    const qsizetype point = plain.indexOf(u'.');
+    const int decimals = point < 0 ? 0 : static_cast<int>(std::min<qsizetype>(plain.size() - point - 1, 17));
+    for (int d = decimals - 1; d >= 0; --d) {
+        QString text = QString::number(value, 'f', d);
+        if (text.startsWith(u'-') && text.count(u'0') + 1 + (d > 0 ? 1 : 0) == text.size())
+            text.remove(0, 1);  // "-0.00" is shown as "0.00"
+        text.replace(u'.', decimal);
+        if (fits(text))
+            return text;
+    }
+    QString hashes(1, u'#');
+    while (hashes.size() < 255 && fits(hashes + u'#'))
+        hashes += u'#';
+    return hashes;
+}
+
 }  // namespace workbook

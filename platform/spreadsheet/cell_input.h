@@ -6,6 +6,7 @@
 #include <QLocale>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace workbook {
@@ -22,5 +23,10 @@ CellValue valueFromInput(const QString& text, const QLocale* locale);
 // How the window shows a value: numbers in the locale's form without group
 // separators (as a spreadsheet shows them), texts as they stand.
 QString displayText(const CellValue& value, const QLocale& locale);
+
+// A number as shown in a column of limited width: the whole displayText when it
+// fits, else rounded to as many decimals as fit, else as many "#" as fit (at least
+// one): never cut. fits tells whether a text fits the column.
+QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits);
 
 }  // namespace workbook

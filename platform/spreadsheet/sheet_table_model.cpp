@@ -111,6 +111,10 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
     }
     case kBottomBorderRole:
         return format.bottomBorder;
+    case kNumberRole:
+        if (const auto* number = std::get_if<double>(&cell->value))
+            return *number;
+        return {};
     default:
         return {};
     }

@@ -10,6 +10,9 @@ namespace workbook_app {
 
 // Custom role: true when the cell has a bottom border (drawn by the window's delegate).
 inline constexpr int kBottomBorderRole = Qt::UserRole + 1;
+// Custom role: the number a cell holds (none for other cells), so that the view can
+// show it rounded to the column's width.
+inline constexpr int kNumberRole = Qt::UserRole + 2;
 
 class SheetTableModel : public QAbstractTableModel {
     Q_OBJECT

@@ -45,14 +45,25 @@ void Sheet::changed()
         owner_->noteChange();
 }
 
+namespace {
+
+template <typename RowCells>
+auto columnPosition(RowCells& cells, int col)
+{
+    return std::lower_bound(cells.begin(), cells.end(), col,
+                            [](const auto& stored, int wanted) { return stored.col < wanted; });
+}
+
+}  // namespace
+
 const Cell* Sheet::cell(int row, int col) const
 {
-    if (row < 1 || col < 1 || row > static_cast<int>(rows_.size()))
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
         return nullptr;
-    const auto& cells = rows_[static_cast<size_t>(row - 1)];
-    if (col > static_cast<int>(cells.size()))
-        return nullptr;
-    return &cells[static_cast<size_t>(col - 1)];
+    const Row& cells = found->second;
+    const auto at = columnPosition(cells, col);
+    return at != cells.end() && at->col == col ? &at->cell : nullptr;
 }
 
 CellValue Sheet::value(int row, int col) const
@@ -69,12 +80,32 @@ CellFormat Sheet::format(int row, int col) const
 
 Cell& Sheet::cellRef(int row, int col)
 {
-    if (row > static_cast<int>(rows_.size()))
-        rows_.resize(static_cast<size_t>(row));
-    auto& cells = rows_[static_cast<size_t>(row - 1)];
-    if (col > static_cast<int>(cells.size()))
-        cells.resize(static_cast<size_t>(col));
-    return cells[static_cast<size_t>(col - 1)];
+    Row& cells = rows_[row];
+    // Cells are mostly written left to right: appending is the usual case.
+    if (cells.empty() || cells.back().col < col) {
+        ++storedCells_;
+        return cells.emplace_back(StoredCell{col, Cell{}}).cell;
+    }
+    const auto at = columnPosition(cells, col);
+    if (at != cells.end() && at->col == col)
+        return at->cell;
+    ++storedCells_;
+    return cells.insert(at, StoredCell{col, Cell{}})->cell;
+}
+
+void Sheet::eraseCell(int row, int col)
+{
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
+        return;
+    Row& cells = found->second;
+    const auto at = columnPosition(cells, col);
+    if (at == cells.end() || at->col != col)
+        return;
+    cells.erase(at);
+    --storedCells_;
+    if (cells.empty())
+        rows_.erase(found);
 }
 
 void Sheet::setValue(int row, int col, CellValue value)
@@ -108,7 +139,7 @@ void Sheet::editFormat(int row, int col, const std::function<void(CellFormat&)>&
 void Sheet::clearCell(int row, int col)
 {
     if (cell(row, col)) {
-        cellRef(row, col) = Cell{};
+        eraseCell(row, col);
         changed();
     }
 }
@@ -116,6 +147,7 @@ void Sheet::clearCell(int row, int col)
 void Sheet::clear()
 {
     rows_.clear();
+    storedCells_ = 0;
     changed();
 }
 
@@ -123,13 +155,27 @@ bool Sheet::insertRows(int row, int count)
 {
     if (row < 1 || row > kMaxRows || count < 1)
         return false;
-    if (row > static_cast<int>(rows_.size())) {
+    if (rows_.empty() || row > rows_.rbegin()->first) {
         changed();  // nothing below moves: the rows are empty already
         return true;
     }
     if (usedRows() + count > kMaxRows)
         return false;
-    rows_.insert(rows_.begin() + (row - 1), static_cast<size_t>(count), std::vector<Cell>{});
+    // From the last row up, so that no moved row lands on one still to move.
+    const auto first = rows_.lower_bound(row);
+    std::vector<int> moving;
+    for (auto it = first; it != rows_.end(); ++it)
+        moving.push_back(it->first);
+    for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
+        auto node = rows_.extract(*it);
+        if (*it + count > kMaxRows)
+            continue;  // blank cells only (usedRows() was checked): they go
+        node.key() = *it + count;
+        rows_.insert(std::move(node));
+    }
+    storedCells_ = 0;
+    for (const auto& [r, cells] : rows_)
+        storedCells_ += cells.size();
     changed();
     return true;
 }
@@ -140,21 +186,20 @@ bool Sheet::insertCellsDown(const CellRange& range)
         || range.bottom < range.top || range.right < range.left)
         return false;
     const int height = range.bottom - range.top + 1;
-    const int last = usedRows();
-    for (int col = range.left; col <= range.right; ++col)
-        for (int row = last; row >= range.top; --row)
-            if (cell(row, col) && !cell(row, col)->isBlank() && row + height > kMaxRows)
-                return false;
-    for (int col = range.left; col <= range.right; ++col) {
-        for (int row = last; row >= range.top; --row) {
-            const Cell* source = cell(row, col);
-            if (!source)
-                continue;
-            Cell moved = *source;
-            cellRef(row, col) = Cell{};
-            if (!moved.isBlank())
-                cellRef(row + height, col) = std::move(moved);
-        }
+    // The cells of the range's columns at or below its top row, bottom row first.
+    std::vector<std::pair<int, int>> moving;
+    for (auto it = rows_.rbegin(); it != rows_.rend() && it->first >= range.top; ++it)
+        for (const StoredCell& stored : it->second)
+            if (stored.col >= range.left && stored.col <= range.right)
+                moving.emplace_back(it->first, stored.col);
+    for (const auto& [row, col] : moving)
+        if (!cell(row, col)->isBlank() && row + height > kMaxRows)
+            return false;
+    for (const auto& [row, col] : moving) {
+        Cell moved = *cell(row, col);
+        eraseCell(row, col);
+        if (!moved.isBlank())
+            cellRef(row + height, col) = std::move(moved);
     }
     changed();
     return true;
@@ -162,20 +207,17 @@ bool Sheet::insertCellsDown(const CellRange& range)
 
 int Sheet::findInColumn(int col, const QString& sought) const
 {
-    if (col < 1)
-        return 0;
-    const size_t index = static_cast<size_t>(col - 1);
-    for (size_t r = 0; r < rows_.size(); ++r) {
-        const auto& cells = rows_[r];
-        if (index >= cells.size())
+    for (const auto& [row, cells] : rows_) {
+        const auto at = columnPosition(cells, col);
+        if (at == cells.end() || at->col != col)
             continue;
-        const CellValue& v = cells[index].value;
+        const CellValue& v = at->cell.value;
         if (const auto* text = std::get_if<QString>(&v)) {
             if (*text == sought)
-                return static_cast<int>(r + 1);
+                return row;
         } else if (const auto* number = std::get_if<double>(&v)) {
             if (numberText(*number) == sought)
-                return static_cast<int>(r + 1);
+                return row;
         }
     }
     return 0;
@@ -183,43 +225,49 @@ int Sheet::findInColumn(int col, const QString& sought) const
 
 int Sheet::lastFilledRow(int col) const
 {
-    if (col < 1)
-        return 0;
-    const size_t index = static_cast<size_t>(col - 1);
-    for (size_t r = rows_.size(); r > 0; --r) {
-        const auto& cells = rows_[r - 1];
-        if (index < cells.size() && cells[index].hasValue())
-            return static_cast<int>(r);
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
+        const auto at = columnPosition(it->second, col);
+        if (at != it->second.end() && at->col == col && at->cell.hasValue())
+            return it->first;
     }
     return 0;
 }
 
 int Sheet::usedRows() const
 {
-    for (size_t r = rows_.size(); r > 0; --r)
-        for (const Cell& c : rows_[r - 1])
-            if (!c.isBlank())
-                return static_cast<int>(r);
+    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
+        for (const StoredCell& stored : it->second)
+            if (!stored.cell.isBlank())
+                return it->first;
     return 0;
 }
 
 int Sheet::usedCols() const
 {
     int widest = 0;
-    for (const auto& cells : rows_)
-        for (size_t c = cells.size(); c > static_cast<size_t>(widest); --c)
-            if (!cells[c - 1].isBlank()) {
-                widest = static_cast<int>(c);
+    for (const auto& [row, cells] : rows_)
+        for (auto it = cells.rbegin(); it != cells.rend() && it->col > widest; ++it)
+            if (!it->cell.isBlank()) {
+                widest = it->col;
                 break;
             }
     return widest;
 }
 
-int Sheet::rowWidth(int row) const
+void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const
 {
-    if (row < 1 || row > static_cast<int>(rows_.size()))
-        return 0;
-    return static_cast<int>(rows_[static_cast<size_t>(row - 1)].size());
+    for (const auto& [row, cells] : rows_)
+        for (const StoredCell& stored : cells)
+            visit(row, stored.col, stored.cell);
+}
+
+void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
+{
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
+        return;
+    for (const StoredCell& stored : found->second)
+        visit(stored.col, stored.cell);
 }
 
 double Sheet::columnWidth(int col) const
@@ -303,6 +351,17 @@ void Workbook::activate(int index)
 
 SheetNameProblem Workbook::checkSheetName(const QString& name, int ignoreIndex) const
 {
+    if (const SheetNameProblem problem = checkSheetNameForm(name); problem != SheetNameProblem::None)
+        return problem;
+    for (size_t i = 0; i < sheets_.size(); ++i)
+        if (static_cast<int>(i) != ignoreIndex
+            && sheets_[i]->name().compare(name, Qt::CaseInsensitive) == 0)
+            return SheetNameProblem::Taken;
+    return SheetNameProblem::None;
+}
+
+SheetNameProblem Workbook::checkSheetNameForm(const QString& name)
+{
     if (name.isEmpty())
         return SheetNameProblem::Empty;
     if (name.size() > 31)
@@ -313,10 +372,6 @@ SheetNameProblem Workbook::checkSheetName(const QString& name, int ignoreIndex) 
             return SheetNameProblem::ForbiddenCharacter;
     if (name.startsWith(QLatin1Char('\'')) || name.endsWith(QLatin1Char('\'')))
         return SheetNameProblem::Apostrophe;
-    for (size_t i = 0; i < sheets_.size(); ++i)
-        if (static_cast<int>(i) != ignoreIndex
-            && sheets_[i]->name().compare(name, Qt::CaseInsensitive) == 0)
-            return SheetNameProblem::Taken;
     return SheetNameProblem::None;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -119,8 +120,13 @@ public:
     // The last row / column that holds any written cell; 0 for an empty sheet.
     int usedRows() const;
     int usedCols() const;
-    // How many cells of row are stored (written cells and the gaps before them).
-    int rowWidth(int row) const;
+    // Every stored cell, row by row and left to right within a row. Only written
+    // cells are stored: a row costs nothing for the empty cells before its last one.
+    void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
+    // The stored cells of one row, left to right.
+    void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // How many cells are stored.
+    std::size_t storedCells() const { return storedCells_; }
 
     double columnWidth(int col) const;
     void setColumnWidth(int col, double width);
@@ -136,12 +142,20 @@ public:
 
 private:
     friend class Workbook;
+    struct StoredCell {
+        int col;
+        Cell cell;
+    };
+    using Row = std::vector<StoredCell>;  // sorted by column
+
     Cell& cellRef(int row, int col);
+    void eraseCell(int row, int col);
     void changed();
 
     QString name_;
     Workbook* owner_;
-    std::vector<std::vector<Cell>> rows_;  // rows_[row - 1][col - 1]
+    std::map<int, Row> rows_;  // only rows with stored cells
+    std::size_t storedCells_ = 0;
     std::map<int, double> widths_;
     CellAddress active_;
     CellRange selection_;
@@ -175,6 +189,8 @@ public:
     // The complete test of a name: length 1 to 31, none of : \ / ? * [ ], no
     // apostrophe at either end, unique ignoring case (except the sheet ignoreIndex).
     SheetNameProblem checkSheetName(const QString& name, int ignoreIndex = -1) const;
+    // The test of a name by itself, without the other sheets' names.
+    static SheetNameProblem checkSheetNameForm(const QString& name);
     static QString problemText(SheetNameProblem problem);
 
     // Adds a sheet at the end and makes it active; nullptr (workbook unchanged)

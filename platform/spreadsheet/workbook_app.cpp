@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_window.h"
 
@@ -239,6 +240,8 @@ void Application::showWindowMaximized()
 
 void Open_Empty_Workbook()
 {
+    // Temporary files of saves that a crash or a kill cut short.
+    workbook::removeStaleSaveFiles();
     Application& app = Application::instance();
     if (!app.hasWorkbook())
         app.adopt(std::make_unique<workbook::Workbook>());

@@ -1,18 +1,22 @@
 #pragma once
-// Workbook files: .xlsx is the native format, written with libxlsxwriter; .xlsx,
-// .ods and .csv are read with liborcus.
+// Workbook files: .xlsx is the native format; .xlsx, .ods and .csv are read. Both
+// the writer and the readers are the workbook's own (zlib packs and unpacks the
+// packages), so that numbers read back to the same double, files from other
+// programs load whole, and no file can take more memory than its bounds allow.
 //
-// Saving is atomic: the workbook is written to a temporary file beside the target,
-// flushed to disk and then renamed over the target, so a failed save leaves the old
-// file as it was. Loading reports every kind of content that the workbook cannot
-// keep (charts, merged cells, formulas, other styles); such a workbook is then saved
+// Saving is atomic (replaceFileSafely): a failed save leaves the old file as it
+// was. Loading reports every kind of content that the workbook cannot keep
+// (charts, merged cells, formulas, other styles); such a workbook is then saved
 // only under a new name.
 
 #include "platform/spreadsheet/workbook.h"
 
 #include <QString>
 
+#include <QByteArray>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace workbook {
@@ -21,6 +25,10 @@ struct SaveResult {
     bool ok = false;
     QString error;  // Greek sentence for the user when ok is false
 };
+
+// The workbook as the bytes of an .xlsx package; nothing (and error set) when a
+// sheet's name or a cell's text cannot be written.
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullptr);
 
 // Writes the workbook as .xlsx to path, atomically. The workbook itself is not
 // changed (its file path and modified flag are the caller's business).

@@ -1,241 +1,369 @@
-// Writes a workbook as .xlsx with libxlsxwriter, atomically.
+// Writes a workbook as an .xlsx package of our own making, then puts it in place
+// through replaceFileSafely.
+//
+// Numbers are written with the shortest text that reads back to the same double
+// (17 significant digits where needed); the formats the workbook keeps (bold,
+// italic, font colour, solid fill, thin bottom border, horizontal alignment) and
+// column widths, the active sheet, active cell and selection go into the parts
+// every reader of the format knows.
 
+#include "platform/spreadsheet/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
+#include "platform/spreadsheet/workbook_readers.h"
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
-
-#include <xlsxwriter.h>
-
-#include <clocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <fcntl.h>
-#include <locale.h>
-#include <unistd.h>
-#include <unordered_map>
+#include <map>
+#include <string>
+#include <QHash>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace workbook {
 namespace {
 
-// libxlsxwriter wants 0xRRGGBB; 0 means "unset" to it, so black has its own value.
-lxw_color_t toLxwColour(ColourNumber colour)
+constexpr char kMainNamespace[] = "http://schemas.openxmlformats.org/spreadsheetml/2006/main";
+constexpr char kRelationshipsNamespace[] = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+constexpr char kPackageRelationships[] = "http://schemas.openxmlformats.org/package/2006/relationships";
+constexpr char kXmlHeader[] = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n";
+
+std::string utf8(const QString& text)
 {
-    const lxw_color_t rgb = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+    const QByteArray bytes = text.toUtf8();
+    return {bytes.constData(), static_cast<std::size_t>(bytes.size())};
 }
 
-// libxlsxwriter writes numbers and column widths with the C library's printf, which
-// follows LC_NUMERIC; Qt sets that from the environment, so under a "," locale the
-// file would get "1234,5" and every number would read back wrong. While it lives,
-// this thread uses the C numeric form (other threads keep their locale).
-class CNumericForThisThread {
-public:
-    CNumericForThisThread()
-    {
-        locale_t base = duplocale(LC_GLOBAL_LOCALE);
-        if (base == locale_t(0))
-            return;
-        own_ = newlocale(LC_NUMERIC_MASK, "C", base);
-        if (own_ == locale_t(0)) {
-            freelocale(base);
-            return;
-        }
-        previous_ = uselocale(own_);
-    }
-    ~CNumericForThisThread()
-    {
-        if (own_ == locale_t(0))
-            return;
-        uselocale(previous_);
-        freelocale(own_);
-    }
-    CNumericForThisThread(const CNumericForThisThread&) = delete;
-    CNumericForThisThread& operator=(const CNumericForThisThread&) = delete;
-
-private:
-    locale_t own_ = locale_t(0);
-    locale_t previous_ = locale_t(0);
-};
-
-// One lxw_format per distinct cell format, keyed by the format packed into 64 bits.
-class FormatCache {
-public:
-    explicit FormatCache(lxw_workbook* book) : book_(book) {}
-
-    lxw_format* get(const CellFormat& f)
-    {
-        if (f.isDefault())
-            return nullptr;
-        const std::uint64_t key = pack(f);
-        auto it = formats_.find(key);
-        if (it != formats_.end())
-            return it->second;
-        lxw_format* format = workbook_add_format(book_);
-        if (f.bold)
-            format_set_bold(format);
-        if (f.italic)
-            format_set_italic(format);
-        if (f.bottomBorder)
-            format_set_bottom(format, LXW_BORDER_THIN);
-        switch (f.align) {
-        case HAlign::Left: format_set_align(format, LXW_ALIGN_LEFT); break;
-        case HAlign::Centre: format_set_align(format, LXW_ALIGN_CENTER); break;
-        case HAlign::Right: format_set_align(format, LXW_ALIGN_RIGHT); break;
-        case HAlign::General: break;
-        }
-        if (f.fontColour)
-            format_set_font_color(format, toLxwColour(*f.fontColour));
-        if (f.fillColour) {
-            format_set_pattern(format, LXW_PATTERN_SOLID);
-            format_set_bg_color(format, toLxwColour(*f.fillColour));
-        }
-        formats_.emplace(key, format);
-        return format;
-    }
-
-private:
-    static std::uint64_t pack(const CellFormat& f)
-    {
-        std::uint64_t key = (f.bold ? 1u : 0u) | (f.italic ? 2u : 0u) | (f.bottomBorder ? 4u : 0u)
-            | (static_cast<std::uint64_t>(f.align) << 3) | (f.fontColour ? 32u : 0u)
-            | (f.fillColour ? 64u : 0u);
-        key |= static_cast<std::uint64_t>(f.fontColour.value_or(0) & 0xFFFFFFu) << 8;
-        key |= static_cast<std::uint64_t>(f.fillColour.value_or(0) & 0xFFFFFFu) << 32;
-        return key;
-    }
-
-    lxw_workbook* book_;
-    std::unordered_map<std::uint64_t, lxw_format*> formats_;
-};
-
-QString cellName(int row, int col)
+// Text for XML, with the package's escapes for characters XML cannot hold
+// ("_x0001_"), for carriage returns, which XML readers turn into line feeds, and
+// for a literal "_xHHHH_", which would read as an escape ("_x005F_").
+std::string xmlText(const QString& text)
 {
-    QString letters;
-    for (int c = col; c > 0; c = (c - 1) / 26)
-        letters.prepend(QChar(u'A' + (c - 1) % 26));
-    return letters + QString::number(row);
+    std::string out;
+    const std::string bytes = utf8(text);
+    out.reserve(bytes.size());
+    auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '_':
+            if (i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
+                && isHex(bytes[i + 4]) && isHex(bytes[i + 5]) && bytes[i + 6] == '_')
+                out += "_x005F_";
+            else
+                out += '_';
+            break;
+        default:
+            if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
+                char escape[16];
+                std::snprintf(escape, sizeof escape, "_x%04X_", c);
+                out += escape;
+            } else {
+                out += static_cast<char>(c);
+            }
+        }
+    }
+    return out;
 }
 
-// Writes one sheet; returns an error sentence or "".
-QString writeSheet(lxw_workbook* book, FormatCache& formats, const Sheet& sheet, bool active)
+std::string numberXml(double value)
 {
-    const QByteArray name = sheet.name().toUtf8();
-    lxw_worksheet* ws = workbook_add_worksheet(book, name.constData());
-    if (!ws)
-        return QStringLiteral("Το όνομα του φύλλου '%1' δεν μπορεί να γραφτεί στο αρχείο.").arg(sheet.name());
-    for (const auto& [col, width] : sheet.columnWidths())
-        worksheet_set_column(ws, static_cast<lxw_col_t>(col - 1), static_cast<lxw_col_t>(col - 1), width, nullptr);
-    const int rows = sheet.usedRows();
-    for (int r = 1; r <= rows; ++r) {
-        const int cols = sheet.rowWidth(r);
-        for (int c = 1; c <= cols; ++c) {
-            const Cell* cell = sheet.cell(r, c);
-            if (cell->isBlank())
-                continue;
-            lxw_format* format = formats.get(cell->format);
-            const auto row = static_cast<lxw_row_t>(r - 1);
-            const auto column = static_cast<lxw_col_t>(c - 1);
-            lxw_error error = LXW_NO_ERROR;
-            const auto* number = std::get_if<double>(&cell->value);
-            if (number && std::isfinite(*number))
-                error = worksheet_write_number(ws, row, column, *number, format);
-            else if (number) {
-                // A file has no number for NaN or infinity ("NAN" in a number cell
-                // makes it invalid): the cell keeps the text the sheet shows.
-                const QByteArray shown = numberText(*number).toUtf8();
-                error = worksheet_write_string(ws, row, column, shown.constData(), format);
-            } else if (const auto* text = std::get_if<QString>(&cell->value)) {
-                if (text->size() > kMaxTextLength)
-                    return QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
-                        .arg(cellName(r, c), sheet.name())
-                        .arg(kMaxTextLength);
-                const QByteArray utf8 = text->toUtf8();
-                error = text->isEmpty() ? worksheet_write_blank(ws, row, column, format)
-                                        : worksheet_write_string(ws, row, column, utf8.constData(), format);
-            } else
-                error = worksheet_write_blank(ws, row, column, format);
-            if (error != LXW_NO_ERROR)
-                return QStringLiteral("Το κελί %1 του φύλλου '%2' δεν γράφτηκε: %3")
-                    .arg(cellName(r, c), sheet.name(), QString::fromUtf8(lxw_strerror(error)));
-        }
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return {buffer, result.ptr};
+}
+
+std::string cellName(int row, int col) { return utf8(reading::columnLetters(col)) + std::to_string(row); }
+
+std::string argb(ColourNumber colour)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "FF%02X%02X%02X", colour & 0xFFu, (colour >> 8) & 0xFFu, (colour >> 16) & 0xFFu);
+    return text;
+}
+
+// The styles part: one font, fill and border per distinct kind, one cell format per
+// distinct cell format of the workbook (index 0 is the default).
+class StyleSheet {
+public:
+    int indexOf(const CellFormat& format)
+    {
+        if (format.isDefault())
+            return 0;
+        for (std::size_t i = 0; i < formats_.size(); ++i)
+            if (formats_[i] == format)
+                return static_cast<int>(i) + 1;
+        formats_.push_back(format);
+        return static_cast<int>(formats_.size());
     }
-    if (active)
-        worksheet_activate(ws);
-    // The file keeps one active cell and the selection's range; the active cell is
-    // written first, so a selection whose active cell is its first cell survives.
+
+    std::string xml()
+    {
+        std::vector<std::string> fonts{font(false, false, std::nullopt)};
+        std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>",
+                                       "<fill><patternFill patternType=\"gray125\"/></fill>"};
+        const std::vector<std::string> borders{
+            "<border><left/><right/><top/><bottom/><diagonal/></border>",
+            "<border><left/><right/><top/><bottom style=\"thin\"><color auto=\"1\"/></bottom><diagonal/></border>"};
+        std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
+        for (const CellFormat& f : formats_) {
+            const std::size_t fontId = add(fonts, font(f.bold, f.italic, f.fontColour));
+            const std::size_t fillId = f.fillColour ? add(fills, "<fill><patternFill patternType=\"solid\"><fgColor rgb=\""
+                                                                      + argb(*f.fillColour)
+                                                                      + "\"/><bgColor indexed=\"64\"/></patternFill></fill>")
+                                                    : 0;
+            xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(fontId) + "\" fillId=\"" + std::to_string(fillId)
+                + "\" borderId=\"" + (f.bottomBorder ? "1" : "0") + "\" xfId=\"0\"";
+            xfs += fontId != 0 ? " applyFont=\"1\"" : "";
+            xfs += fillId != 0 ? " applyFill=\"1\"" : "";
+            xfs += f.bottomBorder ? " applyBorder=\"1\"" : "";
+            const char* align = f.align == HAlign::Left ? "left"
+                : f.align == HAlign::Centre             ? "center"
+                : f.align == HAlign::Right              ? "right"
+                                                        : nullptr;
+            if (align)
+                xfs += std::string(" applyAlignment=\"1\"><alignment horizontal=\"") + align + "\"/></xf>";
+            else
+                xfs += "/>";
+        }
+        std::string out = kXmlHeader;
+        out += std::string("<styleSheet xmlns=\"") + kMainNamespace + "\">";
+        out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
+        out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
+        out += "<cellXfs count=\"" + std::to_string(formats_.size() + 1) + "\">" + xfs + "</cellXfs>";
+        out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
+        out += "<dxfs count=\"0\"/><tableStyles count=\"0\"/></styleSheet>";
+        return out;
+    }
+
+private:
+    static std::string font(bool bold, bool italic, std::optional<ColourNumber> colour)
+    {
+        std::string f = "<font>";
+        f += bold ? "<b/>" : "";
+        f += italic ? "<i/>" : "";
+        f += "<sz val=\"11\"/>";
+        if (colour)
+            f += "<color rgb=\"" + argb(*colour) + "\"/>";
+        return f + "<name val=\"Calibri\"/><family val=\"2\"/></font>";
+    }
+    static std::size_t add(std::vector<std::string>& table, const std::string& entry)
+    {
+        for (std::size_t i = 0; i < table.size(); ++i)
+            if (table[i] == entry)
+                return i;
+        table.push_back(entry);
+        return table.size() - 1;
+    }
+    static std::string list(const char* name, const std::vector<std::string>& entries)
+    {
+        std::string out = std::string("<") + name + " count=\"" + std::to_string(entries.size()) + "\">";
+        for (const std::string& e : entries)
+            out += e;
+        return out + "</" + name + ">";
+    }
+
+    std::vector<CellFormat> formats_;
+};
+
+class SharedStrings {
+public:
+    std::size_t indexOf(const QString& text)
+    {
+        const auto found = index_.constFind(text);
+        if (found != index_.cend())
+            return found.value();
+        index_.insert(text, strings_.size());
+        strings_.push_back(text);
+        return strings_.size() - 1;
+    }
+    std::string xml() const
+    {
+        std::string out = kXmlHeader;
+        out += std::string("<sst xmlns=\"") + kMainNamespace + "\" count=\"" + std::to_string(strings_.size())
+            + "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
+        for (const QString& s : strings_) {
+            const bool preserve = !s.isEmpty() && (s.front().isSpace() || s.back().isSpace() || s.contains(u'\n'));
+            out += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+            out += xmlText(s) + "</t></si>";
+        }
+        return out + "</sst>";
+    }
+
+private:
+    QHash<QString, std::size_t> index_;
+    std::vector<QString> strings_;
+};
+
+// The width written for a column: the characters and the cell's padding of 5
+// pixels, at 7 pixels per character, as a whole number of pixels (narrow columns
+// count 12 pixels per character), so that reading gives back the same pixels.
+double fileWidth(double characters)
+{
+    const double pixels = characters < 1 ? std::round(characters * 12) : std::round(characters * 7 + 5);
+    return pixels / 7;
+}
+
+QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, std::string& out)
+{
+    out = kXmlHeader;
+    out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
+    out += "<sheetViews><sheetView workbookViewId=\"0\"";
+    out += active ? " tabSelected=\"1\">" : ">";
     const CellAddress a = sheet.activeCell();
     const CellRange s = sheet.selection();
-    if (a.row != 1 || a.col != 1 || !(s == CellRange{})) {
-        if (s.top == a.row && s.left == a.col)
-            worksheet_set_selection(ws, static_cast<lxw_row_t>(s.top - 1), static_cast<lxw_col_t>(s.left - 1),
-                                    static_cast<lxw_row_t>(s.bottom - 1), static_cast<lxw_col_t>(s.right - 1));
-        else
-            worksheet_set_selection(ws, static_cast<lxw_row_t>(a.row - 1), static_cast<lxw_col_t>(a.col - 1),
-                                    static_cast<lxw_row_t>(a.row - 1), static_cast<lxw_col_t>(a.col - 1));
+    if (!(a == CellAddress{}) || !(s == CellRange{})) {
+        const std::string range = s.top == s.bottom && s.left == s.right
+            ? cellName(s.top, s.left)
+            : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
+        out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
     }
-    return {};
-}
-
-bool flushToDisk(const QByteArray& path)
-{
-    const int fd = ::open(path.constData(), O_RDONLY);
-    if (fd < 0)
-        return false;
-    const bool ok = ::fsync(fd) == 0;
-    ::close(fd);
-    return ok;
-}
-
-QString temporaryPathFor(const QString& target)
-{
-    static int counter = 0;
-    const QFileInfo info(target);
-    return info.absoluteDir().filePath(QStringLiteral(".%1.%2-%3.tmp")
-                                           .arg(info.fileName())
-                                           .arg(QCoreApplication::applicationPid())
-                                           .arg(++counter));
+    out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+    if (!sheet.columnWidths().empty()) {
+        out += "<cols>";
+        const auto& widths = sheet.columnWidths();
+        for (auto it = widths.begin(); it != widths.end();) {
+            auto last = it;
+            while (std::next(last) != widths.end() && std::next(last)->first == last->first + 1
+                   && std::next(last)->second == it->second)
+                ++last;
+            out += "<col min=\"" + std::to_string(it->first) + "\" max=\"" + std::to_string(last->first) + "\" width=\""
+                + numberXml(fileWidth(it->second)) + "\" customWidth=\"1\"/>";
+            it = std::next(last);
+        }
+        out += "</cols>";
+    }
+    out += "<sheetData>";
+    QString error;
+    int openRow = 0;
+    sheet.forEachCell([&](int row, int col, const Cell& cell) {
+        if (cell.isBlank() || !error.isEmpty())
+            return;
+        if (row != openRow) {
+            out += openRow ? "</row>" : "";
+            out += "<row r=\"" + std::to_string(row) + "\">";
+            openRow = row;
+        }
+        out += "<c r=\"" + cellName(row, col) + "\"";
+        if (const int style = styles.indexOf(cell.format); style != 0)
+            out += " s=\"" + std::to_string(style) + "\"";
+        const auto* number = std::get_if<double>(&cell.value);
+        const auto* text = std::get_if<QString>(&cell.value);
+        if (number && std::isfinite(*number)) {
+            out += "><v>" + numberXml(*number) + "</v></c>";
+        } else if (number || (text && !text->isEmpty())) {
+            // A file has no number for NaN or infinity: the cell keeps the text the
+            // sheet shows.
+            const QString shown = number ? numberText(*number) : *text;
+            if (shown.size() > kMaxTextLength) {
+                error = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
+                            .arg(QString::fromStdString(cellName(row, col)), sheet.name())
+                            .arg(kMaxTextLength);
+                return;
+            }
+            out += " t=\"s\"><v>" + std::to_string(strings.indexOf(shown)) + "</v></c>";
+        } else {
+            out += "/>";
+        }
+    });
+    out += openRow ? "</row>" : "";
+    out += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
+           "footer=\"0.3\"/></worksheet>";
+    return error;
 }
 
 }  // namespace
 
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
+{
+    StyleSheet styles;
+    SharedStrings strings;
+    std::vector<std::pair<std::string, std::string>> parts;
+    std::string sheetsXml, relationships, overrides;
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const Sheet& sheet = book.sheet(i);
+        if (const auto problem = Workbook::checkSheetNameForm(sheet.name()); problem != SheetNameProblem::None) {
+            if (error)
+                *error = QStringLiteral("Το όνομα του φύλλου '%1' δεν μπορεί να γραφτεί στο αρχείο: %2")
+                             .arg(sheet.name(), Workbook::problemText(problem));
+            return std::nullopt;
+        }
+        std::string xml;
+        const QString sheetError = sheetXml(sheet, i == book.activeIndex(), styles, strings, xml);
+        if (!sheetError.isEmpty()) {
+            if (error)
+                *error = sheetError;
+            return std::nullopt;
+        }
+        const std::string n = std::to_string(i + 1);
+        parts.emplace_back("xl/worksheets/sheet" + n + ".xml", std::move(xml));
+        sheetsXml += "<sheet name=\"" + xmlText(sheet.name()) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        relationships += "<Relationship Id=\"rId" + n
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+              "Target=\"worksheets/sheet"
+            + n + ".xml\"/>";
+        overrides += "<Override PartName=\"/xl/worksheets/sheet" + n
+            + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    }
+    const std::string stylesId = "rId" + std::to_string(book.sheetCount() + 1);
+    const std::string stringsId = "rId" + std::to_string(book.sheetCount() + 2);
+    relationships += "<Relationship Id=\"" + stylesId
+        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
+    relationships += "<Relationship Id=\"" + stringsId
+        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+          "Target=\"sharedStrings.xml\"/>";
+
+    parts.emplace_back("xl/workbook.xml", std::string(kXmlHeader) + "<workbook xmlns=\"" + kMainNamespace + "\" xmlns:r=\""
+                                   + kRelationshipsNamespace + "\"><bookViews><workbookView activeTab=\""
+                                   + std::to_string(book.activeIndex()) + "\"/></bookViews><sheets>" + sheetsXml
+                                   + "</sheets></workbook>");
+    parts.emplace_back("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
+                                              + "\">" + relationships + "</Relationships>");
+    parts.emplace_back("xl/styles.xml", styles.xml());
+    parts.emplace_back("xl/sharedStrings.xml", strings.xml());
+    parts.emplace_back("_rels/.rels",
+            std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
+                + "\"><Relationship Id=\"rId1\" "
+                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                  "Target=\"xl/workbook.xml\"/></Relationships>");
+    ZipWriter zip;
+    // The content types first, as readers that look at the package's start expect.
+    zip.add("[Content_Types].xml",
+            std::string(kXmlHeader)
+                + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Override PartName=\"/xl/workbook.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                + overrides
+                + "<Override PartName=\"/xl/styles.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                  "<Override PartName=\"/xl/sharedStrings.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "</Types>");
+    for (const auto& [name, content] : parts)
+        zip.add(name, content);
+    return zip.finish();
+}
+
 SaveResult saveXlsx(const Workbook& book, const QString& path)
 {
-    const QFileInfo targetInfo(path);
-    if (targetInfo.exists() && !targetInfo.isFile())
-        return {false, QStringLiteral("Το '%1' δεν είναι αρχείο.").arg(path)};
-    if (!targetInfo.absoluteDir().exists())
-        return {false, QStringLiteral("Ο φάκελος '%1' δεν υπάρχει.").arg(targetInfo.absolutePath())};
-
-    const QString temporary = temporaryPathFor(path);
-    const CNumericForThisThread numbersWithAPoint;
-    const QByteArray temporaryName = QFile::encodeName(temporary);
-    lxw_workbook_options options{};
-    options.constant_memory = LXW_FALSE;
-    options.use_zip64 = LXW_TRUE;
-    lxw_workbook* lxw = workbook_new_opt(temporaryName.constData(), &options);
-    if (!lxw)
-        return {false, QStringLiteral("Δεν ήταν δυνατή η δημιουργία του αρχείου '%1'.").arg(temporary)};
-
-    FormatCache formats(lxw);
     QString error;
-    for (int i = 0; i < book.sheetCount() && error.isEmpty(); ++i)
-        error = writeSheet(lxw, formats, book.sheet(i), i == book.activeIndex());
-    const lxw_error closeError = workbook_close(lxw);
-    if (error.isEmpty() && closeError != LXW_NO_ERROR)
-        error = QStringLiteral("Η εγγραφή του αρχείου απέτυχε: %1").arg(QString::fromUtf8(lxw_strerror(closeError)));
-    if (error.isEmpty() && !flushToDisk(temporaryName))
-        error = QStringLiteral("Η εγγραφή του αρχείου στο δίσκο απέτυχε.");
-    if (error.isEmpty() && std::rename(temporaryName.constData(), QFile::encodeName(path).constData()) != 0)
-        error = QStringLiteral("Η αντικατάσταση του αρχείου '%1' απέτυχε.").arg(path);
-    if (!error.isEmpty()) {
-        QFile::remove(temporary);
-        return {false, error};
+    std::optional<QByteArray> bytes;
+    try {
+        bytes = xlsxBytes(book, &error);
+    } catch (const std::exception&) {
+        return {false, QStringLiteral("Το βιβλίο εργασίας είναι πολύ μεγάλο για να γραφτεί σε αρχείο.")};
     }
-    flushToDisk(QFile::encodeName(targetInfo.absolutePath()));
-    return {true, {}};
+    if (!bytes)
+        return {false, error};
+    const WriteOutcome written = replaceFileSafely(path, *bytes);
+    return {written.ok, written.error};
 }
 
 }  // namespace workbook

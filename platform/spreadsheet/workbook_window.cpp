@@ -16,6 +16,7 @@
 #include <QPainter>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
@@ -24,10 +25,34 @@
 namespace workbook_app {
 namespace {
 
-// Draws a cell's bottom border on top of the usual cell painting.
-class BorderDelegate : public QStyledItemDelegate {
+// The text of a number in a cell of the given width, as the cell's painting shows it.
+QString numberInWidth(double value, int cellWidth, const QFont& font, const QWidget* widget, const QLocale& locale)
+{
+    const QStyle* style = widget ? widget->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
+    const int room = cellWidth - 2 * margin;
+    const QFontMetrics metrics(font);
+    return workbook::fittedNumberText(value, locale,
+                                      [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; });
+}
+
+int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
+double widthForPixels(int pixels) { return pixels > 5 ? (pixels - 5) / 7.0 : 0.0; }
+
+// Draws a cell's bottom border on top of the usual cell painting, and shows a
+// number wider than its column rounded to fit, or as "###", never cut.
+class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::initStyleOption(option, index);
+        const QVariant number = index.data(kNumberRole);
+        if (!number.isValid() || option->rect.width() <= 0)
+            return;
+        option->text = numberInWidth(number.toDouble(), option->rect.width(), option->font, option->widget, option->locale);
+        option->textElideMode = Qt::ElideNone;
+    }
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QStyledItemDelegate::paint(painter, option, index);
@@ -39,9 +64,6 @@ public:
         }
     }
 };
-
-int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
-double widthForPixels(int pixels) { return pixels > 5 ? (pixels - 5) / 7.0 : 0.0; }
 
 }  // namespace
 
@@ -66,7 +88,7 @@ WorkbookWindow::WorkbookWindow(Application& app) : QMainWindow(nullptr), app_(ap
     table_->setObjectName(QStringLiteral("grdCells"));
     model_ = new SheetTableModel(this);
     table_->setModel(model_);
-    table_->setItemDelegate(new BorderDelegate(table_));
+    table_->setItemDelegate(new CellDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                             | QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->setDefaultSectionSize(20);
@@ -187,11 +209,12 @@ void WorkbookWindow::syncColumnWidths()
     const workbook::Sheet* sheet = model_->sheet();
     if (!sheet)
         return;
-    const int defaultPixels = pixelsForWidth(workbook::kDefaultColumnWidth);
+    // Every column shows the sheet's own width, or the default one: never the width
+    // a column had on the sheet shown before.
     const QScopedValueRollback<bool> fromSheet(syncingWidths_, true);
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int pixels = pixelsForWidth(sheet->columnWidth(c + 1));
-        if (table_->columnWidth(c) != pixels && (pixels != defaultPixels || sheet->columnWidths().count(c + 1)))
+        if (table_->columnWidth(c) != pixels)
             table_->setColumnWidth(c, pixels);
     }
 }
@@ -283,6 +306,18 @@ void WorkbookWindow::paste()
                             workbook::valueFromInput(fields[j].left(workbook::kMaxTextLength), &locale));
     }
     sheet->select({start.row, start.col, start.row + static_cast<int>(lines.size()) - 1, start.col + widest - 1});
+}
+
+QString WorkbookWindow::shownText(const QModelIndex& index) const
+{
+    const QVariant number = index.data(kNumberRole);
+    if (!number.isValid())
+        return index.data(Qt::DisplayRole).toString();
+    const QVariant cellFont = index.data(Qt::FontRole);
+    const QFont font = cellFont.isValid() ? cellFont.value<QFont>() : table_->font();
+    // The view paints a cell inside its grid lines.
+    const int width = table_->columnWidth(index.column()) - (table_->showGrid() ? 1 : 0);
+    return numberInWidth(number.toDouble(), width, font, table_, table_->locale());
 }
 
 void WorkbookWindow::commitPendingEdit()

@@ -6,6 +6,7 @@
 #include <QMainWindow>
 
 class QAction;
+class QModelIndex;
 class QLabel;
 class QStackedWidget;
 class QTabBar;
@@ -32,6 +33,8 @@ public:
     void clearSelection();
     // Writes the text of an open cell editor into the sheet and closes the editor.
     void commitPendingEdit();
+    // The text a cell shows: a number wider than its column rounded to fit, or "###".
+    QString shownText(const QModelIndex& index) const;
 
 protected:
     void closeEvent(QCloseEvent* event) override;

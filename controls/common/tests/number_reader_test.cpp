@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 using namespace number_reader;
 
@@ -22,8 +23,9 @@ TEST(NumberReader, WholeTextNumbers)
     for (const auto& c : cases) {
         const auto v = readNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(v.has_value(), c.isNumber) << c.text;
-        if (v && c.isNumber)
+        if (v && c.isNumber) {
             EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
 }
 
@@ -50,6 +52,14 @@ TEST(NumberReader, WholeNumbersWithinRange)
     EXPECT_FALSE(readWhole(u"1e2", 0, 1000));
     EXPECT_FALSE(readWhole(u"40000", -32768, 32767));
     EXPECT_FALSE(readWhole(u"abc", 0, 100));
+    // 2^63 - 1 and 2^63 both read as the double 2^63, past every long long.
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    EXPECT_FALSE(readWhole(u"9223372036854775807", kMin, kMax));
+    EXPECT_FALSE(readWhole(u"9223372036854775808", kMin, kMax));
+    EXPECT_FALSE(readWhole(u"-9223372036854775809000", kMin, kMax));
+    EXPECT_EQ(readWhole(u"-9223372036854775808", kMin, kMax), kMin);
+    EXPECT_EQ(readWhole(u"9007199254740992", kMin, kMax), 9007199254740992LL);
 }
 
 TEST(NumberReader, DecimalsTypedCountTrailingZeros)

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 TEST(PropertyBag, NamesIgnoreCaseAndKeepFirstOrder)
 {
     PropertyBag bag;
@@ -89,4 +91,46 @@ TEST(PropertyBag, TypedReadsConvertOrRefuse)
     EXPECT_FALSE(bag.readInteger("Big", 0, -32768, 32767));
     EXPECT_FALSE(bag.readDouble("Comma", 0));
     EXPECT_EQ(bag.readInteger("Absent", 50, 0, 100), 50);
+}
+
+// Removals leave the order of the other keys alone, also once the bag has tidied
+// its storage; a key written again after its removal goes to the end.
+TEST(PropertyBag, RemovalsKeepTheOrderOfTheOtherKeys)
+{
+    PropertyBag bag;
+    QStringList expected;
+    for (int i = 0; i < 100; ++i)
+        bag.write(QStringLiteral("Key%1").arg(i), i);
+    for (int i = 0; i < 100; i += 2)
+        bag.remove(QStringLiteral("KEY%1").arg(i));
+    for (int i = 1; i < 100; i += 2)
+        expected << QStringLiteral("Key%1").arg(i);
+    EXPECT_EQ(bag.names(), expected);
+    EXPECT_EQ(bag.size(), 50);
+    bag.write(QStringLiteral("key0"), 7);
+    expected << QStringLiteral("key0");
+    EXPECT_EQ(bag.names(), expected);
+    EXPECT_EQ(bag.readInteger(QStringLiteral("KEY0"), 0, 0, 10), 7);
+    EXPECT_EQ(bag.readInteger(QStringLiteral("key99"), 0, 0, 100), 99);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Key98")));
+    bag.clear();
+    EXPECT_EQ(bag.size(), 0);
+    EXPECT_FALSE(bag.contains(QStringLiteral("Key1")));
+}
+
+// A stored whole number as large as 2^63 - 1 becomes 2^63 as a double, which no
+// 64-bit integer holds: it is refused, not converted.
+TEST(PropertyBag, WholeNumbersAtTheEdgeOfTheIntegerRangeAreRefused)
+{
+    constexpr long long kMax = std::numeric_limits<long long>::max();
+    constexpr long long kMin = std::numeric_limits<long long>::min();
+    PropertyBag bag;
+    bag.write("Big", QStringLiteral("9223372036854775807"));
+    bag.write("BigDouble", 9223372036854775807.0);
+    bag.write("Huge", 1e300);
+    bag.write("Smallest", -9223372036854775808.0);
+    EXPECT_FALSE(bag.readInteger("Big", 0, kMin, kMax));
+    EXPECT_FALSE(bag.readInteger("BigDouble", 0, kMin, kMax));
+    EXPECT_FALSE(bag.readInteger("Huge", 0, kMin, kMax));
+    EXPECT_EQ(bag.readInteger("Smallest", 0, kMin, kMax), kMin);
 }

@@ -166,6 +166,25 @@ TEST(Splitter, HorizontalDragAndClickWithoutMove)
     EXPECT_DOUBLE_EQ(f.splitter->barRect().top(), before);  // a click does not move the bar
 }
 
+// The bar gets other events than the mouse's (enter, leave, keys, wheel); they pass
+// through its handler without being taken for mouse events.
+TEST(Splitter, EventsOtherThanTheMouseOnTheBarChangeNothing)
+{
+    SplitterFixture f;
+    QSignalSpy start(f.splitter, &Splitter::StartDrag);
+    const QRectF before = f.splitter->barRect();
+    QEvent enter(QEvent::Enter);
+    QEvent leave(QEvent::Leave);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Left, Qt::NoModifier);
+    QWheelEvent wheel(QPointF(3, 50), f.bar()->mapToGlobal(QPointF(3, 50)), {}, {0, 120}, Qt::LeftButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    for (QEvent* event : std::initializer_list<QEvent*>{&enter, &key, &wheel, &leave})
+        QApplication::sendEvent(f.bar(), event);
+    EXPECT_EQ(start.count(), 0);
+    EXPECT_EQ(f.splitter->barRect(), before);
+    EXPECT_FALSE(f.ghost()->isVisible());
+}
+
 TEST(Splitter, DisabledSplitterIgnoresDragsButKeepsItsPanesUsable)
 {
     SplitterFixture f;

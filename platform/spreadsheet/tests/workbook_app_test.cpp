@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/recovery/tests/crashed_session.h"
 #include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/safe_save.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "platform/spreadsheet/workbook_files.h"
@@ -34,6 +35,8 @@ class WorkbookAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        previousJournal = workbook::saveJournalFolder();
+        workbook::setSaveJournalFolder(dir.filePath(QStringLiteral("journal")));
         app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
         app().adopt(std::make_unique<workbook::Workbook>());
         app().setFileChooser([this](bool save, const QString& suggested) {
@@ -45,11 +48,13 @@ protected:
     {
         app().setFileChooser({});
         app().adopt(nullptr);
+        workbook::setSaveJournalFolder(previousJournal);
     }
     static Application& app() { return Application::instance(); }
     workbook::Workbook& book() { return *app().workbook(); }
 
     QTemporaryDir dir;
+    QString previousJournal;
     QString chosenPath;
     std::vector<std::pair<bool, QString>> chooserCalls;
 };
@@ -353,4 +358,89 @@ TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
     Shut_Down_Workbook();
     EXPECT_FALSE(app().hasWorkbook());
     EXPECT_FALSE(QFile::exists(app().recovery().ownCopyPath()));
+}
+
+// A file from another program that loses nothing is saved over in place, without
+// asking for a name.
+TEST_F(WorkbookAppTest, AFileThatLosesNothingIsSavedInPlace)
+{
+    const QString path = dir.filePath(QStringLiteral("σημεία.xlsx"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(ZARMETI_TEST_DATA "/python_points.xlsx"), path));
+    ASSERT_TRUE(app().openFile(path));
+    EXPECT_TRUE(book().lostOnLoad().empty());
+    book().activeSheet().setValue(4, 1, QStringLiteral("Σ3"));
+    EXPECT_TRUE(app().save());
+    EXPECT_TRUE(chooserCalls.empty());
+    const auto loaded = workbook::loadWorkbook(path);
+    ASSERT_TRUE(loaded.book);
+    EXPECT_EQ(loaded.book->activeSheet().value(4, 1), workbook::CellValue(QStringLiteral("Σ3")));
+    EXPECT_EQ(loaded.book->activeSheet().value(2, 2), workbook::CellValue(452310.125));
+}
+
+// A sheet or file without widths of its own shows the default widths, not those of
+// the sheet shown before.
+TEST_F(WorkbookAppTest, ASheetWithoutWidthsShowsTheDefaultWidths)
+{
+    book().activeSheet().setColumnWidth(1, 30);
+    book().addSheet(QStringLiteral("Φύλλο2"));
+    book().activate(0);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QHeaderView* header = window->table()->horizontalHeader();
+    EXPECT_EQ(header->sectionSize(0), 215);  // 30 characters of 7 pixels and the padding
+    book().activate(1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 64);  // 8.43 characters
+    book().activate(0);
+    QCoreApplication::processEvents();
+    app().adopt(std::make_unique<workbook::Workbook>());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 64);
+    window->close();
+}
+
+// A number wider than its column is rounded to fit or shown as "###", never cut.
+TEST_F(WorkbookAppTest, NumbersWiderThanTheirColumnAreRoundedOrHashes)
+{
+    workbook::Sheet& sheet = book().activeSheet();
+    sheet.setValue(1, 1, 1.0 / 3);
+    sheet.setValue(2, 1, 123456789012.0);
+    sheet.setValue(3, 1, 2.5);
+    sheet.setValue(4, 1, QStringLiteral("κείμενο που δεν χωρά"));
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    window->table()->setColumnWidth(0, 40);
+    const auto shown = [&](int row) { return window->shownText(window->model()->index(row - 1, 0)); };
+    const QFontMetrics metrics(window->table()->font());
+    const QString third = shown(1);
+    EXPECT_TRUE(third.startsWith(QStringLiteral("0.3")) || third == QStringLiteral("0")) << third.toStdString();
+    EXPECT_LE(metrics.horizontalAdvance(third), 40);
+    EXPECT_FALSE(third.contains(QStringLiteral("...")));
+    EXPECT_TRUE(QString(shown(2)).count(u'#') == shown(2).size()) << shown(2).toStdString();
+    EXPECT_EQ(shown(3), QStringLiteral("2.5"));
+    EXPECT_EQ(shown(4), QStringLiteral("κείμενο που δεν χωρά"));  // texts run on as they are
+    window->table()->setColumnWidth(0, 300);
+    EXPECT_EQ(shown(1), QStringLiteral("0.3333333333333333"));
+    window->close();
+}
+
+// The program's start removes the temporary files of a save a kill cut short.
+TEST_F(WorkbookAppTest, StartRemovesTheFilesOfASaveThatWasCutShort)
+{
+    const QString target = dir.filePath(QStringLiteral("book.xlsx"));
+    const QString temporary = target + QStringLiteral(".q1W2e3");
+    ASSERT_TRUE(QDir().mkpath(workbook::saveJournalFolder()));
+    {
+        QFile half(temporary);
+        ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+        QFile note(QDir(workbook::saveJournalFolder()).filePath(QStringLiteral("save-1.json")));
+        ASSERT_TRUE(note.open(QIODevice::WriteOnly));
+        note.write(QStringLiteral("{\"target\": \"%1\", \"temporary\": \"%2\"}").arg(target, temporary).toUtf8());
+    }
+    app().adopt(nullptr);
+    Open_Empty_Workbook();
+    EXPECT_FALSE(QFile::exists(temporary));
 }

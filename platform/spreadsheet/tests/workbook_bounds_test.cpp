@@ -1,0 +1,214 @@
+// Small hostile files: each gives a clear message or loads, within a memory bound
+// that the test process measures, and never crashes.
+
+#include "platform/spreadsheet/tests/workbook_test_support.h"
+#include "platform/spreadsheet/workbook_files.h"
+#include "testing/peak_memory.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+using namespace workbook;
+using namespace workbook_test;
+
+namespace {
+
+constexpr long long kBound = 256ll << 20;
+
+// Loads path while measuring; the growth of the peak must stay under the bound.
+LoadResult loadMeasured(const QString& path)
+{
+    const testing_support::PeakMemory memory;
+    LoadResult loaded = loadWorkbook(path);
+    if (memory.measured()) {
+        EXPECT_LT(memory.growth(), kBound) << path.toStdString();
+    }
+    return loaded;
+}
+
+// A minimal package of one sheet whose part is given piece by piece.
+QByteArray xlsxWithSheetPieces(const std::function<std::optional<std::string_view>()>& pieces)
+{
+    ZipWriter zip;
+    zip.add("[Content_Types].xml", "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\"/>");
+    zip.add("_rels/.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>");
+    zip.add("xl/workbook.xml",
+            "<workbook xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+            "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"><sheets>"
+            "<sheet name=\"Α\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>");
+    zip.add("xl/_rels/workbook.xml.rels",
+            "<Relationships xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\">"
+            "<Relationship Id=\"rId1\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/"
+            "worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>");
+    zip.addPieces("xl/worksheets/sheet1.xml", pieces);
+    return zip.finish();
+}
+
+}  // namespace
+
+// 3 000 rows that each end in the last column (XFD): a row costs nothing for the
+// empty cells before its last one.
+TEST(HostileFiles, RowsEndingInTheLastColumnTakeLittleMemory)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("wide.xlsx"));
+    lxw_workbook* lxw = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(lxw, "Wide");
+    for (lxw_row_t r = 0; r < 3000; ++r) {
+        worksheet_write_number(ws, r, 0, r, nullptr);
+        worksheet_write_number(ws, r, kMaxCols - 1, -double(r), nullptr);
+    }
+    ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+    EXPECT_LT(QFileInfo(path).size(), 100 * 1024);
+
+    const LoadResult loaded = loadMeasured(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.value(3000, kMaxCols), CellValue(-2999.0));
+    EXPECT_EQ(s.usedCols(), kMaxCols);
+    EXPECT_EQ(s.storedCells(), 6000u);
+    // Saved and loaded again, within the bound too.
+    ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    EXPECT_EQ(loadMeasured(path).book->activeSheet().value(3000, kMaxCols), CellValue(-2999.0));
+}
+
+// A package that unpacks to 200 MB (a sheet of blanks) is refused by the stated
+// size of its part, before anything is unpacked.
+TEST(HostileFiles, PackagesThatUnpackTooLargeAreRefused)
+{
+    const std::string blanks(1 << 20, ' ');
+    int given = 0;
+    const QByteArray bomb = xlsxWithSheetPieces([&]() -> std::optional<std::string_view> {
+        if (given == 0) {
+            ++given;
+            return std::string_view("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                    "<sheetData>");
+        }
+        if (given++ <= 200)
+            return std::string_view(blanks);
+        if (given++ == 202)
+            return std::string_view("</sheetData></worksheet>");
+        return std::nullopt;
+    });
+    EXPECT_LT(bomb.size(), 512 * 1024);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("bomb.xlsx"));
+    writeFile(path, bomb);
+    const LoadResult loaded = loadMeasured(path);
+    EXPECT_FALSE(loaded.book);
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("xl/worksheets/sheet1.xml"))) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("64 MB"))) << loaded.error.toStdString();
+}
+
+// A part that unpacks to more than its entry states is damaged: unpacking stops at
+// the stated size.
+TEST(HostileFiles, APartLongerThanItsStatedSizeIsDamaged)
+{
+    Workbook book;
+    book.activeSheet().setValue(1, 1, QStringLiteral("κείμενο"));
+    QByteArray bytes = *xlsxBytes(book);
+    // The central directory's stated size of the sheet part, made smaller.
+    const QByteArray name = "xl/worksheets/sheet1.xml";
+    const qsizetype central = bytes.indexOf(QByteArray("PK\x01\x02", 4) , bytes.indexOf(name) + 1);
+    qsizetype entry = central;
+    while (entry >= 0 && bytes.mid(entry + 46, name.size()) != name)
+        entry = bytes.indexOf(QByteArray("PK\x01\x02", 4), entry + 1);
+    ASSERT_GE(entry, 0);
+    bytes[entry + 24] = 10;
+    bytes[entry + 25] = 0;
+    bytes[entry + 26] = 0;
+    bytes[entry + 27] = 0;
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("lying.xlsx"));
+    writeFile(path, bytes);
+    const LoadResult loaded = loadWorkbook(path);
+    EXPECT_FALSE(loaded.book);
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("κατεστραμμένο"))) << loaded.error.toStdString();
+}
+
+// A row repeated a million times with 16 384 filled cells each asks for 17 billion
+// cells: refused with a message once the cells pass the workbook's bound.
+TEST(HostileFiles, OdsRepetitionsBeyondTheCellBoundAreRefused)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("repeated.ods"));
+    writeFile(path, odsPackage("<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"1048576\">"
+                               "<table:table-cell table:number-columns-repeated=\"16384\" office:value-type=\"float\" "
+                               "office:value=\"1\"/></table:table-row></table:table>"));
+    const LoadResult loaded = loadMeasured(path);
+    EXPECT_FALSE(loaded.book);
+    EXPECT_TRUE(loaded.error.contains(QStringLiteral("κελιά"))) << loaded.error.toStdString();
+
+    // Empty repeated rows, as every office suite writes at the end of a sheet, cost nothing.
+    writeFile(path, odsPackage("<table:table table:name=\"Α\"><table:table-row><table:table-cell "
+                               "office:value-type=\"float\" office:value=\"1\"/></table:table-row>"
+                               "<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
+                               "table:number-columns-repeated=\"16384\"/></table:table-row></table:table>"));
+    const LoadResult empty = loadMeasured(path);
+    ASSERT_TRUE(empty.book) << empty.error.toStdString();
+    EXPECT_EQ(empty.book->activeSheet().storedCells(), 1u);
+}
+
+// Dates and times of 1e300 seconds and other values no clock holds are bad values:
+// the cell keeps the text the file shows, and the load says so.
+TEST(HostileFiles, OdsDatesAndTimesOutOfRangeAreBadValues)
+{
+    const std::pair<const char*, const char*> values[] = {
+        {"date-value", "2020-01-01T00:00:1e300"}, {"time-value", "PT1e300S"},      {"time-value", "PT99999999999999999H"},
+        {"date-value", "99999-01-01"},            {"date-value", "2020-13-01"},    {"time-value", "P-1DT1H"},
+    };
+    std::string rows;
+    for (const auto& [attribute, value] : values)
+        rows += std::string("<table:table-row><table:table-cell office:value-type=\"")
+            + (attribute[0] == 'd' ? "date" : "time") + "\" office:" + attribute + "=\"" + value
+            + "\"><text:p>shown</text:p></table:table-cell></table:table-row>";
+    rows += "<table:table-row><table:table-cell office:value-type=\"date\" office:date-value=\"2024-02-29T23:59:59.75\">"
+            "<text:p>x</text:p></table:table-cell><table:table-cell office:value-type=\"time\" "
+            "office:time-value=\"P1DT2H3M4.5S\"><text:p>y</text:p></table:table-cell></table:table-row>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("dates.ods"));
+    writeFile(path, odsPackage("<table:table table:name=\"Α\">" + rows + "</table:table>"));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    for (int row = 1; row <= 6; ++row)
+        EXPECT_EQ(s.value(row, 1), CellValue(QStringLiteral("shown"))) << row;
+    EXPECT_EQ(s.value(7, 1), CellValue(QStringLiteral("2024-02-29 23:59:59")));
+    EXPECT_EQ(s.value(7, 2), CellValue(QStringLiteral("26:03:04")));
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("που δεν διαβάζονται"))) << notesOf(loaded);
+}
+
+// Damaged packages and parts: a message each, never a crash.
+TEST(HostileFiles, DamagedFilesGiveAMessage)
+{
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1.0);
+    const QByteArray good = *xlsxBytes(book);
+    const std::pair<const char*, QByteArray> cases[] = {
+        {"cut short", good.left(good.size() / 2)},
+        {"no zip", QByteArray("PK\x03\x04", 4) + " not really a package"},
+        {"old or encrypted", QByteArray("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8) + QByteArray(600, '\0')},
+        {"broken XML", rewritten(good, [](const std::string& name, std::string& xml) {
+             if (name == "xl/worksheets/sheet1.xml")
+                 xml = xml.substr(0, xml.find("<sheetData>") + 14);
+         })},
+        {"entities", rewritten(good, [](const std::string& name, std::string& xml) {
+             if (name == "xl/sharedStrings.xml" || name == "xl/worksheets/sheet1.xml")
+                 xml = "<?xml version=\"1.0\"?><!DOCTYPE x [<!ENTITY a \"aaaaaaaaaa\">]>" + xml.substr(xml.find("?>") + 2);
+         })},
+    };
+    QTemporaryDir dir;
+    for (const auto& [what, bytes] : cases) {
+        const QString path = dir.filePath(QStringLiteral("damaged.xlsx"));
+        writeFile(path, bytes);
+        const LoadResult loaded = loadWorkbook(path);
+        EXPECT_FALSE(loaded.book) << what;
+        EXPECT_FALSE(loaded.error.isEmpty()) << what;
+    }
+}

@@ -1,0 +1,247 @@
+// Files as other programs write them: an office suite's .xlsx and .ods, a Python
+// library's .xlsx, CSVs written under a Greek locale. Each loads whole or reports
+// exactly what it drops.
+
+#include "platform/spreadsheet/tests/workbook_test_support.h"
+#include "platform/spreadsheet/workbook_files.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+#include <xlsxwriter.h>
+
+using namespace workbook;
+using namespace workbook_test;
+
+namespace {
+
+QString fixture(const char* name) { return QStringLiteral(ZARMETI_TEST_DATA "/") + QString::fromLatin1(name); }
+
+constexpr ColourNumber kYellow = 0x00FFFF;  // red + 256·green
+constexpr ColourNumber kRed = 0x0000FF;
+
+// The point list of the fixtures: a header and two points.
+void expectPointList(const Sheet& s, const char* file)
+{
+    EXPECT_EQ(s.name(), QStringLiteral("Σημεία")) << file;
+    EXPECT_EQ(s.value(1, 1), CellValue(QStringLiteral("Κωδικός"))) << file;
+    EXPECT_EQ(s.value(1, 3), CellValue(QStringLiteral("Y"))) << file;
+    EXPECT_EQ(s.value(2, 1), CellValue(QStringLiteral("Σ1"))) << file;
+    EXPECT_EQ(s.value(2, 2), CellValue(452310.125)) << file;
+    EXPECT_EQ(s.value(2, 3), CellValue(4201234.5)) << file;
+    EXPECT_EQ(s.value(3, 2), CellValue(-0.1)) << file;
+    EXPECT_EQ(s.value(3, 3), CellValue(0.3)) << file;  // both writers wrote 0.1 + 0.2 as 0.3
+    EXPECT_EQ(s.usedRows(), 3) << file;
+}
+
+}  // namespace
+
+// The office suite's point list, as .xlsx and as .ods, and the Python library's:
+// nothing is lost, so the .xlsx files may be saved over.
+TEST(OtherPrograms, PointListsLoadWholeAndLoseNothing)
+{
+    for (const char* file : {"office_points.xlsx", "office_points.ods", "python_points.xlsx"}) {
+        const LoadResult loaded = loadWorkbook(fixture(file));
+        ASSERT_TRUE(loaded.book) << file << ": " << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.lost.empty()) << file << notesOf(loaded);
+        expectPointList(loaded.book->activeSheet(), file);
+        EXPECT_EQ(loaded.book->mustSaveUnderNewName(), QString::fromLatin1(file).endsWith(QStringLiteral(".ods")))
+            << file;
+    }
+    // The office suite's header: bold, yellow, centred, a thin black bottom line;
+    // column A 3.5 cm wide, B and C 2.5 cm: in the .ods 132 and 94 pixels at 96 per
+    // inch; in the .xlsx the suite wrote the widths 15.62 and 11.16, at 7 pixels a
+    // character 109 and 78 pixels.
+    const std::pair<const char*, std::pair<double, double>> pixels[] = {{"office_points.ods", {132, 94}},
+                                                                        {"office_points.xlsx", {109, 78}}};
+    for (const auto& [file, width] : pixels) {
+        const LoadResult loaded = loadWorkbook(fixture(file));
+        const Sheet& s = loaded.book->activeSheet();
+        const CellFormat header = s.format(1, 2);
+        EXPECT_TRUE(header.bold) << file;
+        EXPECT_EQ(header.fillColour, kYellow) << file;
+        EXPECT_TRUE(header.bottomBorder) << file;
+        EXPECT_EQ(header.align, HAlign::Centre) << file;
+        EXPECT_TRUE(s.format(2, 2).isDefault()) << file;
+        EXPECT_NEAR(s.columnWidth(1), (width.first - 5) / 7, 1e-9) << file;
+        EXPECT_NEAR(s.columnWidth(3), (width.second - 5) / 7, 1e-9) << file;
+    }
+    // The Python library's: absolute part names, inline strings, a red bold font, a
+    // fill, a bottom line and a width of 20 (with the padding).
+    const LoadResult python = loadWorkbook(fixture("python_points.xlsx"));
+    const Sheet& p = python.book->activeSheet();
+    EXPECT_TRUE(p.format(1, 1).bold);
+    EXPECT_EQ(p.format(1, 1).fontColour, kRed);
+    EXPECT_EQ(p.format(1, 2).fillColour, kYellow);
+    EXPECT_TRUE(p.format(1, 3).bottomBorder);
+    EXPECT_NEAR(p.columnWidth(1), (140 - 5) / 7.0, 1e-9);
+}
+
+// An .ods with rows repeated, texts with repeated spaces, a tab and a line break, a
+// time of day, a formula with a text result and a named range.
+TEST(OtherPrograms, OdsKeepsRepeatedRowsAndTheWhiteSpaceOfTexts)
+{
+    const LoadResult loaded = loadWorkbook(fixture("hand_features.ods"));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.name(), QStringLiteral("Στοιχεία"));
+    for (int row = 2; row <= 4; ++row) {
+        EXPECT_EQ(s.value(row, 1), CellValue(QStringLiteral("ίδιο"))) << row;
+        EXPECT_EQ(s.value(row, 2), CellValue(7.0)) << row;
+        EXPECT_EQ(s.value(row, 3), CellValue(7.0)) << row;
+    }
+    EXPECT_EQ(s.value(5, 1), CellValue(QStringLiteral("α   β\tγ\nδ")));
+    EXPECT_EQ(s.value(5, 2), CellValue(QStringLiteral("13:45:30")));
+    EXPECT_EQ(s.value(5, 3), CellValue(QStringLiteral("Σ9")));
+    EXPECT_NEAR(s.columnWidth(1), (std::round(5 / 2.54 * 96) - 5) / 7, 1e-9);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("ονομασμένες περιοχές"))) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("ώρες"))) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("τύποι (κρατήθηκαν οι τιμές τους)"))) << notesOf(loaded);
+    EXPECT_EQ(loaded.lost.size(), 4u) << notesOf(loaded);  // and the time's number format
+
+    // The office suite's own file of the same content (it writes the rows out and
+    // drops the tab and the line break of a hand-written cell when it reads it).
+    const LoadResult office = loadWorkbook(fixture("office_features.ods"));
+    ASSERT_TRUE(office.book) << office.error.toStdString();
+    const Sheet& o = office.book->activeSheet();
+    EXPECT_EQ(o.value(4, 3), CellValue(7.0));
+    EXPECT_EQ(o.value(5, 2), CellValue(QStringLiteral("13:45:30")));
+    EXPECT_EQ(o.value(5, 3), CellValue(QStringLiteral("Σ9")));
+    EXPECT_EQ(office.lost, loaded.lost) << notesOf(office);
+}
+
+// Formulas no program has computed yet stay empty and are reported as such;
+// borders the workbook cannot keep are reported.
+TEST(OtherPrograms, FormulasWithoutAValueAndOtherBordersAreReported)
+{
+    const LoadResult loaded = loadWorkbook(fixture("python_formulas.xlsx"));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    EXPECT_EQ(s.value(1, 1), CellValue(2.0));
+    EXPECT_EQ(s.value(2, 1), CellValue());
+    EXPECT_EQ(s.value(1, 2), CellValue(QStringLiteral("κελί")));
+    EXPECT_TRUE(s.format(1, 2).bottomBorder);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("τύποι χωρίς αποθηκευμένη τιμή"))) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("περιγράμματα άλλα από λεπτό μαύρο κάτω"))) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("περιγράμματα εκτός από το κάτω"))) << notesOf(loaded);
+    EXPECT_EQ(loaded.lost.size(), 3u) << notesOf(loaded);
+    EXPECT_TRUE(loaded.book->mustSaveUnderNewName());
+}
+
+// A selection of several ranges, as a Ctrl-selection leaves it, and empty
+// protection and name lists, as some writers always write them.
+TEST(OtherPrograms, SeveralSelectedRangesAndEmptyListsOpen)
+{
+    QTemporaryDir dir;
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1.0);
+    const QString path = dir.filePath(QStringLiteral("ranges.xlsx"));
+    writeFile(path, rewritten(*xlsxBytes(book), [](const std::string& name, std::string& xml) {
+                  if (name == "xl/worksheets/sheet1.xml")
+                      replaceAll(xml, "<sheetView workbookViewId=\"0\" tabSelected=\"1\">",
+                                 "<sheetView workbookViewId=\"0\" tabSelected=\"1\"><selection activeCell=\"C3\" "
+                                 "sqref=\"A1:A2 C3 E5:F6\"/>");
+                  if (name == "xl/workbook.xml") {
+                      replaceAll(xml, "<bookViews>", "<workbookProtection/><bookViews>");
+                      replaceAll(xml, "</sheets>", "</sheets><definedNames/>");
+                  }
+              }));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << notesOf(loaded);
+    EXPECT_EQ(loaded.book->activeSheet().activeCell(), (CellAddress{3, 3}));
+    EXPECT_EQ(loaded.book->activeSheet().selection(), (CellRange{3, 3, 3, 3}));
+}
+
+// CSVs as written under a Greek locale: ";" between fields, decimal commas, CRLF,
+// a quoted last field over two lines, a code with a leading zero; once in UTF-8
+// with a byte order mark and once in the Greek code page.
+TEST(OtherPrograms, GreekLocaleCsvFiles)
+{
+    for (const char* file : {"greek_semicolon_crlf.csv", "greek_windows1253.csv"}) {
+        const LoadResult loaded = loadWorkbook(fixture(file));
+        ASSERT_TRUE(loaded.book) << file << ": " << loaded.error.toStdString();
+        const Sheet& s = loaded.book->activeSheet();
+        EXPECT_EQ(s.value(1, 1), CellValue(QStringLiteral("Κωδικός"))) << file;
+        EXPECT_EQ(s.value(1, 3), CellValue(QStringLiteral("Y"))) << file;
+        EXPECT_EQ(s.value(2, 2), CellValue(452310.125)) << file;
+        EXPECT_EQ(s.value(2, 3), CellValue(4201234.5)) << file;
+        EXPECT_EQ(s.value(3, 1), CellValue(QStringLiteral("0123"))) << file;
+        EXPECT_EQ(s.value(3, 2), CellValue(-0.5)) << file;
+        EXPECT_EQ(s.value(3, 3), CellValue(QStringLiteral("τέλος\nγραμμής"))) << file;
+        EXPECT_EQ(s.usedRows(), 3) << file;
+        EXPECT_TRUE(loaded.book->mustSaveUnderNewName()) << file;
+    }
+    EXPECT_TRUE(loadWorkbook(fixture("greek_semicolon_crlf.csv")).lost.empty());
+    EXPECT_TRUE(hasNote(loadWorkbook(fixture("greek_windows1253.csv")), QStringLiteral("Windows-1253")));
+}
+
+TEST(OtherPrograms, CsvSeparatorsQuotesAndLimits)
+{
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int row, col;
+        CellValue value;
+        const char* note;  // a part of the one note expected, or nullptr for none
+    };
+    const QByteArray wide = QByteArray("x,").repeated(kMaxCols) + "past\n";
+    const Case cases[] = {
+        {"comma", "P1,100.5,\"12,5\"\n", 1, 3, QStringLiteral("12,5"), nullptr},
+        {"comma number", "P1,100.5,-3\n", 1, 2, 100.5, nullptr},
+        {"tab", "P1\t100,5\t7\nP2\t1\t2\n", 1, 2, QStringLiteral("100,5"), nullptr},
+        {"semicolon", "a;b\n1,25;2\n", 2, 1, 1.25, nullptr},
+        {"CR only", "a;1\rb;2\r", 2, 2, 2.0, nullptr},
+        {"quote in quotes", "\"say \"\"hi\"\"\";1\n", 1, 1, QStringLiteral("say \"hi\""), nullptr},
+        {"quoted last field and CRLF", "a,\"b\"\r\nc,d\r\n", 2, 2, QStringLiteral("d"), nullptr},
+        {"unterminated quote", "a;\"open\nrest;of;file\n", 1, 2, QStringLiteral("open\nrest;of;file\n"),
+         "εισαγωγικά που ανοίγουν στη γραμμή 1"},
+        {"zeros", "0;00;0.5;-012\n", 1, 4, QStringLiteral("-012"), nullptr},
+        {"columns past the limit", wide, 1, kMaxCols, QStringLiteral("x"), "πέρα από τη στήλη"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("case.csv"));
+        writeFile(path, c.bytes);
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.name;
+        EXPECT_EQ(loaded.book->activeSheet().value(c.row, c.col), c.value) << c.name;
+        if (c.note) {
+            EXPECT_EQ(loaded.lost.size(), 1u) << c.name << notesOf(loaded);
+            EXPECT_TRUE(hasNote(loaded, QString::fromUtf8(c.note))) << c.name << notesOf(loaded);
+        } else {
+            EXPECT_TRUE(loaded.lost.empty()) << c.name << notesOf(loaded);
+        }
+    }
+}
+
+// Sheet names that a file cannot hold, as an .ods may give them: renamed at load
+// and reported, so that every save and every recovery copy can be written.
+TEST(OtherPrograms, SheetNamesThatCannotBeWrittenAreRenamedAndReported)
+{
+    const std::string longName(40, 'L');
+    std::string tables;
+    for (const std::string& name : {std::string("Όδευση"), std::string("ΌΔΕΥΣΗ"), longName, std::string("α/β"),
+                                    std::string("'άκρα'")})
+        tables += "<table:table table:name=\"" + name
+            + "\"><table:table-row><table:table-cell office:value-type=\"float\" office:value=\"1\"/>"
+              "</table:table-row></table:table>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("names.ods"));
+    writeFile(path, odsPackage(tables));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Workbook& book = *loaded.book;
+    ASSERT_EQ(book.sheetCount(), 5);
+    EXPECT_EQ(book.sheet(0).name(), QStringLiteral("Όδευση"));
+    EXPECT_EQ(book.sheet(1).name(), QStringLiteral("ΌΔΕΥΣΗ (2)"));
+    EXPECT_EQ(book.sheet(2).name(), QString::fromStdString(std::string(31, 'L')));
+    EXPECT_EQ(book.sheet(3).name(), QStringLiteral("α_β"));
+    EXPECT_EQ(book.sheet(4).name(), QStringLiteral("άκρα"));
+    EXPECT_EQ(loaded.lost.size(), 4u) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("'α/β'"))) << notesOf(loaded);
+    for (int i = 0; i < book.sheetCount(); ++i)
+        EXPECT_EQ(book.sheet(i).value(1, 1), CellValue(1.0)) << i;
+    EXPECT_TRUE(saveXlsx(book, dir.filePath(QStringLiteral("names.xlsx"))).ok);
+}

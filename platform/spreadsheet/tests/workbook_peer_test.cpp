@@ -1,0 +1,171 @@
+// The workbook's own .xlsx read back by itself and by an independent reader (the
+// Python library openpyxl, as Debian packages it): values, fonts, fills, borders
+// and widths come back as written.
+
+#include "platform/spreadsheet/workbook_files.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace workbook;
+
+namespace {
+
+// Numbers that 16 significant digits do not give back, and the ends of the range.
+const double kNumbers[] = {0.1 + 0.2,
+                           -1.7976931348623157e308,
+                           std::numeric_limits<double>::max(),
+                           std::numeric_limits<double>::denorm_min(),
+                           1e-300,
+                           123456789.12345678,
+                           -0.0001,
+                           452310.125,
+                           2.0 / 3};
+
+std::unique_ptr<Workbook> sampleBook()
+{
+    auto book = std::make_unique<Workbook>(std::vector<QString>{QStringLiteral("Σημεία"), QStringLiteral("Δεύτερο")});
+    Sheet& s = book->sheet(0);
+    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i)
+        s.setValue(i + 1, 2, kNumbers[i]);
+    s.setValue(1, 1, QStringLiteral("Κωδικός & <σημείο>"));
+    s.setValue(2, 1, QStringLiteral("  κενά γύρω  "));
+    s.setValue(3, 1, QStringLiteral("δύο\nγραμμές\tκαι στηλοθέτης"));
+    s.setValue(4, 1, QStringLiteral("_x0041_ μένει όπως γράφτηκε"));
+    s.setValue(5, 1, QString(QChar(0x01)) + QStringLiteral("\r"));
+    s.setFormat(1, 1, {true, false, false, HAlign::Centre, 0x0000FFu, 0x00FFFFu});
+    s.setFormat(2, 1, {false, true, true, HAlign::Right, {}, {}});
+    s.setFormat(6, 3, {false, false, true, HAlign::Left, 0u, 0xFFFFFFu});
+    s.setColumnWidth(1, 25.5);
+    s.setColumnWidth(3, 4);
+    s.select({2, 1, 5, 2});
+    s.setActiveCell(4, 2);
+    book->activate(0);
+    return book;
+}
+
+// The Python interpreter that has openpyxl, or "" when none has.
+QString pythonWithOpenpyxl()
+{
+    for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+        QProcess probe;
+        probe.start(python, {QStringLiteral("-c"), QStringLiteral("import openpyxl")});
+        if (probe.waitForFinished(30000) && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return python;
+    }
+    return {};
+}
+
+// What openpyxl reads of the first sheet, as JSON.
+constexpr char kReader[] = R"(
+import json, sys
+import openpyxl
+book = openpyxl.load_workbook(sys.argv[1])
+sheet = book.worksheets[0]
+cells = {}
+for row in sheet.iter_rows():
+    for c in row:
+        if c.value is None and not c.has_style:
+            continue
+        cells[c.coordinate] = {
+            "value": repr(c.value) if isinstance(c.value, float) else c.value,
+            "bold": bool(c.font.b), "italic": bool(c.font.i),
+            "colour": c.font.color.rgb if c.font.color is not None and c.font.color.type == "rgb" else None,
+            "fill": c.fill.fgColor.rgb if c.fill.fill_type == "solid" else None,
+            "bottom": c.border.bottom.style,
+            "left": c.border.left.style,
+            "align": c.alignment.horizontal,
+        }
+print(json.dumps({
+    "sheets": book.sheetnames,
+    "active": book.active.title,
+    "cells": cells,
+    "widths": {k: v.width for k, v in sheet.column_dimensions.items() if v.customWidth},
+    "activeCell": sheet.sheet_view.selection[0].activeCell,
+    "sqref": str(sheet.sheet_view.selection[0].sqref),
+}))
+)";
+
+}  // namespace
+
+TEST(PeerCheck, OwnFileReadsBackTheSameValuesAndFormats)
+{
+    QTemporaryDir dir;
+    const auto book = sampleBook();
+    const QString path = dir.filePath(QStringLiteral("peer.xlsx"));
+    ASSERT_TRUE(saveXlsx(*book, path).ok);
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty());
+    const Sheet& a = book->sheet(0);
+    const Sheet& b = loaded.book->sheet(0);
+    for (int row = 1; row <= 9; ++row)
+        for (int col = 1; col <= 3; ++col) {
+            EXPECT_EQ(b.value(row, col), a.value(row, col)) << row << "," << col;
+            EXPECT_EQ(b.format(row, col), a.format(row, col)) << row << "," << col;
+        }
+    EXPECT_EQ(b.activeCell(), (CellAddress{4, 2}));
+    EXPECT_EQ(b.selection(), (CellRange{2, 1, 5, 2}));
+}
+
+TEST(PeerCheck, OpenpyxlReadsWhatWasWritten)
+{
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        GTEST_SKIP() << "no Python with openpyxl here (Debian: python3-openpyxl)";
+    QTemporaryDir dir;
+    const auto book = sampleBook();
+    const QString path = dir.filePath(QStringLiteral("peer.xlsx"));
+    ASSERT_TRUE(saveXlsx(*book, path).ok);
+    QProcess reader;
+    reader.start(python, {QStringLiteral("-c"), QString::fromLatin1(kReader), path});
+    ASSERT_TRUE(reader.waitForFinished(60000));
+    ASSERT_EQ(reader.exitCode(), 0) << reader.readAllStandardError().toStdString();
+    const QJsonObject read = QJsonDocument::fromJson(reader.readAllStandardOutput()).object();
+    EXPECT_EQ(read.value("sheets").toArray(), (QJsonArray{QStringLiteral("Σημεία"), QStringLiteral("Δεύτερο")}));
+    EXPECT_EQ(read.value("active").toString(), QStringLiteral("Σημεία"));
+    const QJsonObject cells = read.value("cells").toObject();
+
+    // Numbers: Python's repr is the shortest text that gives the same double.
+    for (int i = 0; i < static_cast<int>(std::size(kNumbers)); ++i) {
+        const QString cell = QStringLiteral("B%1").arg(i + 1);
+        const QString repr = cells.value(cell).toObject().value("value").toString();
+        EXPECT_EQ(repr.toDouble(), kNumbers[i]) << cell.toStdString() << " " << repr.toStdString();
+    }
+    const QJsonObject a1 = cells.value("A1").toObject();
+    EXPECT_EQ(a1.value("value").toString(), QStringLiteral("Κωδικός & <σημείο>"));
+    EXPECT_TRUE(a1.value("bold").toBool());
+    EXPECT_FALSE(a1.value("italic").toBool());
+    EXPECT_EQ(a1.value("colour").toString(), QStringLiteral("FFFF0000"));
+    EXPECT_EQ(a1.value("fill").toString(), QStringLiteral("FFFFFF00"));
+    EXPECT_EQ(a1.value("align").toString(), QStringLiteral("center"));
+    const QJsonObject a2 = cells.value("A2").toObject();
+    EXPECT_EQ(a2.value("value").toString(), QStringLiteral("  κενά γύρω  "));
+    EXPECT_TRUE(a2.value("italic").toBool());
+    EXPECT_EQ(a2.value("bottom").toString(), QStringLiteral("thin"));
+    EXPECT_TRUE(a2.value("left").isNull());
+    EXPECT_EQ(a2.value("align").toString(), QStringLiteral("right"));
+    EXPECT_EQ(cells.value("A3").toObject().value("value").toString(), QStringLiteral("δύο\nγραμμές\tκαι στηλοθέτης"));
+    EXPECT_EQ(cells.value("A4").toObject().value("value").toString(), QStringLiteral("_x0041_ μένει όπως γράφτηκε"));
+    const QJsonObject c6 = cells.value("C6").toObject();  // a formatted empty cell
+    EXPECT_TRUE(c6.value("value").isNull());
+    EXPECT_EQ(c6.value("colour").toString(), QStringLiteral("FF000000"));
+    EXPECT_EQ(c6.value("fill").toString(), QStringLiteral("FFFFFFFF"));
+    EXPECT_EQ(c6.value("bottom").toString(), QStringLiteral("thin"));
+    EXPECT_EQ(c6.value("align").toString(), QStringLiteral("left"));
+
+    // Widths in the file count the cell's padding: 25.5 characters are 184 pixels.
+    const QJsonObject widths = read.value("widths").toObject();
+    EXPECT_DOUBLE_EQ(widths.value("A").toDouble(), 184 / 7.0);
+    EXPECT_DOUBLE_EQ(widths.value("C").toDouble(), 33 / 7.0);
+    EXPECT_EQ(read.value("activeCell").toString(), QStringLiteral("B4"));
+    EXPECT_EQ(read.value("sqref").toString(), QStringLiteral("A2:B5"));
+}

@@ -1,0 +1,90 @@
+#pragma once
+// Helpers of the workbook file tests: files, notes, and packages built part by part.
+
+#include "platform/spreadsheet/workbook_files.h"
+#include "platform/spreadsheet/zip_package.h"
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace workbook_test {
+
+inline QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+inline bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// The notes of a load, one a line, for failure messages.
+inline std::string notesOf(const workbook::LoadResult& loaded)
+{
+    std::string text = loaded.error.toStdString();
+    for (const QString& note : loaded.lost)
+        text += "\n  " + note.toStdString();
+    return text;
+}
+
+inline bool hasNote(const workbook::LoadResult& loaded, const QString& part)
+{
+    for (const QString& note : loaded.lost)
+        if (note.contains(part))
+            return true;
+    return false;
+}
+
+using Parts = std::vector<std::pair<std::string, std::string>>;
+
+inline QByteArray package(const Parts& parts)
+{
+    workbook::ZipWriter zip;
+    for (const auto& [name, content] : parts)
+        zip.add(name, content);
+    return zip.finish();
+}
+
+// The parts of a package, each changed by edit (which may leave it as it is).
+inline QByteArray rewritten(const QByteArray& bytes, const std::function<void(const std::string&, std::string&)>& edit)
+{
+    const workbook::ZipReader zip(bytes);
+    Parts parts;
+    for (const std::string& name : zip.names()) {
+        std::string content = zip.read(name);
+        edit(name, content);
+        parts.emplace_back(name, std::move(content));
+    }
+    return package(parts);
+}
+
+inline void replaceAll(std::string& text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+}
+
+// An .ods package of one content part.
+inline QByteArray odsPackage(const std::string& tables, const std::string& automaticStyles = {})
+{
+    const std::string content =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+        "<office:document-content xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+        "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+        "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
+        "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
+        "<office:automatic-styles>" + automaticStyles + "</office:automatic-styles>"
+        "<office:body><office:spreadsheet>" + tables + "</office:spreadsheet></office:body></office:document-content>";
+    return package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+}
+
+}  // namespace workbook_test

@@ -1,0 +1,76 @@
+#pragma once
+// What the readers of .xlsx, .ods and .csv files share: the notes of content the
+// workbook cannot keep, the bound on the cells a file may fill, valid sheet names,
+// and cell addresses in A1 form.
+
+#include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/zip_package.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+#include <optional>
+#include <set>
+#include <string_view>
+#include <vector>
+
+namespace workbook::reading {
+
+// What the file held that the workbook could not keep, each kind named once.
+class LossNotes {
+public:
+    void add(const QString& what) { notes_.insert(what); }
+    std::vector<QString> list() const { return {notes_.begin(), notes_.end()}; }
+
+private:
+    std::set<QString> notes_;
+};
+
+// The most cells a file may fill: a small file can describe far more cells than
+// memory holds (a row repeated a million times); loading stops with a message.
+inline constexpr std::size_t kMaxLoadedCells = 2'000'000;
+
+class CellBudget {
+public:
+    // Counts one more stored cell; throws PackageError past the bound.
+    void take(std::size_t count = 1);
+
+private:
+    std::size_t used_ = 0;
+};
+
+// Gives each sheet of a file a name the workbook can keep and write (1 to 31
+// characters, none of : \ / ? * [ ], no apostrophe at either end, unique ignoring
+// case) and notes every name it had to change.
+class SheetNamer {
+public:
+    explicit SheetNamer(LossNotes& notes) : notes_(notes) {}
+    QString name(const QString& wanted);
+    const std::vector<QString>& names() const { return names_; }
+
+private:
+    bool taken(const QString& name) const;
+    LossNotes& notes_;
+    std::vector<QString> names_;
+};
+
+// "B7", "$B$7" or "Sheet!B7" as a one-based address; nothing when it is none.
+std::optional<CellAddress> parseA1(std::string_view text);
+// "A1:C3" or "B7"; the first of a list of ranges ("A1:A2 C3").
+std::optional<CellRange> parseA1Range(std::string_view text);
+QString columnLetters(int col);
+
+QString fromUtf8(std::string_view text);
+
+// The three readers. Each returns the workbook with every sheet, or throws
+// PackageError with a sentence for the user.
+std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes);
+std::unique_ptr<Workbook> readOds(const QByteArray& bytes, LossNotes& notes);
+std::unique_ptr<Workbook> readCsv(const QByteArray& bytes, const QString& sheetName, LossNotes& notes);
+
+// A width given in pixels, as characters of the default font (7 pixels each, plus
+// the cell's padding of 5 pixels).
+double charactersForPixels(double pixels);
+
+}  // namespace workbook::reading

@@ -1,0 +1,876 @@
+// Reads .xlsx packages: the workbook, its relationships, shared strings, styles
+// and worksheets, each part scanned once from start to end.
+//
+// Everything the workbook cannot keep is noted as it passes, only where the file
+// really holds it (an empty <definedNames/> names no range), so that a file that
+// loses nothing can be saved over and any other is saved under a new name.
+
+#include "platform/spreadsheet/workbook_readers.h"
+#include "platform/spreadsheet/xml_scanner.h"
+
+#include <QDateTime>
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace workbook::reading {
+namespace {
+
+using Token = XmlScanner::Token;
+
+// ---------------------------------------------------------------- package paths
+
+// The folder of a part, with its final "/".
+std::string folderOf(const std::string& part)
+{
+    const std::size_t slash = part.rfind('/');
+    return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
+}
+
+std::string percentDecoded(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            unsigned value = 0;
+            const auto [end, error] = std::from_chars(text.data() + i + 1, text.data() + i + 3, value, 16);
+            if (error == std::errc() && end == text.data() + i + 3) {
+                out += static_cast<char>(value);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// A relationship's target as a part name: absolute targets ("/xl/worksheets/sheet1.xml",
+// as some writers give them) from the package root, others from the source's folder.
+std::string resolveTarget(const std::string& sourceFolder, const std::string& rawTarget)
+{
+    const std::string target = percentDecoded(rawTarget);
+    const std::string joined = !target.empty() && target[0] == '/' ? target.substr(1) : sourceFolder + target;
+    std::vector<std::string> parts;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        const std::size_t slash = std::min(joined.find('/', start), joined.size());
+        const std::string piece = joined.substr(start, slash - start);
+        if (piece == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!piece.empty() && piece != ".") {
+            parts.push_back(piece);
+        }
+        start = slash + 1;
+    }
+    std::string resolved;
+    for (const std::string& piece : parts)
+        resolved += (resolved.empty() ? "" : "/") + piece;
+    return resolved;
+}
+
+struct Relationship {
+    std::string type;  // the last segment of the type URI ("worksheet", "officeDocument")
+    std::string target;
+    bool external = false;
+};
+
+// The relationships of a part, by id.
+std::map<std::string, Relationship> readRelationships(const ZipReader& zip, const std::string& part)
+{
+    const std::string folder = folderOf(part);
+    const std::string relsName = folder + "_rels/" + part.substr(folder.size()) + ".rels";
+    std::map<std::string, Relationship> found;
+    const std::string xml = zip.readIfPresent(relsName);
+    XmlScanner x(xml, relsName);
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t != Token::Start || x.name() != "Relationship")
+            continue;
+        Relationship r;
+        const std::string type = x.attribute("Type").value_or("");
+        r.type = type.substr(type.rfind('/') + 1);
+        r.external = x.attribute("TargetMode").value_or("") == "External";
+        r.target = r.external ? x.attribute("Target").value_or("") : resolveTarget(folder, x.attribute("Target").value_or(""));
+        found.emplace(x.attribute("Id").value_or(""), std::move(r));
+    }
+    return found;
+}
+
+// ---------------------------------------------------------------- values
+
+bool isTrue(const std::optional<std::string>& value, bool absent = false)
+{
+    if (!value)
+        return absent;
+    return *value == "1" || *value == "true" || *value == "on";
+}
+
+std::optional<double> numberOf(std::string_view text)
+{
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    double value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+long long wholeOf(const std::optional<std::string>& text, long long fallback)
+{
+    if (!text)
+        return fallback;
+    long long value = 0;
+    const auto [end, error] = std::from_chars(text->data(), text->data() + text->size(), value);
+    return error == std::errc() && end == text->data() + text->size() ? value : fallback;
+}
+
+// Texts in a package escape characters that XML cannot hold as "_xHHHH_", and a
+// literal "_x" that would read as such an escape as "_x005F_x...".
+QString unescapedText(const std::string& utf8)
+{
+    QString text = fromUtf8(utf8);
+    if (!text.contains(QStringLiteral("_x")))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'_' && i + 6 < text.size() && text[i + 1] == u'x' && text[i + 6] == u'_') {
+            bool ok = false;
+            const uint code = text.mid(i + 2, 4).toUInt(&ok, 16);
+            if (ok) {
+                out += QChar(static_cast<char16_t>(code));
+                i += 6;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The text of a string item (<si> or <is>): its <t> and the <t> of its runs, not
+// the phonetic guides (<rPh>). Runs with their own format are noted.
+QString readStringItem(XmlScanner& x, LossNotes& notes)
+{
+    std::string text;
+    const int item = x.depth();
+    bool inText = false;
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t == Token::End && x.depth() < item)
+            break;
+        if (t == Token::Start) {
+            if (x.name() == "rPh") {
+                x.skipElement();
+            } else if (x.name() == "rPr") {
+                notes.add(QStringLiteral("μορφές μέσα στο κείμενο ενός κελιού"));
+                x.skipElement();
+            } else if (x.name() == "t") {
+                inText = true;
+            }
+        } else if (t == Token::End && x.name() == "t") {
+            inText = false;
+        } else if (t == Token::Text && inText) {
+            text += x.text();
+        }
+    }
+    return unescapedText(text);
+}
+
+std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes)
+{
+    std::vector<QString> strings;
+    XmlScanner x(xml, part);
+    for (Token t = x.next(); t != Token::Done; t = x.next())
+        if (t == Token::Start && x.name() == "si")
+            strings.push_back(readStringItem(x, notes));
+    return strings;
+}
+
+// ---------------------------------------------------------------- styles
+
+// The default palette of indexed colours (0xRRGGBB); a file may replace it.
+constexpr std::array<std::uint32_t, 64> kIndexedColours = {
+    0x000000, 0xFFFFFF, 0xFF0000, 0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x000000, 0xFFFFFF, 0xFF0000,
+    0x00FF00, 0x0000FF, 0xFFFF00, 0xFF00FF, 0x00FFFF, 0x800000, 0x008000, 0x000080, 0x808000, 0x800080, 0x008080,
+    0xC0C0C0, 0x808080, 0x9999FF, 0x993366, 0xFFFFCC, 0xCCFFFF, 0x660066, 0xFF8080, 0x0066CC, 0xCCCCFF, 0x000080,
+    0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99,
+    0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699,
+    0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
+
+ColourNumber fromRgb(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
+
+// A colour as the file gives it; resolved once the file's palette is known.
+struct ColourSpec {
+    enum Kind { None, Automatic, Rgb, Indexed, Theme } kind = None;
+    std::uint32_t value = 0;
+
+    static ColourSpec read(const XmlScanner& x)
+    {
+        ColourSpec c;
+        if (const auto rgb = x.attribute("rgb")) {
+            std::uint32_t value = 0;
+            const std::string_view hex = rgb->size() == 8 ? std::string_view(*rgb).substr(2) : std::string_view(*rgb);
+            const auto [end, error] = std::from_chars(hex.data(), hex.data() + hex.size(), value, 16);
+            if (error == std::errc() && end == hex.data() + hex.size() && hex.size() == 6)
+                return {Rgb, value};
+        }
+        if (const auto indexed = x.attribute("indexed"))
+            return {Indexed, static_cast<std::uint32_t>(wholeOf(indexed, 64))};
+        if (const auto theme = x.attribute("theme"))
+            return {Theme, static_cast<std::uint32_t>(wholeOf(theme, 0))};
+        if (isTrue(x.attribute("auto")))
+            return {Automatic, 0};
+        return c;
+    }
+};
+
+class StyleTable {
+public:
+    void read(const std::string& xml, const std::string& part)
+    {
+        XmlScanner x(xml, part);
+        enum class List { None, Fonts, Fills, Borders, CellXfs, Other } list = List::None;
+        for (Token t = x.next(); t != Token::Done; t = x.next()) {
+            if (t == Token::End) {
+                const std::string_view n = x.name();
+                if (n == "fonts" || n == "fills" || n == "borders" || n == "cellXfs" || n == "cellStyleXfs" || n == "dxfs")
+                    list = List::None;
+                continue;
+            }
+            if (t != Token::Start)
+                continue;
+            const std::string_view n = x.name();
+            if (n == "numFmt")
+                numberFormats_[wholeOf(x.attribute("numFmtId"), -1)] = x.attribute("formatCode").value_or("");
+            else if (n == "fonts")
+                list = List::Fonts;
+            else if (n == "fills")
+                list = List::Fills;
+            else if (n == "borders")
+                list = List::Borders;
+            else if (n == "cellXfs")
+                list = List::CellXfs;
+            else if (n == "cellStyleXfs" || n == "dxfs")
+                list = List::Other;
+            else if (n == "font" && list == List::Fonts)
+                fonts_.push_back(readFont(x));
+            else if (n == "fill" && list == List::Fills)
+                fills_.push_back(readFill(x));
+            else if (n == "border" && list == List::Borders)
+                borders_.push_back(readBorder(x));
+            else if (n == "xf" && list == List::CellXfs)
+                xfs_.push_back(readXf(x));
+            else if (n == "rgbColor")
+                palette_.push_back(ColourSpec::read(x).value);
+        }
+    }
+
+    // The cell format of an xf; what it cannot keep goes to notes (once per xf).
+    CellFormat resolve(long long xfIndex, LossNotes& notes)
+    {
+        if (xfIndex < 0 || static_cast<std::size_t>(xfIndex) >= xfs_.size())
+            return {};
+        auto cached = resolved_.find(xfIndex);
+        if (cached == resolved_.end()) {
+            std::vector<QString> lost;
+            const CellFormat format = build(xfs_[static_cast<std::size_t>(xfIndex)], lost);
+            cached = resolved_.emplace(xfIndex, std::make_pair(format, lost)).first;
+        }
+        for (const QString& note : cached->second.second)
+            notes.add(note);
+        return cached->second.first;
+    }
+
+private:
+    struct Font {
+        bool bold = false, italic = false, decorated = false, script = false;
+        ColourSpec colour;
+        std::string name;
+        double size = 0;
+    };
+    struct Fill {
+        std::string pattern = "none";
+        bool gradient = false;
+        ColourSpec fg, bg;
+    };
+    struct Edge {
+        std::string style;
+        ColourSpec colour;
+    };
+    struct Border {
+        Edge bottom;
+        bool others = false;
+    };
+    struct Xf {
+        long long font = 0, fill = 0, border = 0, numberFormat = 0;
+        std::string horizontal, vertical;
+        bool textLayout = false;  // wrapping, indent, rotation, shrinking
+    };
+
+    static bool flag(const XmlScanner& x) { return isTrue(x.attribute("val"), true); }
+
+    static Font readFont(XmlScanner& x)
+    {
+        Font f;
+        const int depth = x.depth();
+        for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+            if (t != Token::Start)
+                continue;
+            const std::string_view n = x.name();
+            if (n == "b")
+                f.bold = flag(x);
+            else if (n == "i")
+                f.italic = flag(x);
+            else if (n == "u")
+                f.decorated = f.decorated || x.attribute("val").value_or("single") != "none";
+            else if (n == "strike")
+                f.decorated = f.decorated || flag(x);
+            else if (n == "vertAlign")
+                f.script = x.attribute("val").value_or("baseline") != "baseline";
+            else if (n == "color")
+                f.colour = ColourSpec::read(x);
+            else if (n == "name")
+                f.name = x.attribute("val").value_or("");
+            else if (n == "sz")
+                f.size = numberOf(x.attribute("val").value_or("")).value_or(0);
+        }
+        return f;
+    }
+
+    static Fill readFill(XmlScanner& x)
+    {
+        Fill f;
+        const int depth = x.depth();
+        for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+            if (t != Token::Start)
+                continue;
+            const std::string_view n = x.name();
+            if (n == "patternFill")
+                f.pattern = x.attribute("patternType").value_or("none");
+            else if (n == "gradientFill")
+                f.gradient = true;
+            else if (n == "fgColor")
+                f.fg = ColourSpec::read(x);
+            else if (n == "bgColor")
+                f.bg = ColourSpec::read(x);
+        }
+        return f;
+    }
+
+    static Border readBorder(XmlScanner& x)
+    {
+        Border b;
+        const int depth = x.depth();
+        Edge* edge = nullptr;
+        Edge ignored;
+        for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+            if (t != Token::Start)
+                continue;
+            const std::string_view n = x.name();
+            if (n == "color") {
+                if (edge)
+                    edge->colour = ColourSpec::read(x);
+                continue;
+            }
+            const std::string style = x.attribute("style").value_or("none");
+            edge = n == "bottom" ? &b.bottom : &ignored;
+            edge->style = style;
+            if (n != "bottom" && style != "none")
+                b.others = true;
+        }
+        return b;
+    }
+
+    static Xf readXf(XmlScanner& x)
+    {
+        Xf xf;
+        xf.font = wholeOf(x.attribute("fontId"), 0);
+        xf.fill = wholeOf(x.attribute("fillId"), 0);
+        xf.border = wholeOf(x.attribute("borderId"), 0);
+        xf.numberFormat = wholeOf(x.attribute("numFmtId"), 0);
+        const int depth = x.depth();
+        for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+            if (t != Token::Start || x.name() != "alignment")
+                continue;
+            xf.horizontal = x.attribute("horizontal").value_or("");
+            xf.vertical = x.attribute("vertical").value_or("");
+            xf.textLayout = isTrue(x.attribute("wrapText")) || isTrue(x.attribute("shrinkToFit"))
+                || wholeOf(x.attribute("indent"), 0) != 0 || wholeOf(x.attribute("textRotation"), 0) != 0;
+        }
+        return xf;
+    }
+
+    // The colour, or nothing for the automatic colour; themed when it names a colour
+    // of the file's theme, which the workbook does not keep.
+    std::optional<ColourNumber> colour(const ColourSpec& c, bool& themed) const
+    {
+        switch (c.kind) {
+        case ColourSpec::Rgb: return fromRgb(c.value);
+        case ColourSpec::Indexed:
+            if (c.value < palette_.size())
+                return fromRgb(palette_[c.value]);
+            if (c.value < kIndexedColours.size())
+                return fromRgb(kIndexedColours[c.value]);
+            return std::nullopt;  // 64 and 65: the system's text and window colours
+        case ColourSpec::Theme: themed = true; return std::nullopt;
+        case ColourSpec::None:
+        case ColourSpec::Automatic: return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    CellFormat build(const Xf& xf, std::vector<QString>& lost) const
+    {
+        CellFormat format;
+        bool themed = false;
+        if (xf.font >= 0 && static_cast<std::size_t>(xf.font) < fonts_.size()) {
+            const Font& font = fonts_[static_cast<std::size_t>(xf.font)];
+            format.bold = font.bold;
+            format.italic = font.italic;
+            // The theme's text colour 1 is the automatic colour every default font carries.
+            if (!(font.colour.kind == ColourSpec::Theme && font.colour.value == 1))
+                format.fontColour = colour(font.colour, themed);
+            if (font.decorated)
+                lost.push_back(QStringLiteral("υπογραμμίσεις και διακριτές γραμμές γραμμάτων"));
+            if (font.script)
+                lost.push_back(QStringLiteral("εκθέτες και δείκτες"));
+            // A font that names no face or size keeps the default one.
+            if ((!font.name.empty() && font.name != fonts_.front().name)
+                || (font.size != 0 && font.size != fonts_.front().size))
+                lost.push_back(QStringLiteral("γραμματοσειρές και μεγέθη γραμμάτων"));
+        }
+        if (xf.fill >= 0 && static_cast<std::size_t>(xf.fill) < fills_.size()) {
+            const Fill& fill = fills_[static_cast<std::size_t>(xf.fill)];
+            if (fill.gradient)
+                lost.push_back(QStringLiteral("διαβαθμίσεις χρωμάτων γεμίσματος"));
+            else if (fill.pattern == "solid")
+                format.fillColour = fill.fg.kind != ColourSpec::None ? colour(fill.fg, themed) : colour(fill.bg, themed);
+            else if (fill.pattern != "none")
+                lost.push_back(QStringLiteral("μοτίβα γεμίσματος"));
+        }
+        if (xf.border >= 0 && static_cast<std::size_t>(xf.border) < borders_.size()) {
+            const Border& border = borders_[static_cast<std::size_t>(xf.border)];
+            if (border.bottom.style != "none" && !border.bottom.style.empty()) {
+                format.bottomBorder = true;
+                bool borderThemed = false;
+                const auto c = colour(border.bottom.colour, borderThemed);
+                if (border.bottom.style != "thin" || borderThemed || (c && *c != 0))
+                    lost.push_back(QStringLiteral("περιγράμματα άλλα από λεπτό μαύρο κάτω (κρατήθηκε λεπτό μαύρο κάτω)"));
+            }
+            if (border.others)
+                lost.push_back(QStringLiteral("περιγράμματα εκτός από το κάτω"));
+        }
+        if (xf.numberFormat != 0) {
+            const auto custom = numberFormats_.find(xf.numberFormat);
+            if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
+                lost.push_back(QStringLiteral("μορφές αριθμών"));
+        }
+        if (xf.horizontal == "left")
+            format.align = HAlign::Left;
+        else if (xf.horizontal == "center")
+            format.align = HAlign::Centre;
+        else if (xf.horizontal == "right")
+            format.align = HAlign::Right;
+        else if (!xf.horizontal.empty() && xf.horizontal != "general")
+            lost.push_back(QStringLiteral("στοιχίσεις εκτός από αριστερά, κέντρο, δεξιά"));
+        if (xf.textLayout || (!xf.vertical.empty() && xf.vertical != "bottom"))
+            lost.push_back(QStringLiteral("αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"));
+        if (themed)
+            lost.push_back(QStringLiteral("χρώματα θέματος"));
+        return format;
+    }
+
+    std::map<long long, std::string> numberFormats_;
+    std::vector<Font> fonts_;
+    std::vector<Fill> fills_;
+    std::vector<Border> borders_;
+    std::vector<Xf> xfs_;
+    std::vector<std::uint32_t> palette_;
+    std::unordered_map<long long, std::pair<CellFormat, std::vector<QString>>> resolved_;
+};
+
+// ---------------------------------------------------------------- worksheets
+
+// Elements of a worksheet whose content the workbook does not keep, by local name.
+const std::map<std::string_view, const char16_t*>& sheetElementNotes()
+{
+    static const std::map<std::string_view, const char16_t*> notes = {
+        {"mergeCell", u"συγχωνευμένα κελιά"},
+        {"hyperlink", u"υπερσύνδεσμοι"},
+        {"autoFilter", u"αυτόματα φίλτρα"},
+        {"dataValidation", u"κανόνες επικύρωσης δεδομένων"},
+        {"conditionalFormatting", u"μορφοποίηση υπό όρους"},
+        {"tablePart", u"πίνακες"},
+        {"drawing", u"γραφήματα και σχέδια"},
+        {"picture", u"γραφήματα και σχέδια"},
+        {"legacyDrawing", u"σχόλια κελιών"},
+        {"oleObject", u"ενσωματωμένα αντικείμενα"},
+        {"control", u"ενσωματωμένα αντικείμενα"},
+        {"sparklineGroup", u"μικρογραφήματα"},
+        {"protectedRange", u"προστασία φύλλων"},
+        {"tabColor", u"χρώματα καρτελών φύλλων"},
+        {"scenario", u"σενάρια"},
+    };
+    return notes;
+}
+
+class WorksheetReader {
+public:
+    WorksheetReader(Sheet& sheet, const std::vector<QString>& strings, StyleTable& styles, LossNotes& notes,
+                    CellBudget& budget)
+        : sheet_(sheet), strings_(strings), styles_(styles), notes_(notes), budget_(budget)
+    {
+    }
+
+    void read(const std::string& xml, const std::string& part)
+    {
+        XmlScanner x(xml, part);
+        for (Token t = x.next(); t != Token::Done; t = x.next()) {
+            if (t != Token::Start)
+                continue;
+            const std::string_view n = x.name();
+            if (n == "c")
+                readCell(x);
+            else if (n == "row")
+                readRow(x);
+            else if (n == "col")
+                readColumn(x);
+            else if (n == "pane")
+                readPane(x);
+            else if (n == "selection")
+                readSelection(x);
+            else if (n == "sheetProtection") {
+                if (isTrue(x.attribute("sheet")))
+                    notes_.add(QStringLiteral("προστασία φύλλων"));
+            } else if (const auto note = sheetElementNotes().find(n); note != sheetElementNotes().end())
+                notes_.add(QString::fromUtf16(note->second));
+        }
+        applySelection();
+    }
+
+private:
+    void readRow(const XmlScanner& x)
+    {
+        row_ = static_cast<int>(std::clamp<long long>(wholeOf(x.attribute("r"), row_ + 1LL), 0, kMaxRows + 1));
+        col_ = 0;
+        if (isTrue(x.attribute("hidden")))
+            notes_.add(QStringLiteral("κρυφές γραμμές"));
+        if (isTrue(x.attribute("customHeight")))
+            notes_.add(QStringLiteral("ύψη γραμμών"));
+        if (isTrue(x.attribute("customFormat")) && wholeOf(x.attribute("s"), 0) != 0)
+            notes_.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
+        if (wholeOf(x.attribute("outlineLevel"), 0) != 0)
+            notes_.add(QStringLiteral("ομαδοποιήσεις γραμμών ή στηλών"));
+    }
+
+    void readColumn(const XmlScanner& x)
+    {
+        const long long first = std::max(1LL, wholeOf(x.attribute("min"), 1));
+        const long long last = std::min<long long>(kMaxCols, wholeOf(x.attribute("max"), first));
+        if (isTrue(x.attribute("hidden")))
+            notes_.add(QStringLiteral("κρυφές στήλες"));
+        if (wholeOf(x.attribute("style"), 0) != 0)
+            notes_.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
+        if (wholeOf(x.attribute("outlineLevel"), 0) != 0)
+            notes_.add(QStringLiteral("ομαδοποιήσεις γραμμών ή στηλών"));
+        const auto width = numberOf(x.attribute("width").value_or(""));
+        if (!width || *width < 0)
+            return;
+        // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
+        const double characters = charactersForPixels(*width * 7);
+        for (long long c = first; c <= last; ++c)
+            sheet_.setColumnWidth(static_cast<int>(c), characters);
+    }
+
+    void readPane(const XmlScanner& x)
+    {
+        activePane_ = x.attribute("activePane").value_or("topLeft");
+        if (numberOf(x.attribute("xSplit").value_or("0")).value_or(0) > 0
+            || numberOf(x.attribute("ySplit").value_or("0")).value_or(0) > 0)
+            notes_.add(QStringLiteral("σταθεροποιημένα ή διαιρεμένα τμήματα"));
+    }
+
+    void readSelection(const XmlScanner& x)
+    {
+        const std::string pane = x.attribute("pane").value_or("topLeft");
+        if (selectionTaken_ && pane != activePane_)
+            return;
+        selectionTaken_ = true;
+        active_ = parseA1(x.attribute("activeCell").value_or(""));
+        // A selection of several ranges ("A1:A2 C3") keeps the one with the active cell.
+        selection_.reset();
+        const std::string ranges = x.attribute("sqref").value_or("");
+        std::size_t start = 0;
+        while (start < ranges.size()) {
+            const std::size_t end = std::min(ranges.find(' ', start), ranges.size());
+            if (const auto range = parseA1Range(std::string_view(ranges).substr(start, end - start))) {
+                if (!selection_ || (active_ && range->contains(active_->row, active_->col)))
+                    selection_ = range;
+            }
+            start = end + 1;
+        }
+    }
+
+    void applySelection()
+    {
+        if (selection_) {
+            sheet_.select(*selection_);
+            if (active_)
+                sheet_.setActiveCell(active_->row, active_->col);
+        } else if (active_) {
+            sheet_.selectCell(active_->row, active_->col);
+        }
+    }
+
+    void readCell(XmlScanner& x)
+    {
+        const auto address = x.attribute("r");
+        int row = row_, col = col_ + 1;
+        if (address) {
+            const auto parsed = parseA1(*address);
+            if (!parsed) {
+                notes_.add(QStringLiteral("κελιά πέρα από τα όρια του φύλλου"));
+                x.skipElement();
+                return;
+            }
+            row = parsed->row;
+            col = parsed->col;
+        }
+        row_ = row;
+        col_ = std::min(col, kMaxCols + 1);
+        const std::string type = x.attribute("t").value_or("n");
+        const long long xf = wholeOf(x.attribute("s"), 0);
+
+        std::string valueText;
+        bool hasValue = false, hasFormula = false;
+        QString inlineText;
+        const int depth = x.depth();
+        bool inValue = false;
+        for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+            if (t == Token::Start) {
+                if (x.name() == "v") {
+                    inValue = true;
+                    hasValue = true;
+                } else if (x.name() == "f") {
+                    hasFormula = true;
+                    x.skipElement();
+                } else if (x.name() == "is") {
+                    inlineText = readStringItem(x, notes_);
+                    hasValue = true;
+                } else {
+                    x.skipElement();
+                }
+            } else if (t == Token::End && x.name() == "v") {
+                inValue = false;
+            } else if (t == Token::Text && inValue) {
+                valueText += x.text();
+            }
+        }
+        if (row < 1 || row > kMaxRows || col > kMaxCols) {
+            notes_.add(QStringLiteral("κελιά πέρα από τα όρια του φύλλου"));
+            return;
+        }
+
+        CellValue value;
+        if (hasFormula && (!hasValue || (valueText.empty() && type != "str" && type != "inlineStr"))) {
+            // A formula without a stored result: nothing to show until it is computed.
+            notes_.add(QStringLiteral("τύποι χωρίς αποθηκευμένη τιμή (τα κελιά έμειναν κενά)"));
+        } else if (hasValue) {
+            if (hasFormula)
+                notes_.add(QStringLiteral("τύποι (κρατήθηκαν οι τιμές τους)"));
+            value = cellValue(type, valueText, inlineText);
+        }
+        const CellFormat format = styles_.resolve(xf, notes_);
+        if (std::holds_alternative<std::monostate>(value) && format.isDefault())
+            return;
+        budget_.take();
+        if (!std::holds_alternative<std::monostate>(value))
+            sheet_.setValue(row, col, std::move(value));
+        sheet_.setFormat(row, col, format);
+    }
+
+    CellValue cellValue(const std::string& type, const std::string& valueText, const QString& inlineText)
+    {
+        if (type == "s") {
+            const long long index = wholeOf(valueText, -1);
+            if (index < 0 || static_cast<std::size_t>(index) >= strings_.size()) {
+                notes_.add(QStringLiteral("κελιά με κείμενο που λείπει από το αρχείο"));
+                return {};
+            }
+            return strings_[static_cast<std::size_t>(index)].isEmpty() ? CellValue{}
+                                                                         : CellValue{strings_[static_cast<std::size_t>(index)]};
+        }
+        if (type == "inlineStr")
+            return inlineText.isEmpty() ? CellValue{} : CellValue{inlineText};
+        if (type == "str")
+            return valueText.empty() ? CellValue{} : CellValue{unescapedText(valueText)};
+        if (type == "b") {
+            notes_.add(QStringLiteral("λογικές τιμές (κρατήθηκαν ως 1 και 0)"));
+            return valueText == "1" || valueText == "true" ? 1.0 : 0.0;
+        }
+        if (type == "e") {
+            notes_.add(QStringLiteral("τιμές σφάλματος (κρατήθηκαν ως κείμενο)"));
+            return fromUtf8(valueText);
+        }
+        if (type == "d") {
+            notes_.add(QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως κείμενο)"));
+            return fromUtf8(valueText);
+        }
+        if (const auto number = numberOf(valueText))
+            return *number;
+        if (valueText.empty())
+            return {};
+        notes_.add(QStringLiteral("αριθμοί που δεν διαβάζονται (κρατήθηκαν ως κείμενο)"));
+        return fromUtf8(valueText);
+    }
+
+    Sheet& sheet_;
+    const std::vector<QString>& strings_;
+    StyleTable& styles_;
+    LossNotes& notes_;
+    CellBudget& budget_;
+    int row_ = 0, col_ = 0;
+    std::string activePane_ = "topLeft";
+    bool selectionTaken_ = false;
+    std::optional<CellAddress> active_;
+    std::optional<CellRange> selection_;
+};
+
+// ---------------------------------------------------------------- workbook
+
+struct SheetEntry {
+    QString name;
+    std::string target;
+    bool kept = true;
+};
+
+struct WorkbookPart {
+    std::vector<SheetEntry> sheets;
+    int activeTab = 0;
+    std::map<std::string, Relationship> relationships;
+};
+
+WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, LossNotes& notes)
+{
+    WorkbookPart book;
+    book.relationships = readRelationships(zip, part);
+    const auto& relationships = book.relationships;
+    const std::string xml = zip.read(part);
+    XmlScanner x(xml, part);
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t != Token::Start)
+            continue;
+        const std::string_view n = x.name();
+        if (n == "sheet") {
+            SheetEntry entry;
+            entry.name = fromUtf8(x.attribute("name").value_or(""));
+            const std::string state = x.attribute("state").value_or("visible");
+            if (state == "hidden" || state == "veryHidden")
+                notes.add(QStringLiteral("κρυφά φύλλα"));
+            const auto relation = relationships.find(x.attribute("r:id").value_or(x.attribute("id").value_or("")));
+            if (relation != relationships.end() && relation->second.type == "worksheet" && !relation->second.external) {
+                entry.target = relation->second.target;
+            } else {
+                entry.kept = false;
+                notes.add(QStringLiteral("φύλλα γραφημάτων, διαλόγων ή μακροεντολών"));
+            }
+            book.sheets.push_back(std::move(entry));
+        } else if (n == "workbookView") {
+            book.activeTab = static_cast<int>(wholeOf(x.attribute("activeTab"), 0));
+        } else if (n == "definedName") {
+            notes.add(QStringLiteral("ονομασμένες περιοχές"));
+        } else if (n == "workbookProtection") {
+            if (isTrue(x.attribute("lockStructure")) || isTrue(x.attribute("lockWindows"))
+                || isTrue(x.attribute("lockRevision")))
+                notes.add(QStringLiteral("προστασία του βιβλίου εργασίας"));
+        } else if (n == "externalReference") {
+            notes.add(QStringLiteral("σύνδεσμοι σε άλλα αρχεία"));
+        }
+    }
+    return book;
+}
+
+// The workbook part named by the package's relationships ("xl/workbook.xml" in
+// most files).
+std::string workbookPartName(const ZipReader& zip)
+{
+    for (const auto& [id, relation] : readRelationships(zip, ""))
+        if (relation.type == "officeDocument" && zip.contains(relation.target))
+            return relation.target;
+    return "xl/workbook.xml";
+}
+
+// Parts of the package that no element of the parts read names.
+void noteOtherParts(const ZipReader& zip, LossNotes& notes)
+{
+    const std::pair<std::string_view, const char16_t*> kinds[] = {
+        {"charts/", u"γραφήματα και σχέδια"},   {"drawings/drawing", u"γραφήματα και σχέδια"},
+        {"comments", u"σχόλια κελιών"},         {"threadedComments/", u"σχόλια κελιών"},
+        {"pivotTables/", u"συγκεντρωτικοί πίνακες"}, {"vbaProject", u"μακροεντολές"},
+        {"externalLinks/", u"σύνδεσμοι σε άλλα αρχεία"}, {"embeddings/", u"ενσωματωμένα αντικείμενα"},
+        {"slicers/", u"αυτόματα φίλτρα"},
+    };
+    for (const std::string& name : zip.names())
+        for (const auto& [mark, note] : kinds)
+            if (name.find(mark) != std::string::npos)
+                notes.add(QString::fromUtf16(note));
+}
+
+}  // namespace
+
+std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
+{
+    const ZipReader zip(bytes);
+    const std::string bookPart = workbookPartName(zip);
+    const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
+    noteOtherParts(zip, notes);
+
+    std::vector<QString> strings;
+    StyleTable styles;
+    for (const auto& [id, relation] : part.relationships) {
+        if (relation.external)
+            continue;
+        if (relation.type == "sharedStrings")
+            strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes);
+        else if (relation.type == "styles")
+            styles.read(zip.readIfPresent(relation.target), relation.target);
+    }
+
+    SheetNamer namer(notes);
+    std::vector<const SheetEntry*> kept;
+    int active = 0;
+    for (std::size_t i = 0; i < part.sheets.size(); ++i) {
+        if (!part.sheets[i].kept)
+            continue;
+        if (static_cast<int>(i) == part.activeTab)
+            active = static_cast<int>(kept.size());
+        kept.push_back(&part.sheets[i]);
+        namer.name(part.sheets[i].name);
+    }
+    auto book = std::make_unique<Workbook>(namer.names());
+    CellBudget budget;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (!zip.contains(kept[i]->target)) {
+            notes.add(QStringLiteral("φύλλα που λείπουν από το αρχείο"));
+            continue;
+        }
+        WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);
+        reader.read(zip.read(kept[i]->target), kept[i]->target);
+    }
+    book->activate(std::clamp(active, 0, book->sheetCount() - 1));
+    return book;
+}
+
+}  // namespace workbook::reading
