@@ -30,12 +30,28 @@ function(zarmeti_add_benchmark)
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
 
+# zarmeti_shared_library(<target>)
+# Symbols are hidden by default (CMAKE_CXX_VISIBILITY_PRESET): a shared library
+# exports what its headers mark with <TARGET>_EXPORT, defined in the generated
+# header "<target>_export.h" (upper and lower case of the target's name, e.g.
+# TABULON_EXPORT from "tabulon_export.h"). Its file carries the program's version.
+include(GenerateExportHeader)
+function(zarmeti_shared_library TARGET)
+  string(TOLOWER ${TARGET} lower)
+  set(dir ${CMAKE_BINARY_DIR}/exports)
+  generate_export_header(${TARGET} EXPORT_FILE_NAME ${dir}/${lower}_export.h)
+  target_include_directories(${TARGET} PUBLIC ${dir})
+  set_target_properties(${TARGET} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+endfunction()
+
 # zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])
 # One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
 # for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
 # benchmarks/*.cpp as <name>_bench. Sources are globbed so that a new file needs no
 # change here. A folder without sources yet gives an interface library, so that
-# targets that link it still build.
+# targets that link it still build. A shared library gets the program's version
+# and an export header (zarmeti_shared_library).
 function(zarmeti_folder_library NAME TYPE)
   cmake_parse_arguments(L "WIDGET_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -47,6 +63,9 @@ function(zarmeti_folder_library NAME TYPE)
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
+    if(TYPE STREQUAL "SHARED")
+      zarmeti_shared_library(${NAME})
+    endif()
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -62,18 +81,4 @@ function(zarmeti_folder_library NAME TYPE)
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
   zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
-endfunction()
-
-# zarmeti_control_common(<target>)
-# Compiles the sources the controls share (controls/common: property bag, number
-# reader, property pages) into a control library, since a control links no other
-# deliverable. Does nothing for a library that has no sources yet.
-function(zarmeti_control_common TARGET)
-  get_target_property(type ${TARGET} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    return()
-  endif()
-  file(GLOB common CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/controls/common/*.cpp ${CMAKE_SOURCE_DIR}/controls/common/*.h)
-  target_sources(${TARGET} PRIVATE ${common})
 endfunction()
