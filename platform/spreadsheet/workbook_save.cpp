@@ -24,7 +24,7 @@ namespace {
 lxw_color_t toLxwColour(ColourNumber colour)
 {
     const lxw_color_t rgb = ((colour & 0xFFu) << 16) | (colour & 0xFF00u) | ((colour >> 16) & 0xFFu);
-    return rgb == 0 ? LXW_COLOR_BLACK : rgb;
+    return rgb == 0 ? lxw_color_t{LXW_COLOR_BLACK} : rgb;
 }
 
 // libxlsxwriter writes numbers and column widths with the C library's printf, which

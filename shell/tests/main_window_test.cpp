@@ -219,8 +219,9 @@ TEST_F(MainWindowTest, EveryToolbarButtonReachesItsWindow)
             continue;  // separators; single windows are covered below
         ASSERT_EQ(created.size(), 1u) << c.toolbar << "/" << c.position;
         EXPECT_EQ(created[0]->objectName(), QString::fromUtf8(c.window));
-        if (c.flag)
+        if (c.flag) {
             EXPECT_TRUE(created[0]->property(c.flag).toBool()) << c.flag;
+        }
     }
     // A separator does nothing, not even the sound.
     sounds.clear();

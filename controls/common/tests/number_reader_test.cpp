@@ -22,8 +22,9 @@ TEST(NumberReader, WholeTextNumbers)
     for (const auto& c : cases) {
         const auto v = readNumber(QString::fromUtf8(c.text));
         EXPECT_EQ(v.has_value(), c.isNumber) << c.text;
-        if (v && c.isNumber)
+        if (v && c.isNumber) {
             EXPECT_DOUBLE_EQ(*v, c.value) << c.text;
+        }
     }
 }
 

@@ -37,8 +37,9 @@ TEST(CellInput, ReadsPlainNumbersFirstThenTheLocaleForm)
     for (const Case& c : cases) {
         const auto value = parseCellNumber(QString::fromUtf8(c.text), c.withLocale ? &greek : nullptr);
         EXPECT_EQ(value.has_value(), c.expected.has_value()) << c.text;
-        if (value && c.expected)
+        if (value && c.expected) {
             EXPECT_DOUBLE_EQ(*value, *c.expected) << c.text;
+        }
     }
     EXPECT_EQ(displayText(CellValue{1234.5}, greek), QStringLiteral("1234,5"));
     EXPECT_EQ(displayText(CellValue{QStringLiteral("1234.5")}, greek), QStringLiteral("1234.5"));
