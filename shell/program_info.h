@@ -1,15 +1,14 @@
 #pragma once
 // What the program says about itself: its title, version and the maker's web page
-// and contact address. The two addresses belong to the deployment and are set when
-// the program is configured (ZARMETI_WEB_PAGE, ZARMETI_CONTACT_MAIL).
+// and contact address. The version is the project's (CMakeLists.txt, through the
+// generated shell/program_version.h); the two addresses belong to the deployment
+// and are set when the program is configured (ZARMETI_WEB_PAGE, ZARMETI_CONTACT_MAIL).
+
+#include "shell/program_version.h"
 
 #include <QString>
 
 namespace program_info {
-
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 3;
-inline constexpr int kVersionRevision = 0;
 
 // The main window's caption (two blanks before the parenthesis).
 QString mainWindowTitle();
