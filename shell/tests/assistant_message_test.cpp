@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
 
@@ -57,7 +58,7 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
-int px(double twips) { return frmAssistantMessage::twipsToPixels(twips); }
+int px(double twipValue) { return twips::toPixels(twipValue); }
 
 QString shownText(QLabel* label)
 {
@@ -86,8 +87,8 @@ TEST_F(AssistantFixture, EmptyButtonTextGivesOneCentredOk)
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const QRectF g = box.twipsGeometry();
     EXPECT_DOUBLE_EQ(g.width(), 4800);
-    EXPECT_DOUBLE_EQ(g.left(), (screen.width() * 15.0 - g.width()) / 2);
-    EXPECT_DOUBLE_EQ(g.top(), (screen.height() * 15.0 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.left(), (twips::fromPixels(screen.width()) - g.width()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (twips::fromPixels(screen.height()) - g.height()) / 2);
     EXPECT_EQ(command(0)->x(), px(3240));
 }
 
@@ -186,7 +187,7 @@ TEST_F(AssistantFixture, LayoutFollowsTheContents)
     EXPECT_TRUE(command(2)->isHidden());
     EXPECT_EQ(field()->y(), px(630 + 375 + 30));
     EXPECT_EQ(field()->x(), px(3240));
-    const double labelsNeed = (label(0)->height() + label(1)->height()) * 15.0 + 210;
+    const double labelsNeed = twips::fromPixels(label(0)->height() + label(1)->height()) + 210;
     EXPECT_NEAR(box.twipsGeometry().height(), std::max(1035.0 + 300, labelsNeed) + 200, 15);
 
     // A long text makes the text label and the box taller; the buttons keep their tops.
