@@ -362,23 +362,20 @@ bool Splitter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != barWidget_)
         return QFrame::eventFilter(watched, event);
-    auto* mouse = static_cast<QMouseEvent*>(event);
-    switch (event->type()) {
-    case QEvent::MouseButtonPress:
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);  // only now known to be one
+    if (type == QEvent::MouseButtonPress) {
         if (mouse->button() == Qt::LeftButton && dragEnabled_)
             pressBar(mouse->position());
-        return true;
-    case QEvent::MouseMove:
+    } else if (type == QEvent::MouseMove) {
         if (mouse->buttons() == Qt::LeftButton && dragEnabled_ && dragging_)
             moveBar(mouse->position());
-        return true;
-    case QEvent::MouseButtonRelease:
-        if (mouse->button() == Qt::LeftButton && dragEnabled_ && dragging_)
-            releaseBar();
-        return true;
-    default:
-        return false;
+    } else if (mouse->button() == Qt::LeftButton && dragEnabled_ && dragging_) {
+        releaseBar();
     }
+    return true;
 }
 
 void Splitter::pressBar(const QPointF& /*offset*/)
