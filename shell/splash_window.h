@@ -4,6 +4,7 @@
 // Esc or Backspace), plays its closing sound and gives the main window its input
 // back. Until then the main window takes no input.
 
+#include <QPointer>
 #include <QWidget>
 
 class QLabel;
@@ -30,7 +31,9 @@ protected:
 private:
     void Form_Unload();
 
-    frmMain* mainWindow_;
+    // The main window may go first (a start that failed, a test): the splash then
+    // has nothing to enable.
+    QPointer<frmMain> mainWindow_;
     QTimer* timer_;
     QLabel* version_;
     bool unloaded_ = false;

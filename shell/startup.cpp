@@ -52,7 +52,12 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     frmMain* window = main.get();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
                      [window](QSessionManager&) { window->MDIForm_Unload(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] { window->MDIForm_Unload(); });
+    // The event loop has already ended when aboutToQuit comes: an exit asked for then
+    // would stay pending and end the next event loop at once (a later dialog's).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] {
+        window->setQuitOnUnload(false);
+        window->MDIForm_Unload();
+    });
     termination_signals::quitOnTerminationSignals();
     return main;
 }
