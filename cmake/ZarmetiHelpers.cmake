@@ -1,13 +1,15 @@
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
-# WIDGETS links the Qt test main (a QApplication on the offscreen platform);
-# otherwise GoogleTest's own main is used.
+# WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
+# testing/test_scope.h); otherwise GoogleTest's own main is used. Every test program
+# links zarmeti_test_support (testing/scoped_value.h, testing/greek_locale.h).
 function(zarmeti_add_tests)
   cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
   else()
@@ -16,7 +18,9 @@ function(zarmeti_add_tests)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    # One value each: a list would lose its ";" on the way to the discovered tests.
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8
+               TIMEOUT 300)
 endfunction()
 
 # zarmeti_add_benchmark(NAME <exe> SOURCES <files...> LIBS <targets...>)
