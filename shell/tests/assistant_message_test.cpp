@@ -17,6 +17,9 @@
 #include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
+#include "shell_test_support.h"
+#include "testing/scoped_value.h"
+#include "testing/test_scope.h"
 
 using messages::AssistantResult;
 
@@ -209,13 +212,14 @@ TEST_F(AssistantFixture, PlaysTheTypeAsItsSound)
 {
     std::vector<int> played;
     const auto previous = frmAssistantMessage::setSoundPlayer([&](int type) { played.push_back(type); });
+    ScopeExit restorePlayer([&] { frmAssistantMessage::setSoundPlayer(previous); });
     whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
     box.Assistant("", "a|b", 6, "", -1, -1);
-    ProgramSettings().Assistant_Sounds = false;
-    whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
-    box.Assistant("", "a|b", 5, "", -1, -1);
-    ProgramSettings().Assistant_Sounds = true;
-    frmAssistantMessage::setSoundPlayer(previous);
+    {
+        ScopedValue silent(ProgramSettings().Assistant_Sounds, false);
+        whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
+        box.Assistant("", "a|b", 5, "", -1, -1);
+    }
     EXPECT_EQ(played, std::vector<int>{6});
 }
 
@@ -244,9 +248,9 @@ TEST_F(AssistantFixture, DraggingTheLabelMovesTheBox)
 
 TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 {
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     std::vector<std::string> buttonTexts;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         auto* no = shown->findChild<QPushButton*>("Command(1)");
@@ -259,7 +263,7 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
     // The one box is reused and only hidden between calls.
     frmAssistantMessage* first = nullptr;
     for (int call = 0; call < 2; ++call) {
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&] {
             auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
             ASSERT_NE(shown, nullptr);
             if (!first)
@@ -269,18 +273,16 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
         });
         EXPECT_EQ(messages::Show_Assistant("", "x", 4), AssistantResult(0));
     }
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler({});
 }
 
 TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
 {
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     AssistantResult inner;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
         ASSERT_NE(outer, nullptr);
-        QTimer::singleShot(0, [&, outer] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&, outer] {
             auto* nested = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
             ASSERT_NE(nested, nullptr);
             EXPECT_NE(nested, outer);
@@ -293,6 +295,4 @@ TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
     });
     EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
     EXPECT_EQ(inner, AssistantResult(0));
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler({});
 }

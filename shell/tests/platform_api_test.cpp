@@ -5,6 +5,7 @@
 
 #include <QDialog>
 #include <QLocale>
+#include <QSoundEffect>
 #include <QTextBrowser>
 
 namespace {
@@ -22,10 +23,14 @@ TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
 
 TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
 {
-    platform_api::setSoundPlayer({});  // the real player
+    // The real player loads no sound for a missing file and tells the user nothing.
+    platform_api::setSoundPlayer({});
+    messages::ScopedAssistant noMessages;
+    const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
     platform_api::Play_Sound({}, 7);
     platform_api::Play_Sound(folder.filePath("nothing.wav"), 0);
-    SUCCEED();
+    EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore);
+    EXPECT_TRUE(noMessages.requests().empty());
 }
 
 TEST_F(PlatformApiTest, OnlyWebAndMailAddressesAreOpened)

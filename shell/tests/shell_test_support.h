@@ -3,12 +3,16 @@
 // program folder, recorded sounds, addresses and started programs, and windows
 // registered under every name the main window opens.
 
+#include "core/messages.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
+#include "shell/assistant_message.h"
 #include "shell/platform_api.h"
+#include "shell/splash_window.h"
 #include "shell/window_registry.h"
+#include "testing/test_scope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,6 +27,23 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// The program's message box as the one handler of messages for the scope; the
+// handler before it comes back at the end.
+class ScopedAssistantMessageBox {
+public:
+    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({})) { installAssistantMessageBox(); }
+    ~ScopedAssistantMessageBox()
+    {
+        unloadAssistantMessageBox();
+        messages::setAssistantHandler(std::move(previous_));
+    }
+    ScopedAssistantMessageBox(const ScopedAssistantMessageBox&) = delete;
+    ScopedAssistantMessageBox& operator=(const ScopedAssistantMessageBox&) = delete;
+
+private:
+    messages::AssistantHandler previous_;
+};
 
 // A computation window stand-in that records what the main window did with it.
 class RecordingWindow : public QWidget {
@@ -40,6 +61,7 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
         ASSERT_TRUE(folder.isValid());
         platform_api::setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
@@ -64,6 +86,9 @@ protected:
 
     void TearDown() override
     {
+        closeSplashWindows();
+        closeEmbeddedApplications();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         for (const QString& name : registered)
             window_registry::unregister(name);
         platform_api::setSoundPlayer(previousSound);
@@ -85,6 +110,24 @@ protected:
         }
     }
 
+    // Closes the splash windows that a start opened, as their timer would.
+    static void closeSplashWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmSplash*>(w))
+                splash->close();
+    }
+
+    // Whatever a test left open in the workbook and the drawing goes, so that the
+    // next start opens fresh documents.
+    static void closeEmbeddedApplications()
+    {
+        workbook_app::Application::instance().adopt(nullptr);
+        workbook_app::Shut_Down_Workbook();
+        cad::Application::instance().setPickSource(nullptr);
+        cad::End_Drawing_Application();
+    }
+
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }
 
     QString sound(int number) const { return platform_api::soundFile(number); }
@@ -99,13 +142,14 @@ protected:
     platform_api::SoundPlayer previousSound;
     platform_api::UrlOpener previousOpener;
     platform_api::ProgramStarter previousStarter;
+    bool quitOnLastWindowClosed = true;
 };
 
 // Chooses the item with that number in the next pop-up menu, or closes the menu
 // without a choice for 0.
 inline void chooseInNextPopUp(int number)
 {
-    QTimer::singleShot(0, [number] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [number] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;
