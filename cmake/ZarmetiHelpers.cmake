@@ -1,3 +1,23 @@
+# Where an installed program keeps its parts (cmake --install): the programs in one
+# folder of their own, since the main program finds its companions beside it, with
+# a link to the main program in bin/; the shared libraries in a folder of their
+# own; the help pages and sounds under share/. The desktop entry and the icon go
+# where the desktop's menu looks for them (resources/CMakeLists.txt).
+set(ZARMETI_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zarmeti)
+set(ZARMETI_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/zarmeti)
+set(ZARMETI_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zarmeti)
+file(RELATIVE_PATH ZARMETI_LIBRARIES_FROM_PROGRAMS
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zarmeti ${CMAKE_INSTALL_FULL_LIBDIR}/zarmeti)
+file(RELATIVE_PATH ZARMETI_DATA_FROM_PROGRAMS
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zarmeti ${CMAKE_INSTALL_FULL_DATADIR}/zarmeti)
+
+# zarmeti_install_program(<target>)
+# Installs a program into the programs' folder, where it finds the shared libraries.
+function(zarmeti_install_program TARGET)
+  set_target_properties(${TARGET} PROPERTIES INSTALL_RPATH "$ORIGIN/${ZARMETI_LIBRARIES_FROM_PROGRAMS}")
+  install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
+endfunction()
+
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
 # WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
@@ -38,7 +58,8 @@ endfunction()
 # Symbols are hidden by default (CMAKE_CXX_VISIBILITY_PRESET): a shared library
 # exports what its headers mark with <TARGET>_EXPORT, defined in the generated
 # header "<target>_export.h" (upper and lower case of the target's name, e.g.
-# TABULON_EXPORT from "tabulon_export.h"). Its file carries the program's version.
+# TABULON_EXPORT from "tabulon_export.h"). Its file carries the program's version,
+# and it is installed with the program.
 include(GenerateExportHeader)
 function(zarmeti_shared_library TARGET)
   string(TOLOWER ${TARGET} lower)
@@ -46,7 +67,8 @@ function(zarmeti_shared_library TARGET)
   generate_export_header(${TARGET} EXPORT_FILE_NAME ${dir}/${lower}_export.h)
   target_include_directories(${TARGET} PUBLIC ${dir})
   set_target_properties(${TARGET} PROPERTIES
-    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR})
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${TARGET} LIBRARY DESTINATION ${ZARMETI_LIBRARY_DIR} NAMELINK_SKIP)
 endfunction()
 
 # zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])

@@ -65,6 +65,8 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 int Main(QApplication& app)
 {
     app.setApplicationName(SettingsStore::programTitle());
+    // The desktop matches the windows with the installed menu entry zarmeti.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);
