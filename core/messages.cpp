@@ -12,6 +12,12 @@ AssistantHandler& installedHandler()
     return handler;
 }
 
+InputBoxHandler& installedInputBox()
+{
+    static InputBoxHandler handler;
+    return handler;
+}
+
 std::vector<std::string> splitItems(const std::string& text)
 {
     std::vector<std::string> items;
@@ -134,6 +140,36 @@ ScopedAssistant::ScopedAssistant(std::vector<AssistantResult> answers)
 ScopedAssistant::~ScopedAssistant()
 {
     setAssistantHandler(std::move(previous_));
+}
+
+InputBoxHandler setInputBoxHandler(InputBoxHandler handler)
+{
+    std::swap(installedInputBox(), handler);
+    return handler;
+}
+
+std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText)
+{
+    if (const auto& handler = installedInputBox())
+        return handler({prompt, title, defaultText});
+    return std::nullopt;
+}
+
+ScopedInputBox::ScopedInputBox(std::vector<std::optional<std::string>> answers)
+    : answers_(std::move(answers))
+{
+    previous_ = setInputBoxHandler([this](const InputBoxRequest& request) -> std::optional<std::string> {
+        requests_.push_back(request);
+        if (requests_.size() <= answers_.size())
+            return answers_[requests_.size() - 1];
+        return std::nullopt;
+    });
+}
+
+ScopedInputBox::~ScopedInputBox()
+{
+    setInputBoxHandler(std::move(previous_));
 }
 
 }  // namespace messages

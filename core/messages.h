@@ -8,6 +8,7 @@
 // and is shown through Show_Assistant as well.
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -84,6 +85,42 @@ private:
     AssistantHandler previous_;
     std::vector<AssistantResult> answers_;
     std::vector<AssistantRequest> requests_;
+};
+
+// ---- The platform's one-line input box
+
+// A prompt, a title and a proposed answer; the answer is the typed text, or nothing
+// when the user cancelled. The shell installs the real box at start; tests install a
+// scripted one (ScopedInputBox).
+struct InputBoxRequest {
+    std::string prompt;
+    std::string title;
+    std::string defaultText;
+};
+using InputBoxHandler = std::function<std::optional<std::string>(const InputBoxRequest&)>;
+
+// Installs the handler and returns the previous one.
+InputBoxHandler setInputBoxHandler(InputBoxHandler handler);
+
+// Asks through the installed handler; without one the answer is a cancel.
+std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText = {});
+
+// Installs a scripted input box for the lifetime of the object: each request gets the
+// next answer (then a cancel) and is recorded.
+class ScopedInputBox {
+public:
+    explicit ScopedInputBox(std::vector<std::optional<std::string>> answers = {});
+    ~ScopedInputBox();
+    ScopedInputBox(const ScopedInputBox&) = delete;
+    ScopedInputBox& operator=(const ScopedInputBox&) = delete;
+
+    const std::vector<InputBoxRequest>& requests() const { return requests_; }
+
+private:
+    InputBoxHandler previous_;
+    std::vector<std::optional<std::string>> answers_;
+    std::vector<InputBoxRequest> requests_;
 };
 
 }  // namespace messages

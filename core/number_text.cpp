@@ -282,4 +282,36 @@ bool Is_Number(std::string_view text)
     return Read_Number(text).has_value();
 }
 
+double Read_Leading_Number(std::string_view text)
+{
+    std::size_t start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    std::size_t i = start;
+    const std::size_t n = text.size();
+    if (i < n && (text[i] == '+' || text[i] == '-'))
+        ++i;
+    bool anyDigit = false;
+    for (; i < n && isDigit(text[i]); ++i)
+        anyDigit = true;
+    if (i < n && text[i] == '.')
+        for (++i; i < n && isDigit(text[i]); ++i)
+            anyDigit = true;
+    if (!anyDigit)
+        return 0;
+    // An exponent counts only when digits follow it.
+    std::size_t end = i;
+    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
+        std::size_t j = i + 1;
+        if (j < n && (text[j] == '+' || text[j] == '-'))
+            ++j;
+        if (j < n && isDigit(text[j])) {
+            while (j < n && isDigit(text[j]))
+                ++j;
+            end = j;
+        }
+    }
+    return Read_Number(text.substr(start, end - start)).value_or(0);
+}
+
 }  // namespace number_text

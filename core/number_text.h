@@ -53,4 +53,9 @@ std::optional<double> Read_Number(std::string_view text);
 // The numeric test: true exactly when Read_Number gives a value.
 bool Is_Number(std::string_view text);
 
+// The longest number at the start of the text (blanks before it skipped), read as
+// Read_Number reads it: "12abc" gives 12, "1e5x" 100000, "1e" 1; 0 when the text
+// does not begin with a number ("", "abc", "inf") or the number is too large.
+double Read_Leading_Number(std::string_view text);
+
 }  // namespace number_text

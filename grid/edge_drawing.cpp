@@ -1,5 +1,7 @@
 #include "grid/edge_drawing.h"
 
+#include <cstdlib>
+
 namespace edge_drawing {
 
 namespace {
@@ -37,7 +39,24 @@ void drawRing(const FillFn& fill, int x1, int y1, int x2, int y2, int inset, int
         fill(x2 - 1, y1, 1, h, c.bottomRight);
 }
 
+// Whether a colour can be told from the background: some channel differs clearly.
+bool standsOut(QRgb colour, QRgb background)
+{
+    constexpr int MinDifference = 48;
+    return std::abs(qRed(colour) - qRed(background)) >= MinDifference
+        || std::abs(qGreen(colour) - qGreen(background)) >= MinDifference
+        || std::abs(qBlue(colour) - qBlue(background)) >= MinDifference;
+}
+
 } // namespace
+
+void Draw_Check_Box_Frame(const FillFn& fill, int x1, int y1, int x2, int y2, QRgb background)
+{
+    const QRgb topLeft = standsOut(Shadow, background) ? Shadow : DarkShadow;
+    const QRgb bottomRight = standsOut(Highlight, background) ? Highlight : Shadow;
+    drawRing(fill, x1, y1, x2, y2, 0, AllSides, {topLeft, bottomRight});
+    drawRing(fill, x1, y1, x2, y2, 1, AllSides, {DarkShadow, Light});
+}
 
 void Draw_Edge(const FillFn& fill, int x1, int y1, int x2, int y2, int border, int sides)
 {

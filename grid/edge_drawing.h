@@ -26,6 +26,12 @@ using FillFn = std::function<void(int x, int y, int w, int h, QRgb rgb)>;
 // Draws the edge on the rectangle (x1, y1)–(x2, y2), right and bottom excluded.
 void Draw_Edge(const FillFn& fill, int x1, int y1, int x2, int y2, int border, int sides);
 
+// The frame of a check box on the rectangle (x1, y1)–(x2, y2): a sunken edge whose
+// outer ring stands out from the colour around the box. The classic ring (grey at the
+// top and left, white at the bottom and right) vanishes on a cell of its own colour,
+// so a side whose colour lies too close to the background is drawn darker instead.
+void Draw_Check_Box_Frame(const FillFn& fill, int x1, int y1, int x2, int y2, QRgb background);
+
 // The border of the grid control for a border style 0 … 7; others draw nothing.
 void Draw_Border_Style(const FillFn& fill, int width, int height, int style);
 

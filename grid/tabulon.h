@@ -31,6 +31,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QVariant>
+#include <functional>
 #include <optional>
 #include <type_traits>
 #include <vector>
@@ -223,6 +224,31 @@ public:
 
     // ---- Repaint and scrolling -------------------------------------------------------------
     void Refresh();   // clears the surface, redraws every visible cell, sizes the scroll bars
+    // The whole repaints that Refresh has made so far (tests and benchmarks count them).
+    quint64 RepaintCount() const { return m_repaintCount; }
+
+    // A repaint batch: while one is open, Refresh only marks the grid, and so do the
+    // per-cell look members and the look properties that call it; the end of the
+    // outermost batch repaints once, when something was marked. A host shading many
+    // cells opens one around the loop:
+    //     { tabulon::RepaintBatch batch(grid); for (...) grid.setCellBackColor(c, r, colour); }
+    // (Inline over the grid's own members, so that it needs no export of its own.)
+    class RepaintBatch {
+    public:
+        explicit RepaintBatch(tabulon& grid) : m_grid(&grid) { grid.BeginRepaintBatch(); }
+        // The grid may have gone with its window while the batch was open.
+        ~RepaintBatch()
+        {
+            if (m_grid)
+                m_grid->EndRepaintBatch();
+        }
+        RepaintBatch(const RepaintBatch&) = delete;
+        RepaintBatch& operator=(const RepaintBatch&) = delete;
+
+    private:
+        QPointer<tabulon> m_grid;
+    };
+    bool InRepaintBatch() const { return m_batchDepth > 0; }
     void HChange();   // LeftCol follows the horizontal bar
     void VChange();   // TopRow follows the vertical bar
     void DrawRow(qint32 lThisRow, qint32 Y, bool bDrawHeader = false);
@@ -309,6 +335,10 @@ protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
 
 private:
+    // -- repaint batches (tabulon_scrolling.cpp)
+    void BeginRepaintBatch();
+    void EndRepaintBatch();
+
     // -- model (tabulon_model.cpp)
     void applyRowCount(qint32 n);
     void applyColCount(qint32 n);
@@ -341,12 +371,16 @@ private:
     CellPos GetCellPos(qint32 row, qint32 col);
     void DrawCell(qint32 row, qint32 col, qint32 x, qint32 y, qint32 w, qint32 h);
     void DrawButtonCell(qint32 x, qint32 y, qint32 w, qint32 h, qint16 state);
-    void DrawCheckBox(qint32 x, qint32 y, bool checked);
+    void DrawCheckBox(qint32 x, qint32 y, qint32 size, bool checked, QRgb cellRgb);
+    std::function<void(int, int, int, int, QRgb)> surfaceFill();
     void DrawEdgeOnSurface(qint32 x1, qint32 y1, qint32 x2, qint32 y2, int border, int sides);
     void DrawCellText(const CellRecord& cell, qint32 row, qint32 col, const QString& text,
                       qint32 x, qint32 y, qint32 w, qint32 h);
     QString cellDisplayText(qint32 row, qint32 col) const;
     void PaintGrid(bool drawHeaderRow);
+    void UpdatePageSteps();
+    template <typename SizeOf>
+    qint32 spansThatFit(qint32 start, qint32 first, qint32 count, qint32 last, SizeOf sizeOf) const;
     void DrawGridLines(std::optional<qint32> r1 = {}, std::optional<qint32> c1 = {},
                        std::optional<qint32> r2 = {}, std::optional<qint32> c2 = {});
     void DrawRangeFrame(std::optional<qint32> r1 = {}, std::optional<qint32> c1 = {},
@@ -385,6 +419,7 @@ private:
     void storeEditorText();
     void EndEditorEdit(bool keepText, bool showCell);
     void CommitEdit();
+    void EndEditBeforeMove();
     void ToggleCheckBox();
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
@@ -467,7 +502,10 @@ private:
     quint8 m_cellGap = 1;
     qint32 m_drawnRight = 0, m_drawnBottom = 0;
     bool m_hScrollNeeded = false, m_vScrollNeeded = false;
-    qint32 m_pageCols = 0, m_pageRows = 0;
+    int m_batchDepth = 0;                  // open repaint batches
+    bool m_batchMarked = false;            // a Refresh was asked for inside them
+    quint64 m_repaintCount = 0;
+    qint32 m_pageCols = 0, m_pageRows = 0; // the bars' page steps, from the last repaint
 
     // -- constituent controls
     QScrollBar* scrVertical = nullptr;

@@ -53,6 +53,15 @@ void separator(QDialog* box)
     white->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
 }
 
+// The maker's three contact lines, one under the other: a label breaks lines at "\n"
+// only, so a bare carriage return would run them together.
+QString contactLines()
+{
+    return QStringList{QStringLiteral("Zarmeti"), QStringLiteral("Surveying software"),
+                       QStringLiteral("support through the program's web page")}
+        .join(QLatin1Char('\n'));
+}
+
 } // namespace
 
 namespace tabulon_about {
@@ -88,7 +97,7 @@ std::unique_ptr<QDialog> Make_About_Box(QWidget* parent)
           inTwips(1050, 990, 3885, 270), arial(8.25));
     label(box.get(), "lblLegal", QStringLiteral("Part of the surveying workbench"), inTwips(1035, 1350, 3885, 270),
           arial(8.25));
-    label(box.get(), "lblContact", QStringLiteral("Zarmeti\rSurveying software\rsupport through the program's web page"),
+    label(box.get(), "lblContact", contactLines(),
           inTwips(1035, 1665, 3885, 720), arial(8.25));
     separator(box.get());
     label(box.get(), "lblWarning",

@@ -200,12 +200,15 @@ tabulon::CellPos tabulon::GetCellPos(qint32 row, qint32 col)
 
 // ---- cells -------------------------------------------------------------------------------
 
+// Edges and frames land on the retained image through this fill.
+edge_drawing::FillFn tabulon::surfaceFill()
+{
+    return [this](int fx, int fy, int fw, int fh, QRgb rgb) { FillRgb(fx, fy, fw, fh, rgb); };
+}
+
 void tabulon::DrawEdgeOnSurface(qint32 x1, qint32 y1, qint32 x2, qint32 y2, int border, int sides)
 {
-    const edge_drawing::FillFn fill = [this](int fx, int fy, int fw, int fh, QRgb rgb) {
-        FillRgb(fx, fy, fw, fh, rgb);
-    };
-    edge_drawing::Draw_Edge(fill, x1, y1, x2, y2, border, sides);
+    edge_drawing::Draw_Edge(surfaceFill(), x1, y1, x2, y2, border, sides);
 }
 
 void tabulon::DrawButtonCell(qint32 x, qint32 y, qint32 w, qint32 h, qint16 state)
@@ -221,12 +224,19 @@ void tabulon::DrawButtonCell(qint32 x, qint32 y, qint32 w, qint32 h, qint16 stat
     }
 }
 
-void tabulon::DrawCheckBox(qint32 x, qint32 y, bool checked)
+// A check box of `size` pixels square. Its outer ring stands out from the cell
+// colour on every side, so the box never looks open on a white cell.
+void tabulon::DrawCheckBox(qint32 x, qint32 y, qint32 size, bool checked, QRgb cellRgb)
 {
-    FillRgb(x, y, CheckBoxSize, CheckBoxSize, 0xFFFFFFFF);
-    DrawEdgeOnSurface(x, y, x + CheckBoxSize, y + CheckBoxSize, edge_drawing::Sunken, edge_drawing::AllSides);
+    FillRgb(x, y, size, size, 0xFFFFFFFF);
+    edge_drawing::Draw_Check_Box_Frame(surfaceFill(), x, y, x + size, y + size, cellRgb);
     if (!checked)
         return;
+    constexpr qint32 SmallestTickedBox = 13; // the tick and the 2-pixel frame
+    if (size < SmallestTickedBox) {
+        FillRgb(x + 3, y + 3, size - 6, size - 6, Black);
+        return;
+    }
     // The tick: down three pixels from the left, then up to the right, 3 pixels thick.
     for (qint32 i = 0; i < 7; ++i) {
         const qint32 px = x + 4 + i;
@@ -254,20 +264,25 @@ void tabulon::DrawCell(qint32 row, qint32 col, qint32 x, qint32 y, qint32 w, qin
     if (!m_store.contains(col, row) || row > m_rows || col > m_cols)
         return;
     const CellRecord& cell = m_store.cell(col, row);
+    const qint32 cellBackColour = cell.BackColor < 0 ? m_backColor : cell.BackColor;
     if (cell.Style == 1) {
         if (m_fixedStyle == Fixed3D)
             DrawButtonCell(x, y, w + 1, h + 1, cell.Value);
         else
             FillArea(x, y, w, h, m_backColorFixed);
     } else {
-        FillArea(x, y, w, h, cell.BackColor < 0 ? m_backColor : cell.BackColor);
+        FillArea(x, y, w, h, cellBackColour);
     }
     const QString text = cellDisplayText(row, col);
     const bool dataCell = row != 0 && col != 0;
     const bool checkBoxColumn = size_t(col) < m_colMask.size() && m_colMask[size_t(col)] == CheckBoxMask;
     if (dataCell && checkBoxColumn) {
+        // The box stays inside its cell, one pixel below the top: a box reaching the
+        // grid line below would lose its bottom edge to the line (or to the next row's
+        // fill) drawn after it.
         const qint32 left = qint32(std::nearbyint(double(w) / 2.0 + x - 7));
-        DrawCheckBox(left, y + 1, text == QLatin1String("1"));
+        const qint32 size = std::min<qint32>(CheckBoxSize, h - 1);
+        DrawCheckBox(left, y + 1, size, text == QLatin1String("1"), rgbOf(cellBackColour));
         return;
     }
     if (text.isEmpty())
@@ -329,10 +344,6 @@ void tabulon::DrawRow(qint32 lThisRow, qint32 Y, bool)
         x += colW(c) + g;
         if (x > surfaceWidth() - 1) {
             m_hScrollNeeded = true;
-            if (m_pageCols == 0) {
-                m_pageCols = c - m_leftCol;
-                scrHorizontal->setPageStep(m_pageCols > 0 ? m_pageCols : 1);
-            }
             break;
         }
     }
@@ -384,11 +395,6 @@ void tabulon::PaintGrid(bool drawHeaderRow)
         DrawRow(r, y);
         y += rowH(r) + g;
         if (y > lastY || r == m_rows) {
-            if (m_pageRows == 0) {
-                m_pageRows = r - m_topRow - 1;
-                if (m_pageRows > 0)
-                    scrVertical->setPageStep(m_pageRows);
-            }
             m_drawnBottom = y - 1;
             break;
         }
@@ -415,7 +421,50 @@ void tabulon::PaintGrid(bool drawHeaderRow)
             ShowCurrentCell();
     }
     BuildColBoundaries();
+    UpdatePageSteps();
     endTextPainter();
+}
+
+// ---- page steps ----------------------------------------------------------------------------
+
+// How many spans from `first` on lie wholly between `start` and the pixel `last`, each
+// span sizeOf(i) wide with a gap after it; past `count` the spans repeat the last one,
+// so that the page stays a screenful near the end. At least 1.
+template <typename SizeOf>
+qint32 tabulon::spansThatFit(qint32 start, qint32 first, qint32 count, qint32 last, SizeOf sizeOf) const
+{
+    const qint32 g = m_cellGap;
+    qint32 pos = start;
+    qint32 fitted = 0;
+    for (qint32 i = first; i <= count; ++i) {
+        if (pos + sizeOf(i) - 1 > last)
+            return std::max(fitted, 1);
+        pos += sizeOf(i) + g;
+        ++fitted;
+    }
+    const qint32 step = sizeOf(std::max(count, 1)) + g;
+    const qint32 remaining = last - pos + 1;
+    if (step > 0 && remaining > 0)
+        fitted += (remaining + g) / step;
+    return std::max(fitted, 1);
+}
+
+// A click in a bar's trough moves by one page: the rows (columns) shown wholly, above
+// (left of) the other bar when that is shown. Recomputed at every repaint, so that the
+// page follows the grid's size, row heights and column widths.
+void tabulon::UpdatePageSteps()
+{
+    const bool hBar = m_hScrollNeeded || !scrHorizontal->isHidden();
+    const bool vBar = m_vScrollNeeded || !scrVertical->isHidden();
+    const qint32 g = m_cellGap;
+    const qint32 top = m_colHeader ? rowH(0) + g + 1 : 1;
+    const qint32 left = m_rowHeader ? colW(0) + g + 1 : 1;
+    const qint32 bottom = surfaceHeight() - 1 - (hBar ? scrHorizontal->height() : 0);
+    const qint32 right = surfaceWidth() - 1 - (vBar ? scrVertical->width() : 0);
+    m_pageRows = spansThatFit(top, m_topRow, m_rows, bottom, [this](qint32 r) { return rowH(r); });
+    m_pageCols = spansThatFit(left, m_leftCol, m_cols, right, [this](qint32 c) { return colW(c); });
+    scrVertical->setPageStep(m_pageRows);
+    scrHorizontal->setPageStep(m_pageCols);
 }
 
 // ---- lines and frames -------------------------------------------------------------------

@@ -326,6 +326,19 @@ void tabulon::CommitEdit()
     RedrawCurrentCell();
 }
 
+// The current cell is about to move under an open edit (a press elsewhere, or the host
+// setting Row or Col): the edit ends into the cell it was opened on, with its
+// AfterEdit, and the focus rectangle is back on that cell for the move to take off.
+void tabulon::EndEditBeforeMove()
+{
+    if (m_editInList)
+        HideLookupList(); // the list's closing ends its edit and redraws the cell
+    if (!m_editOpen)
+        return;
+    CommitEdit();
+    ShowCurrentCell();
+}
+
 // Hidden and sent to the back; a focus it had passes to the surface first, so that
 // it never wanders out of the control.
 void tabulon::hideEditor()

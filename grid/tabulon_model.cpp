@@ -197,6 +197,8 @@ void tabulon::setCols(qint32 n)
 void tabulon::setRow(qint32 v)
 {
     checkRow(v, "Row");
+    if (v != m_row)
+        EndEditBeforeMove();
     ShowCurrentCell();
     m_row = v;
     ShowCurrentCell();
@@ -205,6 +207,8 @@ void tabulon::setRow(qint32 v)
 void tabulon::setCol(qint32 v)
 {
     checkCol(v, "Col");
+    if (v != m_col)
+        EndEditBeforeMove();
     ShowCurrentCell();
     m_col = v;
     ShowCurrentCell();

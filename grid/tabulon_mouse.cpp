@@ -181,10 +181,7 @@ void tabulon::DoMouseDown(qint16 Button, qint16 Shift, float X, float Y)
         m_headerClick = r < 1 || c < 1;
         // Whatever the press does, an open edit ends first with its text kept, while
         // the current cell is still the edited one.
-        if (m_editOpen) {
-            CommitEdit();
-            ShowCurrentCell();
-        }
+        EndEditBeforeMove();
         if (r >= 1 && c >= 1)
             PressOnDataCell(Button, Shift, r, c);
         else if (r >= 0 && c >= 0 && !leftWithShift(Button, Shift))

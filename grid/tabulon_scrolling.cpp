@@ -46,6 +46,11 @@ void tabulon::resizeEvent(QResizeEvent* e)
 
 void tabulon::Refresh()
 {
+    if (m_batchDepth > 0) {
+        m_batchMarked = true;
+        return;
+    }
+    ++m_repaintCount;
     layoutParts();
     m_surface.fill(SurfaceGrey);
     m_cellGap = m_showGrid ? 1 : 0;
@@ -66,6 +71,7 @@ void tabulon::Refresh()
     } else {
         scrHorizontal->hide();
     }
+    UpdatePageSteps(); // with the bars as they are now shown
     refreshSurface();
 }
 
@@ -172,4 +178,20 @@ void tabulon::changeEvent(QEvent* e)
         }
     }
     QAbstractScrollArea::changeEvent(e);
+}
+
+// ---- repaint batches ---------------------------------------------------------------------
+
+void tabulon::BeginRepaintBatch()
+{
+    ++m_batchDepth;
+}
+
+// The end of the outermost batch repaints, when a repaint was asked for inside it.
+void tabulon::EndRepaintBatch()
+{
+    if (m_batchDepth == 0 || --m_batchDepth > 0 || !m_batchMarked)
+        return;
+    m_batchMarked = false;
+    Refresh();
 }

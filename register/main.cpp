@@ -1,10 +1,14 @@
-#include <cstdio>
+#include "register/register_window.h"
 
-// The registration window is not part of this build. The main program starts this
-// file from its Help menu and ignores the outcome; it says so on the error output
-// and ends with a failure code rather than pretending that anything was sent.
-int main()
+#include <QApplication>
+
+// The registration program: one window; whatever way it ends, the program ends.
+int main(int argc, char** argv)
 {
-    std::fputs("register: registration is not available in this build\n", stderr);
-    return 1;
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false); // the window says when it has unloaded
+    frmRegister window(frmRegister::Services::System());
+    QObject::connect(&window, &frmRegister::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    window.show();
+    return app.exec();
 }

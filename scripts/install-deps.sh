@@ -7,6 +7,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev liborcus-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # the update program's FTP tests run a loopback FTP server
+  python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources
   locales xvfb xauth fonts-dejavu-core
   # the test command: a second build with the sanitizers under Clang, and its

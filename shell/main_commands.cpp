@@ -1,43 +1,25 @@
 #include "shell/main_commands.h"
 
+#include "shell/helpers/window_names.h"
+
 namespace main_commands {
 namespace {
 
 using K = CommandKind;
+using window_contract::OpeningFlag;
 
 const QString kSep = QStringLiteral("-");
 
 Command none() { return {}; }
-Command newWindow(const QString& w) { return {K::NewWindow, w, {}, 0}; }
-Command newFlagged(const QString& w, const QString& flag) { return {K::NewWindow, w, flag, 0}; }
+Command newWindow(const QString& w) { return {K::NewWindow, w, OpeningFlag::None, 0}; }
+Command newFlagged(const QString& w, OpeningFlag flag) { return {K::NewWindow, w, flag, 0}; }
 Command askVertices(const QString& w) { return {K::NewWindowAskVertices, w, {}, 0}; }
 Command single(const QString& w) { return {K::SingleWindow, w, {}, 0}; }
 Command modal(const QString& w) { return {K::ModalWindow, w, {}, 0}; }
 Command toggle(int band) { return {K::ToggleBand, {}, {}, band}; }
 Command simple(K kind) { return {kind, {}, {}, 0}; }
 
-const QString wCalculator = QStringLiteral("frmCalculator");
-const QString wCad = QStringLiteral("frmAutoCAD");
-const QString wOptions = QStringLiteral("frmΕπιλογές");
-const QString wAThem = QStringLiteral("frmΑΘεμ");
-const QString wBThem = QStringLiteral("frmΒΘεμ");
-const QString wGThem = QStringLiteral("frmΓΘεμ");
-const QString wForward = QStringLiteral("frmΕμπροσθοτομία");
-const QString wResection = QStringLiteral("frmΟπισθοτομία");
-const QString wLineFit = QStringLiteral("frmΣυν_Ευθεία");
-const QString wParallelFit = QStringLiteral("frmΣυν_Παράλ");
-const QString wPerpendicularFit = QStringLiteral("frmΣυν_Κάθετες");
-const QString wCircleFit = QStringLiteral("frmΣυν_Κύκλος");
-const QString wMultiForward = QStringLiteral("frmΣυνορθώσειςΕμπροσθ");
-const QString wMultiResection = QStringLiteral("frmΣυνορθώσειςΟπισθ");
-const QString wLevelling = QStringLiteral("frmΧωροσταθμικό");
-const QString wTraverse = QStringLiteral("frmΌδευση");
-const QString wLines = QStringLiteral("frmΑναλυτική");
-const QString wPoints = QStringLiteral("frmΣημεία");
-const QString wCircle3 = QStringLiteral("frmΚύκλος3");
-const QString wAreas = QStringLiteral("frmΕμβαδά");
-const QString wBlock = QStringLiteral("frmΤετράγωνο");
-const QString wAbout = QStringLiteral("frmAbout");
+using namespace window_names;
 
 MenuItem item(int number, const char* caption, int parent, const char* help, int icon, Command command,
               const char* status = nullptr)
@@ -53,11 +35,11 @@ std::vector<MenuItem> buildMenuBar()
 {
     std::vector<MenuItem> m;
     m.push_back(item(1, "&Εργαλεία", 0, "", -1, none()));
-    m.push_back(item(2, "&Πράξεις", 1, "Ζαρμέτη μαθηματικών πράξεων", 12, newWindow(wCalculator),
+    m.push_back(item(2, "&Πράξεις", 1, "Ζαρμέτη μαθηματικών πράξεων", 12, newWindow(frmCalculator),
                      "Εκτέλεση μαθηματικών πράξεων"));
     m.push_back(item(3, "&Εργαλεία AutoCAD", 1, "Εργαλεία : Ραπορτάρισμα, Λήψη στοιχείων, Κάνναβος, Σχεδίαση", 5,
-                     single(wCad)));
-    m.push_back(item(4, "&Ρυθμίσεις...", 1, "Πίνακας Επιλογών", 6, single(wOptions)));
+                     single(frmAutoCAD)));
+    m.push_back(item(4, "&Ρυθμίσεις...", 1, "Πίνακας Επιλογών", 6, single(frmΕπιλογές)));
     m.push_back(item(5, "&Μπαρες", 1, "", -1, none()));
     m.push_back(separator(6, 1));
     m.push_back(item(7, "&Έξοδος", 1, "Κλείσιμο της εφαρμογής", -1, simple(K::Exit)));
@@ -69,48 +51,48 @@ std::vector<MenuItem> buildMenuBar()
     m.push_back(item(13, "&Εμφάνιση Ετικετών", 5, "", -1, none()));
     m.push_back(item(14, "&Τοπογραφία", 0, "", -1, none()));
     m.push_back(item(15, "&Α' Θεμελιώδες", 14,
-                     "A' Θεμελιώδες Πρόβλημα της Τοπογραφίας : Υπολογισμός Νέου Σημείου", -1, newWindow(wAThem)));
+                     "A' Θεμελιώδες Πρόβλημα της Τοπογραφίας : Υπολογισμός Νέου Σημείου", -1, newWindow(frmΑΘεμ)));
     m.push_back(item(16, "&Β' Θεμελιώδες", 14,
                      "Β' Θεμελιώδες Πρόβλημα της Τοπογραφίας : Υπολογισμός Γωνίας Διεύθυνσης", -1,
-                     newWindow(wBThem)));
+                     newWindow(frmΒΘεμ)));
     m.push_back(item(17, "&Γ' Θεμελιώδες", 14,
-                     "Γ' Θεμελιώδες Πρόβλημα της Τοπογραφίας : Μεταφορά Γωνίας Διεύθυνσης", -1, newWindow(wGThem)));
+                     "Γ' Θεμελιώδες Πρόβλημα της Τοπογραφίας : Μεταφορά Γωνίας Διεύθυνσης", -1, newWindow(frmΓΘεμ)));
     m.push_back(separator(18, 14));
     m.push_back(item(19, "Ε&μπροσθοτομία", 14,
                      "Υπολογισμός Γωνιακής ή Πλευρικής Εμπροσθοτομίας (Υπολογισμός Απρόσιτου Σημείου)", -1,
-                     newWindow(wForward)));
+                     newWindow(frmΕμπροσθοτομία)));
     m.push_back(item(20, "&Οπισθοτομία", 14,
                      "Υπολογισμός Οπισθοτομίας (Υπολογισμός Σημείου Στάσης από απρόσιτα Τριγωνομετρικά)", -1,
-                     newWindow(wResection)));
+                     newWindow(frmΟπισθοτομία)));
     m.push_back(item(21, "&Συνόρθωση...", 0, "", -1, none()));
     m.push_back(item(22, "&Ευθείας", 21, "Βέλτιστη Προσαρμογή Ευθείας σε Σημεία. Συνόρθωση", 0,
-                     newWindow(wLineFit)));
+                     newWindow(frmΣυν_Ευθεία)));
     m.push_back(item(23, "2 &Παράλληλων Ευθειών", 21,
-                     "Βέλτιστη Προσαρμογή 2 Παράλληλων Ευθειών σε Σημεία. Συνόρθωση", 1, newWindow(wParallelFit)));
+                     "Βέλτιστη Προσαρμογή 2 Παράλληλων Ευθειών σε Σημεία. Συνόρθωση", 1, newWindow(frmΣυν_Παράλ)));
     m.push_back(item(24, "2 &Κάθετων Ευθειών", 21, "Βέλτιστη Προσαρμογή 2 Κάθετων Ευθειών σε Σημεία. Συνόρθωση",
-                     2, newWindow(wPerpendicularFit)));
+                     2, newWindow(frmΣυν_Κάθετες)));
     m.push_back(separator(25, 21));
-    m.push_back(item(26, "Κύκ&λου", 21, "Βέλτιστη Προσαρμογή Κύκλου Σημεία. Συνόρθωση", 3, newWindow(wCircleFit)));
+    m.push_back(item(26, "Κύκ&λου", 21, "Βέλτιστη Προσαρμογή Κύκλου Σημεία. Συνόρθωση", 3, newWindow(frmΣυν_Κύκλος)));
     m.push_back(separator(27, 21));
     m.push_back(item(28, "Ε&μπροσθοτομία", 21, "Συνόρθωση Πολλαπλής Εμπροσθοτομίας με γωνίες", -1,
-                     newWindow(wMultiForward)));
+                     newWindow(frmΣυνορθώσειςΕμπροσθ)));
     m.push_back(item(29, "&Οπισθοτομία", 21, "Συνόρθωση Πολλαπλής Οπισθοτομίας με γωνίες ή αποστάσεις", -1,
-                     newWindow(wMultiResection)));
+                     newWindow(frmΣυνορθώσειςΟπισθ)));
     m.push_back(separator(30, 21));
     m.push_back(item(31, "&Χωροσταθμικού Δικτύου", 21, "Συνόρθωση Χωροσταθμικού Δικτύου", 4,
-                     askVertices(wLevelling)));
-    m.push_back(item(32, "Ό&δευσης", 21, "Συνόρθωση Όδευσης", -1, askVertices(wTraverse)));
+                     askVertices(frmΧωροσταθμικό)));
+    m.push_back(item(32, "Ό&δευσης", 21, "Συνόρθωση Όδευσης", -1, askVertices(frmΌδευση)));
     m.push_back(item(33, "&Αναλυτ.Γεωμετρία", 0, "", -1, none()));
-    m.push_back(item(34, "&Ευθείες", 33, "Αναλυτική Γεωμετρία : Υπολογισμοί ευθειών", 7, newWindow(wLines)));
-    m.push_back(item(35, "&Σημεία", 33, "Αναλυτική Γεωμετρία : Υπολογισμοί σημείων", -1, newWindow(wPoints)));
+    m.push_back(item(34, "&Ευθείες", 33, "Αναλυτική Γεωμετρία : Υπολογισμοί ευθειών", 7, newWindow(frmΑναλυτική)));
+    m.push_back(item(35, "&Σημεία", 33, "Αναλυτική Γεωμετρία : Υπολογισμοί σημείων", -1, newWindow(frmΣημεία)));
     m.push_back(item(36, "&Κύκλος από 3 σημεία", 33, "Υπολογισμός εξίσωσης κύκλου που διέρχεται από τρια σημεία",
-                     8, newWindow(wCircle3)));
+                     8, newWindow(frmΚύκλος3)));
     m.push_back(item(37, "Εμ&βαδά", 33,
                      "Υπολογισμός εμβαδού πολυγώνου από τις κορυφές του (με πολικές ή ορθογώνιες συντετ/νες", -1,
-                     newWindow(wAreas)));
+                     newWindow(frmΕμβαδά)));
     m.push_back(separator(38, 33));
     m.push_back(item(39, "Ζαρμέτη &Τετραγώνου", 33,
-                     "Ζαρμέτη οικοδομικού τετραγώνου με μεθόδους αναλυτικής γεωμετρίας", -1, newWindow(wBlock)));
+                     "Ζαρμέτη οικοδομικού τετραγώνου με μεθόδους αναλυτικής γεωμετρίας", -1, newWindow(frmΤετράγωνο)));
     m.push_back(item(40, "&Βοήθεια", 0, "", -1, none()));
     m.push_back(item(41, "Περιε&χόμενα", 40, "Περιεχόμενα ηλεκτρονικής βοήθειας", 9, simple(K::HelpContents)));
     m.push_back(separator(42, 40));
@@ -125,7 +107,7 @@ std::vector<MenuItem> buildMenuBar()
                      "Αυτόματη αναζήτηση στο Internet για νεότερη έκδοση της εφαρμογής.", -1,
                      simple(K::UpdateSearch)));
     m.push_back(separator(47, 40));
-    m.push_back(item(48, "&Πληροφορίες", 40, "Πληροφορίες για την εφαρμογή 'Ζαρμέτη'", -1, modal(wAbout)));
+    m.push_back(item(48, "&Πληροφορίες", 40, "Πληροφορίες για την εφαρμογή 'Ζαρμέτη'", -1, modal(frmAbout)));
     // Items 12 and 13 cannot be chosen.
     m[11].enabled = false;
     m[12].enabled = false;
@@ -148,7 +130,7 @@ std::array<std::vector<ToolbarButton>, 4> buildToolbars()
         button(3, "Γ' Θεμελιώδες Πρόβλημα - Μεταφορά Γωνίας G", 2, commandOf(17)),
         button(5, "Γωνιακή Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου", 3, commandOf(19)),
         button(6, "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου", 4,
-               newFlagged(wForward, QStringLiteral("ΆνοιγμαΕμπρΜεΠλευρική"))),
+               newFlagged(frmΕμπροσθοτομία, OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική)),
         button(7, "Οπισθοτομία - Εκμετάλλευση Απρόσιτων Τριγων/κών", 5, commandOf(20)),
     };
     t[1] = {
@@ -158,7 +140,7 @@ std::array<std::vector<ToolbarButton>, 4> buildToolbars()
         button(4, "Βέλτιστη Προσαρμογή Σημείων σε Κύκλο", 3, commandOf(26)),
         button(6, "Πολλαπλή Εμπροσθοτομία με Γωνίες", 4, commandOf(28)),
         button(7, "Πολλαπλή Οπισθοτομία με Γωνίες", 5,
-               newFlagged(wMultiResection, QStringLiteral("ΆνοιγμαΠολΟπισθΜεγωνιακή"))),
+               newFlagged(frmΣυνορθώσειςΟπισθ, OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή)),
         button(8, "Πολλαπλή Οπισθοτομία με Αποστάσεις", 6, commandOf(29)),
         button(10, "Συνόρθωση Χωροσταθμικού Δικτύου", 7, commandOf(31)),
         button(11, "Συνόρθωση Όδευσης", 8, commandOf(32)),
@@ -232,8 +214,14 @@ const std::array<Band, 5>& bands()
 
 const std::array<QString, 4>& bandPopUpCaptions()
 {
-    static const std::array<QString, 4> captions{QStringLiteral("&Τοπογραφία"), QStringLiteral("&Συνορθώσεις"),
-                                                 QStringLiteral("&Αναλ.Γεωμετρία"), QStringLiteral("&Εργαλεία")};
+    // The bands' own captions with an access key, so that the menu and the band bar
+    // always name a band alike.
+    static const std::array<QString, 4> captions = [] {
+        std::array<QString, 4> list;
+        for (std::size_t k = 0; k < list.size(); ++k)
+            list[k] = QLatin1Char('&') + bands()[k + 1].caption;
+        return list;
+    }();
     return captions;
 }
 

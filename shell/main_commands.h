@@ -3,6 +3,8 @@
 // numbered items, the four toolbars, the bands that hold them, the band bar's
 // context menu and the grid context menu.
 
+#include "shell/helpers/window_contract.h"
+
 #include <QString>
 #include <array>
 #include <vector>
@@ -27,7 +29,7 @@ enum class CommandKind {
 struct Command {
     CommandKind kind = CommandKind::None;
     QString window;  // the window's name, for the window commands
-    QString flag;    // a public flag set on the new instance before it is shown
+    window_contract::OpeningFlag flag = window_contract::OpeningFlag::None;  // set on the new instance before it is shown
     int band = 0;    // the band of ToggleBand
 };
 

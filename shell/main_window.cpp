@@ -3,6 +3,9 @@
 #include "controls/common/twips.h"
 #include "platform/settings/settings_store.h"
 #include "shell/glyph_icons.h"
+#include "shell/helpers/grid_helpers.h"
+#include "shell/helpers/result_menus.h"
+#include "shell/helpers/window_contract.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"
 #include "shell/platform_api.h"
@@ -17,6 +20,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
 #include <QStatusBar>
@@ -77,6 +81,7 @@ void frmMain::buildToolbars()
         toolbar->setMouseTracking(true);
         toolbar->installEventFilter(this);
         toolbar->hide();  // the band bar appears when the settings have been read
+        addBandCaption(toolbar, band);
         const auto images = imagesOf(main_commands::toolbarImageGlyphs(t));
         int position = 1;
         for (const auto& button : main_commands::toolbarButtons(t)) {
@@ -92,6 +97,16 @@ void frmMain::buildToolbars()
         }
         toolbars_[static_cast<std::size_t>(t)] = toolbar;
     }
+}
+
+// The band's caption at its start, as the band bar shows it; it is hidden and shown
+// with its band. The toolbar's title carries it too, for styles that draw titles.
+void frmMain::addBandCaption(QToolBar* toolbar, const main_commands::Band& band)
+{
+    auto* caption = new QLabel(band.caption, toolbar);
+    caption->setObjectName(QStringLiteral("BandCaption(%1)").arg(band.number));
+    caption->setContentsMargins(4, 0, 6, 0);
+    toolbar->addWidget(caption);
 }
 
 void frmMain::buildStatusBar()
@@ -114,6 +129,7 @@ void frmMain::MDIForm_Load()
     placeLogo();
     LoadSettings();
     Build_Menus();
+    Install_Window_Helpers();
     QCoreApplication::processEvents();
     menuBar()->setObjectName(QStringLiteral("c_Menu_Toolbar"));
     menuBar()->installEventFilter(this);
@@ -190,6 +206,68 @@ void frmMain::Build_Menus()
     gridPopUp_->setImageList(imagesOf(main_commands::gridPopUpImageGlyphs()));
     for (const auto& item : main_commands::gridPopUpItems())
         gridPopUp_->AddItem(item.caption, {}, 0, item.icon);
+
+    Build_Result_Menus();
+}
+
+void frmMain::Build_Result_Menus()
+{
+    // Items named as a control array, "mnuPoint_Place(0)" …, with their index as data.
+    const auto makeMenu = [this](const QString& name, const QString& title, const QString& itemName,
+                                 const QStringList& captions, const std::function<void(int)>& handler) {
+        auto* menu = new QMenu(title, this);
+        menu->setObjectName(name);
+        for (int index = 0; index < captions.size(); ++index) {
+            QAction* action = menu->addAction(captions[index]);
+            action->setObjectName(captions.size() > 1 ? QStringLiteral("%1(%2)").arg(itemName).arg(index) : itemName);
+            action->setData(index);
+            connect(action, &QAction::triggered, this, [handler, index] { handler(index); });
+        }
+        return menu;
+    };
+    using namespace result_menus;
+    mnuPointPlace1_ = makeMenu(QStringLiteral("mnuPoint_Place1"), kPointMenuTitle, QStringLiteral("mnuPoint_Place"),
+                               {kPointMenuItems[0], kPointMenuItems[1]}, [this](int i) { mnuPoint_Place_Click(i); });
+    mnuLine1_ = makeMenu(QStringLiteral("mnuLine1"), kLineMenuTitle, QStringLiteral("mnuLine"),
+                         {kLineMenuItems[0], kLineMenuItems[1]}, [this](int i) { mnuLine_Click(i); });
+    mnuDrawCircle1_ = makeMenu(QStringLiteral("mnuDraw_Circle1"), kCircleMenuTitle, QStringLiteral("mnuDraw_Circle"),
+                               {kCircleMenuItem}, [this](int) { mnuDraw_Circle_Click(); });
+}
+
+void frmMain::Install_Window_Helpers()
+{
+    const QPointer<frmMain> self(this);
+    mnΠεριβάλλον::Install_Grid_Menu([self](const QPoint& globalPos) {
+        return self ? self->showGridPopUp(globalPos) : 0;
+    });
+    mnΠεριβάλλον::Install_Result_Menus([self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
+        if (self)
+            self->popUpResultMenu(menu, globalPos);
+    });
+}
+
+void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos)
+{
+    QMenu* shown = menu == mnΠεριβάλλον::ResultMenu::Point  ? mnuPointPlace1_
+                   : menu == mnΠεριβάλλον::ResultMenu::Line ? mnuLine1_
+                                                            : mnuDrawCircle1_;
+    if (shown)
+        shown->exec(globalPos);
+}
+
+void frmMain::mnuPoint_Place_Click(int Index)
+{
+    result_menus::mnuPoint_Place_Click(static_cast<std::int16_t>(Index));
+}
+
+void frmMain::mnuLine_Click(int Index)
+{
+    result_menus::mnuLine_Click(static_cast<std::int16_t>(Index));
+}
+
+void frmMain::mnuDraw_Circle_Click()
+{
+    result_menus::mnuDraw_Circle_Click();
 }
 
 void frmMain::m_Menus_Click(int item)
@@ -229,7 +307,7 @@ void frmMain::runCommand(const Command& command)
         break;
     case CommandKind::NewWindowAskVertices:
         if (QWidget* window = openWindow(command))
-            QMetaObject::invokeMethod(window, "AskForVertices");
+            window_contract::Ask_For_Vertices(window);
         break;
     case CommandKind::SingleWindow:
         showSingleWindow(command.window);
@@ -260,12 +338,27 @@ void frmMain::runCommand(const Command& command)
 
 QWidget* frmMain::openWindow(const Command& command)
 {
-    QWidget* window = window_registry::createWindow(command.window, this);
+    QWidget* window = createRegisteredWindow(command.window);
     if (!window)
         return nullptr;
-    if (!command.flag.isEmpty())
-        window->setProperty(command.flag.toUtf8().constData(), true);
+    window_contract::Open_With_Flag(window, command.flag);
     showChild(window);
+    return window;
+}
+
+QWidget* frmMain::Open_Window(const QString& name)
+{
+    Command command;
+    command.kind = CommandKind::NewWindow;
+    command.window = name;
+    return openWindow(command);
+}
+
+QWidget* frmMain::createRegisteredWindow(const QString& name)
+{
+    QWidget* window = window_registry::createWindow(name, this);
+    if (!window)
+        window_contract::Log_Unregistered_Window(name);
     return window;
 }
 
@@ -287,7 +380,7 @@ void frmMain::showSingleWindow(const QString& name)
 {
     QPointer<QWidget>& window = singleWindows_[name];
     if (!window) {
-        window = window_registry::createWindow(name, this);
+        window = createRegisteredWindow(name);
         if (!window)
             return;
         showChild(window);
@@ -305,7 +398,7 @@ void frmMain::showSingleWindow(const QString& name)
 
 void frmMain::showModalWindow(const QString& name)
 {
-    QWidget* window = window_registry::createWindow(name, this);
+    QWidget* window = createRegisteredWindow(name);
     if (!window)
         return;
     if (auto* dialog = qobject_cast<QDialog*>(window)) {

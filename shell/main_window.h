@@ -6,6 +6,7 @@
 
 #include "core/mailbox.h"
 #include "core/popup_point.h"
+#include "shell/helpers/result_offer.h"
 #include "shell/main_commands.h"
 #include "shell/settings_io.h"
 
@@ -16,6 +17,7 @@
 #include <functional>
 
 class QLabel;
+class QMenu;
 class QMdiArea;
 class QToolBar;
 class NumberedMenu;
@@ -52,8 +54,22 @@ public:
     void m_Menus_ItemHighlight(int item, bool enabled, bool separator);
     // Shows the band bar's context menu at the point (global) and runs the choice.
     void CoolBar_MouseUp(const QPoint& globalPos);
+    // Opens a new instance of the registered window in the workspace, as its menu
+    // command does; nullptr (and logged) when none is registered under the name.
+    QWidget* Open_Window(const QString& name);
     // Shows the grid context menu at the point (global): the chosen item, 0 for none.
     int showGridPopUp(const QPoint& globalPos);
+
+    // The result menus, hidden and used only as pop-ups. Their handlers read
+    // PopUp_Point; the CAD tools window calls the first two directly.
+    QMenu* mnuPoint_Place1() const { return mnuPointPlace1_; }
+    QMenu* mnuLine1() const { return mnuLine1_; }
+    QMenu* mnuDraw_Circle1() const { return mnuDrawCircle1_; }
+    void mnuPoint_Place_Click(int Index);
+    void mnuLine_Click(int Index);
+    // Pops up the result menu of that form at the point (global) and returns when it
+    // has closed; the chosen item's handler has run by then.
+    void popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos);
 
     // Public values that other windows hand over.
     PopUpValue& PopUp_Point() { return ::PopUp_Point(); }
@@ -82,13 +98,20 @@ protected:
 
 private:
     void buildToolbars();
+    void addBandCaption(QToolBar* toolbar, const main_commands::Band& band);
     void buildStatusBar();
     void LoadSettings();
     void SaveSettings();
     void applyBandLayout(const settings_io::BandBarLayout& layout);
     void Build_Menus();
+    void Build_Result_Menus();
+    // What the window helpers need of this window: the grid menu and the result menus.
+    void Install_Window_Helpers();
+    void mnuDraw_Circle_Click();
     void runCommand(const main_commands::Command& command);
     QWidget* openWindow(const main_commands::Command& command);
+    // A new instance of the registered window; nullptr (and logged) when none is.
+    QWidget* createRegisteredWindow(const QString& name);
     void showChild(QWidget* window);
     void showSingleWindow(const QString& name);
     void showModalWindow(const QString& name);
@@ -105,6 +128,9 @@ private:
     NumberedMenu* menus_ = nullptr;
     NumberedMenu* toolbarPopUp_ = nullptr;
     NumberedMenu* gridPopUp_ = nullptr;
+    QMenu* mnuPointPlace1_ = nullptr;
+    QMenu* mnuLine1_ = nullptr;
+    QMenu* mnuDrawCircle1_ = nullptr;
     QHash<QString, QPointer<QWidget>> singleWindows_;
     std::function<void()> unloadMessageBox_;
     std::function<bool()> exitQuestion_;

@@ -31,8 +31,7 @@ protected:
 private:
     void Form_Unload();
 
-    // The main window may go first (a start that failed, a test): the splash then
-    // has nothing to enable.
+    // The main window may go first (an end before the splash has closed).
     QPointer<frmMain> mainWindow_;
     QTimer* timer_;
     QLabel* version_;

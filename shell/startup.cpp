@@ -3,8 +3,10 @@
 #include "platform/settings/settings_store.h"
 #include "shell/assistant_message.h"
 #include "shell/embedded_applications.h"
+#include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
+#include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
 
@@ -24,9 +26,11 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents();
+    program_windows::Register_Program_Windows();
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);
+    program_windows::Install_Frame_Hooks(*main);
 
     auto* splash = new frmSplash(main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -70,6 +74,7 @@ int Main(QApplication& app)
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);
+    installInputBox(main.get());
     return app.exec();
 }
 

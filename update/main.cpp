@@ -1,20 +1,26 @@
 #include <QApplication>
-#include <QMessageBox>
-#include <cstdio>
+#include <QTextStream>
 
-// The update program is driven by the main program, which hands it the version to
-// compare and the addresses to look at. Started on its own it refuses, as it always
-// has. The update check itself is not part of this build: given arguments, it says
-// so on the error output and ends with a failure code, so that no caller takes its
-// silence for "no newer version".
+#include "update/connection_detect.h"
+#include "update/kupdate_program.h"
+
+// kupdate: started by the main program with the update request, it looks for a newer
+// version and shows the outcome in its window; "--connection-state" prints the
+// machine's connection state. Started by hand it refuses.
 int main(int argc, char** argv)
 {
-    if (argc > 1) {
-        std::fputs("kupdate: the update check is not available in this build\n", stderr);
-        return 2;
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const kupdate_program::Command command = kupdate_program::parseCommand(arguments);
+
+    if (command.mode == kupdate_program::Mode::ConnectionState) {
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout);
+        return kupdate_program::printConnectionState(out, ConnectionDetect());
     }
     QApplication app(argc, argv);
-    QMessageBox::information(nullptr, QStringLiteral("KUpdate"),
-                             QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"));
-    return 0;
+    if (command.mode == kupdate_program::Mode::Refuse)
+        return kupdate_program::refuse();
+    return kupdate_program::runCheck(command.request);
 }

@@ -32,6 +32,22 @@ TEST(Messages, ScriptedAnswersAndRecordedRequests)
     EXPECT_EQ(scripted.requests()[1].strInputBox, "1|0|1");
 }
 
+TEST(Messages, InputBoxIsScriptedAndCancelsWithoutAHandler)
+{
+    EXPECT_EQ(messages::Input_Box("Κωδικός :", "Τίτλος", "1"), std::nullopt);
+    {
+        messages::ScopedInputBox scripted({std::string("Σ1"), std::nullopt});
+        EXPECT_EQ(messages::Input_Box("Κωδικός :", "Τίτλος", "1"), std::optional<std::string>("Σ1"));
+        EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);
+        EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);  // past the script: a cancel
+        ASSERT_EQ(scripted.requests().size(), 3u);
+        EXPECT_EQ(scripted.requests()[0].prompt, "Κωδικός :");
+        EXPECT_EQ(scripted.requests()[0].title, "Τίτλος");
+        EXPECT_EQ(scripted.requests()[0].defaultText, "1");
+    }
+    EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);  // the handler before is back
+}
+
 TEST(Messages, ErrorReportHasFiveTitleLinesAndFixedText)
 {
     messages::ScopedAssistant scripted;

@@ -13,6 +13,7 @@
 
 using number_text::Is_Number;
 using number_text::Number_To_Text;
+using number_text::Read_Leading_Number;
 using number_text::Read_Number;
 
 namespace {
@@ -167,6 +168,21 @@ TEST(ReadNumber, RefusedTexts)
         EXPECT_FALSE(Read_Number(text).has_value()) << text;
         EXPECT_FALSE(Is_Number(text)) << text;
     }
+}
+
+TEST(ReadLeadingNumber, TheLongestNumberAtTheStart)
+{
+    struct Case {
+        const char* text;
+        double expected;
+    };
+    const Case cases[] = {
+        {"12abc", 12},   {"  -1.5xyz", -1.5}, {"1e5x", 1e5}, {"1e", 1},      {"1e+", 1}, {"2E-2m", 0.02},
+        {".5.5", 0.5},   {"12,5", 12},        {"7", 7},      {"", 0},        {"abc", 0}, {"inf", 0},
+        {"-", 0},        {".", 0},            {"1e400", 0},  {"\t3 4", 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_DOUBLE_EQ(Read_Leading_Number(c.text), c.expected) << c.text;
 }
 
 TEST(NumberText, WrittenTextsReadBack)

@@ -66,7 +66,7 @@ bool ACAD_Create_Point_Block()
     }, "", "");
 }
 
-bool ACAD_Insert_Point_Block(const PointRecord& Point)
+bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode)
 {
     return reportingFailures(kDrawingFailure, "ACAD_Insert_Point_Block", [&] {
         cad::Drawing& d = drawing();
@@ -77,7 +77,7 @@ bool ACAD_Insert_Point_Block(const PointRecord& Point)
             throw cad::DrawingError("Το block σημείου δεν έχει χαρακτηριστικό για τον κωδικό");
         }
         attributes[0]->setTagString(kPointCodeTag);
-        attributes[0]->setTextString(Point.Code.empty() ? " " : Point.Code);
+        attributes[0]->setTextString(Point.Code.empty() && !KeepEmptyCode ? " " : Point.Code);
     });
 }
 

@@ -9,6 +9,8 @@
 #include "grid/tabulon.h"
 
 #include <QLineEdit>
+#include <cstdlib>
+#include <functional>
 #include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -241,6 +243,96 @@ TEST_F(GridPixels, CheckBoxColumnShowsATickForOne)
     EXPECT_EQ(img.pixel(124, 18) & 0xFFFFFF, 0x808080u); // the box's sunken edge
 }
 
+// The box's four outer edges must stand out from the cell around it (some channel 48
+// levels apart), whatever its colour; on the grey of the classic look the edges keep
+// their classic colours.
+TEST_F(GridPixels, CheckBoxEdgesShowOnEveryCellColour)
+{
+    grid.setCol(3);
+    grid.setColMask(2, 4);
+    auto standsOut = [](QRgb a, QRgb b) {
+        return std::abs(qRed(a) - qRed(b)) >= 48 || std::abs(qGreen(a) - qGreen(b)) >= 48
+            || std::abs(qBlue(a) - qBlue(b)) >= 48;
+    };
+    // The box of row 1, column 2 starts at x 124, one pixel below the cell's top (y 18);
+    // in a row 15 high it keeps inside the cell, so it is 14 pixels square: x 124 … 137,
+    // y 18 … 31, clear of the grid line at y 32.
+    const struct {
+        const char* side;
+        int x, y;
+    } edges[] = {{"top", 131, 18}, {"bottom", 131, 31}, {"left", 124, 25}, {"right", 137, 25}};
+    for (const QRgb cellColour : {0xFFFFFFu, 0xE0E0E0u, 0xC0C0C0u, 0x808080u, 0x606060u, 0x000000u, 0xFF00FFu}) {
+        grid.setCellBackColor(2, 1, qint32(cellColour));
+        const QImage img = picture();
+        ASSERT_EQ(img.pixel(110, 24) & 0xFFFFFF, cellColour);
+        for (const auto& e : edges)
+            EXPECT_TRUE(standsOut(img.pixel(e.x, e.y), cellColour))
+                << e.side << " edge on " << std::hex << cellColour;
+    }
+    grid.setCellBackColor(2, 1, 0xC0C0C0);
+    const QImage classic = picture();
+    EXPECT_EQ(classic.pixel(124, 25) & 0xFFFFFF, 0x808080u);
+    EXPECT_EQ(classic.pixel(137, 25) & 0xFFFFFF, White);
+    EXPECT_EQ(classic.pixel(131, 31) & 0xFFFFFF, White);
+    // A row tall enough gets the full 15-pixel box.
+    grid.setRowHeight(1, 20);
+    EXPECT_EQ(pixel(138, 25), White);
+    EXPECT_EQ(pixel(131, 32), White);
+}
+
+// A click in the vertical bar's trough moves the first visible row by the rows shown
+// wholly, whatever size the grid has been given since it was made.
+TEST_F(GridPixels, TroughClickMovesByThePageShown)
+{
+    grid.setRows(100);
+    auto* vertical = bar("scrVertical");
+    auto troughClick = [vertical] {
+        QTest::mouseClick(vertical, Qt::LeftButton, {}, QPoint(vertical->width() / 2, vertical->height() - 30));
+    };
+    // Rows are 16 pixels apart from y 17: a surface 145 high shows rows 1 … 8 wholly
+    // (row 8 ends at y 143), one 340 high rows 1 … 20 (row 20 ends at y 335).
+    grid.resize(400, 150);
+    troughClick();
+    EXPECT_EQ(grid.TopRow(), 9);
+    grid.resize(400, 345);
+    troughClick();
+    EXPECT_EQ(grid.TopRow(), 29);
+    // Taller rows give a smaller page: rows 29 … 38 at 31 pixels apart.
+    for (int r = 1; r <= 100; ++r)
+        grid.setRowHeight(r, 30);
+    troughClick();
+    EXPECT_EQ(grid.TopRow(), 39);
+}
+
+// The horizontal page is the columns shown wholly left of the vertical bar; the
+// vertical page leaves out a row hidden under the horizontal bar.
+TEST_F(GridPixels, PageStepsFollowSizeAndColumnWidths)
+{
+    grid.setCols(20);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        int pageCols, pageRows;
+    } cases[] = {
+        // Columns 65 pixels apart from x 34 on a surface 395 wide: 1 … 5 end by x 357.
+        // Rows 16 apart from y 17 end above the horizontal bar (y 277) up to row 16.
+        {"the fixture's grid", [] {}, 5, 16},
+        {"rows added: the vertical bar shows too", [this] { grid.setRows(100); }, 5, 16},
+        // 695 wide less the vertical bar: columns 1 … 9 end by x 617, column 10 at 682.
+        {"widened", [this] { grid.resize(700, 300); }, 9, 16},
+        // Every column 30 wide, the header too: from x 32, 31 apart; column 20 ends at
+        // x 650, so the horizontal bar goes and row 17 (ending at y 287) shows wholly.
+        {"narrower columns", [this] { grid.setColWidth(-1, 30); }, 20, 17},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.change);
+        tc.apply();
+        QCoreApplication::processEvents();
+        EXPECT_EQ(bar("scrHorizontal")->pageStep(), tc.pageCols);
+        EXPECT_EQ(bar("scrVertical")->pageStep(), tc.pageRows);
+    }
+}
+
 // The data windows hide the row-header column: the data start at x = 1 and a black
 // frame line runs down the left edge of the data block.
 TEST_F(GridPixels, WithoutRowHeaderTheDataStartAtTheLeftEdge)
@@ -360,4 +452,34 @@ TEST_F(GridPixels, EditorOpensOnePixelInsideTheCurrentCell)
     // Cell (2, 2) lies at (99, 33) of the surface, which lies at (2, 2) of the control.
     EXPECT_EQ(editor->geometry(), QRect(99 + 3, 33 + 2, 64 - 3, 15));
     EXPECT_EQ(editor->text(), QStringLiteral("12.5"));
+}
+
+TEST_F(GridPixels, ARepaintBatchPaintsOnceAtTheEndOfTheOutermost)
+{
+    const quint64 before = grid.RepaintCount();
+    {
+        const tabulon::RepaintBatch outer(grid);
+        {
+            const tabulon::RepaintBatch inner(grid);
+            grid.setCellBackColor(1, 1, 0x0000FF);  // red, 0x00BBGGRR
+            grid.setCellFontBold(2, 1, true);
+            grid.Refresh();
+        }
+        EXPECT_TRUE(grid.InRepaintBatch());
+        EXPECT_EQ(grid.RepaintCount(), before);
+        EXPECT_EQ(pixel(centre(1, 1)), White) << "nothing painted inside the batch";
+    }
+    EXPECT_FALSE(grid.InRepaintBatch());
+    EXPECT_EQ(grid.RepaintCount(), before + 1);
+    EXPECT_EQ(pixel(centre(1, 1)), 0xFF0000u);
+    {
+        const tabulon::RepaintBatch nothingAsked(grid);
+    }
+    EXPECT_EQ(grid.RepaintCount(), before + 1);
+
+    // A grid that goes while a batch is open leaves the batch nothing to do.
+    auto* gone = new tabulon;
+    const tabulon::RepaintBatch orphan(*gone);
+    gone->setCellBackColor(0, 0, 0);
+    delete gone;
 }

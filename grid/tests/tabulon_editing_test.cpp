@@ -408,6 +408,66 @@ TEST_F(PointGrid, EveryPressKeepsTheTypedText)
     }
 }
 
+// A host that moves the current cell while an edit is open (a window that steps to
+// the next point, say): the typed text stays in the cell it was typed into, the host
+// hears one AfterEdit for that cell, and the next key edits the new cell.
+TEST_F(PointGrid, HostMovingTheCurrentCellEndsTheEditWhereItWasTyped)
+{
+    grid->setRows(3);
+    const struct {
+        const char* member;
+        std::function<void()> move;
+        int row, col;
+    } cases[] = {
+        {"Row", [this] { grid->setRow(2); }, 2, XCol},
+        {"Col", [this] { grid->setCol(YCol); }, 1, YCol},
+        {"Row then Col", [this] { grid->setRow(3); grid->setCol(YCol); }, 3, YCol},
+    };
+    for (const auto& tc : cases) {
+        SCOPED_TRACE(tc.member);
+        for (int r = 1; r <= 3; ++r)
+            for (int c : {XCol, YCol})
+                grid->setTextMatrix(r, c, QString());
+        goTo(1, XCol);
+        type("42");
+        events.clear();
+        tc.move();
+        EXPECT_FALSE(editor()->isVisible());
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+        EXPECT_EQ(grid->TextMatrix(tc.row, tc.col), QString());
+        EXPECT_EQ(events, QStringList({"AfterEdit 1 2 42"}));
+        type("7");
+        key(Qt::Key_Return);
+        EXPECT_EQ(grid->TextMatrix(tc.row, tc.col), QStringLiteral("7"));
+        EXPECT_EQ(grid->TextMatrix(1, XCol), QStringLiteral("42"));
+    }
+}
+
+// The same with the drop-down list open: it closes, the cell keeps its text and the
+// host hears nothing, and no choice can reach the cell the host moved to.
+TEST_F(PointGrid, HostMovingTheCurrentCellClosesAnOpenDropDownList)
+{
+    grid->setRows(3);
+    grid->AddLookup(CodeCol, QStringLiteral("ΑΒ"));
+    grid->AddLookup(CodeCol, QStringLiteral("ΓΔ"));
+    grid->setTextMatrix(1, CodeCol, QStringLiteral("ΓΔ"));
+    goTo(1, CodeCol);
+    key(Qt::Key_Space);
+    QWidget* list = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("ListForm"))
+            list = w;
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(list->isVisible());
+    events.clear();
+    grid->setRow(2);
+    EXPECT_FALSE(list->isVisible());
+    EXPECT_TRUE(events.isEmpty());
+    EXPECT_EQ(grid->TextMatrix(1, CodeCol), QStringLiteral("ΓΔ"));
+    EXPECT_EQ(grid->TextMatrix(2, CodeCol), QString());
+    EXPECT_EQ(grid->Row(), 2);
+}
+
 TEST_F(PointGrid, FocusLeavingTheGridKeepsTheTypedText)
 {
     goTo(1, XCol);
@@ -599,6 +659,8 @@ TEST_F(PointGrid, FocusRectangleEndsUpOnTheCurrentCellAfterEveryEnding)
         {"press on another cell", [this] { press(cellCentre(2, YCol)); }, 2, YCol},
         {"press on the header row", [this] { press(QPoint(100, 8)); }, 1, 1},
         {"focus leaving", [this] { other->setFocus(); QCoreApplication::processEvents(); }, 1, XCol},
+        {"host sets Row", [this] { grid->setRow(2); }, 2, XCol},
+        {"host sets Col", [this] { grid->setCol(YCol); }, 1, YCol},
     };
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.ending);

@@ -367,6 +367,26 @@ TEST(AboutBox, ShowsTitleAndVersionAndClosesWithEnterOrEsc)
     }
 }
 
+// A label breaks lines at "\n" only: the maker's three contact lines must reach it so,
+// and the label must be tall enough for all three.
+TEST(AboutBox, ShowsTheThreeContactLinesOneUnderTheOther)
+{
+    const std::unique_ptr<QDialog> box = tabulon_about::Make_About_Box(nullptr);
+    const auto* contact = box->findChild<QLabel*>("lblContact");
+    ASSERT_NE(contact, nullptr);
+    EXPECT_FALSE(contact->text().contains(QLatin1Char('\r')));
+    const QStringList lines = contact->text().split(QLatin1Char('\n'));
+    ASSERT_EQ(lines.size(), 3);
+    for (const QString& line : lines)
+        EXPECT_FALSE(line.trimmed().isEmpty());
+    QLabel oneLine(lines.first());
+    oneLine.setFont(contact->font());
+    oneLine.setWordWrap(true);
+    const int threeLines = contact->heightForWidth(contact->width());
+    EXPECT_GT(threeLines, 2 * oneLine.heightForWidth(contact->width()));
+    EXPECT_LE(threeLines, contact->height());
+}
+
 TEST(LookupLists, TwoGridsShareTheListAndEachGetsItsOwnChoice)
 {
     tabulon first, second;

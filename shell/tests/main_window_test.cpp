@@ -84,15 +84,6 @@ protected:
         shutdown_hooks::clearConnectionReleases();
         ShellFixture::TearDown();
     }
-
-    std::unique_ptr<frmMain> loadedMain()
-    {
-        auto main = std::make_unique<frmMain>(*store);
-        main->setQuitOnUnload(false);
-        main->MDIForm_Load();
-        main->show();
-        return main;
-    }
 };
 
 TEST_F(MainWindowTest, SettingsAreReadBeforeTheMenusAreBuilt)
@@ -152,7 +143,7 @@ TEST_F(MainWindowTest, MainWindowTakesNoInputUntilTheSplashCloses)
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     main.show();
-    main.Toolbar(0)->actions().first()->trigger();
+    main.findChild<QAction*>("Toolbar(0).Button1")->trigger();
     main.m_Menus_Click(15);
     EXPECT_TRUE(created.empty());
     splash->timer()->setInterval(1);
@@ -202,7 +193,7 @@ TEST_F(MainWindowTest, EveryMenuItemReachesItsWindow)
             ASSERT_EQ(created.size(), 1u) << item;
             EXPECT_EQ(created[0]->objectName(), name) << item;
             EXPECT_EQ(created[0]->askedForVertices, item == 31 || item == 32) << item;
-            EXPECT_FALSE(created[0]->property("ΆνοιγμαΕμπρΜεΠλευρική").isValid()) << item;
+            EXPECT_EQ(created[0]->openingFlag, window_contract::OpeningFlag::None) << item;
         }
         EXPECT_EQ(sounds, std::vector<QString>{sound(9)}) << item;
     }
@@ -219,9 +210,8 @@ TEST_F(MainWindowTest, EveryToolbarButtonReachesItsWindow)
             continue;  // separators; single windows are covered below
         ASSERT_EQ(created.size(), 1u) << c.toolbar << "/" << c.position;
         EXPECT_EQ(created[0]->objectName(), QString::fromUtf8(c.window));
-        if (c.flag) {
-            EXPECT_TRUE(created[0]->property(c.flag).toBool()) << c.flag;
-        }
+        EXPECT_EQ(window_contract::Flag_Name(created[0]->openingFlag), QString::fromUtf8(c.flag ? c.flag : ""))
+            << c.toolbar << "/" << c.position;
     }
     // A separator does nothing, not even the sound.
     sounds.clear();
@@ -230,9 +220,9 @@ TEST_F(MainWindowTest, EveryToolbarButtonReachesItsWindow)
     main->Toolbar_ButtonClick(1, 9);
     EXPECT_TRUE(sounds.empty());
     EXPECT_TRUE(created.empty());
-    // Every button is a real toolbar action with its tool tip.
-    EXPECT_EQ(main->Toolbar(1)->actions().size(), 11);
-    EXPECT_EQ(main->Toolbar(3)->actions().at(3)->toolTip(), "Κλείσιμο");
+    // Every button is a real toolbar action with its tool tip, after the band's caption.
+    EXPECT_EQ(main->Toolbar(1)->actions().size(), 1 + 11);
+    EXPECT_EQ(main->Toolbar(3)->actions().at(1 + 3)->toolTip(), "Κλείσιμο");
 }
 
 TEST_F(MainWindowTest, SameComputationTwiceGivesTwoWindowsButSingleWindowsStayOne)
@@ -315,6 +305,30 @@ TEST_F(MainWindowTest, BandTogglesKeepMenuAndContextMenuInStep)
     for (int t = 0; t < 4; ++t)
         EXPECT_TRUE(main->Toolbar(t)->isHidden());
     EXPECT_TRUE(main->menuBar()->isVisible());
+}
+
+// Each toolbar band shows its caption at its start; the band menu and the band bar's
+// context menu name the bands alike, and a caption goes and comes with its band.
+TEST_F(MainWindowTest, BandsShowTheirCaptionsInStepWithTheBandMenus)
+{
+    auto main = loadedMain();
+    const QString captions[] = {"Τοπογραφία", "Συνορθώσεις", "Αναλ.Γεωμετρία", "Εργαλεία"};
+    for (int t = 0; t < 4; ++t) {
+        SCOPED_TRACE(t);
+        QToolBar* toolbar = main->Toolbar(t);
+        auto* caption = toolbar->findChild<QLabel*>(QStringLiteral("BandCaption(%1)").arg(t + 2));
+        ASSERT_NE(caption, nullptr);
+        EXPECT_EQ(caption->text(), captions[t]);
+        EXPECT_EQ(toolbar->windowTitle(), captions[t]);
+        EXPECT_TRUE(caption->isVisible());
+        EXPECT_EQ(toolbar->widgetForAction(toolbar->actions().first()), caption);  // at the band's start
+        EXPECT_EQ(main->m_Menus()->caption(8 + t), "&" + captions[t]);
+        EXPECT_EQ(main->m_ToolbarPopUp()->caption(1 + t), "&" + captions[t]);
+        main->m_Menus_Click(8 + t);
+        EXPECT_FALSE(caption->isVisible());
+        main->m_Menus_Click(8 + t);
+        EXPECT_TRUE(caption->isVisible());
+    }
 }
 
 TEST_F(MainWindowTest, RightButtonOnTheBandBarShowsItsContextMenu)

@@ -9,9 +9,13 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/assistant_message.h"
+#include "shell/helpers/window_contract.h"
+#include "shell/helpers/window_names.h"
+#include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/splash_window.h"
 #include "shell/window_registry.h"
+#include "surveying/computation_window.h"
 #include "testing/test_scope.h"
 
 #include <QAction>
@@ -46,15 +50,22 @@ private:
 };
 
 // A computation window stand-in that records what the main window did with it.
-class RecordingWindow : public QWidget {
+class RecordingWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
     explicit RecordingWindow(const QString& name, QWidget* parent) : QWidget(parent)
     {
         setObjectName(name);
     }
-    Q_INVOKABLE void AskForVertices() { askedForVertices = true; }
+    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override
+    {
+        openingFlag = flag;
+        return true;
+    }
+    bool Asks_For_Vertices() const override { return true; }
+    void AskForVertices() override { askedForVertices = true; }
     bool askedForVertices = false;
+    window_contract::OpeningFlag openingFlag = window_contract::OpeningFlag::None;
 };
 
 class ShellFixture : public ::testing::Test {
@@ -91,6 +102,11 @@ protected:
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         for (const QString& name : registered)
             window_registry::unregister(name);
+        // The start registers the program's windows and installs the frame's hooks:
+        // none of it outlives the test.
+        for (const QString& name : window_names::allWindowNames())
+            window_registry::unregister(name);
+        Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
         platform_api::setProgramStarter(previousStarter);
@@ -126,6 +142,16 @@ protected:
         workbook_app::Shut_Down_Workbook();
         cad::Application::instance().setPickSource(nullptr);
         cad::End_Drawing_Application();
+    }
+
+    // A loaded and shown main window that does not end the program when it closes.
+    std::unique_ptr<frmMain> loadedMain()
+    {
+        auto main = std::make_unique<frmMain>(*store);
+        main->setQuitOnUnload(false);
+        main->MDIForm_Load();
+        main->show();
+        return main;
     }
 
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }

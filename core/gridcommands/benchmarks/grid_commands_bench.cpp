@@ -1,0 +1,76 @@
+// Shading a result column of 10 000 rows, and taking 1 000 points from the drawing
+// into a grid of 1 000 rows.
+#include "core/gridcommands/grid_commands.h"
+
+#include "core/messages.h"
+#include "exchange/cad/acad_commands.h"
+#include "grid/tabulon.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/cad/pick_source.h"
+
+#include <QApplication>
+
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr int kShadedRows = 10000;
+constexpr int kPoints = 1000;
+
+void BM_ColorColumn(benchmark::State& state)
+{
+    tabulon grid;
+    grid.resize(600, 400);
+    grid.setCols(4);
+    grid.setRows(kShadedRows);
+    grid.show();
+    for (auto _ : state)
+        Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{0xE0E0E0});
+}
+
+void BM_PointsFromTheDrawing(benchmark::State& state)
+{
+    auto& app = cad::Application::instance();
+    app.shutDown();
+    cad::Drawing& drawing = app.newDrawing();
+    for (int i = 0; i < kPoints; ++i)
+        drawing.modelSpace().addPoint({400000.0 + i * 1.25, 4200000.0 + (i % 50) * 2.5, 0});
+    cad::ScriptedPicks picks;
+    app.setPickSource(&picks);
+    for (auto _ : state) {
+        state.PauseTiming();
+        tabulon grid;
+        grid.setCols(3);
+        grid.setRows(kPoints);
+        for (int r = 1; r <= kPoints; ++r)
+            grid.setTextMatrix(r, 1, QString::number(r));
+        grid.setRow(kPoints / 2);
+        picks.addWindow({0, 0, 0}, {1e7, 1e7, 0});
+        ΕντολέςACAD::ACAD_App = nullptr;
+        state.ResumeTiming();
+        Grid_Commands::GridCommand(Grid_Commands::kPointsFromDrawing, grid);
+        if (grid.Rows() != 2 * kPoints)
+            std::abort();
+    }
+    app.setPickSource(nullptr);
+}
+
+BENCHMARK(BM_ColorColumn)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PointsFromTheDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QApplication app(argc, argv);
+    messages::ScopedAssistant silent;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    cad::Application::instance().shutDown();
+    return 0;
+}

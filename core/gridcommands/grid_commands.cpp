@@ -1,0 +1,272 @@
+#include "core/gridcommands/grid_commands.h"
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/point_sources.h"
+#include "core/program_settings.h"
+#include "exchange/cad/acad_commands.h"
+#include "exchange/cad/point_marking.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/excel_grid.h"
+#include "grid/tabulon.h"
+#include "platform/cad/entities.h"
+
+#include <QScopeGuard>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+namespace Grid_Commands {
+namespace {
+
+const std::string kModule = "Grid_Commands";
+const std::string kCommandFailed = "Η εντολή του πίνακα δεν ολοκληρώθηκε";
+
+// The current row as the row commands take it: the header row counts as row 1.
+std::int32_t currentDataRow(const tabulon& grid)
+{
+    return std::max<std::int32_t>(grid.Row(), 1);
+}
+
+// The row as a message names it: its code, or "στη γραμμή" and its number.
+std::string rowName(const tabulon& grid, std::int32_t row)
+{
+    const std::string code = grid.TextMatrix(row, 1).toStdString();
+    return code.empty() ? "στη γραμμή " + std::to_string(row) : messages::Label_Item(code);
+}
+
+void tellRefusedRows(const std::vector<std::string>& names)
+{
+    std::string list;
+    for (const std::string& name : names)
+        list += (list.empty() ? "" : ", ") + name;
+    messages::Show_Assistant("",
+                             "Τα σημεία " + list + " δεν ραπορταρίστηκαν.|Οι συντεταγμένες τους δεν είναι "
+                             "αριθμοί. Χρησιμοποιείστε ως υποδιαστολή την τελεία.",
+                             5, "", -1, -1);
+}
+
+// Lets the user select points in the drawing, with the main window hidden and the
+// prompt window at the top-left corner; both come back, and the connection is
+// released, whatever happens. The points in the order selected; none when the
+// drawing could not be attached or nothing was selected.
+std::vector<PointRecord> selectDrawingPoints()
+{
+    if (!ΕντολέςACAD::ACAD_Connect(false))
+        return {};
+    point_sources::PickScreen* screen = point_sources::installedPointSources().screen;
+    const auto giveBack = qScopeGuard([screen] {
+        if (screen) {
+            screen->Close_Pick_Prompt();
+            screen->Show_Main_Window();
+        }
+        ΕντολέςACAD::ACAD_Release();
+    });
+    if (screen) {
+        screen->Hide_Main_Window();
+        screen->Show_Pick_Prompt("Επιλέξτε σημεία (points, point blocks) στο AutoCAD και πατήστε Enter...");
+    }
+    ΕντολέςACAD::Restore_Drawing_Window();
+    std::vector<PointRecord> points;
+    // The selection filter lets through plain points and point blocks only.
+    for (const cad::Entity* entity : ΕντολέςACAD::ACAD_Select_Points()) {
+        const auto kind = entity->kind();
+        if (kind == cad::EntityKind::Point || kind == cad::EntityKind::BlockReference)
+            points.push_back(ΕντολέςACAD::ACAD_Selected_Point(*entity));
+    }
+    return points;
+}
+
+void copyRowTexts(tabulon& grid, std::int32_t from, std::int32_t to)
+{
+    for (std::int32_t column = 1; column <= grid.Cols(); ++column)
+        grid.setTextMatrix(to, column, grid.TextMatrix(from, column));
+}
+
+// Inserts `count` empty rows at row c: the rows from c down move `count` rows down.
+// Each new last row takes the colours of the row at c + t, as `count` single inserts
+// at c, c + 1, … would give them (colours stay with their rows, texts move).
+void insertRows(tabulon& grid, std::int32_t c, std::int32_t count)
+{
+    const tabulon::RepaintBatch batch(grid);
+    const std::int32_t oldRows = grid.Rows();
+    grid.setRows(oldRows + count);
+    const std::int32_t last = grid.Rows();
+    for (std::int32_t r = last; r >= c + count; --r)
+        copyRowTexts(grid, r - count, r);
+    for (std::int32_t t = 0; t < count; ++t)
+        for (std::int32_t column = 1; column <= grid.Cols(); ++column) {
+            grid.setTextMatrix(c + t, column, QString());
+            grid.setCellBackColor(column, oldRows + 1 + t, grid.CellBackColor(column, c + t));
+        }
+    grid.Refresh();
+}
+
+// 1: an empty row at the current row.
+void insertRow(tabulon& grid)
+{
+    insertRows(grid, std::min(currentDataRow(grid), grid.Rows() + 1), 1);
+}
+
+// 2: the current row goes, the rows below move up; never the empty input row.
+void deleteRow(tabulon& grid)
+{
+    const std::int32_t c = currentDataRow(grid);
+    if (grid.Rows() <= 1 || c >= grid.Rows())
+        return;
+    for (std::int32_t r = c; r < grid.Rows(); ++r)
+        copyRowTexts(grid, r + 1, r);
+    const tabulon::RepaintBatch batch(grid);
+    grid.setRows(grid.Rows() - 1);
+    grid.setRow(c);
+    grid.Refresh();
+}
+
+// 3: one empty row, the current cell at its first column.
+void deleteAll(tabulon& grid)
+{
+    const tabulon::RepaintBatch batch(grid);
+    grid.Clear();
+    grid.setRows(1);
+    grid.setRow(1);
+    grid.setCol(1);
+    grid.Refresh();
+}
+
+std::string wholeNumberText(long double value)
+{
+    if (std::fabs(value) < 9.0e18L)
+        return std::to_string(static_cast<long long>(value));
+    return number_text::Number_To_Text(static_cast<double>(value), 0);
+}
+
+// 5: codes first, first + 1, … into rows 1 … Rows − 1; the first is the number in
+// row 1 rounded half to even, or 1. Counted wide: a first code may pass 16 bits.
+void numberCodes(tabulon& grid)
+{
+    long double first = 1;
+    if (grid.Rows() >= 1)
+        if (const auto number = number_text::Read_Number(grid.TextMatrix(1, 1).toStdString()))
+            first = std::nearbyint(static_cast<long double>(*number));
+    for (std::int32_t r = 1; r < grid.Rows(); ++r)
+        grid.setTextMatrix(r, 1, QString::fromStdString(wholeNumberText(first + (r - 1))));
+    grid.Refresh();
+}
+
+void pointsFromWorkbook(tabulon& grid)
+{
+    if (ΕντολέςEXCEL::EXCEL_Connect())
+        ΕντολέςEXCEL::EXCEL_Selection_To_Grid(grid);
+}
+
+void savePointsToWorkbook(tabulon& grid)
+{
+    if (ΕντολέςEXCEL::EXCEL_Connect())
+        ΕντολέςEXCEL::EXCEL_Save_Grid_Points(grid);
+}
+
+// 8: the points the user selects in the drawing go into new rows from the current
+// row on, in the order selected; the rows that were there follow them.
+void pointsFromDrawing(tabulon& grid)
+{
+    const std::int32_t c = currentDataRow(grid);
+    const std::vector<PointRecord> points = selectDrawingPoints();
+    if (points.empty())
+        return;
+    const tabulon::RepaintBatch batch(grid);
+    if (grid.Cols() < 3)
+        grid.setCols(3);
+    const std::int32_t first = std::min(c, grid.Rows() + 1);
+    const auto count = static_cast<std::int32_t>(points.size());
+    insertRows(grid, first, count);
+    const std::int16_t decimals = ProgramSettings().Ακρίβεια;
+    for (std::int32_t t = 0; t < count; ++t) {
+        const PointRecord& point = points[static_cast<std::size_t>(t)];
+        grid.setTextMatrix(first + t, 1, QString::fromStdString(point.Code));
+        grid.setTextMatrix(first + t, 2, QString::fromStdString(number_text::Number_To_Text(point.X, decimals)));
+        grid.setTextMatrix(first + t, 3, QString::fromStdString(number_text::Number_To_Text(point.Y, decimals)));
+    }
+    grid.setRow(first + count - 1);
+    grid.Refresh();
+}
+
+// 11: every row with both coordinates becomes a point block on the point-marking
+// layer; the layer active before is given back whatever happens.
+void markPointsInDrawing(tabulon& grid)
+{
+    if (!ΕντολέςACAD::ACAD_Connect(false))
+        return;
+    std::vector<PointRecord> points;
+    std::vector<std::string> refused;
+    for (std::int32_t r = 1; r < grid.Rows(); ++r) {
+        const std::string x = grid.TextMatrix(r, 2).toStdString();
+        const std::string y = grid.TextMatrix(r, 3).toStdString();
+        if (x.empty() || y.empty())
+            continue;
+        const auto X = number_text::Read_Number(x);
+        const auto Y = number_text::Read_Number(y);
+        if (!X || !Y) {
+            refused.push_back(rowName(grid, r));
+            continue;
+        }
+        points.push_back({*X, *Y, grid.TextMatrix(r, 1).toStdString()});
+    }
+    {
+        const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
+        const auto restoreLayer = qScopeGuard([&previous] {
+            if (!previous.empty())
+                ΕντολέςACAD::ACAD_Layer_Command(previous, 0);
+        });
+        const std::string& layer = ProgramSettings().Layer;
+        ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
+        bool complete = ΕντολέςACAD::ACAD_Create_Point_Block();
+        for (std::size_t i = 0; complete && i < points.size(); ++i)
+            complete = ΕντολέςACAD::ACAD_Insert_Point_Block(points[i], true);
+        ΕντολέςACAD::ACAD_Regen();
+    }
+    if (!refused.empty())
+        tellRefusedRows(refused);
+}
+
+void runCommand(std::int16_t item, tabulon& grid)
+{
+    switch (item) {
+    case kInsertRow: insertRow(grid); break;
+    case kDeleteRow: deleteRow(grid); break;
+    case kDeleteAll: deleteAll(grid); break;
+    case kNumberCodes: numberCodes(grid); break;
+    case kPointsFromWorkbook: pointsFromWorkbook(grid); break;
+    case kPointsFromDrawing: pointsFromDrawing(grid); break;
+    case kSavePointsToWorkbook: savePointsToWorkbook(grid); break;
+    case kMarkPointsInDrawing: markPointsInDrawing(grid); break;
+    default: break;
+    }
+}
+
+
+}  // namespace
+
+void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
+{
+    try {
+        const tabulon::RepaintBatch batch(Grid);
+        for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
+            Grid.setCellBackColor(Col, r, Color.value);
+    } catch (...) {
+        messages::Report_Error(kCommandFailed, "ColorColumn", "Sub", kModule);
+    }
+}
+
+void GridCommand(std::int16_t Item, tabulon& Grid)
+{
+    // A failure must not leave the menu's slot: it would end the program.
+    try {
+        runCommand(Item, Grid);
+    } catch (...) {
+        messages::Report_Error(kCommandFailed, "GridCommand", "Sub", kModule);
+    }
+}
+
+}  // namespace Grid_Commands

@@ -1,0 +1,177 @@
+#include "shell/helpers/result_menus.h"
+
+#include "core/messages.h"
+#include "core/number_text.h"
+#include "core/point_text.h"
+#include "core/popup_point.h"
+#include "core/program_settings.h"
+#include "exchange/cad/acad_commands.h"
+#include "exchange/cad/point_marking.h"
+#include "exchange/spreadsheet/excel_commands.h"
+
+#include <QScopeGuard>
+
+#include <string>
+#include <vector>
+
+namespace result_menus {
+namespace {
+
+const std::string kModule = "frmMain";
+const std::string kHandlerFailed = "Η εντολή του αποτελέσματος δεν ολοκληρώθηκε";
+
+// A handler runs from a menu's slot: no failure may leave it.
+template <class Handler>
+void reportingFailures(const std::string& procedure, Handler&& handler)
+{
+    try {
+        handler();
+    } catch (...) {
+        messages::Report_Error(kHandlerFailed, procedure, "Sub", kModule);
+    }
+}
+
+// The value rounded to the decimals as the program writes it (halves to even).
+double rounded(double value, int decimals)
+{
+    return number_text::Read_Number(number_text::Number_To_Text(value, decimals)).value_or(value);
+}
+
+std::optional<std::string> typedCode(const std::string& prompt, const std::string& title)
+{
+    auto code = messages::Input_Box(prompt, title, "1");
+    if (!code || code->empty())
+        return std::nullopt;
+    return code;
+}
+
+void savePointToWorkbook(const PopUpPointData& point)
+{
+    if (!ΕντολέςEXCEL::EXCEL_Connect())
+        return;
+    const auto answer = messages::Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
+    const auto* code = std::get_if<std::string>(&answer);
+    if (!code || code->empty())
+        return;
+    std::vector<double> values{point.X, point.Y};
+    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
+    PopUp_Point() = PopUpValue();
+}
+
+// The two ways of marking, asked after the code: 0 point block, 1 coordinate label.
+int markingWay(const std::string& layer)
+{
+    const std::string newline = "\r\n";
+    const auto answer = messages::Show_Assistant(
+        "1|2",
+        "Το Ραπορτάρισμα των σημείων μπορεί να γίνει με δυο τρόπους:|" + newline + "     1. Στο layer "
+            + messages::Label_Item(layer)
+            + " ως point blocks (προτείνετε για βοήθημα για τη σχεδίαση)  ή" + newline
+            + "     2. Στο τρέχων layer με τις συντεταγμένες τους (προτείνετε για την εκτύπωση των σημείων με το "
+              "υπόλοιπο σχέδιο).",
+        2, "", -1, -1);
+    const int* index = std::get_if<int>(&answer);
+    return index ? *index : 1;
+}
+
+void markPointInDrawing(const PopUpPointData& point)
+{
+    if (!ΕντολέςACAD::ACAD_Connect(false))
+        return;
+    // The layer active before and the connection are given back on every path.
+    const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
+    const auto giveBack = qScopeGuard([&previous] {
+        if (!previous.empty())
+            ΕντολέςACAD::ACAD_Layer_Command(previous, 0);
+        ΕντολέςACAD::ACAD_Release();
+    });
+    const std::string& layer = ProgramSettings().Layer;
+    ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
+    const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
+    if (!code)
+        return;
+    const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
+    if (markingWay(layer) == 0) {
+        if (ΕντολέςACAD::ACAD_Create_Point_Block())
+            ΕντολέςACAD::ACAD_Insert_Point_Block(record);
+    } else {
+        ΕντολέςACAD::ACAD_Label_Point(record, true, point.Decimals);
+    }
+    PopUp_Point() = PopUpValue();
+}
+
+void saveLineToWorkbook(const PopUpLineData& line)
+{
+    const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
+    if (!code || !ΕντολέςEXCEL::EXCEL_Connect())
+        return;
+    const int extra = ProgramSettings().AddPrecision;
+    std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
+                               static_cast<double>(line.Kind)};
+    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
+    PopUp_Point() = PopUpValue();
+}
+
+// Leaves PopUp_Point to the caller and keeps the connection.
+void drawLine(const PopUpLineData& line)
+{
+    const auto answer = messages::Show_Assistant(
+        "Ναι|Όχι|Άκυρο",
+        "Κατά την σχεδίαση της ευθείας είναι δυνατό να εμφανιστεί και η εξίσωσή της δίπλα σε αυτή.| Θέλετε να "
+        "εμφανιστεί ;",
+        2, "", -1, -1);
+    const int* index = std::get_if<int>(&answer);
+    if (!index || *index == 2)
+        return;
+    if (!ΕντολέςACAD::ACAD_Connect(false))
+        return;
+    ΕντολέςACAD::ACAD_Line = LineRecord{line.a, line.b, line.Kind};
+    ΕντολέςACAD::ACAD_Draw_Line(*index == 0, true, std::nullopt, line.Decimals);
+}
+
+}  // namespace
+
+void mnuPoint_Place_Click(std::int16_t Index)
+{
+    const auto* point = std::get_if<PopUpPointData>(&PopUp_Point());
+    if (!point)
+        return;
+    const PopUpPointData value = *point;
+    reportingFailures("mnuPoint_Place_Click", [&] {
+        if (Index == 0)
+            savePointToWorkbook(value);
+        else if (Index == 1)
+            markPointInDrawing(value);
+    });
+}
+
+void mnuLine_Click(std::int16_t Index)
+{
+    const auto* line = std::get_if<PopUpLineData>(&PopUp_Point());
+    if (!line)
+        return;
+    const PopUpLineData value = *line;
+    reportingFailures("mnuLine_Click", [&] {
+        if (Index == 0)
+            saveLineToWorkbook(value);
+        else if (Index == 1)
+            drawLine(value);
+    });
+}
+
+void mnuDraw_Circle_Click()
+{
+    const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point());
+    if (!circle)
+        return;
+    const PopUpCircleData value = *circle;
+    reportingFailures("mnuDraw_Circle_Click", [&] {
+        if (!ΕντολέςACAD::ACAD_Connect(false))
+            return;
+        ΕντολέςACAD::ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
+                                     std::int16_t{0});
+        PopUp_Point() = PopUpValue();
+    });
+}
+
+}  // namespace result_menus

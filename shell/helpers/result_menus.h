@@ -1,0 +1,36 @@
+#pragma once
+// The handlers of the main window's result menus, as free functions: frmMain's public
+// members of the same names call them, and so does the CAD tools window after it has
+// set PopUp_Point. Each reads PopUp_Point (core/popup_point.h) during the call.
+//
+//     PopUp_Point() = PopUpPointData{x, y, 3};
+//     result_menus::mnuPoint_Place_Click(1);    // mark the point in the drawing
+//
+// mnuPoint_Place1: 0 save the point to the workbook, 1 mark it in the drawing.
+// mnuLine1:        0 save the line to the workbook, 1 draw it in the drawing.
+// mnuDraw_Circle1: draw the circle in the drawing.
+// A handler given a value of another form, or an index other than 0 and 1, does
+// nothing. Failures of the workbook or the drawing are reported (Report_Error) and
+// never leave the handler.
+
+#include <QString>
+#include <array>
+#include <cstdint>
+
+namespace result_menus {
+
+void mnuPoint_Place_Click(std::int16_t Index);
+void mnuLine_Click(std::int16_t Index);
+void mnuDraw_Circle_Click();
+
+// The menus' titles and item captions, for the main window that builds them.
+inline const QString kPointMenuTitle = QStringLiteral("Ραπορτάρισμα/Αποθήκευση αποτελέσματος");
+inline const std::array<QString, 2> kPointMenuItems{QStringLiteral("&Αποθήκευση σημείου στο EXCEL"),
+                                                     QStringLiteral("&Ραπορτάρισμα σημείου στο AutoCAD")};
+inline const QString kLineMenuTitle = QStringLiteral("Ραπορτάρισμα/Αποθήκευση Ευθείας");
+inline const std::array<QString, 2> kLineMenuItems{QStringLiteral("&Αποθήκευση Ευθείας στο EXCEL"),
+                                                    QStringLiteral("&Σχεδίαση Ευθείας στο AutoCAD")};
+inline const QString kCircleMenuTitle = QStringLiteral("Σχεδίαση κύκλου");
+inline const QString kCircleMenuItem = QStringLiteral("Σχεδίαση κύκλου στο AutoCAD");
+
+}  // namespace result_menus

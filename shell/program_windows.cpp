@@ -1,0 +1,42 @@
+#include "shell/program_windows.h"
+
+#include "shell/helpers/window_names.h"
+#include "shell/main_window.h"
+#include "shell/platform_api.h"
+#include "shell/window_registry.h"
+#include "surveying/computation_window.h"
+#include "surveying/first_problem_window.h"
+#include "surveying/second_problem_window.h"
+#include "surveying/third_problem_window.h"
+
+#include <QPointer>
+
+namespace program_windows {
+namespace {
+
+template <typename Window>
+void registerWindow(const QString& name)
+{
+    window_registry::registerWindow(name, [](QWidget* parent) -> QWidget* { return new Window(parent); });
+}
+
+}  // namespace
+
+void Register_Program_Windows()
+{
+    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
+    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
+    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+}
+
+void Install_Frame_Hooks(frmMain& main)
+{
+    FrameHooks& hooks = Frame_Hooks();
+    hooks.showHelp = [](const QString& page) { platform_api::Show_Help_Topic(page); };
+    // The main window may be gone before a window asks: then nothing opens.
+    hooks.openWindow = [window = QPointer<frmMain>(&main)](const QString& name) -> QWidget* {
+        return window ? window->Open_Window(name) : nullptr;
+    };
+}
+
+}  // namespace program_windows

@@ -1,0 +1,21 @@
+#pragma once
+// The windows built into the program, registered with window_registry under their
+// names (shell/helpers/window_names.h) so that the menu bar and the toolbars open
+// them. A window folder adds its windows here as they are built:
+//
+//     window_registry::registerWindow(window_names::frmΑΘεμ,
+//                                     [](QWidget* parent) { return new AThemWindow(parent); });
+
+class frmMain;
+
+namespace program_windows {
+
+// Registers every window of the program; the start calls it once, before the main
+// window loads. Registering again replaces the same factories.
+void Register_Program_Windows();
+
+// Installs what the computation windows' frame needs of this main window: help pages
+// through the help window, other windows opened in its workspace by name.
+void Install_Frame_Hooks(frmMain& main);
+
+}  // namespace program_windows

@@ -1,0 +1,27 @@
+#pragma once
+// CaptionLabel: the caption of a computation window's inputs and results.
+//
+// A plain label that also raises the label events the windows answer: MouseUp
+// (button 1 left, 2 right, 4 middle; Shift 1 shift + 2 ctrl + 4 alt; the position
+// in twips within the label) and then Click, on the release of a mouse button that
+// was pressed on the label. A handler may close the window: the label raises
+// nothing more once it has been destroyed.
+
+#include <QLabel>
+
+class CaptionLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit CaptionLabel(const QString& text, QWidget* parent = nullptr);
+
+signals:
+    void MouseUp(int Button, int Shift, float X, float Y);
+    void Click();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
+private:
+    bool pressed_ = false;
+};

@@ -1,0 +1,365 @@
+#pragma once
+// ComputationWindow: the frame that every computation window stands on (the
+// surveying windows here, the network and fit windows in networks/ and fits/).
+//
+// What the frame gives a window
+//   - The window itself: a workspace sub-window, fixed in size without minimise and
+//     maximise buttons (WindowSpec::sizable for the windows that the user sizes),
+//     titled by its caption, with the Greek window name as objectName. Positions
+//     and sizes are given in twips and placed as controls/common/twips.h converts them.
+//   - Toolbar1 and the one command entry Toolbar1_ButtonClick(key): every grid's
+//     open edit is ended first (toolbar buttons take no focus), then "calc" runs
+//     Calculate(), "erase" Erase(), "help" the window's help page, "ok" closes the
+//     window; any other key goes to Toolbar_Key(), and a key that no one knows does
+//     nothing. A failure never escapes a command: it is reported through the
+//     program's error report.
+//   - The control arrays txtInput(i) (MorvexBox), txtOutput(i) (read-only result
+//     boxes), lblInput(i) and lblOutPut(i) (CaptionLabel), named "txtInput(0)" …
+//   - Reading: Parse_Points / Resolve_CAD_Points / Read_Points for point boxes,
+//     Read_Numbers for number boxes (the window's own message when one is not a
+//     number), Output_Decimals from the numbers read, never from box texts.
+//   - The result state Λύθηκε / Δεκαδικά, committed by Accept_Result only once the
+//     computation has succeeded, so that a calculation that stops leaves the
+//     previous result, its decimals, its texts and its hand-over as they were.
+//   - Hand-over: Add_Hand_Over(caption, event, result) makes the caption a link
+//     while a result is held and offers the result in the main window's result
+//     menu when the caption is released (or clicked).
+//   - Grids: Setup_Grid (columns, look, focus border, grid menu, shaded result
+//     cells of added rows); every grid set up here gets its edit ended before any
+//     command reads it.
+//   - Report sheets (Save_Report, Load_Report) and drawing (Draw_In_CAD) run the
+//     window's blocks inside the exchange layer's sequences.
+//   - Frame_Hooks(): what the frame needs of the shell (help page, opening another
+//     window by name), installed by the shell at start; harmless defaults.
+//     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
+//   - A window that overrides event() or resizeEvent() calls the frame's first (the
+//     toolbar follows the width, the sub-window follows the size).
+//
+// Building a window on the frame
+//
+//   class FirstProblemWindow : public ComputationWindow {
+//       Q_OBJECT
+//   public:
+//       explicit FirstProblemWindow(QWidget* parent = nullptr);
+//   protected:
+//       void Calculate() override;
+//       void Erase() override;                        // ComputationWindow::Erase() first
+//       bool Toolbar_Key(const QString& key) override;  // the window's own keys
+//   };
+//
+//   FirstProblemWindow::FirstProblemWindow(QWidget* parent)
+//       : ComputationWindow({"frmΑΘεμ", "Α' Θεμελιώδες", "Manual\\Manual_AThem.htm", 4344, 2544}, parent)
+//   {
+//       Add_Toolbar({Key::calc(), Key::erase(), {"refresh", "Διαδοχικοί Υπολογισμοί", true},
+//                    Key::help(), Key::ok()}, 504);
+//       Add_Input_Label("Σημείο 1      :", {120, 600, 1095, 225});          // lblInput(0)
+//       Add_Input(Entry::Coordinates, {1215, 540, 2985, 330}, kPointTooltip);  // txtInput(0)
+//       …
+//       Add_Hand_Over(Add_Output_Label("Σημείο 2 :", {…}), HandOverEvent::MouseUp,
+//                     [this] { return PopUpValue{PopUpPointData{p.X, p.Y, Δεκαδικά()}}; });
+//   }
+//
+//   void FirstProblemWindow::Calculate()
+//   {
+//       auto points = Parse_Points({txtInput(0)});       // the parser's message on failure
+//       if (!points) return;
+//       auto numbers = Read_Numbers({txtInput(1), txtInput(2)}, kMissingData);
+//       if (!numbers || !Resolve_CAD_Points(*points)) return;
+//       const auto decimals = Output_Decimals({(*points)[0].X, (*points)[0].Y, (*numbers)[1]});
+//       … compute; return on a failure (nothing changed yet) …
+//       Accept_Result(decimals);                          // Λύθηκε, Δεκαδικά, link look
+//       txtOutput(0)->setPlainText(…);
+//   }
+//
+// A grid window (polygon areas, the network and fit windows) sets its grids up and
+// keeps its report sheet through the frame:
+//
+//       grid = new tabulon(this);                          // placed, or handed to a Splitter
+//       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
+//                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
+//       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//       // "autocad": Draw_In_CAD([&] { ACAD_Add_Line(…); });
+//
+// A window that takes an opening flag or asks for vertices overrides the members of
+// window_contract::ShellWindow (Set_Opening_Flag, Asks_For_Vertices, AskForVertices).
+//
+// The shell registers each window class in window_registry under its window name
+// (shell/program_windows.cpp), from a start-up function: a self-registering static
+// in this static library would be dropped by the linker.
+
+#include "core/popup_point.h"
+#include "core/records.h"
+#include "shell/helpers/window_contract.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <cstdint>
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+class CaptionLabel;
+class MorvexBox;
+class QAction;
+class QLabel;
+class QMdiSubWindow;
+class QPlainTextEdit;
+class QToolBar;
+class tabulon;
+
+// A rectangle in twips within the window's client area: left, top, width, height.
+struct TwipsRect {
+    double left = 0;
+    double top = 0;
+    double width = 0;
+    double height = 0;
+};
+
+// What makes one window: its name (objectName), caption, help page and client size
+// in twips. A sizable window starts at that size and may be sized by the user.
+struct WindowSpec {
+    QString name;
+    QString caption;
+    QString helpPage;  // "Manual\\Manual_AThem.htm"
+    double clientWidth = 0;
+    double clientHeight = 0;
+    bool sizable = false;
+};
+
+// One toolbar button: its key (also the action's objectName), its tooltip and
+// whether it is a two-state button whose value the window reads.
+struct ToolbarButton {
+    QString key;
+    QString tooltip;
+    bool twoState = false;
+};
+
+// The buttons every window has, with their tooltips.
+namespace Key {
+ToolbarButton calc();
+ToolbarButton erase();
+ToolbarButton help();
+ToolbarButton ok();
+}  // namespace Key
+
+// The tooltip of every point box.
+inline const QString kPointTooltip = QStringLiteral("π.χ. 32.4345,65.234 ή  #43 ή &76");
+
+// One message of a window through the program's message box, centred, one button.
+struct WindowMessage {
+    std::string labels;  // "title|text"
+    int type = 5;        // the message kind and its sound
+    std::string buttons = "&Ok";
+};
+
+// Entry types of the input boxes (MorvexBox Enter_Type).
+enum class Entry { AnyType = 0, Numeric = 1, Coordinates = 2, LineEquation = 3 };
+
+// The caption event that hands a result over: the release of any mouse button, or a
+// left click (the second fundamental problem).
+enum class HandOverEvent { MouseUp, Click };
+
+// One grid column: header, width in pixels, key mask (0 any, 1 upper case,
+// 2 numeric, 3 date, 4 check box) and whether the user may edit it.
+struct GridColumn {
+    QString header;
+    int width = 64;
+    std::int16_t mask = 0;
+    bool readOnly = false;
+};
+
+// How a grid serves its window.
+struct GridOptions {
+    bool autoNewRow = true;       // the last row is the empty input row
+    bool gridMenu = false;        // the right button offers the main window's grid menu
+    int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
+    std::int32_t shadeColour = 0x00FFFF00;
+};
+
+// What the frame needs of the shell, installed at start. An empty hook does
+// nothing (help) or opens nothing (nullptr).
+struct FrameHooks {
+    // Shows a help page ("Manual\\Manual_AThem.htm").
+    std::function<void(const QString& page)> showHelp;
+    // Opens a new instance of the window registered under the name, shows it in the
+    // workspace and returns it; nullptr when there is none.
+    std::function<QWidget*(const QString& windowName)> openWindow;
+};
+FrameHooks& Frame_Hooks();
+
+// The typed contract through which the shell opens windows (window_contract.h): a
+// window that takes an opening flag or asks for vertices overrides its members.
+class ComputationWindow : public QWidget, public window_contract::ShellWindow {
+    Q_OBJECT
+public:
+    explicit ComputationWindow(const WindowSpec& spec, QWidget* parent = nullptr);
+    ~ComputationWindow() override;
+
+    // The one command entry of the window (see the top of this file).
+    void Toolbar1_ButtonClick(const QString& key);
+
+    // The result state: a result is held / the decimals it is shown and handed with.
+    bool Λύθηκε() const { return solved_; }
+    std::int16_t Δεκαδικά() const { return decimals_; }
+
+    // The value of a two-state toolbar button: true while pressed.
+    bool Button_Value(const QString& key) const;
+    void Set_Button_Value(const QString& key, bool pressed);
+
+    // The control arrays; nullptr past the end.
+    MorvexBox* txtInput(int index) const;
+    QPlainTextEdit* txtOutput(int index) const;
+    QLabel* lblInput(int index) const;
+    CaptionLabel* lblOutPut(int index) const;
+    int txtInputCount() const { return static_cast<int>(inputs_.size()); }
+    int txtOutputCount() const { return static_cast<int>(outputs_.size()); }
+
+    QToolBar* Toolbar1() const { return toolbar_; }
+    const WindowSpec& spec() const { return spec_; }
+
+    // The sub-window of the workspace that shows this window, or nullptr.
+    QMdiSubWindow* subWindow() const;
+
+protected:
+    // "calc" and "erase". The frame's Erase empties every txtInput and txtOutput,
+    // gives txtInput(0) the focus and clears the result (Clear_Result); a window
+    // calls it first and then restores its own captions and counters.
+    virtual void Calculate() = 0;
+    virtual void Erase();
+    // The window's own keys; true when the key was the window's.
+    virtual bool Toolbar_Key(const QString& key);
+
+    // ---- Building ---------------------------------------------------------------
+    // Toolbar1 across the top, heightTwips high, the buttons in the given order.
+    void Add_Toolbar(std::initializer_list<ToolbarButton> buttons, double heightTwips);
+    // Places a control at a rectangle in twips.
+    static void Place(QWidget* control, const TwipsRect& rect);
+    // The next txtInput: flat, of the entry type, with its tooltip.
+    MorvexBox* Add_Input(Entry type, const TwipsRect& rect, const QString& tooltip = {});
+    // The next txtOutput: multi-line, read-only, the result colour (&H00FFFF00).
+    // A log box gets a vertical scroll bar.
+    QPlainTextEdit* Add_Output(const TwipsRect& rect, bool log = false);
+    // The next lblInput / lblOutPut.
+    QLabel* Add_Input_Label(const QString& caption, const TwipsRect& rect);
+    CaptionLabel* Add_Output_Label(const QString& caption, const TwipsRect& rect);
+    // Any other label, named as given ("lblPoints(0)", "Label1(1)").
+    CaptionLabel* Add_Label(const QString& name, const QString& caption, const TwipsRect& rect);
+    // A subscript ("12") of a caption, placed right after the caption's text up to
+    // and including `after` ("Γωνία Διεύθυνσης G"), at topTwips, in a smaller font.
+    QLabel* Add_Subscript(const QString& name, const QString& text, const QLabel* caption, const QString& after,
+                          double topTwips);
+    // A thin frame used as a separating rule.
+    QWidget* Add_Rule(const QString& name, const TwipsRect& rect);
+
+    // Makes the window taller (or, negative, shorter) by twips, with its sub-window.
+    void Grow_Window(double twips);
+    // Chained mode's log box: shown empty with the window taller by growthTwips, or
+    // hidden with its text kept and the window shorter by as much.
+    void Show_Log(QPlainTextEdit* log, bool shown, double growthTwips);
+
+    // ---- Reading ----------------------------------------------------------------
+    // Reads the point boxes in order through the point parser with its messages; the
+    // first failing point stops (none). "&code" points stay unresolved (Code
+    // "From AutoCAD"); codes queued by other windows are dropped first.
+    std::optional<std::vector<PointRecord>> Parse_Points(std::initializer_list<const MorvexBox*> boxes);
+    // Replaces the "&code" points by one pick in the drawing, in the order typed;
+    // false when the pick failed or was cancelled (the points are then unusable).
+    bool Resolve_CAD_Points(std::vector<PointRecord>& points);
+    // Both at once.
+    std::optional<std::vector<PointRecord>> Read_Points(std::initializer_list<const MorvexBox*> boxes);
+    // The numbers of the boxes ("." as the decimal point); the message and none
+    // when a box does not hold a number.
+    std::optional<std::vector<double>> Read_Numbers(std::initializer_list<const MorvexBox*> boxes,
+                                                    const WindowMessage& whenNotNumber);
+    // The largest decimals of the numbers (their shortest text: 4.2300 counts two),
+    // plus the setting AddPrecision when asked.
+    static std::int16_t Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision = true);
+    static std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true);
+    // Shows a message of the window.
+    static void Show_Message(const WindowMessage& message);
+
+    // ---- Result and hand-over ----------------------------------------------------
+    // Commits a computed result: Λύθηκε, Δεκαδικά and the link look of the hand-over
+    // captions. Call it after the computation has succeeded, before writing texts.
+    void Accept_Result(std::int16_t decimals);
+    // Λύθηκε false, link look off.
+    void Clear_Result();
+    // Makes the caption hand the result over on the event while a result is held.
+    void Add_Hand_Over(CaptionLabel* caption, HandOverEvent event, std::function<PopUpValue()> result);
+    // Offers a result in the main window's result menu at a global position (the
+    // mouse); PopUp_Point is empty again when it returns. The menu's handlers run
+    // with the event loop going and the window may be closed meanwhile: false when
+    // it is gone, and then the caller touches nothing of it.
+    bool Offer(const PopUpValue& value, const QPoint& globalPos);
+
+    // ---- Grids -------------------------------------------------------------------
+    // Columns (headers, widths, masks, read-only), AutoNewRow, border style 6 that
+    // follows the focus (5 while focused), no row header, no range selection, the
+    // cell text selected when an edit begins, bold headers; the grid menu and the
+    // shaded result cells as the options say. The grid's edit is ended before every
+    // command.
+    void Setup_Grid(tabulon* grid, const std::vector<GridColumn>& columns, const GridOptions& options = {});
+    // Ends the open cell edit of every grid set up here, keeping its text.
+    void End_Grid_Edits();
+    const std::vector<QPointer<tabulon>>& grids() const { return grids_; }
+
+    // ---- Report sheets and drawing ---------------------------------------------------
+    // Save: attach, the save dialog for the kind, the header with the title, then
+    // writeBlocks, then the return window. False when the user gave up.
+    bool Save_Report(const std::string& kind, const std::string& title, const std::function<void()>& writeBlocks);
+    // Load: attach, the load dialog; when a sheet was chosen the window's Erase,
+    // then readBlocks; the main window comes back in every case.
+    bool Load_Report(const std::string& kind, const std::function<void()>& readBlocks);
+    // Drawing: attach to the drawing (asking the user to open one), draw, release.
+    bool Draw_In_CAD(const std::function<void()>& draw);
+
+    // ---- Help and other windows ---------------------------------------------------
+    void Show_Help();
+    // A new instance of another window, shown in the workspace (Frame_Hooks).
+    static QWidget* Open_Window(const QString& windowName);
+    // Closes the window (its sub-window, when it has one).
+    void Close_Window();
+    // A window's outer rectangle in its container (the workspace), in twips: the
+    // sub-window's when it has one. Move_Window moves it there.
+    static TwipsRect Window_Rect(const QWidget* window);
+    static void Move_Window(QWidget* window, double leftTwips, double topTwips);
+
+    // A number as Number_To_Text writes it ("." as the decimal point, no trailing
+    // zeros); decimals −1 leaves it unrounded.
+    static QString Number(double value, int decimals);
+    // Appends a line to a log box and shows its end.
+    static void Append_Line(QPlainTextEdit* log, const QString& line);
+
+    // A std::string as a QString and back (UTF-8).
+    static QString Q(const std::string& text) { return QString::fromStdString(text); }
+    static std::string S(const QString& text) { return text.toStdString(); }
+
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    struct HandOver {
+        QPointer<CaptionLabel> caption;
+        std::function<PopUpValue()> result;
+    };
+
+    void runCommand(const QString& key);
+    void fitSubWindow();
+    void setLinkLook(bool on);
+    void handOver(int index);
+
+    WindowSpec spec_;
+    QToolBar* toolbar_ = nullptr;
+    std::vector<MorvexBox*> inputs_;
+    std::vector<QPlainTextEdit*> outputs_;
+    std::vector<QLabel*> inputLabels_;
+    std::vector<CaptionLabel*> outputLabels_;
+    std::vector<HandOver> handOvers_;
+    std::vector<QPointer<tabulon>> grids_;
+    bool solved_ = false;
+    std::int16_t decimals_ = 0;
+};

@@ -1,0 +1,128 @@
+#pragma once
+// What the tests of the computation windows share: the settings they assume, the
+// result menus that record what was offered, a scripted drawing for "&" points, and
+// typing, pressing and reading as a user does.
+
+#include "controls/textbox/morvexbox.h"
+#include "core/point_sources.h"
+#include "core/popup_point.h"
+#include "core/program_settings.h"
+#include "shell/helpers/result_offer.h"
+#include "surveying/caption_label.h"
+#include "surveying/computation_window.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QToolBar>
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+// The settings every window test starts from (grads, one added decimal), restored
+// afterwards.
+class ScopedSettings {
+public:
+    ScopedSettings() : saved_(ProgramSettings())
+    {
+        ProgramSettings().AngleUnit = 2;
+        ProgramSettings().AddPrecision = 1;
+        ProgramSettings().CriticalAngle = 10;
+    }
+    ~ScopedSettings() { ProgramSettings() = saved_; }
+    ScopedSettings(const ScopedSettings&) = delete;
+    ScopedSettings& operator=(const ScopedSettings&) = delete;
+
+private:
+    ProgramSettingsRecord saved_;
+};
+
+// The result menus as a test sees them: each offer's menu and the value that
+// PopUp_Point held while the menu was up.
+class RecordedResultMenus {
+public:
+    struct Offer {
+        mnΠεριβάλλον::ResultMenu menu;
+        PopUpValue value;
+    };
+
+    RecordedResultMenus()
+        : scoped_([this](mnΠεριβάλλον::ResultMenu menu, const QPoint&) { offers.push_back({menu, PopUp_Point()}); })
+    {
+    }
+
+    std::vector<Offer> offers;
+
+private:
+    mnΠεριβάλλον::ScopedResultMenus scoped_;
+};
+
+// A drawing whose pick is scripted: the objects the user selects, or a refused attach.
+class ScriptedDrawing : public point_sources::CadPoints, public point_sources::PickScreen {
+public:
+    ScriptedDrawing() : scoped_({nullptr, this, this}) {}
+
+    bool ACAD_Connect() override { return attaches; }
+    void Restore_Drawing_Window() override {}
+    std::vector<point_sources::PickedObject> ACAD_Select_Points() override
+    {
+        ++picks;
+        return selection;
+    }
+    void Hide_Main_Window() override {}
+    void Show_Main_Window() override {}
+    void Show_Pick_Prompt(const std::string& text) override { prompts.push_back(text); }
+    void Close_Pick_Prompt() override {}
+
+    bool attaches = true;
+    std::vector<point_sources::PickedObject> selection;
+    int picks = 0;
+    std::vector<std::string> prompts;
+
+private:
+    point_sources::ScopedPointSources scoped_;
+};
+
+// Types into a box as the user does, after emptying it; the box's key filter applies.
+inline void typeInto(MorvexBox* box, const QString& text)
+{
+    box->setText({});
+    QTest::keyClicks(box->textBox(), text);
+}
+
+inline QAction* toolbarAction(const ComputationWindow& window, const QString& key)
+{
+    return window.Toolbar1()->findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
+}
+
+// Clicks the toolbar button of the key.
+inline void press(const ComputationWindow& window, const QString& key)
+{
+    QAction* action = toolbarAction(window, key);
+    ASSERT_NE(action, nullptr) << key.toStdString();
+    QTest::mouseClick(window.Toolbar1()->widgetForAction(action), Qt::LeftButton);
+}
+
+// Presses and releases a mouse button on a caption.
+inline void clickOn(QWidget* caption, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(caption, button, {}, QPoint(2, 2));
+}
+
+// The lines of a result or log box.
+inline QStringList lines(const QPlainTextEdit* box) { return box->toPlainText().split('\n', Qt::SkipEmptyParts); }
+
+// The look of a caption: a link (hand pointer, underlined, blue), plain (none of
+// these) or a mixture, which no caption should ever show.
+enum class Look { Plain, Link, Mixed };
+inline Look captionLook(const QWidget* caption)
+{
+    const bool hand = caption->testAttribute(Qt::WA_SetCursor) && caption->cursor().shape() == Qt::PointingHandCursor;
+    const bool underlined = caption->font().underline();
+    const bool blue = caption->palette().color(QPalette::WindowText) == QColor(0, 0, 255);
+    if (hand && underlined && blue)
+        return Look::Link;
+    return !hand && !underlined && !blue ? Look::Plain : Look::Mixed;
+}

@@ -1,0 +1,91 @@
+#pragma once
+// A logged-in FTP session over libcurl. One curl handle keeps the control connection
+// open between operations; the session remembers the remote folder it stands in, since
+// every transfer names its file by its full path (curl is told not to change folders
+// on its own). Every operation is synchronous and bounded by the session's time-out.
+//
+// The session first asks the server for TLS and carries on in the clear only when the
+// server does not offer it. The password goes to curl at login and is kept nowhere
+// else; it is never written to any log.
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <memory>
+
+// One entry of a remote folder listing.
+struct FtpEntry {
+    QString name;
+    bool directory = false;
+    qint64 size = 0;
+};
+
+namespace ftp_listing {
+
+// Entries of a machine listing (MLSD); the folder itself and its parent are left out.
+QList<FtpEntry> parseMachineListing(const QByteArray& listing);
+// Entries of a Unix-style or DOS-style LIST answer; lines of another form are left out.
+QList<FtpEntry> parseDirectoryListing(const QByteArray& listing);
+
+}  // namespace ftp_listing
+
+class FtpSession {
+public:
+    ~FtpSession();
+    FtpSession(const FtpSession&) = delete;
+    FtpSession& operator=(const FtpSession&) = delete;
+
+    // Connects to "host" or "host:port" (port 21 by default) and logs in; nothing and
+    // the reason in *error when that fails.
+    static std::unique_ptr<FtpSession> open(const QString& server, const QString& user, const QString& password,
+                                            int timeoutMs, QString* error);
+
+    // Runs server commands (e.g. "MKD name") in the current remote folder; false when
+    // the folder or one of the commands is refused.
+    bool runCommands(const QStringList& commands);
+    // Moves to a folder given relative to the current one or from the root.
+    bool changeDirectory(const QString& folder);
+    // Asks the server which folder the session stands in.
+    bool queryDirectory(QString* folder);
+    QString currentDirectory() const { return current_; }
+
+    // Lists the current folder (MLSD, or LIST where the server has no MLSD).
+    bool list(QList<FtpEntry>* entries);
+
+    // Receives a file; the sink gets the bytes as they arrive and stops the transfer by
+    // returning false.
+    using Sink = std::function<bool(const char* data, size_t size)>;
+    bool download(const QString& file, const Sink& sink);
+    // Sends a file of the given size; the source fills up to `capacity` bytes and returns
+    // how many, 0 at the end or -1 on a failure. `started` tells whether the server
+    // accepted the file before a failure.
+    using Source = std::function<qint64(char* buffer, size_t capacity)>;
+    bool upload(const QString& file, qint64 size, const Source& source, bool* started);
+
+    // The last complete answer of the server, its lines joined by line breaks.
+    QString lastResponse() const { return lastResponse_; }
+
+    // A name that may go into a server command: not empty and without line breaks or
+    // NUL characters, which would let it carry further commands.
+    static bool isSafeName(const QString& name);
+
+private:
+    FtpSession();
+    struct Curl;
+    bool perform();
+    void prepare(const QString& url);
+    QString urlOf(const QString& absolutePath, bool folder) const;
+    QString absolutePath(const QString& name) const;
+    bool listWith(const char* command, QByteArray* listing);
+    static size_t onHeader(char* data, size_t size, size_t count, void* self);
+    void collectResponseLine(const QString& line);
+
+    std::unique_ptr<Curl> curl_;
+    QString base_;  // "ftp://host:port/"
+    QString current_ = QStringLiteral("/");
+    QString lastResponse_;
+    QString pendingResponse_;
+    QStringList replies_;  // the complete answers of the running operation
+};

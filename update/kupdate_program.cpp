@@ -1,0 +1,98 @@
+#include "update/kupdate_program.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QMessageBox>
+#include <QTextStream>
+
+#include "update/connection_detect.h"
+#include "update/download_dialog.h"
+#include "update/update_server.h"
+
+namespace kupdate_program {
+
+namespace {
+
+const QString kConnectionState = QStringLiteral("connection-state");
+const QString kCheckName = QStringLiteral("check");
+
+// The options of the update request, in the order toArguments writes them.
+QStringList requestOptionNames()
+{
+    QStringList names;
+    const QStringList list = update_request::toArguments({});
+    for (qsizetype i = 1; i < list.size(); i += 2)
+        names << list.at(i).mid(2);
+    return names;
+}
+
+}  // namespace
+
+Command parseCommand(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    const QStringList names = requestOptionNames();
+    parser.addOption(QCommandLineOption(kCheckName));
+    parser.addOption(QCommandLineOption(kConnectionState));
+    for (const QString& name : names)
+        parser.addOption(QCommandLineOption(name, QString(), QStringLiteral("value")));
+    if (!parser.parse(arguments) || !parser.positionalArguments().isEmpty())
+        return {};
+
+    if (parser.isSet(kConnectionState)) {
+        const bool alone = parser.optionNames().size() == 1;
+        return alone ? Command{Mode::ConnectionState, {}} : Command{};
+    }
+    if (parser.optionNames().count(kCheckName) != 1)
+        return {};
+    // The values go back into the one reader of the request, which checks them.
+    QStringList normalised{update_request::kCheck};
+    for (const QString& name : names) {
+        const QStringList values = parser.values(name);
+        if (values.size() != 1)
+            return {};
+        normalised << QStringLiteral("--") + name << values.front();
+    }
+    const auto request = update_request::fromArguments(normalised);
+    return request ? Command{Mode::Check, *request} : Command{};
+}
+
+int refuse()
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Update"),
+                    QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"), QMessageBox::Ok);
+    box.setObjectName(QStringLiteral("KUpdateRefusal"));
+    box.exec();
+    return kRefusedExitCode;
+}
+
+int runCheck(const update_request::UpdateRequest& request)
+{
+    KUpdateServer server;
+    server.Major = QString::number(request.Major);
+    server.Minor = QString::number(request.Minor);
+    server.Revision = QString::number(request.Revision);
+    server.Server = request.Server;
+    server.RemoteFile = request.RemoteFile;
+    server.FTP = request.FTP;
+    server.AppName = request.AppName;
+    if (!server.Check(request.SilentMode))
+        return refuse();
+    if (server.dialog().isVisible())
+        QApplication::exec();
+    return 0;
+}
+
+int printConnectionState(QTextStream& out, const ConnectionDetect& detect)
+{
+    const bool connected = detect.IsConnected();
+    const int type = detect.ConnType();
+    out << "IsConnected: " << (connected ? "True" : "False") << '\n'
+        << "ConnType: " << type << '\n'
+        << "ConnTypeDevice: " << detect.ConnTypeDevice(type) << '\n'
+        << "ConnName: " << detect.ConnName() << '\n';
+    out.flush();
+    return 0;
+}
+
+}  // namespace kupdate_program

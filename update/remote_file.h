@@ -1,0 +1,79 @@
+#pragma once
+// cRemoteFile: one remote file handled over a cConnection. It downloads an http(s)
+// address into memory (FileData) or into a local file, asks a web server for the
+// file's size, and on an FTP connection receives, sends, deletes and renames files.
+//
+// Downloads are cut into blocks of 1024 bytes; ProgressChanged follows each block with
+// the number of bytes received so far, and the last block, shorter or empty, ends the
+// download. A transfer fails, through StatusChanged, when the server answers with
+// anything but a 2xx status, when it says nothing for the connection's time-out, when
+// the body grows past the maximum size, or when an https address is redirected to a
+// plain http one.
+
+#include <QByteArray>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class cConnection;
+class QFile;
+class QNetworkReply;
+
+class cRemoteFile : public QObject {
+    Q_OBJECT
+    Q_PROPERTY(QString RemoteFile READ RemoteFile WRITE setRemoteFile)
+    Q_PROPERTY(QByteArray FileData READ FileData WRITE setFileData)
+
+public:
+    static constexpr int kBlockSize = 1024;
+    static constexpr qint64 kDefaultMaximumSize = 16 * 1024 * 1024;
+
+    explicit cRemoteFile(QObject* parent = nullptr);
+    ~cRemoteFile() override;
+
+    QString RemoteFile() const { return remoteFile_; }
+    void setRemoteFile(const QString& address) { remoteFile_ = address; }
+    QByteArray FileData() const { return fileData_; }
+    void setFileData(const QByteArray& data) { fileData_ = data; }
+
+    // The largest body a download accepts.
+    void setMaximumSize(qint64 bytes) { maximumSize_ = bytes; }
+    qint64 maximumSize() const { return maximumSize_; }
+
+    // Bytes as text in the system's 8-bit encoding (UTF-8 here).
+    static void ConvertBytes2String(const QByteArray& BytesArray, QString& OutputString);
+    // The text of a ConnectionStatus number; empty for any other number.
+    static QString FormatMessage(int nIndex);
+
+    void DownloadFile(cConnection* Connection);
+    void DownloadFileEx(cConnection* Connection, const QString& LocalFile);
+    void GetFile(cConnection* Connection);
+    // The size the server gives for the address (HEAD request), or -1.
+    qint64 QueryFileSize(cConnection* Connection);
+    bool UploadFile(cConnection* Connection, const QString& LocalFileName);
+    void DeleteFile(cConnection* Connection);
+    void RenameFile(cConnection* Connection, const QString& sNewFile);
+
+    // Ends a running HTTP transfer; it is reported as failed.
+    void Abort();
+
+signals:
+    void StatusChanged(int NewStatus, const QString& sOptionalInfo);
+    void ProgressChanged(qint64 nBytes);
+
+private:
+    bool takeBlock(const QByteArray& block);
+    QString WriteFileData();
+    bool requireFtp(cConnection* connection);
+    QString ftpPath() const;
+    void fail(int status, const QString& info);
+    void succeed(int status);
+
+    QString remoteFile_;
+    QByteArray fileData_;
+    qint64 maximumSize_ = kDefaultMaximumSize;
+    qint64 received_ = 0;
+    QFile* localFile_ = nullptr;  // the write-to-file mode, during DownloadFileEx only
+    QString writeError_;
+    QPointer<QNetworkReply> running_;
+};

@@ -1,0 +1,272 @@
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include "update/download_dialog.h"
+#include "update/update_server.h"
+#include "update_test_support.h"
+
+using update_test::LoopbackHttpServer;
+using update_test::Request;
+using update_test::Response;
+
+namespace {
+
+const QString kSorry = QStringLiteral("Συγνώμη! Απρόσμενο σφάλμα...");
+
+Response infoFile(const QByteArray& text)
+{
+    Response r;
+    r.body = text;
+    return r;
+}
+
+// The server of one check, as the main program fills it for version 1.2.3, with the
+// local copy in a folder of the test's and the links going to a recorder.
+class UpdateCheck : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(copies.isValid());
+        server.Major = QStringLiteral("1");
+        server.Minor = QStringLiteral("2");
+        server.Revision = QStringLiteral("3");
+        server.Server = QStringLiteral("https://zarmeti.example.org/");
+        server.AppName = QStringLiteral("Ζαρμέτη");
+        window().setCopyFolder(copies.path());
+        window().setTransferTimeout(400);
+        window().setLinkOpener([this](const QUrl& url) {
+            opened << url;
+            return true;
+        });
+    }
+    void TearDown() override { window().close(); }
+
+    // Runs a check against a loopback server that answers with `response`; records
+    // which local copies existed while the request was served.
+    void check(const Response& response, bool silent = false)
+    {
+        LoopbackHttpServer web([this, response](const Request&) {
+            filesDuringDownload = QDir(copies.path()).entryList(QDir::Files);
+            return response;
+        });
+        server.RemoteFile = web.url(QStringLiteral("/download/zarm_info.ini")).toString();
+        window().installEventFilter(&showWatch);
+        ASSERT_TRUE(server.Check(silent));
+        window().removeEventFilter(&showWatch);
+    }
+
+    frmDownload& window() { return server.dialog(); }
+    QLabel* label(const char* name) { return window().findChild<QLabel*>(QLatin1String(name)); }
+    QString text(const char* name) { return label(name)->text(); }
+    bool shown(const char* name) { return label(name)->isVisible(); }
+    QColor colour(const char* name) { return label(name)->palette().color(QPalette::WindowText); }
+    QStringList copiesLeft() const { return QDir(copies.path()).entryList(QDir::Files); }
+    void click(const char* name) { QTest::mouseClick(label(name), Qt::LeftButton, {}, label(name)->rect().center()); }
+
+    // Counts the times the window was shown.
+    struct ShowWatch : QObject {
+        int shows = 0;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::Show)
+                ++shows;
+            return false;
+        }
+    } showWatch;
+
+    KUpdateServer server;
+    QTemporaryDir copies;
+    QStringList filesDuringDownload;
+    QList<QUrl> opened;
+};
+
+TEST_F(UpdateCheck, NewerVersionOffersItsPage)
+{
+    check(infoFile("[Update]\r\nversion=1.2.4\r\ninfolink=https://zarmeti.example.org/download/\r\n"));
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_EQ(text("lblAppName"), QStringLiteral("- Ζαρμέτη -"));
+    EXPECT_EQ(text("lblHave"), QStringLiteral("Έχετε την έκδοση 1.2.3"));
+    EXPECT_EQ(window().findChild<QLineEdit*>(QStringLiteral("txtSource"))->text(), server.RemoteFile);
+    EXPECT_FALSE(shown("lblWait1"));
+    EXPECT_FALSE(shown("lblWait2"));
+    EXPECT_EQ(text("lblResult"), QStringLiteral("Βρέθηκε νεότερη έκδοση!"));
+    EXPECT_EQ(text("lblNew"), QStringLiteral("Η νεότερη διαθέσιμη έκδοση είναι η 1.2.4"));
+    EXPECT_TRUE(shown("lblOk"));
+    EXPECT_TRUE(shown("lblCancel"));
+    EXPECT_EQ(text("lblOk"), QStringLiteral("Πατήστε εδώ για να την κατεβάσετε"));
+    EXPECT_TRUE(copiesLeft().isEmpty());
+
+    click("lblOk");
+    EXPECT_EQ(opened, (QList<QUrl>{QUrl(QStringLiteral("https://zarmeti.example.org/download/"))}));
+    EXPECT_TRUE(window().isVisible());  // the window stays open
+    click("lblCancel");
+    EXPECT_FALSE(window().isVisible());
+}
+
+TEST_F(UpdateCheck, SameVersionSaysSoWithoutLink)
+{
+    check(infoFile("[Update]\nversion=1.2.3.9\ninfolink=https://zarmeti.example.org/\n"));
+    EXPECT_EQ(text("lblResult"), QStringLiteral("Δεν βρέθηκε νεότερη έκδοση."));
+    EXPECT_EQ(text("lblNew"), QStringLiteral("Η νεότερη διαθέσιμη έκδοση είναι η 1.2.3.9"));
+    EXPECT_FALSE(shown("lblOk"));
+    EXPECT_TRUE(shown("lblCancel"));
+}
+
+TEST_F(UpdateCheck, UnsafeLinksAreNeverOpened)
+{
+    for (const char* link : {"file:///etc/passwd", "javascript:x", "/usr/bin/xterm", "", "\"https://ok.example/\"x"}) {
+        check(infoFile("[Update]\nversion=2.0\ninfolink=" + QByteArray(link) + "\n"));
+        ASSERT_TRUE(shown("lblOk")) << link;
+        click("lblOk");
+        EXPECT_TRUE(opened.isEmpty()) << link;
+    }
+}
+
+TEST_F(UpdateCheck, FailuresShowInRedAndLeaveNoCopy)
+{
+    for (const char* name : {"update0.ini", "update1.ini"}) {
+        QFile f(copies.filePath(QLatin1String(name)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    struct Case {
+        const char* what;
+        Response response;
+        QString detail;
+    };
+    Response notFound = infoFile("[Update]\nversion=9.0.0\n");
+    notFound.status = 404;
+    Response serverError;
+    serverError.status = 500;
+    Response silent;
+    silent.silent = true;
+    const Case cases[] = {
+        {"no version", infoFile("<html><body>Welcome to the hotel network</body></html>"),
+         QStringLiteral("Η αναζήτηση δεν ολοκληρώθηκε επιτυχώς!")},
+        {"404", notFound, QStringLiteral("Unable to open the specified URL.")},
+        {"500", serverError, QStringLiteral("Unable to open the specified URL.")},
+        {"timeout", silent, QStringLiteral("Unable to open the specified URL.")},
+        {"oversized", infoFile("[Update]\nversion=9.0.0\n" + QByteArray(64 * 1024, ';')),
+         QStringLiteral("Error while reading the remote file.")},
+    };
+    for (const Case& c : cases) {
+        filesDuringDownload.clear();
+        check(c.response);
+        EXPECT_EQ(filesDuringDownload, (QStringList{"update0.ini", "update1.ini", "update2.ini"})) << c.what;
+        EXPECT_EQ(copiesLeft(), (QStringList{"update0.ini", "update1.ini"})) << c.what;
+        EXPECT_TRUE(window().isVisible()) << c.what;
+        EXPECT_EQ(text("lblResult"), kSorry) << c.what;
+        EXPECT_EQ(colour("lblResult"), QColor(Qt::red)) << c.what;
+        EXPECT_EQ(text("lblNew"), c.detail) << c.what;
+        EXPECT_TRUE(shown("lblCancel")) << c.what;
+        EXPECT_FALSE(shown("lblOk")) << c.what;
+        EXPECT_FALSE(shown("lblWait1")) << c.what;
+    }
+}
+
+TEST_F(UpdateCheck, SilentCheckShowsOnlyANewerVersion)
+{
+    Response notFound;
+    notFound.status = 404;
+    for (const Response& r : {infoFile("[Update]\nversion=1.2.3\n"), notFound, infoFile("no version here")}) {
+        check(r, true);
+        EXPECT_EQ(showWatch.shows, 0);
+        EXPECT_FALSE(window().isVisible());
+        EXPECT_TRUE(copiesLeft().isEmpty());
+    }
+    check(infoFile("[Update]\nversion=1.3.0\ninfolink=https://zarmeti.example.org/\n"), true);
+    EXPECT_EQ(showWatch.shows, 1);
+    EXPECT_EQ(text("lblResult"), QStringLiteral("Βρέθηκε νεότερη έκδοση!"));
+    EXPECT_TRUE(shown("lblOk"));
+}
+
+TEST_F(UpdateCheck, VersionNumbersMustBe16BitWholeNumbers)
+{
+    for (const char* major : {"70000", "one", ""}) {
+        server.Major = QLatin1String(major);
+        EXPECT_FALSE(server.Check(false)) << major;
+        EXPECT_FALSE(window().isVisible()) << major;
+    }
+}
+
+TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
+{
+    window().setTransferTimeout(20000);
+    Response silent;
+    silent.silent = true;
+    QTimer closer;
+    closer.setInterval(50);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
+        if (window().isVisible())
+            window().close();
+    });
+    closer.start();
+    QElapsedTimer clock;
+    clock.start();
+    check(silent);
+    EXPECT_LT(clock.elapsed(), 10000);  // well before the silence would have ended it
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
+TEST(UpdateCheckDefaults, OwnPrivateFolderIsGoneAfterTheCheck)
+{
+    const QStringList before = QDir(QDir::tempPath()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs);
+    QString copyFolder;
+    LoopbackHttpServer web([&copyFolder, &before](const Request&) {
+        const QStringList now = QDir(QDir::tempPath()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs);
+        for (const QString& f : now) {
+            if (!before.contains(f))
+                copyFolder = QDir::temp().filePath(f);
+        }
+        return infoFile("[Update]\nversion=1.0.0\n");
+    });
+    KUpdateServer server;
+    server.Major = QStringLiteral("1");
+    server.Minor = QStringLiteral("3");
+    server.Revision = QStringLiteral("0");
+    server.RemoteFile = web.url(QStringLiteral("/zarm_info.ini")).toString();
+    ASSERT_TRUE(server.Check(true));
+    ASSERT_FALSE(copyFolder.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(copyFolder));
+}
+
+TEST(UpdateWindow, LayoutFollowsTheDesign)
+{
+    frmDownload window;
+    EXPECT_EQ(window.objectName(), QStringLiteral("frmDownload"));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Αναβάθμιση από το Internet"));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    EXPECT_FALSE(window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    const auto find = [&](const char* name) { return window.findChild<QWidget*>(QLatin1String(name)); };
+    for (const char* name : {"Label2", "Label3", "lblAppName", "Image1", "lblHave", "lblWait1", "lblWait2", "txtSource",
+                             "lblResult", "lblNew", "lblOk", "lblCancel"})
+        ASSERT_TRUE(find(name)) << name;
+    EXPECT_EQ(find("Label2")->palette().color(QPalette::Window), QColor(0xFF, 0x80, 0x00));
+    EXPECT_EQ(find("Label3")->palette().color(QPalette::Window), QColor(0xFF, 0xE0, 0xC0));
+    EXPECT_EQ(find("lblOk")->palette().color(QPalette::WindowText), QColor(0x00, 0x00, 0xC0));
+    EXPECT_EQ(find("lblOk")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_TRUE(find("lblOk")->font().underline());
+    for (const char* hidden : {"lblResult", "lblNew", "lblOk", "lblCancel"})
+        EXPECT_TRUE(find(hidden)->isHidden()) << hidden;
+    // Each text lies below the one before it, as designed.
+    EXPECT_LT(find("lblHave")->y(), find("lblWait1")->y());
+    EXPECT_LT(find("lblWait2")->y(), find("txtSource")->y());
+    EXPECT_LT(find("lblNew")->y(), find("lblOk")->y());
+    EXPECT_LT(find("lblOk")->y(), find("lblCancel")->y());
+    EXPECT_TRUE(window.rect().contains(find("lblCancel")->geometry()));
+    for (const char* link : {"lblOk", "lblCancel"}) {
+        EXPECT_GE(find(link)->width(), find(link)->sizeHint().width()) << link;  // the whole text shows
+        EXPECT_EQ(find(link)->geometry().right(), find("lblOk")->geometry().right()) << link;
+    }
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+"""A loopback FTP server for the update library's tests.
+
+Usage: ftp_server.py ROOT USER PASSWORD
+Serves ROOT on 127.0.0.1 at a free port, prints "PORT <n>" once it listens, and ends
+when its standard input closes (the test ended) or after five minutes at the latest.
+"""
+import logging
+import os
+import sys
+import threading
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    root, user, password = sys.argv[1:4]
+    logging.basicConfig(level=logging.WARNING)
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(user, password, root, perm="elradfmwMT")
+    handler = FTPHandler
+    handler.authorizer = authorizer
+    handler.auth_failed_timeout = 0.1  # a refused login answers at once
+    server = FTPServer(("127.0.0.1", 0), handler)
+    print("PORT %d" % server.address[1], flush=True)
+
+    threading.Thread(target=server.serve_forever, kwargs={"timeout": 0.2}, daemon=True).start()
+    stdin_closed = threading.Thread(target=sys.stdin.read, daemon=True)
+    stdin_closed.start()
+    stdin_closed.join(timeout=300)
+    os._exit(0)
+
+
+if __name__ == "__main__":
+    main()

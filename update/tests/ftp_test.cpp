@@ -1,0 +1,288 @@
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "update/connection.h"
+#include "update/connection_status.h"
+#include "update/remote_file.h"
+#include "update_test_support.h"
+
+namespace {
+
+const QString kUser = QStringLiteral("surveyor");
+const QString kPassword = QStringLiteral("s3cret-Pass");
+using Events = QList<QPair<int, QString>>;
+const QList<int> kStartedThenSucceeded = {ConnectionStatus::OperationStarted, ConnectionStatus::OperationSucceeded};
+
+// A pyftpdlib server on 127.0.0.1 serving a temporary folder, started for each test
+// and ended with it (its standard input closing ends it).
+class FtpServer : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(root.isValid());
+        for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
+            server.start(python, {QStringLiteral(KUPDATE_FTP_SERVER_SCRIPT), root.path(), kUser, kPassword});
+            if (server.waitForStarted(5000) && readPort())
+                break;
+            stopServer();
+        }
+        if (port == 0)
+            GTEST_SKIP() << "no FTP server: python3 with pyftpdlib (Debian package python3-pyftpdlib) is needed";
+        connection.setTimeout(5000);
+        log.follow(connection);
+        log.follow(file);
+    }
+    void TearDown() override { stopServer(); }
+
+    bool readPort()
+    {
+        const bool ready = update_test::waitFor([this] { return server.canReadLine() || server.state() != QProcess::Running; }, 10000);
+        const QByteArray line = ready ? server.readLine().trimmed() : QByteArray();
+        if (!line.startsWith("PORT "))
+            return false;
+        port = line.mid(5).toInt();
+        return port > 0;
+    }
+    void stopServer()
+    {
+        if (server.state() == QProcess::NotRunning)
+            return;
+        server.closeWriteChannel();
+        if (!server.waitForFinished(3000)) {
+            server.kill();
+            server.waitForFinished(3000);
+        }
+    }
+
+    QString address() const { return QStringLiteral("127.0.0.1:%1").arg(port); }
+    bool login() { return connection.CreateConnection(true, address(), kUser, kPassword); }
+    QString onServer(const QString& path) const { return root.filePath(path); }
+    void putOnServer(const QString& path, const QByteArray& bytes)
+    {
+        QFile f(onServer(path));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray readOnServer(const QString& path) const
+    {
+        QFile f(onServer(path));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+    }
+
+    QTemporaryDir root;
+    QProcess server;
+    int port = 0;
+    cConnection connection;
+    cRemoteFile file;
+    update_test::StatusLog log;
+};
+
+TEST_F(FtpServer, LoginSucceedsOrFailsWithItsStatuses)
+{
+    EXPECT_FALSE(connection.CreateConnection(true, address(), kUser, QStringLiteral("wrong")));
+    EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::Disconnected, QString()},
+                                    {ConnectionStatus::ConnectionFailed, QStringLiteral("Unable to connect to the specified server.")}}));
+    EXPECT_FALSE(connection.Connected());
+
+    log.clear();
+    ASSERT_TRUE(login());
+    EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::Connected, QString()}}));
+    EXPECT_TRUE(connection.Connected());
+    EXPECT_TRUE(connection.FTPService());
+    EXPECT_EQ(connection.ServerName(), address());
+    EXPECT_EQ(connection.Username(), kUser);
+    // The password is kept nowhere the object shows.
+    EXPECT_FALSE(connection.metaObject()->indexOfProperty("Password") >= 0);
+    EXPECT_FALSE(connection.GetLastResponseInfo().contains(kPassword));
+
+    log.clear();
+    ASSERT_TRUE(login());  // a second connection closes the first
+    EXPECT_EQ(log.numbers(), (QList<int>{ConnectionStatus::Disconnected, ConnectionStatus::Connected}));
+}
+
+TEST_F(FtpServer, FolderOperationsReportStartThenOutcome)
+{
+    ASSERT_TRUE(login());
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("old")));
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        Events events;
+    };
+    const Events ok = {{ConnectionStatus::OperationStarted, QString()}, {ConnectionStatus::OperationSucceeded, QString()}};
+    const auto failed = [](const char* why) {
+        return Events{{ConnectionStatus::OperationStarted, QString()}, {ConnectionStatus::OperationFailed, QLatin1String(why)}};
+    };
+    QString current;
+    const Step steps[] = {
+        {"create", [&] { connection.CreateDirectory(QStringLiteral("Τοπογραφία")); }, ok},
+        {"create again", [&] { connection.CreateDirectory(QStringLiteral("Τοπογραφία")); },
+         failed("Error while creating the new directory.")},
+        {"enter", [&] { connection.SetNewDirectory(QStringLiteral("Τοπογραφία")); }, ok},
+        {"where", [&] { current = connection.GetCurrentDirectory(); }, {{ConnectionStatus::OperationSucceeded, QString()}}},
+        {"enter missing", [&] { connection.SetNewDirectory(QStringLiteral("missing")); },
+         failed("Error while moving to the new directory")},
+        {"create inside", [&] { connection.CreateDirectory(QStringLiteral("inner")); }, ok},
+        {"back up", [&] { connection.SetNewDirectory(QStringLiteral("..")); }, ok},
+        {"remove missing", [&] { connection.RemoveDirectory(QStringLiteral("missing")); },
+         failed("Error while deleteing the directory.")},
+        {"remove", [&] { connection.RemoveDirectory(QStringLiteral("old")); }, ok},
+        {"command in a name", [&] { connection.CreateDirectory(QStringLiteral("x\r\nRMD Τοπογραφία/inner")); },
+         failed("Error while creating the new directory.")},
+    };
+    for (const Step& step : steps) {
+        log.clear();
+        step.run();
+        EXPECT_EQ(log.statuses, step.events) << step.what;
+    }
+    EXPECT_EQ(current, QStringLiteral("/Τοπογραφία"));
+    EXPECT_TRUE(QFileInfo(onServer(QStringLiteral("Τοπογραφία/inner"))).isDir());
+    EXPECT_FALSE(QFileInfo::exists(onServer(QStringLiteral("old"))));
+    EXPECT_EQ(connection.GetCurrentDirectory(), QStringLiteral("/"));
+    EXPECT_TRUE(connection.GetLastResponseInfo().startsWith(QStringLiteral("257")));
+}
+
+TEST_F(FtpServer, ListingOfFullAndEmptyFolders)
+{
+    putOnServer(QStringLiteral("a.txt"), "12345");
+    putOnServer(QStringLiteral("μεγάλο αρχείο.dat"), update_test::patternBytes(70000));
+    ASSERT_TRUE(QDir(root.path()).mkpath(QStringLiteral("sub/empty")));
+    ASSERT_TRUE(login());
+    log.clear();
+
+    QStringList names{QStringLiteral("stale")};
+    QList<quint32> attributes{7};
+    QList<qint64> sizes{7};
+    connection.EnumFiles(names, attributes, sizes);
+    EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::OperationSucceeded, QString()}}));
+    ASSERT_EQ(names.size(), 3);
+    ASSERT_EQ(attributes.size(), 3);
+    ASSERT_EQ(sizes.size(), 3);
+    const auto at = [&](const char* name) { return names.indexOf(QString::fromUtf8(name)); };
+    ASSERT_GE(at("a.txt"), 0);
+    ASSERT_GE(at("μεγάλο αρχείο.dat"), 0);
+    ASSERT_GE(at("sub"), 0);
+    EXPECT_EQ(sizes[at("a.txt")], 5);
+    EXPECT_EQ(sizes[at("μεγάλο αρχείο.dat")], 70000);
+    EXPECT_EQ(attributes[at("a.txt")], cConnection::kFileAttribute);
+    EXPECT_EQ(attributes[at("sub")], cConnection::kFolderAttribute);
+
+    connection.SetNewDirectory(QStringLiteral("sub/empty"));
+    log.clear();
+    connection.EnumFiles(names, attributes, sizes);
+    EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::OperationSucceeded, QString()}}));
+    EXPECT_TRUE(names.isEmpty());
+    EXPECT_TRUE(attributes.isEmpty());
+    EXPECT_TRUE(sizes.isEmpty());
+}
+
+TEST_F(FtpServer, UploadRenameDeleteAndReceive)
+{
+    QTemporaryDir local;
+    ASSERT_TRUE(QDir(root.path()).mkdir(QStringLiteral("in")));
+    ASSERT_TRUE(login());
+    connection.SetNewDirectory(QStringLiteral("in"));
+    struct Case {
+        int size;
+        QList<qint64> progress;
+    };
+    const Case cases[] = {{0, {0}}, {3000, {1024, 2048, 3000}}};
+    for (const Case& c : cases) {
+        const QByteArray bytes = update_test::patternBytes(c.size);
+        const QString name = QStringLiteral("file%1.bin").arg(c.size);
+        const QString localPath = local.filePath(name);
+        QFile f(localPath);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+        f.close();
+
+        log.clear();
+        file.setRemoteFile(name);
+        EXPECT_TRUE(file.UploadFile(&connection, localPath)) << c.size;
+        EXPECT_EQ(log.numbers(), kStartedThenSucceeded) << c.size;
+        EXPECT_EQ(log.progress, c.progress) << c.size;
+        EXPECT_EQ(readOnServer(QStringLiteral("in/") + name), bytes) << c.size;
+
+        log.clear();
+        file.GetFile(&connection);
+        EXPECT_EQ(file.FileData(), bytes) << c.size;
+        EXPECT_EQ(log.numbers(), kStartedThenSucceeded) << c.size;
+
+        log.clear();
+        file.RenameFile(&connection, QStringLiteral("renamed.bin"));
+        EXPECT_EQ(log.numbers(), kStartedThenSucceeded) << c.size;
+        EXPECT_FALSE(QFileInfo::exists(onServer(QStringLiteral("in/") + name)));
+        EXPECT_EQ(readOnServer(QStringLiteral("in/renamed.bin")), bytes) << c.size;
+
+        log.clear();
+        file.setRemoteFile(QStringLiteral("renamed.bin"));
+        file.DeleteFile(&connection);
+        EXPECT_EQ(log.numbers(), kStartedThenSucceeded) << c.size;
+        EXPECT_FALSE(QFileInfo::exists(onServer(QStringLiteral("in/renamed.bin")))) << c.size;
+    }
+}
+
+TEST_F(FtpServer, FileOperationFailuresSayWhy)
+{
+    putOnServer(QStringLiteral("keep.txt"), "kept");
+    ASSERT_TRUE(login());
+    const auto lastEvent = [this] { return log.statuses.isEmpty() ? Events::value_type() : log.statuses.last(); };
+
+    file.setRemoteFile(QStringLiteral("missing.txt"));
+    file.GetFile(&connection);
+    EXPECT_EQ(lastEvent(), qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Unable to open the specified URL.")));
+    file.DeleteFile(&connection);
+    EXPECT_EQ(lastEvent(), qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Error while deleting the file.")));
+    file.RenameFile(&connection, QStringLiteral("other.txt"));
+    EXPECT_EQ(lastEvent(), qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Error while renaming the file.")));
+
+    log.clear();
+    EXPECT_FALSE(file.UploadFile(&connection, QStringLiteral("/nonexistent/local.bin")));
+    EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::OperationFailed, QStringLiteral("Error while opening/closing local file.")}}));
+
+    // A name that carries a second command does not reach the server as one.
+    file.setRemoteFile(QStringLiteral("missing.txt\r\nDELE keep.txt"));
+    file.DeleteFile(&connection);
+    EXPECT_EQ(lastEvent(), qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Error while deleting the file.")));
+    EXPECT_EQ(readOnServer(QStringLiteral("keep.txt")), QByteArray("kept"));
+}
+
+}  // namespace
+
+// Every FTP operation on an HTTP connection, or on no connection, only says so.
+TEST(FtpOnHttp, EveryOperationGivesOnlyNotAnFtpSession)
+{
+    cConnection connection;
+    ASSERT_TRUE(connection.CreateConnection(false, QString(), QStringLiteral("anonymous"), QString()));
+    cRemoteFile file;
+    file.setRemoteFile(QStringLiteral("zarm_info.ini"));
+    update_test::StatusLog log;
+    log.follow(connection);
+    log.follow(file);
+    QStringList names;
+    QList<quint32> attributes;
+    QList<qint64> sizes;
+    const std::pair<const char*, std::function<void()>> operations[] = {
+        {"SetNewDirectory", [&] { connection.SetNewDirectory(QStringLiteral("x")); }},
+        {"CreateDirectory", [&] { connection.CreateDirectory(QStringLiteral("x")); }},
+        {"RemoveDirectory", [&] { connection.RemoveDirectory(QStringLiteral("x")); }},
+        {"GetCurrentDirectory", [&] { EXPECT_EQ(connection.GetCurrentDirectory(), QString()); }},
+        {"EnumFiles", [&] { connection.EnumFiles(names, attributes, sizes); }},
+        {"GetFile", [&] { file.GetFile(&connection); }},
+        {"UploadFile", [&] { EXPECT_FALSE(file.UploadFile(&connection, QStringLiteral(KUPDATE_FTP_SERVER_SCRIPT))); }},
+        {"DeleteFile", [&] { file.DeleteFile(&connection); }},
+        {"RenameFile", [&] { file.RenameFile(&connection, QStringLiteral("y")); }},
+        {"UploadFile without connection", [&] { EXPECT_FALSE(file.UploadFile(nullptr, QStringLiteral("x"))); }},
+    };
+    for (const auto& [name, run] : operations) {
+        log.clear();
+        run();
+        EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::OperationFailed, QStringLiteral("Not an FTP session.")}})) << name;
+        EXPECT_TRUE(log.progress.isEmpty()) << name;
+    }
+}

@@ -1,0 +1,262 @@
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include "update/connection.h"
+#include "update/connection_status.h"
+#include "update/remote_file.h"
+#include "update_test_support.h"
+
+using update_test::LoopbackHttpServer;
+using update_test::Request;
+using update_test::Response;
+
+namespace {
+
+const QList<int> kStartedThenSucceeded = {ConnectionStatus::OperationStarted, ConnectionStatus::OperationSucceeded};
+
+// One HTTP connection and one remote file on it, with their signals recorded.
+class HttpDownload : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        connection.setTimeout(5000);
+        ASSERT_TRUE(connection.CreateConnection(false, QString(), QStringLiteral("anonymous"), QString()));
+        log.follow(file);
+    }
+
+    // Serves `response` for every request and downloads it into memory.
+    void download(const Response& response)
+    {
+        LoopbackHttpServer server([response](const Request&) { return response; });
+        file.setRemoteFile(server.url(QStringLiteral("/download/zarm_info.ini")).toString());
+        file.DownloadFile(&connection);
+    }
+
+    QString lastInfo() const { return log.statuses.isEmpty() ? QString() : log.statuses.last().second; }
+
+    cConnection connection;
+    cRemoteFile file;
+    update_test::StatusLog log;
+};
+
+TEST_F(HttpDownload, ProgressFollowsEachBlockOf1024Bytes)
+{
+    struct Case {
+        int size;
+        QList<qint64> progress;
+    };
+    const Case cases[] = {
+        {700, {700}},
+        {2048, {1024, 2048, 2048}},  // two full blocks, then the empty read that ends it
+        {0, {0}},
+        {3000, {1024, 2048, 3000}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Response r;
+        r.body = update_test::patternBytes(c.size);
+        download(r);
+        EXPECT_EQ(log.progress, c.progress) << c.size;
+        EXPECT_EQ(log.numbers(), kStartedThenSucceeded) << c.size;
+        EXPECT_EQ(file.FileData(), r.body) << c.size;
+    }
+}
+
+TEST_F(HttpDownload, SlowServerDeliversTheWholeBody)
+{
+    Response r;
+    r.body = update_test::patternBytes(5000);
+    r.dripBytes = 300;
+    r.dripPauseMs = 15;
+    download(r);
+    EXPECT_EQ(file.FileData(), r.body);
+    EXPECT_EQ(log.progress, (QList<qint64>{1024, 2048, 3072, 4096, 5000}));
+    EXPECT_EQ(log.numbers(), kStartedThenSucceeded);
+
+    log.clear();
+    r.contentLength = false;  // the end of the connection ends the body
+    download(r);
+    EXPECT_EQ(file.FileData(), r.body);
+    EXPECT_EQ(log.numbers(), kStartedThenSucceeded);
+}
+
+TEST_F(HttpDownload, FailuresAreReportedNeverSucceeded)
+{
+    file.setMaximumSize(64 * 1024);
+    connection.setTimeout(400);
+    struct Case {
+        const char* what;
+        Response response;
+        QString info;
+    };
+    Response notFound;
+    notFound.status = 404;
+    notFound.body = "[Update]\nversion=9.9.9\n";  // an error page that happens to look right
+    Response serverError;
+    serverError.status = 500;
+    Response silent;
+    silent.silent = true;
+    Response brokenOff;
+    brokenOff.body = update_test::patternBytes(3000);
+    brokenOff.stallAfter = 1500;
+    Response oversized;
+    oversized.body = update_test::patternBytes(64 * 1024 + 1);
+    Response endless;
+    endless.endless = true;
+    Response redirectLoop;
+    redirectLoop.status = 302;
+    redirectLoop.headers = {{"Location", "/download/zarm_info.ini"}};
+    const Case cases[] = {
+        {"404", notFound, QStringLiteral("Unable to open the specified URL.")},
+        {"500", serverError, QStringLiteral("Unable to open the specified URL.")},
+        {"silent server", silent, QStringLiteral("Unable to open the specified URL.")},
+        {"silent after half the body", brokenOff, QStringLiteral("Error while reading the remote file.")},
+        {"announced too large", oversized, QStringLiteral("Error while reading the remote file.")},
+        {"endless body", endless, QStringLiteral("Error while reading the remote file.")},
+        {"endless redirects", redirectLoop, QStringLiteral("Unable to open the specified URL.")},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        download(c.response);
+        EXPECT_EQ(log.numbers(), (QList<int>{ConnectionStatus::OperationStarted, ConnectionStatus::OperationFailed}))
+            << c.what;
+        EXPECT_EQ(lastInfo(), c.info) << c.what;
+    }
+}
+
+TEST_F(HttpDownload, OnlyWebAddressesAreFetched)
+{
+    for (const char* address : {"file:///etc/passwd", "data:text/plain,[Update]", "ftp://127.0.0.1/x", "no address"}) {
+        log.clear();
+        file.setRemoteFile(QLatin1String(address));
+        file.DownloadFile(&connection);
+        EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed),
+                                                 QStringLiteral("Unable to open the specified URL.")))
+            << address;
+        EXPECT_TRUE(file.FileData().isEmpty()) << address;
+    }
+}
+
+TEST_F(HttpDownload, RequestAsksTheServerAndNamesTheProgram)
+{
+    QByteArray head;
+    LoopbackHttpServer server([&head](const Request& request) {
+        head = request.head;
+        Response r;
+        r.body = "x";
+        return r;
+    });
+    file.setRemoteFile(server.url(QStringLiteral("/info.ini")).toString());
+    file.DownloadFile(&connection);
+    EXPECT_TRUE(head.contains("User-Agent: KUpdate/1.0")) << head.constData();
+}
+
+TEST_F(HttpDownload, RedirectsAreFollowedButNeverFromHttpsDownToHttp)
+{
+    const update_test::ScopedTrustedCertificate trust;
+    LoopbackHttpServer plain([](const Request&) {
+        Response r;
+        r.body = "[Update]\nversion=6.6.6\n";
+        return r;
+    });
+    const QByteArray plainAddress = plain.url(QStringLiteral("/zarm_info.ini")).toEncoded();
+    LoopbackHttpServer secure(
+        [plainAddress](const Request& request) {
+            Response r;
+            if (request.path == "/down") {
+                r.status = 301;
+                r.headers = {{"Location", plainAddress}};
+            } else if (request.path == "/same") {
+                r.status = 302;
+                r.headers = {{"Location", "/final"}};
+            } else {
+                r.body = "[Update]\nversion=2.0.0\n";
+            }
+            return r;
+        },
+        true);
+
+    file.setRemoteFile(secure.url(QStringLiteral("/same")).toString());
+    file.DownloadFile(&connection);
+    EXPECT_EQ(log.numbers(), kStartedThenSucceeded);
+    EXPECT_EQ(file.FileData(), QByteArray("[Update]\nversion=2.0.0\n"));
+
+    log.clear();
+    file.setRemoteFile(secure.url(QStringLiteral("/down")).toString());
+    file.DownloadFile(&connection);
+    EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed),
+                                             QStringLiteral("Unable to open the specified URL.")));
+    EXPECT_TRUE(plain.requests().isEmpty());
+    EXPECT_FALSE(file.FileData().contains("6.6.6"));
+}
+
+TEST_F(HttpDownload, WithoutSessionOnlyNotConnected)
+{
+    cConnection closed;
+    file.setRemoteFile(QStringLiteral("http://127.0.0.1:9/x"));
+    file.DownloadFile(&closed);
+    file.DownloadFile(nullptr);
+    const auto notConnected = qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Not connected"));
+    EXPECT_EQ(log.statuses, (QList<QPair<int, QString>>{notConnected, notConnected}));
+}
+
+TEST_F(HttpDownload, LocalCopyHoldsExactlyTheBytesReceived)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("update0.ini"));
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write(QByteArray(5000, 'o'));  // a longer old copy is emptied first
+    }
+    Response r;
+    r.body = "[Update]\r\nversion=1.2.4\r\ninfolink=https://example.org/\xCE\xB6\r\n" + update_test::patternBytes(2100);
+    r.dripBytes = 700;
+    LoopbackHttpServer server([r](const Request&) { return r; });
+    file.setRemoteFile(server.url(QStringLiteral("/zarm_info.ini")).toString());
+    file.DownloadFileEx(&connection, path);
+    EXPECT_EQ(log.numbers(), kStartedThenSucceeded);
+    QFile copy(path);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), r.body);
+
+    log.clear();
+    file.DownloadFileEx(&connection, folder.filePath(QStringLiteral("missing/update0.ini")));
+    EXPECT_EQ(log.statuses, (QList<QPair<int, QString>>{{ConnectionStatus::OperationFailed,
+                                                         QStringLiteral("Error while opening/closing local file.")}}));
+}
+
+TEST_F(HttpDownload, QueryFileSizeReadsTheWhole64BitLength)
+{
+    struct Case {
+        const char* length;  // nullptr: no Content-Length at all
+        qint64 size;
+    };
+    const Case cases[] = {
+        {"700", 700}, {"5000000000", 5000000000LL}, {"9223372036854775807", 9223372036854775807LL},
+        {"9223372036854775808", -1}, {"12abc", -1}, {"-5", -1}, {nullptr, -1},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        LoopbackHttpServer server([&c](const Request&) {
+            Response r;
+            r.contentLength = false;
+            if (c.length)
+                r.headers = {{"Content-Length", c.length}};
+            return r;
+        });
+        file.setRemoteFile(server.url(QStringLiteral("/setup.exe")).toString());
+        EXPECT_EQ(file.QueryFileSize(&connection), c.size) << (c.length ? c.length : "none");
+        ASSERT_EQ(server.requests().size(), 1);
+        EXPECT_EQ(server.requests().front().method, QByteArray("HEAD"));
+        if (c.size >= 0)
+            EXPECT_EQ(log.numbers(), (QList<int>{ConnectionStatus::QuerySent, ConnectionStatus::QueryCompleted}));
+        else
+            EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::QueryFailed),
+                                                     QStringLiteral("Unable to query information.")));
+    }
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#pragma once
+// What the update tests share: an HTTP(S) server on 127.0.0.1 that answers exactly as
+// a test says (status, headers, body in drips, silence, an endless body), a recorder
+// of the status and progress signals, and a bounded wait.
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QSslConfiguration>
+#include <QString>
+#include <QUrl>
+#include <functional>
+#include <memory>
+
+class QTcpServer;
+class QTcpSocket;
+class cConnection;
+class cRemoteFile;
+
+namespace update_test {
+
+struct Response {
+    int status = 200;
+    QByteArray body;
+    QList<QPair<QByteArray, QByteArray>> headers;
+    bool contentLength = true;  // announce the body's length
+    int dripBytes = 0;          // > 0: the body goes out in pieces of this size ...
+    int dripPauseMs = 0;        // ... with this pause between them
+    int stallAfter = -1;        // >= 0: the headers and this many body bytes, then silence
+    bool endless = false;       // a body that never ends (no length announced)
+    bool silent = false;        // no answer at all
+};
+
+struct Request {
+    QByteArray method;
+    QByteArray path;
+    QByteArray head;  // request line and headers as received
+};
+
+class LoopbackHttpServer : public QObject {
+public:
+    using Handler = std::function<Response(const Request&)>;
+    // Listens on 127.0.0.1 at a free port; with tls the answers go over TLS with the
+    // tests' own certificate.
+    explicit LoopbackHttpServer(Handler handler, bool tls = false);
+    ~LoopbackHttpServer() override;
+
+    QUrl url(const QString& path) const;
+    const QList<Request>& requests() const { return requests_; }
+
+private:
+    void accept();
+    void serve(QTcpSocket* socket, const Request& request);
+    void drip(QTcpSocket* socket, QByteArray rest, int pieceSize, int pauseMs);
+    void pour(QTcpSocket* socket);
+
+    Handler handler_;
+    bool tls_;
+    std::unique_ptr<QTcpServer> server_;
+    QList<Request> requests_;
+};
+
+// Makes the tests' certificate trusted while it lives.
+class ScopedTrustedCertificate {
+public:
+    ScopedTrustedCertificate();
+    ~ScopedTrustedCertificate();
+
+private:
+    QSslConfiguration previous_;
+};
+
+// The signals of a connection and a remote file, in the order they came.
+struct StatusLog {
+    QList<QPair<int, QString>> statuses;
+    QList<qint64> progress;
+
+    void follow(cConnection& connection);
+    void follow(cRemoteFile& file);
+    QList<int> numbers() const;
+    void clear();
+};
+
+// Lets the event loop run until the condition holds, at most timeoutMs.
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+
+// A body of n bytes that differ from one position to the next.
+QByteArray patternBytes(int n);
+
+}  // namespace update_test
