@@ -37,19 +37,24 @@ build() {
   cmake --build "$dir" --parallel "$jobs"
 }
 
-# One line per GoogleTest program that ctest knows: its path, a tab, and the shell
-# command that runs it in its tests' folder and environment.
+# One line per GoogleTest run that ctest knows: what it runs, a tab, and the shell
+# command that runs it in its tests' folder and environment. Tests found by
+# gtest_discover_tests give their program once, with all its tests; a test added
+# by hand that runs a GoogleTest program with a filter (under xvfb-run, say) gives
+# its own command.
 gtest_programs() {
   ctest --test-dir "$1" --show-only=json-v1 | jq -r '
     .tests
     | map(select(.command != null and (.command[1:] | any(startswith("--gtest_filter=")))))
-    | unique_by(.command[0])[]
+    | map(. + {run: (if (.command | index("--gtest_also_run_disabled_tests")) then [.command[0]]
+                     else .command end)})
+    | unique_by(.run)[]
     | (.properties // []) as $p
     | ([$p[] | select(.name == "ENVIRONMENT") | .value[]]
        + [$p[] | select(.name == "ENVIRONMENT_MODIFICATION") | .value[]
           | capture("^(?<k>[^=]+)=set:(?<v>.*)$") | "\(.k)=\(.v)"]) as $env
     | ([$p[] | select(.name == "WORKING_DIRECTORY") | .value] + ["."])[0] as $dir
-    | "\(.command[0])\tcd \($dir | @sh) && timeout 1200 env \($env | @sh) \(.command[0] | @sh)"'
+    | "\(.run | join(" "))\tcd \($dir | @sh) && timeout 1200 env \($env | @sh) \(.run | @sh)"'
 }
 
 run_repeated_and_shuffled() {
@@ -66,7 +71,7 @@ run_repeated_and_shuffled() {
     fi
   done < <(gtest_programs "$dir")
   rm -f "$log"
-  echo "Test programs of $dir repeated and shuffled: $passed passed, $failed failed"
+  echo "GoogleTest runs of $dir repeated and shuffled: $passed passed, $failed failed"
   [ "$passed" -gt 0 ] && [ "$failed" -eq 0 ]
 }
 
