@@ -11,6 +11,15 @@
 #include <cstdint>
 #include <string>
 
+// The ranges above that need a bound of their own: the settings load and the options
+// dialog keep to them.
+namespace settings_range {
+inline constexpr double kMaxHatchWidth = 1e9;
+inline constexpr double kMinHatchDensity = 1e-9;
+inline constexpr double kMaxHatchDensity = 1e9;
+inline constexpr double kMaxColorIndex = 256;
+}  // namespace settings_range
+
 // A report style of the spreadsheet writer.
 struct ReportStyle {
     bool bold = false;

@@ -4,6 +4,8 @@
 #include <QLinearGradient>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace glyph_icons {
 
 QIcon glyphIcon(const QString& glyph, int size)
@@ -51,6 +53,24 @@ QPixmap splashPicture()
     painter.drawText(picture.rect().adjusted(0, 130, 0, -20), Qt::AlignCenter,
                      QStringLiteral("Τοπογραφικοί υπολογισμοί και συνορθώσεις"));
     return picture;
+}
+
+QPixmap logoBanner(const QSize& size)
+{
+    QPixmap banner(size);
+    QPainter painter(&banner);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient band(0, 0, banner.width(), 0);
+    band.setColorAt(0, QColor(30, 60, 110));
+    band.setColorAt(1, Qt::white);
+    painter.fillRect(banner.rect(), band);
+    QFont title = painter.font();
+    title.setPixelSize(std::max(8, banner.height() * 2 / 3));
+    title.setBold(true);
+    painter.setFont(title);
+    painter.setPen(Qt::white);
+    painter.drawText(banner.rect().adjusted(12, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Ζαρμέτη"));
+    return banner;
 }
 
 }  // namespace glyph_icons

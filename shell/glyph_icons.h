@@ -11,5 +11,7 @@ namespace glyph_icons {
 QIcon glyphIcon(const QString& glyph, int size = 24);
 // The splash picture with the program's name.
 QPixmap splashPicture();
+// The about box's logo: the program's name on a band of that size.
+QPixmap logoBanner(const QSize& size);
 
 }  // namespace glyph_icons

@@ -47,7 +47,10 @@ void playWithSoundEffect(const QString& file)
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-bool startDetached(const QString& program) { return QProcess::startDetached(program, {}); }
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
 
 SoundPlayer& soundPlayer()
 {
@@ -170,9 +173,9 @@ bool Shell_Open(const QString& target)
     return urlOpener()(url);
 }
 
-bool Start_Program(const QString& program)
+bool Start_Program(const QString& program, const QStringList& arguments)
 {
-    return programStarter()(program);
+    return programStarter()(program, arguments);
 }
 
 QString soundFile(int number)

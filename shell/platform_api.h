@@ -8,6 +8,7 @@
 // that tests see what would have been played, opened or started.
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 class QWidget;
@@ -51,8 +52,9 @@ void Show_Help_Topic(const QString& page);
 // program. Any other kind of target is refused. True when it was handed over.
 bool Shell_Open(const QString& target);
 
-// Starts a program as an independent process; false when it could not be started.
-bool Start_Program(const QString& program);
+// Starts a program as an independent process with the given arguments, handed over
+// as a list and never through a shell; false when it could not be started.
+bool Start_Program(const QString& program, const QStringList& arguments = {});
 
 // Plays the file, or, for an empty file name, the program's sound "Sound_<number>"
 // in its folder "Sounds". Asynchronous; a missing file or sound device is silent.
@@ -70,7 +72,7 @@ QString System_Locale_Info(int item);
 // restores the real one.
 using SoundPlayer = std::function<void(const QString& file)>;
 using UrlOpener = std::function<bool(const QUrl& url)>;
-using ProgramStarter = std::function<bool(const QString& program)>;
+using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
 SoundPlayer setSoundPlayer(SoundPlayer player);
 UrlOpener setUrlOpener(UrlOpener opener);
 ProgramStarter setProgramStarter(ProgramStarter starter);

@@ -1,11 +1,18 @@
 #include "shell/program_windows.h"
 
+#include "shell/about_window.h"
+#include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
+#include "shell/options_window.h"
 #include "shell/platform_api.h"
+#include "shell/update_search.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
+#include "surveying/circle_three_points_window.h"
 #include "surveying/first_problem_window.h"
+#include "surveying/intersection_points_window.h"
+#include "surveying/line_constructions_window.h"
 #include "surveying/second_problem_window.h"
 #include "surveying/third_problem_window.h"
 
@@ -24,9 +31,21 @@ void registerWindow(const QString& name)
 
 void Register_Program_Windows()
 {
+    registerWindow<frmOptions>(window_names::frmΕπιλογές);     // one modeless instance
+    registerWindow<frmCalculator>(window_names::frmCalculator);  // a new workspace window each time
+    registerWindow<frmAbout>(window_names::frmAbout);          // modal
     registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
     registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
     registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+}
+
+void Register_Program_Actions(SettingsStore& store)
+{
+    window_registry::registerAction(window_registry::kUpdateSearch,
+                                    [&store] { update_search::Search_For_Update(false, store); });
 }
 
 void Install_Frame_Hooks(frmMain& main)

@@ -6,6 +6,7 @@
 //     window_registry::registerWindow(window_names::frmΑΘεμ,
 //                                     [](QWidget* parent) { return new AThemWindow(parent); });
 
+class SettingsStore;
 class frmMain;
 
 namespace program_windows {
@@ -13,6 +14,10 @@ namespace program_windows {
 // Registers every window of the program; the start calls it once, before the main
 // window loads. Registering again replaces the same factories.
 void Register_Program_Windows();
+
+// Registers the program's actions: the update search, which writes the date of each
+// search into the store; the store must outlive the registration.
+void Register_Program_Actions(SettingsStore& store);
 
 // Installs what the computation windows' frame needs of this main window: help pages
 // through the help window, other windows opened in its workspace by name.

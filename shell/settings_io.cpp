@@ -277,15 +277,19 @@ void LoadSettings(const SettingsStore& store, ProgramSettingsRecord& s, BandBarL
 
     s.Ακρίβεια = readWhole<std::int16_t>(store, kAutoCad, QStringLiteral("Ακρίβεια"), d.Ακρίβεια, 0, 8);
     s.Κλίμακα = readWhole<std::int16_t>(store, kSettings, QStringLiteral("Κλίμακα"), d.Κλίμακα, -32768, 32767);
-    s.Πλάτος_Διαγράμμισης = readReal(store, kSettings, QStringLiteral("Πλάτος Διαγράμμισης"), d.Πλάτος_Διαγράμμισης, 0, 1e9);
-    s.Πυκνότητα_Διαγράμμισης =
-        readReal(store, kSettings, QStringLiteral("Πυκνότητα Διαγράμμισης"), d.Πυκνότητα_Διαγράμμισης, 1e-9, 1e9);
+    s.Πλάτος_Διαγράμμισης = readReal(store, kSettings, QStringLiteral("Πλάτος Διαγράμμισης"), d.Πλάτος_Διαγράμμισης,
+                                     0, settings_range::kMaxHatchWidth);
+    s.Πυκνότητα_Διαγράμμισης = readReal(store, kSettings, QStringLiteral("Πυκνότητα Διαγράμμισης"),
+                                        d.Πυκνότητα_Διαγράμμισης, settings_range::kMinHatchDensity,
+                                        settings_range::kMaxHatchDensity);
     s.Sheet = readName(store, kPoints, QStringLiteral("Sheet"), d.Sheet);
     s.Layer = readName(store, kPoints, QStringLiteral("Layer"), d.Layer);
     s.Height1 = static_cast<float>(readReal(store, kPoints, QStringLiteral("Height1"), d.Height1, -kFloatMax, kFloatMax));
     s.Height2 = static_cast<float>(readReal(store, kPoints, QStringLiteral("Height2"), d.Height2, -kFloatMax, kFloatMax));
-    s.CodeColor = readWhole<double>(store, kPoints, QStringLiteral("CodeColor"), d.CodeColor, 0, 256);
-    s.PointColor = readWhole<double>(store, kPoints, QStringLiteral("PointColor"), d.PointColor, 0, 256);
+    s.CodeColor = readWhole<double>(store, kPoints, QStringLiteral("CodeColor"), d.CodeColor, 0,
+                                    settings_range::kMaxColorIndex);
+    s.PointColor = readWhole<double>(store, kPoints, QStringLiteral("PointColor"), d.PointColor, 0,
+                                     settings_range::kMaxColorIndex);
 
     for (int i = 0; i < 4; ++i)
         s.style(i) = readStyle(store, styleNames()[static_cast<std::size_t>(i)]);

@@ -27,6 +27,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents();
     program_windows::Register_Program_Windows();
+    program_windows::Register_Program_Actions(store);
     auto main = std::make_unique<frmMain>(store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);

@@ -15,6 +15,7 @@
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/result_offer.h"
 #include "surveying/caption_label.h"
+#include "surveying/critical_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -363,6 +364,12 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_Points(std::ini
     // and never picked are not this calculation's.
     std::vector<PointRecord> dropped;
     point_text::Pick_AutoCAD_Points(dropped, true);
+    return Parse_More_Points(boxes);
+}
+
+std::optional<std::vector<PointRecord>> ComputationWindow::Parse_More_Points(
+    std::initializer_list<const MorvexBox*> boxes)
+{
     std::vector<PointRecord> points;
     for (const MorvexBox* box : boxes) {
         PointRecord point = point_text::Parse_Point(S(box->Text()), true);
@@ -435,6 +442,8 @@ void ComputationWindow::Show_Message(const WindowMessage& message)
 {
     messages::Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
 }
+
+void ComputationWindow::Show_Critical(const QString& title, const QString& text) { ::Show_Critical(this, title, text); }
 
 // ---- Result and hand-over ------------------------------------------------------------------
 

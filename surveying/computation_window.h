@@ -15,9 +15,11 @@
 //     program's error report.
 //   - The control arrays txtInput(i) (MorvexBox), txtOutput(i) (read-only result
 //     boxes), lblInput(i) and lblOutPut(i) (CaptionLabel), named "txtInput(0)" …
-//   - Reading: Parse_Points / Resolve_CAD_Points / Read_Points for point boxes,
+//   - Reading: Parse_Points (Parse_More_Points) / Resolve_CAD_Points / Read_Points for point boxes,
 //     Read_Numbers for number boxes (the window's own message when one is not a
 //     number), Output_Decimals from the numbers read, never from box texts.
+//     Show_Message for the program's message box, Show_Critical for the platform's
+//     critical box (tests script both).
 //   - The result state Λύθηκε / Δεκαδικά, committed by Accept_Result only once the
 //     computation has succeeded, so that a calculation that stops leaves the
 //     previous result, its decimals, its texts and its hand-over as they were.
@@ -266,6 +268,10 @@ protected:
     // first failing point stops (none). "&code" points stay unresolved (Code
     // "From AutoCAD"); codes queued by other windows are dropped first.
     std::optional<std::vector<PointRecord>> Parse_Points(std::initializer_list<const MorvexBox*> boxes);
+    // Reads further point boxes of the same calculation, after other checks: as
+    // Parse_Points, but the codes that the points read before have queued stay queued,
+    // so that one pick resolves them all.
+    std::optional<std::vector<PointRecord>> Parse_More_Points(std::initializer_list<const MorvexBox*> boxes);
     // Replaces the "&code" points by one pick in the drawing, in the order typed;
     // false when the pick failed or was cancelled (the points are then unusable).
     bool Resolve_CAD_Points(std::vector<PointRecord>& points);
@@ -281,6 +287,9 @@ protected:
     static std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true);
     // Shows a message of the window.
     static void Show_Message(const WindowMessage& message);
+    // Shows the platform's critical box over the window (surveying/critical_box.h), for
+    // the windows that use it in place of the program's message box.
+    void Show_Critical(const QString& title, const QString& text);
 
     // ---- Result and hand-over ----------------------------------------------------
     // Commits a computed result: Λύθηκε, Δεκαδικά and the link look of the hand-over

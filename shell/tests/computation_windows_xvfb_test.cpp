@@ -10,12 +10,14 @@
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
+#include "surveying/intersection_points_window.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QMenu>
+#include <QRadioButton>
 #include <QTimer>
 #include <QToolBar>
 
@@ -87,6 +89,50 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
     QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(shownMenu, "mnuPoint_Place1");
     EXPECT_TRUE(heldThePoint);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
+
+    window->Toolbar1_ButtonClick(QStringLiteral("ok"));
+    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTwoCircles)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+
+    main.m_Menus_Click(35);
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* window = qobject_cast<IntersectionPointsWindow*>(subs.front()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmΣημεία");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    QTest::mouseClick(window->optLine(2), Qt::LeftButton);
+    ASSERT_EQ(window->Είδος_Τομής(), IntersectionPointsWindow::TwoCircles);
+    const char* typed[] = {"100.5,200", "30.25", "130,210", "25"};
+    for (int i = 0; i < 4; ++i)
+        QTest::keyClicks(window->advLine(i)->textBox(), typed[i]);
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    ASSERT_NE(calc, nullptr);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+    EXPECT_EQ(window->findChild<QPlainTextEdit*>(QStringLiteral("txtOutput"))->toPlainText(),
+              "126.88 , 185.2\n112.44 , 227.79");
+
+    // The second point's caption pops the point menu up with that point.
+    double handedY = 0;
+    QTimer::singleShot(50, window, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            if (const auto* point = std::get_if<PopUpPointData>(&main.PopUp_Point()))
+                handedY = point->Y;
+            menu->close();
+        }
+    });
+    QTest::mouseClick(window->lblOutPut(1), Qt::LeftButton, {}, QPoint(3, 3));
+    EXPECT_NEAR(handedY, 227.7940756796688, 1e-9);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));

@@ -89,8 +89,9 @@ protected:
             opened.push_back(u.toString());
             return true;
         });
-        previousStarter = platform_api::setProgramStarter([this](const QString& p) {
+        previousStarter = platform_api::setProgramStarter([this](const QString& p, const QStringList& arguments) {
             started.push_back(p);
+            startedArguments.push_back(arguments);
             return false;  // as if the program were missing
         });
     }
@@ -106,6 +107,7 @@ protected:
         // none of it outlives the test.
         for (const QString& name : window_names::allWindowNames())
             window_registry::unregister(name);
+        window_registry::unregister(window_registry::kUpdateSearch);
         Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
@@ -163,6 +165,7 @@ protected:
     std::vector<QString> sounds;
     std::vector<QString> opened;
     std::vector<QString> started;
+    std::vector<QStringList> startedArguments;
     std::vector<QPointer<RecordingWindow>> created;
     QStringList registered;
     platform_api::SoundPlayer previousSound;

@@ -111,6 +111,23 @@ inline void clickOn(QWidget* caption, Qt::MouseButton button = Qt::LeftButton)
     QTest::mouseClick(caption, button, {}, QPoint(2, 2));
 }
 
+// What a click on the caption hands over, in the shape of the menu expected, with
+// PopUp_Point empty again afterwards; a test failure and an empty shape when nothing
+// or something else is offered.
+template <typename Shape>
+Shape handedOver(QWidget* caption, mnΠεριβάλλον::ResultMenu menu)
+{
+    RecordedResultMenus menus;
+    clickOn(caption);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point())) << "emptied after the menu";
+    if (menus.offers.size() != 1 || menus.offers[0].menu != menu ||
+        !std::holds_alternative<Shape>(menus.offers[0].value)) {
+        ADD_FAILURE() << menus.offers.size() << " offers, not the one expected";
+        return {};
+    }
+    return std::get<Shape>(menus.offers[0].value);
+}
+
 // The lines of a result or log box.
 inline QStringList lines(const QPlainTextEdit* box) { return box->toPlainText().split('\n', Qt::SkipEmptyParts); }
 

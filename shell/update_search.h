@@ -1,0 +1,21 @@
+#pragma once
+// The update search: hands the program's version and the addresses of its web site
+// to the update program kupdate, which looks for a newer version and shows its own
+// dialog, then records the date of the search in the settings store.
+
+#include "update/update_request.h"
+
+class SettingsStore;
+
+namespace update_search {
+
+// What the main program asks kupdate to check.
+update_request::UpdateRequest Update_Request(bool silent);
+
+// Starts kupdate from the program's folder as a process of its own and returns at
+// once: the check, its dialog and its failures are kupdate's. A program that cannot
+// be started gives one error report. Either way today's date is written to
+// "Settings", "LastUpdateSearchOn".
+void Search_For_Update(bool silent, SettingsStore& store);
+
+}  // namespace update_search

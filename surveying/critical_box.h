@@ -1,0 +1,39 @@
+#pragma once
+// The platform's message box with the critical icon, an OK button and a title, which
+// some windows show for invalid input in place of the program's message box.
+//
+// Windows show it through Show_Critical; tests install a scripted box
+// (ScopedCriticalBox) that records what was shown, so that no test clicks a modal box.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class QWidget;
+
+struct CriticalBoxRequest {
+    QString title;
+    QString text;
+
+    friend bool operator==(const CriticalBoxRequest&, const CriticalBoxRequest&) = default;
+};
+
+using CriticalBoxHandler = std::function<void(const CriticalBoxRequest&)>;
+
+// Shows the box over the parent and returns when the user has closed it.
+void Show_Critical(QWidget* parent, const QString& title, const QString& text);
+
+// Installs a handler for the lifetime of the object, which records every box.
+class ScopedCriticalBox {
+public:
+    ScopedCriticalBox();
+    ~ScopedCriticalBox();
+    ScopedCriticalBox(const ScopedCriticalBox&) = delete;
+    ScopedCriticalBox& operator=(const ScopedCriticalBox&) = delete;
+
+    const std::vector<CriticalBoxRequest>& requests() const { return requests_; }
+
+private:
+    CriticalBoxHandler previous_;
+    std::vector<CriticalBoxRequest> requests_;
+};

@@ -1,0 +1,17 @@
+#include "surveying/critical_box.h"
+
+#include <gtest/gtest.h>
+
+TEST(CriticalBox, ScriptedBoxesRecordAndRestoreTheOneBefore)
+{
+    ScopedCriticalBox outer;
+    {
+        ScopedCriticalBox inner;
+        Show_Critical(nullptr, "Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο");
+        ASSERT_EQ(inner.requests().size(), 1u);
+        EXPECT_EQ(inner.requests()[0], (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο"}));
+    }
+    Show_Critical(nullptr, "ΣΦΑΛΜΑ", "κείμενο");
+    ASSERT_EQ(outer.requests().size(), 1u);
+    EXPECT_EQ(outer.requests()[0].title, "ΣΦΑΛΜΑ");
+}
