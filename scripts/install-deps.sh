@@ -7,6 +7,8 @@ packages=(
   libgl-dev libxkbcommon-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev liborcus-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  # an independent reader of the drawing files the program writes (peer check of the tests)
+  python3 python3-ezdxf
   # the update program's FTP tests run a loopback FTP server
   python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources

@@ -1,5 +1,6 @@
 #include "shell/embedded_applications.h"
 
+#include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/drawing_point_source.h"
 #include "exchange/spreadsheet/excel_commands.h"
@@ -7,6 +8,7 @@
 #include "exchange/spreadsheet/excel_point_source.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
+#include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "platform/spreadsheet/workbook_window.h"
@@ -19,7 +21,12 @@
 #include "shell/shutdown_hooks.h"
 
 #include <QFileInfo>
+#include <QLocale>
 #include <QPointer>
+
+#include <functional>
+#include <set>
+#include <vector>
 
 namespace embedded_applications {
 namespace {
@@ -57,8 +64,77 @@ void installConnectionReleases()
     shutdown_hooks::clearConnectionReleases();
     shutdown_hooks::addConnectionRelease(Release_Spreadsheet);
     shutdown_hooks::addConnectionRelease(Release_Drawing);
-    shutdown_hooks::addConnectionRelease(Shut_Down_Workbook);
-    shutdown_hooks::addConnectionRelease(Shut_Down_Drawing);
+    shutdown_hooks::addConnectionRelease(Shut_Down_Documents);
+}
+
+// An embedded application as the start offers its recovery copies and the unload
+// keeps them: the workbook and the drawing go through the same steps.
+struct EmbeddedDocument {
+    QString name;     // its name with the recovery service
+    QString changes;  // "των αλλαγών <changes> που δεν αποθηκεύτηκαν"
+    QString unnamed;  // a document that was never saved
+    std::function<bool(const recovery::LeftCopy&)> recover;
+    std::function<bool()> hasUnsavedWork;
+    std::function<void()> keepRecoveryCopy;
+    std::function<void()> hideWindow;
+    std::function<void()> shutDown;
+};
+
+const std::vector<EmbeddedDocument>& embeddedDocuments()
+{
+    using Book = workbook_app::Application;
+    using Drawing = cad::Application;
+    static const std::vector<EmbeddedDocument> documents = {
+        {workbook_app::kRecoveryApplication, QStringLiteral("του βιβλίου εργασίας"),
+         QStringLiteral("νέο βιβλίο εργασίας"), workbook_app::Recover_Workbook,
+         [] { return Book::instance().hasWorkbook() && Book::instance().workbook()->isModified(); },
+         [] { Book::instance().recovery().update(); },
+         [] {
+             if (QWidget* window = Book::instance().visibleWindow())
+                 window->hide();
+         },
+         workbook_app::Shut_Down_Workbook},
+        {cad::kRecoveryApplication, QStringLiteral("του σχεδίου"), QStringLiteral("νέο σχέδιο"),
+         [](const recovery::LeftCopy& copy) {
+             if (!Drawing::instance().recover(copy))
+                 return false;
+             Drawing::instance().showWindow();
+             return true;
+         },
+         [] { return Drawing::instance().activeDocument() && Drawing::instance().activeDocument()->isModified(); },
+         [] { Drawing::instance().writeRecoveryCopy(true); },
+         [] {
+             if (Drawing::instance().hasWindow())
+                 Drawing::instance().window().hide();
+         },
+         cad::End_Drawing_Application},
+    };
+    return documents;
+}
+
+const EmbeddedDocument* embeddedDocument(const QString& name)
+{
+    for (const EmbeddedDocument& document : embeddedDocuments())
+        if (document.name == name)
+            return &document;
+    return nullptr;
+}
+
+// "Ανάκτηση" (0), "Διαγραφή" (1) or "Αργότερα" (2, also when the box is closed).
+int askAboutRecoveryCopy(const EmbeddedDocument& document, const recovery::LeftCopy& copy)
+{
+    const QString origin =
+        copy.description.originalPath.isEmpty() ? document.unnamed : copy.description.originalPath;
+    const auto answer = messages::Show_Assistant(
+        "Ανάκτηση|Διαγραφή|Αργότερα",
+        QStringLiteral("Βρέθηκε αντίγραφο ανάκτησης.|Το πρόγραμμα δεν έκλεισε κανονικά την τελευταία φορά. "
+                       "Υπάρχει αντίγραφο των αλλαγών %1 που δεν αποθηκεύτηκαν (%2, %3).\nΘέλετε να ανακτηθεί;")
+            .arg(document.changes, origin,
+                 QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat))
+            .toStdString(),
+        2);
+    const int* button = std::get_if<int>(&answer);
+    return button ? *button : 2;
 }
 
 }  // namespace
@@ -98,8 +174,24 @@ void Show_Windows_Behind(QWidget* mainWindow)
 
 void Offer_Recovery_Copies()
 {
-    workbook_app::Offer_Recovery_Copies();
-    cad::Offer_Recovery_Copies();
+    recovery::Service& service = recovery::service();
+    std::set<QString> recovered;
+    for (const recovery::LeftCopy& copy : service.claimLeftCopies()) {
+        const EmbeddedDocument* document = embeddedDocument(copy.application);
+        // The copies of an application this program does not have, and the further
+        // copies of one already recovered (each keeps one document open), wait for a
+        // later start.
+        if (!document || recovered.count(copy.application))
+            continue;
+        const int answer = askAboutRecoveryCopy(*document, copy);
+        if (answer == 1) {
+            service.remove(copy);
+        } else if (answer == 0 && document->recover(copy)) {
+            service.remove(copy);
+            recovered.insert(copy.application);
+        }
+    }
+    service.release();
 }
 
 bool Ask_About_Unsaved_Work()
@@ -130,28 +222,16 @@ void Release_Drawing()
     ΕντολέςACAD::ACAD_Release();
 }
 
-void Shut_Down_Workbook()
+void Shut_Down_Documents()
 {
-    auto& app = workbook_app::Application::instance();
-    if (app.hasWorkbook() && app.workbook()->isModified()) {
-        app.recovery().update();
-        if (QWidget* window = app.visibleWindow())
-            window->hide();
-        return;
+    for (const EmbeddedDocument& document : embeddedDocuments()) {
+        if (document.hasUnsavedWork()) {
+            document.keepRecoveryCopy();
+            document.hideWindow();
+        } else {
+            document.shutDown();
+        }
     }
-    workbook_app::Shut_Down_Workbook();
-}
-
-void Shut_Down_Drawing()
-{
-    auto& app = cad::Application::instance();
-    if (app.activeDocument() && app.activeDocument()->isModified()) {
-        app.writeRecoveryCopy(true);
-        if (app.hasWindow())
-            app.window().hide();
-        return;
-    }
-    cad::End_Drawing_Application();
 }
 
 void Show_Selection_Prompt(QWidget* mainWindow, const std::string& text)

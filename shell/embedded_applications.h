@@ -25,8 +25,10 @@ void Connect_Main_Window(frmMain& main);
 // reaches them through the desktop's window list (open a points file, draw).
 void Show_Windows_Behind(QWidget* mainWindow);
 
-// Offers the recovery copies of the workbook, then of the drawing, left by a run
-// that ended without closing them.
+// Offers, newest first, the recovery copies of the workbook and the drawing that
+// runs no longer running left behind: "Ανάκτηση" opens one (then the other copies of
+// that application wait for a later start), "Διαγραφή" deletes it, "Αργότερα"
+// keeps it for a later start.
 void Offer_Recovery_Copies();
 
 // Asks about unsaved work in the workbook (which closes it), then in the drawing;
@@ -39,8 +41,7 @@ bool Ask_About_Unsaved_Work();
 // session or a signal ended the program) keeps a recovery copy for the next start.
 void Release_Spreadsheet();
 void Release_Drawing();
-void Shut_Down_Workbook();
-void Shut_Down_Drawing();
+void Shut_Down_Documents();
 
 // The workbook selection prompt: frmΜηνύματα with its Ok button, on top and modal to
 // the main window only, so that the user selects cells in the workbook meanwhile.

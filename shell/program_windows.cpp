@@ -1,5 +1,7 @@
 #include "shell/program_windows.h"
 
+#include "networks/levelling_window.h"
+#include "networks/traverse_window.h"
 #include "shell/about_window.h"
 #include "shell/calculator_window.h"
 #include "shell/helpers/window_names.h"
@@ -40,6 +42,8 @@ void Register_Program_Windows()
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση);
 }
 
 void Register_Program_Actions(SettingsStore& store)

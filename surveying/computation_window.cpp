@@ -349,6 +349,11 @@ bool ComputationWindow::event(QEvent* event)
     return handled;
 }
 
+QSize ComputationWindow::sizeHint() const
+{
+    return {twips::toPixels(spec_.clientWidth), twips::toPixels(spec_.clientHeight)};
+}
+
 void ComputationWindow::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
@@ -519,7 +524,10 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         }
         grid->Refresh();
     }
-    mnΠεριβάλλον::Follow_Grid_Focus(*grid);
+    if (options.followFocus)
+        mnΠεριβάλλον::Follow_Grid_Focus(*grid);
+    else
+        grid->setBorderStyle(6);
     if (options.gridMenu)
         mnΠεριβάλλον::Attach_Grid_Menu(*grid);
     if (options.shadedColumn > 0) {
@@ -578,10 +586,13 @@ bool ComputationWindow::Save_Report(const std::string& kind, const std::string& 
     return true;
 }
 
-bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks)
+bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
+                                    const std::function<bool()>& acceptSheet)
 {
     SequenceEnd end([] { ΕντολέςEXCEL::End_Report_Load(); });
     if (!ΕντολέςEXCEL::Begin_Report_Load(kind))
+        return false;
+    if (acceptSheet && !acceptSheet())
         return false;
     Erase();
     readBlocks();

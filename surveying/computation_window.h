@@ -180,6 +180,7 @@ struct GridOptions {
     bool gridMenu = false;        // the right button offers the main window's grid menu
     int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
     std::int32_t shadeColour = 0x00FFFF00;
+    bool followFocus = true;      // border 5 while the grid has the focus, else 6 (false: 6 always)
 };
 
 // What the frame needs of the shell, installed at start. An empty hook does
@@ -320,9 +321,11 @@ protected:
     // Save: attach, the save dialog for the kind, the header with the title, then
     // writeBlocks, then the return window. False when the user gave up.
     bool Save_Report(const std::string& kind, const std::string& title, const std::function<void()>& writeBlocks);
-    // Load: attach, the load dialog; when a sheet was chosen the window's Erase,
-    // then readBlocks; the main window comes back in every case.
-    bool Load_Report(const std::string& kind, const std::function<void()>& readBlocks);
+    // Load: attach, the load dialog; when a sheet was chosen, acceptSheet (when
+    // given) may still refuse it with its own message, before anything is erased;
+    // then the window's Erase and readBlocks. The main window comes back in every case.
+    bool Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
+                     const std::function<bool()>& acceptSheet = {});
     // Drawing: attach to the drawing (asking the user to open one), draw, release.
     bool Draw_In_CAD(const std::function<void()>& draw);
 
@@ -349,6 +352,9 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The client size of the window's spec: a workspace sub-window sizes itself by
+    // it (a window without a layout has no size hint of its own).
+    QSize sizeHint() const override;
 
 private:
     struct HandOver {

@@ -1,5 +1,7 @@
-// A levelling network of 1 000 unknown heights and 3 000 weighted lines adjusted
-// through the matrix operations. Goal: under 1 s on one core.
+// A levelling network of 1 000 unknown heights and 3 000 weighted lines, adjusted as
+// the program does (the sparse path at this size; goal: under 0.15 s on one core) and
+// through the dense matrix operations for comparison; and the size of the levelling
+// window's full table, 255 unknown heights and 32 640 lines.
 
 #include "core/levelling.h"
 
@@ -47,18 +49,22 @@ Network makeNetwork(int unknownCount, int lineCount)
     return net;
 }
 
-void BM_LevellingNetwork(benchmark::State& state)
+void adjust(benchmark::State& state, mthΣυνορθώσεις::LevellingSolver solver)
 {
     const Network net = makeNetwork(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(net.unknowns, net.known, net.lines);
+        auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(net.unknowns, net.known, net.lines, solver);
         if (!outcome.hasResult())
             state.SkipWithError("the network did not adjust");
         benchmark::DoNotOptimize(outcome);
     }
 }
 
+void BM_LevellingNetwork(benchmark::State& state) { adjust(state, mthΣυνορθώσεις::LevellingSolver::Automatic); }
+void BM_LevellingNetworkDense(benchmark::State& state) { adjust(state, mthΣυνορθώσεις::LevellingSolver::Dense); }
+
 }  // namespace
 
-BENCHMARK(BM_LevellingNetwork)->Args({1000, 3000})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevellingNetwork)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevellingNetworkDense)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

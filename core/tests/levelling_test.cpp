@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 using mthΣυνορθώσεις::KnownHeight;
 using mthΣυνορθώσεις::LevellingObservation;
@@ -145,5 +147,154 @@ TEST(Levelling, FaultsAreReportedOnceAndGiveNoResult)
         EXPECT_FALSE(outcome.isFitFailure());
         EXPECT_THROW(outcome.result(), std::logic_error);
         expectOneReport(scripted, c.cause);
+    }
+}
+
+namespace {
+
+using mthΣυνορθώσεις::LevellingResult;
+using mthΣυνορθώσεις::LevellingSolver;
+
+struct Network {
+    std::vector<std::string> unknowns;
+    std::vector<KnownHeight> known;
+    std::vector<LevellingObservation> lines;
+};
+
+// A table of every pair of `points` vertices (vertex 1 the benchmark), as the window
+// sends a full table, or a chain with random further lines; heights between 100 and
+// 600 m, observations off by up to ±5 mm, lengths 0.1 to 5 km when weighted.
+Network randomNetwork(int points, int extraLines, bool everyPair, bool weighted, std::uint64_t seed)
+{
+    std::uint64_t state = seed;
+    auto next = [&state](int bound) {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<int>((state >> 33) % static_cast<std::uint64_t>(bound));
+    };
+    std::vector<double> height(static_cast<std::size_t>(points) + 1);
+    for (auto& h : height)
+        h = 100.0 + next(500000) * 0.001;
+    Network net;
+    net.known.push_back({height[1], "1"});
+    for (int i = 2; i <= points; ++i)
+        net.unknowns.push_back(std::to_string(i));
+    auto addLine = [&](int a, int b) {
+        const double dh = height[static_cast<std::size_t>(b)] - height[static_cast<std::size_t>(a)] +
+                          (next(11) - 5) * 0.001;
+        std::optional<double> length;
+        if (weighted)
+            length = 0.1 + next(50) * 0.1;
+        net.lines.push_back({dh, length, std::to_string(a), std::to_string(b)});
+    };
+    if (everyPair) {
+        for (int a = 1; a < points; ++a)
+            for (int b = a + 1; b <= points; ++b)
+                addLine(a, b);
+    } else {
+        for (int i = 2; i <= points; ++i)
+            addLine(i - 1, i);
+        while (extraLines > 0) {
+            const int a = 1 + next(points), b = 1 + next(points);
+            if (a == b)
+                continue;
+            addLine(a, b);
+            --extraLines;
+        }
+    }
+    return net;
+}
+
+void expectSameAdjustment(const LevellingResult& dense, const LevellingResult& sparse)
+{
+    ASSERT_EQ(dense.heights.rows(), sparse.heights.rows());
+    ASSERT_EQ(dense.residuals.rows(), sparse.residuals.rows());
+    double heightGap = 0, residualGap = 0;
+    for (int j = 1; j <= dense.heights.rows(); ++j)
+        heightGap = std::max(heightGap, std::abs(dense.heights(j, 1) - sparse.heights(j, 1)));
+    for (int i = 1; i <= dense.residuals.rows(); ++i)
+        residualGap = std::max(residualGap, std::abs(dense.residuals(i, 1) - sparse.residuals(i, 1)));
+    EXPECT_LT(heightGap, 1e-9);
+    EXPECT_LT(residualGap, 1e-9);
+    EXPECT_NEAR(dense.sigma0, sparse.sigma0, 1e-9 * std::max(1.0, dense.sigma0));
+}
+
+}  // namespace
+
+TEST(LevellingSolvers, SparseAndDenseAgreeToANanometre)
+{
+    struct Case {
+        const char* what;
+        Network net;
+    };
+    const Case cases[] = {
+        {"every pair of 90 vertices, weighted", randomNetwork(90, 0, true, true, 7)},
+        {"every pair of 40 vertices, unweighted", randomNetwork(40, 0, true, false, 11)},
+        {"chain of 400 with 800 further lines, weighted", randomNetwork(400, 800, false, true, 3)},
+        {"the published loop", {{"B", "C", "D"}, {KnownHeight{437.596, "A"}},
+                                {line(10.509, "A", "B", 36), line(5.360, "B", "C", 16), line(-8.523, "C", "D", 25),
+                                 line(-7.348, "D", "A", 9), line(-3.167, "B", "D", 16),
+                                 line(15.881, "A", "C", 144)}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        messages::ScopedAssistant none;
+        const auto dense = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, LevellingSolver::Dense);
+        const auto sparse = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, LevellingSolver::Sparse);
+        ASSERT_TRUE(dense.hasResult());
+        ASSERT_TRUE(sparse.hasResult());
+        expectSameAdjustment(*dense, *sparse);
+        EXPECT_TRUE(none.requests().empty());
+    }
+}
+
+TEST(LevellingSolvers, LargeNetworksTakeTheSparsePathWithTheSameResults)
+{
+    // 600 unknowns and 1 800 lines is above the dense limit; Automatic must equal
+    // both forced paths.
+    const Network net = randomNetwork(601, 1200, false, true, 5);
+    ASSERT_GT(static_cast<double>(net.lines.size()) * static_cast<double>(net.unknowns.size()),
+              mthΣυνορθώσεις::kDenseDesignLimit);
+    const auto automatic = Χωροσταθμικό1(net.unknowns, net.known, net.lines);
+    const auto dense = Χωροσταθμικό1(net.unknowns, net.known, net.lines, LevellingSolver::Dense);
+    ASSERT_TRUE(automatic.hasResult());
+    ASSERT_TRUE(dense.hasResult());
+    expectSameAdjustment(*dense, *automatic);
+}
+
+TEST(LevellingSolvers, BothPathsReportTheSameCause)
+{
+    const std::vector<KnownHeight> known{{100.0, "A"}};
+    struct Case {
+        const char* what;
+        std::vector<std::string> unknowns;
+        std::vector<KnownHeight> known;
+        std::vector<LevellingObservation> lines;
+    };
+    const Case cases[] = {
+        {"floating pair C, D",
+         {"B", "C", "D"},
+         known,
+         {line(1, "A", "B"), line(1.1, "B", "A"), line(2, "C", "D"), line(-2, "D", "C")}},
+        {"unknown in no line", {"B", "C"}, known, {line(1, "A", "B"), line(1.1, "A", "B"), line(1, "A", "B")}},
+        {"no redundancy", {"B"}, known, {line(1, "A", "B")}},
+        {"negative length", {"B"}, known, {line(1, "A", "B", 2), line(1, "A", "B", -1)}},
+        {"code of no point", {"B"}, known, {line(1, "A", "B"), line(1, "A", "Q")}},
+        // Finite heights whose reduced observation overflows: the dense products refuse it.
+        {"reduced observation overflows", {"B"}, {{1.5e308, "A"}}, {line(1.5e308, "A", "B"), line(1, "A", "B")}},
+        // Weights so disparate that the rank-revealing solve calls the system singular.
+        {"weights beyond the precision", {"B", "C"}, known,
+         {line(1, "A", "B", 1e-300), line(1, "A", "B", 1e-300), line(1, "B", "C", 1e10), line(1, "B", "C", 1e10)}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> causes;
+        for (const auto solver : {LevellingSolver::Dense, LevellingSolver::Sparse}) {
+            messages::ScopedAssistant scripted;
+            const auto outcome = Χωροσταθμικό1(c.unknowns, c.known, c.lines, solver);
+            EXPECT_TRUE(outcome.isEmpty());
+            ASSERT_EQ(scripted.requests().size(), 1u);
+            causes.push_back(scripted.requests()[0].strLabels);
+        }
+        EXPECT_EQ(causes[0], causes[1]);
     }
 }

@@ -1,6 +1,8 @@
 #include "platform/cad/drawing.h"
 
 #include <algorithm>
+#include <functional>
+#include <set>
 #include <unordered_set>
 
 namespace cad {
@@ -93,12 +95,26 @@ AttributeDefinition& EntityContainer::addAttribute(double height, int mode, cons
     return adopt(std::make_unique<AttributeDefinition>(height, mode, prompt, insertion, tag, value));
 }
 
+Block& EntityContainer::referenceTarget(const std::string& blockName)
+{
+    Block& block = drawing_.blocks().item(blockName);
+    if (Block* container = asBlock())
+        drawing_.blocks().checkNesting(*container, block);
+    return block;
+}
+
+BlockReference& EntityContainer::adoptReference(std::unique_ptr<BlockReference> reference, Block& target)
+{
+    BlockReference& adopted = adopt(std::move(reference));
+    if (Block* container = asBlock())
+        drawing_.blocks().noteReference(*container, target, +1);
+    return adopted;
+}
+
 BlockReference& EntityContainer::insertBlock(const Point3& at, const std::string& blockName, double xScale,
                                              double yScale, double zScale, double rotation)
 {
-    const Block& block = drawing_.blocks().item(blockName);
-    if (&block == this)
-        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
+    Block& block = referenceTarget(blockName);
     auto reference = std::make_unique<BlockReference>(block.name(), at, xScale, yScale, zScale, rotation);
     block.forEach([&](const Entity& e) {
         if (e.kind() != EntityKind::AttributeDefinition)
@@ -108,16 +124,15 @@ BlockReference& EntityContainer::insertBlock(const Point3& at, const std::string
                                    reference->toDrawing(def.insertionPoint(), block.origin()),
                                    def.height() * std::abs(yScale), def.rotation() + rotation, def.color());
     });
-    return adopt(std::move(reference));
+    return adoptReference(std::move(reference), block);
 }
 
 BlockReference& EntityContainer::addReference(const Point3& at, const std::string& blockName, double xScale,
                                               double yScale, double zScale, double rotation)
 {
-    const Block& block = drawing_.blocks().item(blockName);
-    if (&block == this)
-        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
-    return adopt(std::make_unique<BlockReference>(block.name(), at, xScale, yScale, zScale, rotation));
+    Block& block = referenceTarget(blockName);
+    return adoptReference(std::make_unique<BlockReference>(block.name(), at, xScale, yScale, zScale, rotation),
+                          block);
 }
 
 Hatch& EntityContainer::addHatch(int patternType, const std::string& patternName, bool associative)
@@ -132,9 +147,12 @@ void EntityContainer::clear()
             e->erase();
 }
 
-void EntityContainer::entityErased()
+void EntityContainer::entityErased(const Entity& entity)
 {
     ++erasedCount_;
+    if (Block* container = asBlock(); container && entity.kind() == EntityKind::BlockReference)
+        if (Block* target = drawing_.blocks().find(static_cast<const BlockReference&>(entity).name()))
+            drawing_.blocks().noteReference(*container, *target, -1);
     drawing_.noteChange();
 }
 
@@ -179,8 +197,81 @@ void BlockTable::remove(const std::string& name)
     Block& block = item(name);
     if (drawing_.blockReferenced(block.name()))
         throw DrawingError("Το block '" + block.name() + "' χρησιμοποιείται στο σχέδιο");
+    for (const auto& [used, count] : block.uses_)
+        const_cast<Block*>(used)->usedBy_.erase(&block);
     blocks_.erase(std::find_if(blocks_.begin(), blocks_.end(), [&](const auto& b) { return b.get() == &block; }));
     drawing_.noteChange();
+}
+
+void BlockTable::checkNesting(const Block& container, const Block& inserted) const
+{
+    if (&container == &inserted)
+        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
+    if (container.uses_.count(&inserted))
+        return;  // a reference like the ones already there: nothing changes
+    // A cycle: the inserted block already reaches the container.
+    std::vector<const Block*> open{&inserted};
+    std::set<const Block*> seen{&inserted};
+    while (!open.empty()) {
+        const Block* b = open.back();
+        open.pop_back();
+        for (const auto& [used, count] : b->uses_) {
+            if (used == &container)
+                throw DrawingError("Κυκλική αναφορά: το block '" + inserted.name() + "' περιέχει ήδη το '" +
+                                   container.name() + "'");
+            if (seen.insert(used).second)
+                open.push_back(used);
+        }
+    }
+    // The most blocks on a chain of references down from (or up to) a block, the block
+    // counted. The chains are short: no reference that lengthens one past the limit
+    // is ever taken.
+    const auto chain = [](const Block& start, bool down) {
+        std::map<const Block*, int> known;
+        std::function<int(const Block&)> walk = [&](const Block& b) {
+            if (const auto found = known.find(&b); found != known.end())
+                return found->second;
+            int longest = 0;
+            for (const auto& [next, count] : down ? b.uses_ : b.usedBy_)
+                longest = std::max(longest, walk(*next));
+            return known[&b] = longest + 1;
+        };
+        return walk(start);
+    };
+    if (chain(container, false) + chain(inserted, true) > kMaxBlockNesting)
+        throw DrawingError("Οι αναφορές block φωλιάζουν βαθύτερα από " + std::to_string(kMaxBlockNesting) +
+                           " επίπεδα: το block '" + inserted.name() + "' δεν μπαίνει στο '" + container.name() + "'");
+}
+
+void BlockTable::noteReference(Block& container, Block& inserted, int change)
+{
+    auto count = [change](std::map<const Block*, int>& counts, const Block* key) {
+        if ((counts[key] += change) <= 0)
+            counts.erase(key);
+    };
+    count(container.uses_, &inserted);
+    count(inserted.usedBy_, &container);
+}
+
+Extents placedExtents(const Block& block, const Placement& placement, int depth)
+{
+    Extents box;
+    if (depth > kMaxBlockNesting)
+        return box;
+    const BlockTable& blocks = block.drawing().blocks();
+    block.forEach([&](const Entity& e) {
+        if (e.kind() == EntityKind::AttributeDefinition)
+            return;
+        if (e.kind() != EntityKind::BlockReference) {
+            box.add(placement.apply(e.extents()));
+            return;
+        }
+        const auto& ref = static_cast<const BlockReference&>(e);
+        box.add(placement.apply(ref.ownExtents()));
+        if (const Block* inner = blocks.find(ref.name()))
+            box.add(placedExtents(*inner, ref.placement(inner->origin()).within(placement), depth + 1));
+    });
+    return box;
 }
 
 // ---------------------------------------------------------------- Layers

@@ -21,6 +21,12 @@
 namespace cad {
 
 class Drawing;
+class Block;
+
+// How deep references may nest: a reference of a block that holds a reference of
+// another block... Deeper nesting, and a block that would come to hold itself, are
+// refused, so that nothing that walks references runs away.
+constexpr int kMaxBlockNesting = 32;
 
 // An ordered list of entities: the model space or a block definition.
 class EntityContainer {
@@ -61,12 +67,17 @@ public:
     // Erases every entity of the container.
     void clear();
     Drawing& drawing() const { return drawing_; }
+    // The block definition this container is; nullptr for the model space.
+    virtual Block* asBlock() { return nullptr; }
 
 private:
     friend class Entity;
     template <class T>
     T& adopt(std::unique_ptr<T> entity);
-    void entityErased();
+    // Checks that a reference of the block may go into this container.
+    Block& referenceTarget(const std::string& blockName);
+    BlockReference& adoptReference(std::unique_ptr<BlockReference> reference, Block& target);
+    void entityErased(const Entity& entity);
     void compact() const;
 
     Drawing& drawing_;
@@ -85,10 +96,16 @@ public:
         requireFinitePoint(origin, "σημείο βάσης block");
         origin_ = origin;
     }
+    Block* asBlock() override { return this; }
 
 private:
+    friend class BlockTable;
     std::string name_;
     Point3 origin_;
+    // The blocks this one holds references of, and those that hold references of
+    // it, each with the number of live references.
+    std::map<const Block*, int> uses_;
+    std::map<const Block*, int> usedBy_;
 };
 
 class BlockTable {
@@ -103,10 +120,23 @@ public:
     // Throws when references of the block remain in the drawing.
     void remove(const std::string& name);
 
+    // Throws unless a reference of `inserted` may go into `container`: a block may not
+    // come to hold itself, however deep, nor references nest deeper than
+    // kMaxBlockNesting.
+    void checkNesting(const Block& container, const Block& inserted) const;
+    // Counts a reference of `inserted` in `container` coming (+1) or going (-1).
+    void noteReference(Block& container, Block& inserted, int change);
+
 private:
     Drawing& drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
 };
+
+// The box of a block's content placed in the drawing, nested references included
+// down to kMaxBlockNesting levels (`depth` is the level of the block itself);
+// attribute definitions, which the references show through their attributes, are not
+// in it.
+Extents placedExtents(const Block& block, const Placement& placement, int depth);
 
 struct Layer {
     std::string name;

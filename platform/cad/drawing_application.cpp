@@ -7,7 +7,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QTimer>
 
 #include <variant>
@@ -25,6 +24,23 @@ int answerIndex(const messages::AssistantResult& result)
 void reportFileError(const std::string& title, const std::string& detail)
 {
     messages::Show_Assistant("", title + "|" + detail, 5);
+}
+
+QStringList lostNotes(const dxf::LoadReport& report)
+{
+    QStringList notes;
+    for (const auto& [word, count] : report.dropped)
+        notes << QString::fromStdString(word + ": " + std::to_string(count));
+    return notes;
+}
+
+bool sameFile(const std::string& a, const std::string& b)
+{
+    const QFileInfo first(QString::fromStdString(a)), second(QString::fromStdString(b));
+    const QString canonicalFirst = first.canonicalFilePath(), canonicalSecond = second.canonicalFilePath();
+    if (!canonicalFirst.isEmpty() && !canonicalSecond.isEmpty())
+        return canonicalFirst == canonicalSecond;
+    return first.absoluteFilePath() == second.absoluteFilePath();
 }
 
 }  // namespace
@@ -87,7 +103,7 @@ Drawing& Application::newDrawing()
     drawing->setModified(false);
     adopt(std::move(drawing));
     fileName_.clear();
-    lossyLoad_ = false;
+    lostOnLoad_.clear();
     return *drawing_;
 }
 
@@ -103,8 +119,8 @@ bool Application::openFile(const std::string& path)
     }
     adopt(std::move(drawing));
     fileName_ = path;
-    lossyLoad_ = report.lossy();
-    if (lossyLoad_)
+    lostOnLoad_ = lostNotes(report);
+    if (report.lossy())
         reportFileError("Το σχέδιο περιέχει στοιχεία που δεν διατηρούνται",
                         "Τα παρακάτω στοιχεία παραλείφθηκαν. Για να μη χαθούν από το αρχείο, η αποθήκευση "
                         "θα ζητήσει νέο όνομα.\r\n" +
@@ -124,7 +140,7 @@ bool Application::saveTo(const std::string& path)
     }
     drawing_->setModified(false);
     fileName_ = path;
-    lossyLoad_ = false;
+    lostOnLoad_.clear();
     removeRecoveryCopy();
     recoveredGeneration_ = drawing_->generation();
     if (window_)
@@ -137,7 +153,7 @@ bool Application::save()
     if (!drawing_)
         return false;
     if (needsNewName()) {
-        const std::string path = chooser_ ? chooser_(true, fileName_) : std::string();
+        const std::string path = chooser_ ? chooser_(true, suggestedSaveName()) : std::string();
         if (path.empty())
             return false;
         return saveAs(path);
@@ -145,13 +161,33 @@ bool Application::save()
     return saveTo(fileName_);
 }
 
+bool Application::isLossyOriginal(const std::string& path) const
+{
+    return !lostOnLoad_.isEmpty() && !fileName_.empty() && sameFile(fileName_, path);
+}
+
+std::string Application::suggestedSaveName() const
+{
+    if (fileName_.empty() || lostOnLoad_.isEmpty())
+        return fileName_;
+    const QFileInfo info(QString::fromStdString(fileName_));
+    return info.absoluteDir().filePath(info.completeBaseName() + " - αντίγραφο.dxf").toStdString();
+}
+
 bool Application::saveAs(const std::string& path)
 {
     if (path.empty())
         return false;
     std::string target = path;
-    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty()) {
+    if (QFileInfo(QString::fromStdString(target)).suffix().isEmpty())
         target += ".dxf";
+    if (isLossyOriginal(target)) {
+        reportFileError("Η αποθήκευση δεν έγινε",
+                        "Το αρχείο " + target + " έχει περιεχόμενο που το σχέδιο δεν κρατά. Επιλέξτε άλλο όνομα, "
+                        "ώστε το αρχικό αρχείο να μείνει ανέπαφο.");
+        return false;
+    }
+    if (target != path) {
         // The file dialog asked about replacing the name as typed, not this one.
         if (target != fileName_ && QFileInfo::exists(QString::fromStdString(target)) &&
             answerIndex(messages::Show_Assistant(
@@ -188,52 +224,64 @@ bool Application::closeDrawing()
         window_->attach(nullptr);
     drawing_.reset();
     fileName_.clear();
-    lossyLoad_ = false;
+    lostOnLoad_.clear();
     return true;
 }
 
-const std::string& Application::recoveryFolder() const
+void Application::setRecoveryFolder(const std::string& folder)
 {
-    if (recoveryFolder_.empty()) {
-        QString base = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
-        if (base.isEmpty())
-            base = QDir::homePath() + "/.zarmeti";
-        recoveryFolder_ = (base + "/recovery").toStdString();
-    }
-    return recoveryFolder_;
+    recovery::service().setFolder(QString::fromStdString(folder));
+}
+
+std::string Application::recoveryFolder() const
+{
+    return recovery::service().folder().toStdString();
 }
 
 std::string Application::recoveryCopyPath() const
 {
-    return recoveryFolder() + "/drawing-" + std::to_string(QCoreApplication::applicationPid()) + ".dxf";
+    return recovery::service().ownCopy(kRecoveryApplication).toStdString();
 }
 
 bool Application::writeRecoveryCopy(bool force)
 {
     if (!drawing_ || !drawing_->isModified() || (!force && drawing_->generation() == recoveredGeneration_))
         return false;
-    QDir().mkpath(QString::fromStdString(recoveryFolder()));
     // A failed copy is tried again at the next tick; it never interrupts the user.
-    if (!dxf::saveDrawing(*drawing_, recoveryCopyPath(), nullptr))
+    const bool kept = recovery::service().keep(
+        kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
+        [this](const QString& path) { return dxf::saveDrawing(*drawing_, path.toStdString(), nullptr); });
+    if (!kept)
         return false;
     recoveredGeneration_ = drawing_->generation();
     return true;
 }
 
-std::vector<std::string> Application::leftoverRecoveryCopies() const
-{
-    std::vector<std::string> copies;
-    const QDir folder(QString::fromStdString(recoveryFolder()));
-    const QString own = QFileInfo(QString::fromStdString(recoveryCopyPath())).fileName();
-    for (const QFileInfo& info : folder.entryInfoList({"drawing-*.dxf"}, QDir::Files, QDir::Time))
-        if (info.fileName() != own)
-            copies.push_back(info.absoluteFilePath().toStdString());
-    return copies;
-}
-
 void Application::removeRecoveryCopy()
 {
-    QFile::remove(QString::fromStdString(recoveryCopyPath()));
+    recovery::service().drop(kRecoveryApplication);
+}
+
+bool Application::recover(const recovery::LeftCopy& copy)
+{
+    auto drawing = std::make_unique<Drawing>();
+    dxf::LoadReport report;
+    if (!dxf::loadDrawing(*drawing, copy.copyPath.toStdString(), report)) {
+        reportFileError("Το αντίγραφο ανάκτησης δεν διαβάστηκε", report.error);
+        return false;
+    }
+    if (!confirmUnsavedWork())
+        return false;
+    adopt(std::move(drawing));
+    // The recovered work is unsaved work of its original file again; a file that
+    // held content the drawing could not keep is still saved only under a new name.
+    fileName_ = copy.description.originalPath.toStdString();
+    lostOnLoad_ = copy.description.lost + lostNotes(report);
+    drawing_->setModified(true);
+    if (window_)
+        window_->refreshTitle();
+    // It becomes this run's own copy before the old one is removed.
+    return writeRecoveryCopy(true);
 }
 
 void Application::startRecoveryTimer(int intervalMs)
@@ -280,7 +328,7 @@ void Application::shutDown()
     removeRecoveryCopy();
     drawing_.reset();
     fileName_.clear();
-    lossyLoad_ = false;
+    lostOnLoad_.clear();
 }
 
 // ---------------------------------------------------------------- start-up and shut-down
@@ -291,34 +339,6 @@ void Start_Drawing_Application()
     if (!app.isRunning())
         app.newDrawing();
     app.startRecoveryTimer(3 * 60 * 1000);
-}
-
-void Offer_Recovery_Copies()
-{
-    Application& app = Application::instance();
-    for (const std::string& copy : app.leftoverRecoveryCopies()) {
-        const QFileInfo info(QString::fromStdString(copy));
-        const int answer = answerIndex(messages::Show_Assistant(
-            "Άνοιγμα|Διαγραφή|Αργότερα",
-            "Βρέθηκε αντίγραφο ασφαλείας σχεδίου|Το πρόγραμμα έκλεισε χωρίς να αποθηκευτεί ένα σχέδιο (" +
-                info.lastModified().toString("dd/MM/yyyy HH:mm").toStdString() +
-                "). Θέλετε να ανοίξει το αντίγραφό του;",
-            2));
-        if (answer == 0) {
-            if (!app.openFile(copy))
-                continue;
-            // The copy opens as an unsaved drawing without a name: Save asks for one.
-            // It becomes this run's own copy before the old one is removed.
-            app.activeDocument()->setModified(true);
-            app.forgetFileName();
-            if (app.writeRecoveryCopy(true))
-                QFile::remove(QString::fromStdString(copy));
-            app.showWindow();
-            return;
-        }
-        if (answer == 1)
-            QFile::remove(QString::fromStdString(copy));
-    }
 }
 
 void Show_Drawing_Window()

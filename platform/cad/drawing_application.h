@@ -5,10 +5,12 @@
 // "A running instance" is "a drawing is open": at start-up an empty drawing is opened;
 // closing the drawing (after the question about unsaved changes) leaves none open
 // until a new one is opened. Saving replaces the file in one step; while the program
-// runs, a drawing with unsaved changes is copied into the recovery folder every few
-// minutes, and the copy is removed once the drawing is saved or deliberately dropped.
+// runs, a drawing with unsaved changes is copied through the program's recovery
+// service every few minutes, and the copy is removed once the drawing is saved or
+// deliberately dropped.
 
 #include "platform/cad/drawing.h"
+#include "platform/recovery/recovery_service.h"
 
 #include <QPointer>
 #include <QTimer>
@@ -48,8 +50,10 @@ public:
     // Reports a failure or entities left out through the program's message box.
     bool openFile(const std::string& path);
     // Saves to the drawing's file, or asks for a name when it has none or was loaded
-    // with entities left out (saving would lose them from that file).
+    // with content left out (saving would lose it from that file); the name
+    // suggested then is "<name> - αντίγραφο.dxf".
     bool save();
+    // Refuses, with a message, the file the drawing was loaded from with content left out.
     bool saveAs(const std::string& path);
     // Asks about unsaved changes ("Ναι" saves, "Όχι" drops, "Άκυρο" keeps the drawing
     // open) and closes the drawing. False when the drawing stays open.
@@ -58,7 +62,9 @@ public:
     // save failed.
     bool confirmUnsavedWork();
     const std::string& fileName() const { return fileName_; }
-    bool needsNewName() const { return fileName_.empty() || lossyLoad_; }
+    bool needsNewName() const { return fileName_.empty() || !lostOnLoad_.empty(); }
+    // The name a file dialog for saving starts with.
+    std::string suggestedSaveName() const;
     // The drawing no longer belongs to its file: the next save asks for a name.
     void forgetFileName() { fileName_.clear(); }
 
@@ -68,15 +74,19 @@ public:
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
     // ---- recovery copies
-    void setRecoveryFolder(const std::string& folder) { recoveryFolder_ = folder; }
-    const std::string& recoveryFolder() const;
+    // The recovery service's folder, which the workbook's copies share.
+    void setRecoveryFolder(const std::string& folder);
+    std::string recoveryFolder() const;
     // Writes the recovery copy when the drawing changed since the last one (or
     // always, when forced).
     bool writeRecoveryCopy(bool force = false);
+    // This run's copy; "" while there is none.
     std::string recoveryCopyPath() const;
-    // Copies left by an earlier run that ended without saving.
-    std::vector<std::string> leftoverRecoveryCopies() const;
     void removeRecoveryCopy();
+    // Opens a copy that an earlier run left, in place of the open drawing, as unsaved
+    // work of its original file; false when it cannot be read (reported) or the
+    // user kept the open drawing.
+    bool recover(const recovery::LeftCopy& copy);
     // Starts or stops the timer that writes recovery copies (needs a Qt event loop).
     void startRecoveryTimer(int intervalMs);
 
@@ -95,14 +105,15 @@ private:
     ~Application();
     void adopt(std::unique_ptr<Drawing> drawing);
     bool saveTo(const std::string& path);
+    bool isLossyOriginal(const std::string& path) const;
 
     std::unique_ptr<Drawing> drawing_;
     std::string version_ = "15.0";
     std::string fileName_;
-    bool lossyLoad_ = false;
+    // What the drawing's file held that the drawing could not keep, one note a line.
+    QStringList lostOnLoad_;
     PickSource* picks_ = nullptr;
     FileChooser chooser_;
-    mutable std::string recoveryFolder_;
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
     // Owned by the Qt application object, so that it goes before the event loop does.
@@ -112,9 +123,8 @@ private:
 // What the shell calls at start-up and shut-down.
 // Opens the empty drawing (the drawing application "runs" from then on).
 void Start_Drawing_Application();
-// Offers each recovery copy left by an earlier run: open it, delete it, or keep it
-// for the next start.
-void Offer_Recovery_Copies();
+// The name under which the recovery service keeps the drawing's copies.
+inline const QString kRecoveryApplication = QStringLiteral("drawing");
 // Shows the drawing window (opening an empty drawing when none is open).
 void Show_Drawing_Window();
 // Before the program ends: asks about unsaved changes; false when the user cancelled,

@@ -89,6 +89,42 @@ inline Point3 rotatedAbout(const Point3& p, const Point3& base, double angle)
     return {base.x + dx * c - dy * s, base.y + dx * s + dy * c, p.z};
 }
 
+// Where block content lands in the drawing: X and Y by an affine map (a reference's
+// scale, rotation and insertion point, and those of the references around it), Z by
+// a scale and an offset.
+struct Placement {
+    double a = 1.0, b = 0.0, c = 0.0, d = 1.0, e = 0.0, f = 0.0;  // x' = a x + c y + e, y' = b x + d y + f
+    double zScale = 1.0, zOffset = 0.0;
+
+    Point3 apply(const Point3& p) const { return {a * p.x + c * p.y + e, b * p.x + d * p.y + f, zScale * p.z + zOffset}; }
+    // This placement followed by an outer one.
+    Placement within(const Placement& outer) const
+    {
+        return {outer.a * a + outer.c * b,         outer.b * a + outer.d * b,
+                outer.a * c + outer.c * d,         outer.b * c + outer.d * d,
+                outer.a * e + outer.c * f + outer.e, outer.b * e + outer.d * f + outer.f,
+                outer.zScale * zScale,             outer.zScale * zOffset + outer.zOffset};
+    }
+    // The direction a line along X takes, in radians.
+    double rotation() const { return std::atan2(b, a); }
+    // How much a length along X, and one along Y, grows.
+    double scale() const { return std::hypot(a, b); }
+    double scaleY() const { return std::hypot(c, d); }
+    // The box that holds the placed box.
+    Extents apply(const Extents& box) const
+    {
+        Extents placed;
+        if (box.isEmpty())
+            return placed;
+        for (double x : {box.minX, box.maxX})
+            for (double y : {box.minY, box.maxY}) {
+                const Point3 p = apply(Point3{x, y, 0.0});
+                placed.add(p.x, p.y);
+            }
+        return placed;
+    }
+};
+
 // Case-insensitive comparison of two names, Greek included, as the drawing compares
 // layer, block, selection-set and type names.
 bool sameName(const std::string& a, const std::string& b);

@@ -48,11 +48,13 @@ public:
         pointPixels_ = std::clamp(pointPixels_, 1.0, 4000.0);
     }
 
-    void paintEntity(const Entity& e, const BlockReference* ref, const Point3& origin, int refColor,
-                     const std::string& refLayer, bool highlight)
+    // An entity of the model space (no placement) or of a block placed by the
+    // references around it, `depth` of them.
+    void paintEntity(const Entity& e, const Placement* placed, int refColor, const std::string& refLayer,
+                     bool highlight, int depth = 0)
     {
         std::string layer = e.layer();
-        if (ref && layer == "0")
+        if (placed && layer == "0")
             layer = refLayer;
         const auto found = layers_.find(layer);
         if (found != layers_.end() && !found->second.second)
@@ -61,10 +63,10 @@ public:
         if (color == kColorByLayer)
             color = found != layers_.end() ? found->second.first : 7;
         else if (color == kColorByBlock)
-            color = ref ? refColor : 7;
+            color = placed ? refColor : 7;
         const QRgb rgb = highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(color));
         auto place = [&](const Point3& pt) {
-            const Point3 d = ref ? ref->toDrawing(pt, origin) : pt;
+            const Point3 d = placed ? placed->apply(pt) : pt;
             return view_.toScreen(d.x, d.y);
         };
         switch (e.kind()) {
@@ -78,12 +80,12 @@ public:
         }
         case EntityKind::Xline:
         case EntityKind::Ray:
-            infiniteLine(static_cast<const XlineEntity&>(e), ref, origin, rgb);
+            infiniteLine(static_cast<const XlineEntity&>(e), placed, rgb);
             break;
         case EntityKind::Circle: {
             const auto& c = static_cast<const CircleEntity&>(e);
             const QPointF centre = place(c.center());
-            const double r = c.radius() * view_.scale() * (ref ? std::abs(ref->xScale()) : 1.0);
+            const double r = c.radius() * view_.scale() * (placed ? placed->scale() : 1.0);
             if (!visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
                 return;
             p_.setPen(QPen(QColor(rgb), 0));
@@ -94,17 +96,17 @@ public:
         }
         case EntityKind::Text: {
             const auto& t = static_cast<const TextEntity&>(e);
-            text(t.textString(), place(t.anchor()), t.height(), t.rotation() + (ref ? ref->rotation() : 0.0),
-                 t.alignment(), rgb);
+            text(t.textString(), place(t.anchor()), t.height() * (placed ? placed->scaleY() : 1.0),
+                 t.rotation() + (placed ? placed->rotation() : 0.0), t.alignment(), rgb);
             break;
         }
         case EntityKind::AttributeDefinition:
             break;  // shown through the attributes of references
         case EntityKind::BlockReference:
-            reference(static_cast<const BlockReference&>(e), color, layer, highlight);
+            reference(static_cast<const BlockReference&>(e), placed, color, layer, highlight, depth + 1);
             break;
         case EntityKind::Hatch:
-            hatch(static_cast<const Hatch&>(e), rgb);
+            hatch(static_cast<const Hatch&>(e), placed, rgb);
             break;
         }
     }
@@ -159,13 +161,13 @@ private:
         }
     }
 
-    void infiniteLine(const XlineEntity& x, const BlockReference* ref, const Point3& origin, QRgb rgb)
+    void infiniteLine(const XlineEntity& x, const Placement* placed, QRgb rgb)
     {
         Point3 base = x.basePoint();
         Point3 through = x.secondPoint();
-        if (ref) {
-            base = ref->toDrawing(base, origin);
-            through = ref->toDrawing(through, origin);
+        if (placed) {
+            base = placed->apply(base);
+            through = placed->apply(through);
         }
         const QPointF a = view_.toScreen(base.x, base.y);
         const QPointF b = view_.toScreen(through.x, through.y);
@@ -213,36 +215,48 @@ private:
         p_.setWorldTransform(QTransform());
     }
 
-    void reference(const BlockReference& ref, int color, const std::string& layer, bool highlight)
+    // A reference at nesting level `depth`: its block's content placed where the
+    // reference (and those around it) put it, then its attributes.
+    void reference(const BlockReference& ref, const Placement* outer, int color, const std::string& layer,
+                   bool highlight, int depth)
     {
+        if (depth > kMaxBlockNesting)
+            return;
         const Block* block = drawing_.blocks().find(ref.name());
-        if (block)
-            block->forEach(
-                [&](const Entity& inner) { paintEntity(inner, &ref, block->origin(), color, layer, highlight); });
+        if (block) {
+            Placement placed = ref.placement(block->origin());
+            if (outer)
+                placed = placed.within(*outer);
+            block->forEach([&](const Entity& inner) { paintEntity(inner, &placed, color, layer, highlight, depth); });
+        }
         for (const AttributeReference* a : ref.getAttributes()) {
             int c = a->color();
             if (c == kColorByLayer || c == kColorByBlock)
                 c = color;
-            text(a->textString(), view_.toScreen(a->insertionPoint().x, a->insertionPoint().y), a->height(),
-                 a->rotation(), kAlignLeft, highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(c)));
+            const Point3 at = outer ? outer->apply(a->insertionPoint()) : a->insertionPoint();
+            text(a->textString(), view_.toScreen(at.x, at.y), a->height() * (outer ? outer->scaleY() : 1.0),
+                 a->rotation() + (outer ? outer->rotation() : 0.0), kAlignLeft,
+                 highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(c)));
         }
     }
 
-    void hatch(const Hatch& h, QRgb rgb)
+    void hatch(const Hatch& h, const Placement* placed, QRgb rgb)
     {
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
         for (const auto& loop : h.loops()) {
             QPolygonF polygon;
-            for (const auto& v : loop.vertices)
+            for (const auto& vertex : loop.vertices) {
+                const Point3 v = placed ? placed->apply(vertex) : vertex;
                 polygon << view_.toScreen(v.x, v.y);
+            }
             path.addPolygon(polygon);
             path.closeSubpath();
         }
         if (!visible_.intersects(path.boundingRect()))
             return;
         p_.setPen(QPen(QColor(rgb), 0));
-            textRgb_ = kNoTextPen;
+        textRgb_ = kNoTextPen;
         p_.setBrush(QBrush(QColor(rgb), h.patternName() == "SOLID" ? Qt::SolidPattern : Qt::BDiagPattern));
         p_.drawPath(path);
         p_.setBrush(Qt::NoBrush);
@@ -348,7 +362,7 @@ void DrawingView::render(QPainter& painter)
         return;
     FramePainter frame(painter, *this, *drawing_);
     drawing_->modelSpace().forEach([&](const Entity& e) {
-        frame.paintEntity(e, nullptr, {}, 7, {}, highlighted_.count(&e) > 0);
+        frame.paintEntity(e, nullptr, 7, {}, highlighted_.count(&e) > 0);
     });
     frame.flush();
 }

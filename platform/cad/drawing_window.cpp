@@ -125,7 +125,7 @@ void DrawingWindow::buildMenus()
     });
     add(file, "actSave", "Α&ποθήκευση", QKeySequence::Save, [&app] { app.save(); });
     add(file, "actSaveAs", "Αποθήκευση &ως...", QKeySequence::SaveAs, [this, &app] {
-        const std::string path = chooseFile(true, app.fileName());
+        const std::string path = chooseFile(true, app.suggestedSaveName());
         if (!path.empty())
             app.saveAs(path);
     });

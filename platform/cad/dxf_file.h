@@ -18,8 +18,10 @@ namespace dxf {
 // The DXF text of a drawing.
 std::string toDxfText(const Drawing& drawing);
 
-// Writes the drawing to the file atomically. False with a message on failure; the
-// previous file, if any, is then unchanged.
+// Writes the drawing to the file atomically: the file a link points to is replaced,
+// keeping its permissions; a write-protected file is refused. False with the reason
+// for the user on failure (no such folder, read-only file system or file, no right
+// to write, disk full); the previous file, if any, is then unchanged.
 bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error);
 
 struct LoadReport {

@@ -133,7 +133,7 @@ void Entity::erase()
         throw DrawingError("Το στοιχείο έχει ήδη διαγραφεί");
     erased_ = true;
     if (owner_)
-        owner_->entityErased();
+        owner_->entityErased(*this);
 }
 
 void Entity::changed()
@@ -485,15 +485,35 @@ AttributeReference& BlockReference::appendAttribute(std::string tag, std::string
 
 Point3 BlockReference::toDrawing(const Point3& inBlock, const Point3& blockBase) const
 {
-    const double u = (inBlock.x - blockBase.x) * xScale_;
-    const double v = (inBlock.y - blockBase.y) * yScale_;
+    return placement(blockBase).apply(inBlock);
+}
+
+Placement BlockReference::placement(const Point3& blockBase) const
+{
     const double c = std::cos(rotation_);
     const double s = std::sin(rotation_);
-    return {insertion_.x + u * c - v * s, insertion_.y + u * s + v * c,
-            insertion_.z + (inBlock.z - blockBase.z) * zScale_};
+    Placement p;
+    p.a = xScale_ * c;
+    p.b = xScale_ * s;
+    p.c = -yScale_ * s;
+    p.d = yScale_ * c;
+    p.e = insertion_.x - p.a * blockBase.x - p.c * blockBase.y;
+    p.f = insertion_.y - p.b * blockBase.x - p.d * blockBase.y;
+    p.zScale = zScale_;
+    p.zOffset = insertion_.z - zScale_ * blockBase.z;
+    return p;
 }
 
 Extents BlockReference::extents() const
+{
+    Extents e = ownExtents();
+    if (owner())
+        if (const Block* block = owner()->drawing().blocks().find(name_))
+            e.add(placedExtents(*block, placement(block->origin()), 1));
+    return e;
+}
+
+Extents BlockReference::ownExtents() const
 {
     Extents e;
     e.add(insertion_.x, insertion_.y);

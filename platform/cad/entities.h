@@ -235,7 +235,12 @@ public:
                                         double height, double rotation, int color);
     // A point of the block definition placed in the drawing.
     Point3 toDrawing(const Point3& inBlock, const Point3& blockBase) const;
-    Extents extents() const override;  // insertion point and attributes; see Drawing
+    // Where the block's content lands: base point, scales, rotation, insertion point.
+    Placement placement(const Point3& blockBase) const;
+    // The insertion point, the attributes and the block's content placed.
+    Extents extents() const override;
+    // The insertion point and the attributes alone.
+    Extents ownExtents() const;
     void move(const Point3& from, const Point3& to) override;
     void rotate(const Point3& base, double angle) override;
 

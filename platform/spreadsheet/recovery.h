@@ -1,42 +1,32 @@
 #pragma once
-// Recovery copies of unsaved work.
+// Recovery copies of the open workbook, kept through the program's recovery service.
 //
 // While the program runs, a copy of the open workbook is written every interval
-// when it has unsaved changes that the last copy does not hold. A copy is named by
-// the process id of the run that wrote it; a run that ends normally removes its
-// copy, so a copy whose run is no longer alive was left by a crash and is offered
-// at the next start.
+// when it has unsaved changes that the last copy does not hold; the copy goes when
+// nothing is left unsaved. A copy left by a run that ended without removing it is
+// offered at the next start (see embedded_applications).
 
+#include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook.h"
 
-#include <QDateTime>
 #include <QObject>
 #include <QString>
-
-#include <vector>
 
 class QTimer;
 
 namespace workbook_app {
 
-struct RecoveryCopy {
-    QString copyPath;      // the .xlsx copy
-    QString originalPath;  // where the workbook came from; "" for a new one
-    // What the original file held that the workbook could not keep: the recovered
-    // work must then go to a new name, as the workbook it was copied from would.
-    std::vector<QString> lostOnLoad;
-    QDateTime written;
-    qint64 pid = 0;
-};
+// The name under which the service keeps the workbook's copies.
+inline const QString kRecoveryApplication = QStringLiteral("workbook");
 
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
     explicit RecoveryKeeper(QObject* parent = nullptr);
 
-    // Default: the "recovery" folder in the program's local data folder.
-    void setFolder(const QString& folder) { folder_ = folder; }
-    const QString& folder() const { return folder_; }
+    // The recovery service's folder, which the drawing's copies share.
+    void setFolder(const QString& folder) { recovery::service().setFolder(folder); }
+    QString folder() const { return recovery::service().folder(); }
     void setIntervalMs(int ms);
 
     // The workbook to keep (nullptr: none); the timer runs while there is one.
@@ -47,17 +37,10 @@ public:
     bool update();
     // Removes this run's copy.
     void discard();
+    // This run's copy; "" while there is none.
     QString ownCopyPath() const;
 
-    // Copies left by runs that are no longer alive, newest first.
-    std::vector<RecoveryCopy> orphans() const;
-    static void remove(const RecoveryCopy& copy);
-
 private:
-    QString metaPathFor(qint64 pid) const;
-    QString copyPathFor(qint64 pid) const;
-
-    QString folder_;
     QTimer* timer_;
     workbook::Workbook* book_ = nullptr;
     std::uint64_t copiedRevision_ = 0;

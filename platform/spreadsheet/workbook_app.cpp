@@ -244,42 +244,25 @@ void Open_Empty_Workbook()
         app.adopt(std::make_unique<workbook::Workbook>());
 }
 
-void Offer_Recovery_Copies()
+bool Recover_Workbook(const recovery::LeftCopy& copy)
 {
     Application& app = Application::instance();
-    for (const RecoveryCopy& copy : app.recovery().orphans()) {
-        const QString origin = copy.originalPath.isEmpty() ? QStringLiteral("νέο βιβλίο εργασίας")
-                                                           : copy.originalPath;
-        const auto answer = messages::Show_Assistant(
-            "Ανάκτηση|Διαγραφή|Αργότερα",
-            utf8(QStringLiteral("Βρέθηκε αντίγραφο ανάκτησης.|Το πρόγραμμα δεν έκλεισε κανονικά την "
-                                "τελευταία φορά. Υπάρχει αντίγραφο των αλλαγών που δεν αποθηκεύτηκαν "
-                                "(%1, %2).\nΘέλετε να ανακτηθεί;")
-                     .arg(origin, QLocale().toString(copy.written.toLocalTime(), QLocale::ShortFormat))),
-            2);
-        const int button = std::holds_alternative<int>(answer) ? std::get<int>(answer) : 2;
-        if (button == 1) {
-            RecoveryKeeper::remove(copy);
-            continue;
-        }
-        if (button != 0)
-            continue;
-        workbook::LoadResult loaded = workbook::loadWorkbook(copy.copyPath);
-        if (!loaded.book || !app.closeWorkbook()) {
-            if (!loaded.book)
-                showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
-            continue;
-        }
-        // The recovered work is unsaved work again: it is saved to its original
-        // file (or asks for a name) only when the user saves.
-        loaded.book->setFilePath(copy.originalPath);
-        loaded.book->setLostOnLoad(copy.lostOnLoad);
-        loaded.book->setModified(true);
-        app.adopt(std::move(loaded.book));
-        app.recovery().update();
-        RecoveryKeeper::remove(copy);
-        break;  // one workbook is open at a time; other copies wait for the next start
+    workbook::LoadResult loaded = workbook::loadWorkbook(copy.copyPath);
+    if (!loaded.book) {
+        showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
+        return false;
     }
+    if (!app.closeWorkbook())
+        return false;
+    // The recovered work is unsaved work again: it is saved to its original file (or
+    // asks for a name) only when the user saves, and only under a new name when
+    // that file held content the workbook could not keep.
+    loaded.book->setFilePath(copy.description.originalPath);
+    loaded.book->setLostOnLoad({copy.description.lost.begin(), copy.description.lost.end()});
+    loaded.book->setModified(true);
+    app.adopt(std::move(loaded.book));
+    // It becomes this run's own copy before the old one is removed.
+    return app.recovery().update();
 }
 
 bool Close_Workbook_On_Exit() { return Application::instance().closeWorkbook(); }

@@ -8,6 +8,7 @@
 // asks "save, discard, cancel", and while the program runs a recovery copy of
 // unsaved work is kept on disk and offered at the next start after a crash.
 
+#include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook.h"
 
 #include <QObject>
@@ -98,9 +99,10 @@ private:
 
 // At start: opens the empty workbook (the window stays hidden until it is needed).
 void Open_Empty_Workbook();
-// At start, after the main window is up: offers each recovery copy left by an
-// earlier run that ended without closing its workbook.
-void Offer_Recovery_Copies();
+// Opens a recovery copy that an earlier run left, in place of the open workbook, as
+// unsaved work of its original file; false when the copy cannot be read (reported)
+// or the user kept the open workbook.
+bool Recover_Workbook(const recovery::LeftCopy& copy);
 // At the end: asks about unsaved work; false when the user cancels the exit.
 bool Close_Workbook_On_Exit();
 // After Close_Workbook_On_Exit: closes the window and removes this run's recovery copy.

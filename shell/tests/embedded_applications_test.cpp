@@ -8,6 +8,10 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_window.h"
+#include "platform/cad/dxf_file.h"
+#include "platform/recovery/recovery_service.h"
+#include "platform/recovery/tests/crashed_session.h"
+#include "platform/spreadsheet/workbook_files.h"
 #include "platform/cad/pick_source.h"
 #include "platform/spreadsheet/workbook_window.h"
 #include "shell/assistant_message.h"
@@ -129,10 +133,16 @@ TEST_F(EmbeddedApplicationsTest, StartOpensAnEmptyWorkbookAndDrawingWithTheirWin
 
 TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
 {
-    QFile leftover(QDir(recoveryFolder()).filePath(QStringLiteral("drawing-1.dxf")));
-    ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
-    leftover.write("0\nEOF\n");
-    leftover.close();
+    QString copy;
+    {
+        recovery::Service ended(recoveryFolder());  // a run that ended with unsaved work
+        ASSERT_TRUE(ended.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
+        }));
+        copy = ended.ownCopy(cad::kRecoveryApplication);
+    }
+    QFile leftover(copy);
     messages::ScopedAssistant answers({AssistantResult{1}});  // "Διαγραφή"
     start();
     QCoreApplication::processEvents();
@@ -140,8 +150,59 @@ TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
     closeSplashWindows();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.requests().empty(); }, 5000));
     ASSERT_EQ(answers.requests().size(), 1u);
-    EXPECT_EQ(answers.requests()[0].strButtons, "Άνοιγμα|Διαγραφή|Αργότερα");
+    EXPECT_EQ(answers.requests()[0].strButtons, "Ανάκτηση|Διαγραφή|Αργότερα");
     EXPECT_FALSE(leftover.exists());
+    EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
+}
+
+// A run that crashed leaves copies of both documents, under a lock file that names this
+// very process (a restarted program in a container gets the crashed run's id); another
+// instance that runs meanwhile keeps a copy of its own.
+TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedButNotThoseOfALiveOne)
+{
+    QStringList crashed;
+    {
+        recovery::Service run(recoveryFolder());
+        cad::Drawing lostDrawing;
+        lostDrawing.modelSpace().addPoint({7.0, 8.0, 0.0});
+        ASSERT_TRUE(run.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [&](const QString& path) {
+            return cad::dxf::saveDrawing(lostDrawing, path.toStdString(), nullptr);
+        }));
+        workbook::Workbook lostBook;
+        lostBook.activeSheet().setValue(1, 1, QStringLiteral("Σ7"));
+        const QString original = folder.filePath(QStringLiteral("σημεία.xlsx"));
+        ASSERT_TRUE(run.keep(workbook_app::kRecoveryApplication, QStringLiteral("xlsx"), {original, {}},
+                             [&](const QString& path) { return workbook::saveXlsx(lostBook, path).ok; }));
+        for (const QString& application : {cad::kRecoveryApplication, workbook_app::kRecoveryApplication})
+            crashed << recovery_testing::leaveAsCrashed(run.ownCopy(application));
+        run.drop(cad::kRecoveryApplication);
+        run.drop(workbook_app::kRecoveryApplication);
+    }
+    recovery::Service live(recoveryFolder());
+    ASSERT_TRUE(live.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [](const QString& path) {
+        QFile file(path);
+        return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
+    }));
+
+    messages::ScopedAssistant answers({AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
+    startPastSplash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.requests().size() >= 2; }, 5000));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(answers.requests().size(), 2u) << "one question for each document, none for the live instance";
+    std::string asked = answers.requests()[0].strLabels + answers.requests()[1].strLabels;
+    EXPECT_NE(asked.find("του σχεδίου"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("του βιβλίου εργασίας"), std::string::npos) << asked;
+    EXPECT_NE(asked.find("σημεία.xlsx"), std::string::npos) << asked;
+
+    ASSERT_EQ(drawing().activeDocument()->modelSpace().count(), 1u);
+    EXPECT_TRUE(drawing().activeDocument()->isModified());
+    EXPECT_EQ(workbook().workbook()->activeSheet().text(1, 1), QStringLiteral("Σ7"));
+    EXPECT_TRUE(workbook().workbook()->isModified());
+    EXPECT_EQ(workbook().workbook()->filePath(), folder.filePath(QStringLiteral("σημεία.xlsx")));
+    for (const QString& copy : crashed)
+        EXPECT_FALSE(QFile::exists(copy)) << copy.toStdString();
+    EXPECT_TRUE(QFile::exists(live.ownCopy(cad::kRecoveryApplication)));
+    live.drop(cad::kRecoveryApplication);
 }
 
 TEST_F(EmbeddedApplicationsTest, HashCodeIsLookedUpInTheActiveSheetOfTheWorkbook)
@@ -310,10 +371,10 @@ TEST_F(EmbeddedApplicationsTest, AnEndWithoutTheQuestionKeepsRecoveryCopiesOfUns
     workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("κρατήστε με"));
     drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
     main->MDIForm_Unload();  // as at the end of the session or on a termination signal
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    EXPECT_TRUE(recoveryFiles().contains(QStringLiteral("drawing-%1.dxf").arg(pid)))
+    EXPECT_FALSE(recoveryFiles().filter(QStringLiteral(".drawing.dxf")).isEmpty())
         << recoveryFiles().join(' ').toStdString();
-    EXPECT_GE(recoveryFiles().size(), 2) << "the workbook's copy too: " << recoveryFiles().join(' ').toStdString();
+    EXPECT_FALSE(recoveryFiles().filter(QStringLiteral(".workbook.xlsx")).isEmpty())
+        << recoveryFiles().join(' ').toStdString();
     EXPECT_TRUE(store->contains("Version", "Serial")) << "the settings are still written";
 }
 

@@ -186,6 +186,8 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         EXPECT_TRUE(sub->windowFlags() & Qt::WindowCloseButtonHint) << sizable;
         EXPECT_EQ(sub->minimumSize() == sub->maximumSize(), !sizable) << sizable;
         EXPECT_TRUE(sub->geometry().contains(sub->mapToParent(shown->geometry().bottomRight())));
+        // The window keeps its client size in the sub-window, sizable or not.
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
 
         // Follow-up windows are placed by the outer rectangle, in twips.
         PointGridWindow::Move_Window(shown, 750, 1500);
@@ -306,6 +308,19 @@ TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
     EXPECT_TRUE(window.Load_Report(ReportKind::Εμβαδό, [&] { erasedFirst = window.erased; }));
     EXPECT_TRUE(erasedFirst);
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
+}
+
+TEST_F(FrameReports, ASheetRefusedBeforeTheEraseLeavesTheWindowAsItWas)
+{
+    answerNextSheetDialog();
+    ASSERT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [] {}));
+    mainWindow.clear();
+    answerNextSheetDialog();
+    bool read = false;
+    EXPECT_FALSE(window.Load_Report(ReportKind::Εμβαδό, [&] { read = true; }, [] { return false; }));
+    EXPECT_FALSE(window.erased);
+    EXPECT_FALSE(read);
+    EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
 }
 
 TEST_F(FrameReports, FailingBlocksBringTheMainWindowBackWithoutTheSavedNotice)

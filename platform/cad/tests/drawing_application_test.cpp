@@ -3,6 +3,7 @@
 #include "platform/cad/entities.h"
 
 #include "core/messages.h"
+#include "platform/recovery/recovery_service.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,7 +24,10 @@ protected:
     {
         app().shutDown();
         app().setRecoveryFolder(dir.filePath("recovery").toStdString());
-        app().setFileChooser([this](bool, const std::string&) { return chosenName; });
+        app().setFileChooser([this](bool, const std::string& suggestion) {
+            suggested.push_back(suggestion);
+            return chosenName;
+        });
     }
     void TearDown() override
     {
@@ -37,6 +41,7 @@ protected:
 
     QTemporaryDir dir;
     std::string chosenName;
+    std::vector<std::string> suggested;
 };
 
 }  // namespace
@@ -97,6 +102,16 @@ TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
     }();
     chosenName.clear();
     EXPECT_FALSE(app().save());  // no name given: nothing written
+    EXPECT_EQ(suggested, std::vector<std::string>{path("foreign - αντίγραφο.dxf")});
+    // The original chosen all the same (the dialog's "replace?" answered yes) is refused.
+    chosenName = original;
+    {
+        ScopedAssistant refused;
+        EXPECT_FALSE(app().save());
+        ASSERT_EQ(refused.requests().size(), 1u);
+        EXPECT_EQ(refused.requests()[0].strLabels.rfind("Η αποθήκευση δεν έγινε", 0), 0u);
+        EXPECT_FALSE(app().saveAs(path("foreign")));
+    }
     chosenName = path("kept.dxf");
     EXPECT_TRUE(app().save());
     EXPECT_EQ(app().fileName(), chosenName);
@@ -149,37 +164,38 @@ TEST_F(DrawingApplication, RecoveryCopiesFollowUnsavedChanges)
     EXPECT_FALSE(app().writeRecoveryCopy());  // nothing to keep yet
     d.modelSpace().addPoint({1, 2, 0});
     ASSERT_TRUE(app().writeRecoveryCopy());
-    EXPECT_TRUE(exists(app().recoveryCopyPath()));
+    const std::string copy = app().recoveryCopyPath();
+    EXPECT_TRUE(exists(copy));
     EXPECT_FALSE(app().writeRecoveryCopy());  // unchanged since
     EXPECT_TRUE(app().saveAs(path("saved.dxf")));
-    EXPECT_FALSE(exists(app().recoveryCopyPath()));
+    EXPECT_FALSE(exists(copy));
+    EXPECT_EQ(app().recoveryCopyPath(), "");
 }
 
-TEST_F(DrawingApplication, LeftoverCopiesAreOfferedOpenedDeletedOrKept)
+// A copy that another run left goes back to its original file's name; that file held
+// content the drawing could not keep, so saving still asks for another name.
+TEST_F(DrawingApplication, ARecoveredCopyIsUnsavedWorkOfItsOriginalFile)
 {
-    QDir().mkpath(dir.filePath("recovery"));
-    Drawing lost;
-    lost.modelSpace().addPoint({7, 8, 0});
-    const std::string leftover = dir.filePath("recovery/drawing-1.dxf").toStdString();
-    ASSERT_TRUE(dxf::saveDrawing(lost, leftover, nullptr));
+    const std::string original = path("foreign.dxf");
+    {
+        recovery::Service ended(dir.filePath("recovery"));
+        Drawing lost;
+        lost.modelSpace().addPoint({7, 8, 0});
+        ASSERT_TRUE(ended.keep(kRecoveryApplication, "dxf", {QString::fromStdString(original), {"ARC: 2"}},
+                               [&](const QString& copy) { return dxf::saveDrawing(lost, copy.toStdString(), nullptr); }));
+    }
     app().newDrawing();
-    {
-        ScopedAssistant later({AssistantResult(2)});  // "Αργότερα"
-        Offer_Recovery_Copies();
-        ASSERT_EQ(later.requests().size(), 1u);
-        EXPECT_EQ(later.requests()[0].strButtons, "Άνοιγμα|Διαγραφή|Αργότερα");
-        EXPECT_TRUE(exists(leftover));
-    }
-    {
-        ScopedAssistant open({AssistantResult(0)});
-        Offer_Recovery_Copies();
-        EXPECT_FALSE(exists(leftover));
-        ASSERT_EQ(app().activeDocument()->modelSpace().count(), 1u);
-        EXPECT_TRUE(app().activeDocument()->isModified());
-        EXPECT_TRUE(app().fileName().empty());  // saving asks for a name
-    }
-    ASSERT_TRUE(dxf::saveDrawing(lost, leftover, nullptr));
-    ScopedAssistant remove({AssistantResult(1)});
-    Offer_Recovery_Copies();
-    EXPECT_FALSE(exists(leftover));
+    recovery::Service& service = recovery::service();
+    const std::vector<recovery::LeftCopy> left = service.claimLeftCopies();
+    ASSERT_EQ(left.size(), 1u);
+    ASSERT_TRUE(app().recover(left[0]));
+    service.remove(left[0]);
+    service.release();
+    ASSERT_EQ(app().activeDocument()->modelSpace().count(), 1u);
+    EXPECT_TRUE(app().activeDocument()->isModified());
+    EXPECT_EQ(app().fileName(), original);
+    EXPECT_TRUE(app().needsNewName());
+    EXPECT_EQ(app().suggestedSaveName(), path("foreign - αντίγραφο.dxf"));
+    EXPECT_TRUE(exists(app().recoveryCopyPath())) << "kept again as this run's copy";
+    EXPECT_FALSE(exists(left[0].copyPath.toStdString()));
 }

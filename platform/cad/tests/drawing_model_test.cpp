@@ -313,3 +313,64 @@ TEST(DrawingModel, VariablesAndExtents)
     EXPECT_DOUBLE_EQ(e.maxX, 22);
     EXPECT_DOUBLE_EQ(e.maxY, 22);
 }
+
+// A block may not come to hold itself through others, and references may not nest
+// deeper than the bound, whichever way the chain is built; a reference erased no longer
+// counts.
+TEST(DrawingModel, BlockReferencesFormNoCyclesAndNestBoundedly)
+{
+    Drawing d;
+    Block& a = d.blocks().add("A", {});
+    Block& b = d.blocks().add("B", {});
+    Block& c = d.blocks().add("C", {});
+    a.addReference({0, 0, 0}, "B", 1, 1, 1, 0);
+    BlockReference& bc = b.insertBlock({0, 0, 0}, "C", 1, 1, 1, 0);
+    EXPECT_THROW(c.addReference({0, 0, 0}, "A", 1, 1, 1, 0), DrawingError);
+    EXPECT_THROW(c.insertBlock({0, 0, 0}, "c", 1, 1, 1, 0), DrawingError);
+    EXPECT_EQ(c.count(), 0u);
+    a.addReference({1, 0, 0}, "B", 1, 1, 1, 0);  // a second one like the first
+    bc.erase();
+    EXPECT_NO_THROW(c.addReference({0, 0, 0}, "B", 1, 1, 1, 0));  // B no longer holds C
+
+    // A chain built from the bottom up and one from the top down both stop at the bound.
+    for (const bool upwards : {true, false}) {
+        Drawing chain;
+        for (int i = 0; i <= kMaxBlockNesting; ++i)
+            chain.blocks().add("L" + std::to_string(i), {});
+        int refused = 0;
+        for (int step = 0; step < kMaxBlockNesting; ++step) {
+            const int i = upwards ? kMaxBlockNesting - 1 - step : step;
+            try {
+                chain.blocks().item("L" + std::to_string(i)).addReference({}, "L" + std::to_string(i + 1), 1, 1, 1, 0);
+            } catch (const DrawingError&) {
+                ++refused;
+            }
+        }
+        EXPECT_EQ(refused, 1) << (upwards ? "upwards" : "downwards");  // 33 blocks make one level too many
+    }
+}
+
+// A reference's box holds its block's content where the reference puts it, nested
+// references included: worked out by hand below.
+TEST(DrawingModel, NestedReferencesArePlacedByEachReferenceInTurn)
+{
+    Drawing d;
+    // B: a line from its base point (1, 0) to (2, 0), one unit long.
+    d.blocks().add("B", {1, 0, 0}).addLine({1, 0, 0}, {2, 0, 0});
+    // A holds B at (10, 0), scaled by 2: the line lies from (10, 0) to (12, 0) in A.
+    d.blocks().add("A", {}).addReference({10, 0, 0}, "B", 2, 2, 1, 0);
+    // The model holds A at (100, 0), turned a quarter: (x, y) of A lands at (100 - y, x).
+    BlockReference& ref = d.modelSpace().addReference({100, 0, 0}, "A", 1, 1, 1, M_PI / 2);
+    const Extents e = ref.extents();
+    EXPECT_NEAR(e.minX, 100.0, 1e-9);  // the insertion point
+    EXPECT_NEAR(e.maxX, 100.0, 1e-9);
+    EXPECT_NEAR(e.minY, 0.0, 1e-9);
+    EXPECT_NEAR(e.maxY, 12.0, 1e-9);
+    const auto& inA = static_cast<const BlockReference&>(*d.blocks().item("A").item(0));
+    const Placement inner = inA.placement({1, 0, 0}).within(ref.placement({}));
+    const Point3 end = inner.apply(Point3{2, 0, 0});
+    EXPECT_NEAR(end.x, 100.0, 1e-9);
+    EXPECT_NEAR(end.y, 12.0, 1e-9);
+    EXPECT_NEAR(inner.rotation(), M_PI / 2, 1e-12);
+    EXPECT_NEAR(inner.scale(), 2.0, 1e-12);
+}

@@ -6,6 +6,8 @@
 #include "testing/test_scope.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QLineEdit>
 #include <QAction>
 #include <QTest>
@@ -211,4 +213,29 @@ TEST_F(DrawingWindowPicks, WheelZoomKeepsThePointUnderTheCursorAndDragPans)
     const Point3 now = view().toDrawing(QPointF(160, 130));
     EXPECT_NEAR(now.x, grabbed.x, 1e-6);
     EXPECT_NEAR(now.y, grabbed.y, 1e-6);
+}
+
+// A reference inside a block is painted where both references put it, not where the
+// inner one alone would.
+TEST(DrawingViewPaint, NestedReferencesArePaintedWhereTheyLie)
+{
+    Drawing d;
+    d.blocks().add("B", {}).addLine({0, 0, 0}, {10, 0, 0}).setColor(1);
+    d.blocks().add("A", {}).addReference({50, 50, 0}, "B", 1, 1, 1, 0);
+    d.modelSpace().addReference({100, 100, 0}, "A", 1, 1, 1, 0);
+    d.modelSpace().addPoint({0, 0, 0});
+    DrawingView view;
+    view.resize(400, 400);
+    view.setDrawing(&d);
+    view.zoomExtents();
+    QImage image(400, 400, QImage::Format_RGB32);
+    {
+        QPainter painter(&image);
+        view.render(painter);
+    }
+    const QColor background = image.pixelColor(1, 1);
+    auto colourAt = [&](double x, double y) { return image.pixelColor(view.toScreen(x, y).toPoint()); };
+    // The line runs from (150, 150) to (160, 150) in the drawing.
+    EXPECT_EQ(colourAt(155, 150), QColor(255, 0, 0));
+    EXPECT_EQ(colourAt(55, 50), background);
 }

@@ -1,14 +1,28 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/dxf_test_files.h"
+#include "platform/cad/tests/peer_reader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <map>
+#include <sstream>
+
+#include <sys/mount.h>
 
 using namespace cad;
+using cad_testing::fileBytes;
+using cad_testing::loadText;
+using cad_testing::saveAndLoad;
 
 namespace {
 
@@ -100,18 +114,6 @@ std::vector<std::string> describeAll(const EntityContainer& c)
     return list;
 }
 
-// Reads a DXF text as a file of that content.
-bool loadText(const std::string& content, Drawing& d, dxf::LoadReport& report)
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath("given.dxf");
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    file.write(content.data(), static_cast<qint64>(content.size()));
-    file.close();
-    return dxf::loadDrawing(d, path.toStdString(), report);
-}
 
 }  // namespace
 
@@ -208,18 +210,96 @@ TEST(DxfFile, GreekFromTheCodePageAndFromUtf8ReadsTheSame)
     }
 }
 
+namespace {
+
+// The value of the first pair with that code after the first "0 <word>" of a file.
+std::string valueAfter(const std::string& text, const std::string& word, int code)
+{
+    std::istringstream lines(text);
+    std::string c, v;
+    bool inside = false;
+    while (std::getline(lines, c) && std::getline(lines, v)) {
+        const int number = std::stoi(c);
+        if (number == 0)
+            inside = !inside && v == word;
+        else if (inside && number == code)
+            return v;
+    }
+    return {};
+}
+
+}  // namespace
+
+// A rotation is written in degrees and read as such, once: 30° is π/6, in the file
+// "30", whoever wrote it.
+TEST(DxfFile, TextRotationsAreDegreesInTheFile)
+{
+    Drawing d;
+    d.modelSpace().addText("κλίση", {0, 0, 0}, 1).setRotation(M_PI / 6);
+    const std::string text = dxf::toDxfText(d);
+    EXPECT_NEAR(std::stod(valueAfter(text, "TEXT", 50)), 30.0, 1e-9);
+
+    const std::string foreign = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n1\n20\n2\n30\n0\n40\n1\n1\nA\n50\n30\n"
+                                "0\nENDSEC\n0\nEOF\n";
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(foreign, loaded, report)) << report.error;
+    EXPECT_NEAR(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).rotation(), M_PI / 6, 1e-12);
+}
+
+// The header declares the Greek code page: Greek is written in its bytes, so that
+// strict readers take the names; only what the code page lacks becomes an escape.
+TEST(DxfFile, GreekIsWrittenInTheCodePageTheHeaderDeclares)
+{
+    Drawing d;
+    d.layers().add("Σημεία");
+    d.setActiveLayer("Σημεία");
+    d.modelSpace().addText("Ωμέγα 中", {0, 0, 0}, 1);
+    const std::string text = dxf::toDxfText(d);
+    EXPECT_NE(text.find("$DWGCODEPAGE\n  3\nANSI_1253\n"), std::string::npos);
+    EXPECT_EQ(valueAfter(text, "TEXT", 8), "\xD3\xE7\xEC\xE5\xDF\xE1");  // Σημεία in Windows-1253
+    EXPECT_EQ(valueAfter(text, "TEXT", 1), "\xD9\xEC\xDD\xE3\xE1 \\U+4E2D");
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(saveAndLoad(d, loaded, report)) << report.error;
+    EXPECT_EQ(describeAll(loaded.modelSpace()), describeAll(d.modelSpace()));
+}
+
+// %%d, %%p, %%c and %%% are °, ±, ⌀ and %; texts that hold those characters, or
+// percent signs next to them, come back as they were.
+TEST(DxfFile, SpecialCodesOfTextsReadAndRoundTrip)
+{
+    const std::string foreign = "0\nSECTION\n2\nENTITIES\n0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n"
+                                "1\n45%%d %%P0.5 %%c200 100%%% %%u\xCF%%u\n0\nENDSEC\n0\nEOF\n";
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(foreign, loaded, report)) << report.error;
+    EXPECT_EQ(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).textString(), "45° ±0.5 ⌀200 100% Ï");
+    EXPECT_EQ(report.dropped.size(), 1u) << "the underline switches: " << dxf::droppedSummary(report);
+
+    for (const std::string value : {"45°", "%°", "50% ±", "%%d stays", "%%", "a%", "⌀%%%"}) {
+        Drawing d;
+        d.modelSpace().addText(value, {0, 0, 0}, 1);
+        Drawing back;
+        dxf::LoadReport again;
+        ASSERT_TRUE(saveAndLoad(d, back, again)) << again.error;
+        EXPECT_EQ(static_cast<const TextEntity&>(*back.modelSpace().item(0)).textString(), value);
+        EXPECT_FALSE(again.lossy()) << value << ": " << dxf::droppedSummary(again);
+    }
+    Drawing degrees;
+    degrees.modelSpace().addText("45°", {0, 0, 0}, 1);
+    EXPECT_EQ(valueAfter(dxf::toDxfText(degrees), "TEXT", 1), "45%%d");
+}
+
 TEST(DxfFile, NumbersIgnoreTheLocaleAndRoundTripExactly)
 {
     Drawing d;
     d.modelSpace().addPoint({0.1 + 0.2, -1e-300, 123456789.123456789});
     const std::string text = dxf::toDxfText(d);
     EXPECT_EQ(text.find(','), std::string::npos);
-    QTemporaryDir dir;
-    const std::string path = dir.filePath("n.dxf").toStdString();
-    ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
     Drawing loaded;
     dxf::LoadReport report;
-    ASSERT_TRUE(dxf::loadDrawing(loaded, path, report));
+    ASSERT_TRUE(saveAndLoad(d, loaded, report)) << report.error;
     const auto& p = static_cast<const PointEntity&>(*loaded.modelSpace().item(0)).coordinates();
     EXPECT_EQ(p.x, 0.1 + 0.2);
     EXPECT_EQ(p.y, -1e-300);
@@ -286,14 +366,15 @@ TEST(DxfFile, PaperSpaceAnonymousBlocksArraysAndACutFileAreReportedAsLeftOut)
          "0\nINSERT\n8\n0\n2\nA\n10\n0\n20\n0\n30\n0\n70\n3\n71\n2\n44\n5\n45\n5\n0\nENDBLK\n8\n0\n"
          "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n" + modelLine + end,
          1, true},
+        // In another plane an entity would land elsewhere than it is: left out.
         {"mirrored circle",
          "0\nSECTION\n2\nENTITIES\n0\nCIRCLE\n8\n0\n10\n5\n20\n0\n30\n0\n40\n1\n210\n0\n220\n0\n230\n-1\n" +
              end,
-         1, true},
+         0, true},
         {"mirrored reference",
          "0\nSECTION\n2\nENTITIES\n0\nINSERT\n8\n0\n2\nA\n10\n5\n20\n0\n30\n0\n210\n0\n220\n0\n230\n-1\n" + end,
-         1, true},
-        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 1, true},
+         0, true},
+        {"file cut before its end", "0\nSECTION\n2\nENTITIES\n" + modelLine + modelLine, 2, true},
     };
     for (const auto& c : cases) {
         Drawing d;
@@ -328,4 +409,200 @@ TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
         ASSERT_TRUE(check.open(QIODevice::ReadOnly));
         EXPECT_EQ(check.readAll(), QByteArray("old"));
     }
+}
+
+namespace {
+
+// A small file system of its own, mounted on a folder while the object lives; not
+// mounted where the test may not mount one.
+class SmallFileSystem {
+public:
+    explicit SmallFileSystem(const QString& folder) : folder_(QFile::encodeName(folder))
+    {
+        mounted_ = ::mount("tmpfs", folder_.constData(), "tmpfs", 0, "size=64k") == 0;
+        if (!mounted_)
+            why_ = std::strerror(errno);
+    }
+    ~SmallFileSystem()
+    {
+        if (mounted_)
+            ::umount2(folder_.constData(), MNT_DETACH);
+    }
+    bool mounted() const { return mounted_; }
+    const std::string& why() const { return why_; }
+    bool makeReadOnly() const
+    {
+        return ::mount("tmpfs", folder_.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, "size=64k") == 0;
+    }
+
+private:
+    QByteArray folder_;
+    bool mounted_ = false;
+    std::string why_;
+};
+
+}  // namespace
+
+// The file a link points to is replaced and keeps its permissions; a write-protected
+// file is refused (also for the superuser) and stays as it was.
+TEST(DxfFile, SavingOverALinkOrAProtectedFileKeepsWhatTheUserSetUp)
+{
+    QTemporaryDir dir;
+    Drawing d;
+    d.modelSpace().addPoint({1, 2, 0});
+    const QString real = dir.filePath("real.dxf");
+    const QString link = dir.filePath("link.dxf");
+    ASSERT_TRUE(QFile(real).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    ASSERT_TRUE(QFile::link(real, link));
+    std::string error;
+    ASSERT_TRUE(dxf::saveDrawing(d, link.toStdString(), &error)) << error;
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    EXPECT_EQ(fileBytes(real).left(8), dxf::toDxfText(d).substr(0, 8).c_str());
+    const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
+    EXPECT_EQ(QFile::permissions(real) & ownerGroupOther, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+
+    const QString locked = dir.filePath("locked.dxf");
+    QFile old(locked);
+    ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+    old.write("old");
+    old.close();
+    ASSERT_TRUE(
+        QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    EXPECT_FALSE(dxf::saveDrawing(d, locked.toStdString(), &error));
+    EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(locked), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing left beside the files";
+}
+
+// A full disk and a read-only file system are named as such; the old file stays
+// whole and no temporary file is left behind.
+TEST(DxfFile, AFailedSaveSaysWhatFailed)
+{
+    QTemporaryDir dir;
+    Drawing small;
+    small.modelSpace().addPoint({1, 2, 0});
+    Drawing big;
+    for (int i = 0; i < 3000; ++i)
+        big.modelSpace().addPoint({i * 1.5, i * 2.5, 0});
+    std::string error;
+    EXPECT_FALSE(dxf::saveDrawing(small, dir.filePath("missing/x.dxf").toStdString(), &error));
+    EXPECT_NE(error.find("δεν υπάρχει"), std::string::npos) << error;
+
+    const QString mountPoint = dir.filePath("small");
+    ASSERT_TRUE(QDir().mkpath(mountPoint));
+    SmallFileSystem fs(mountPoint);
+    if (!fs.mounted())
+        GTEST_SKIP() << "no small file system to fill here (mount: " << fs.why() << ")";
+    const QString path = QDir(mountPoint).filePath("σχέδιο.dxf");
+    ASSERT_TRUE(dxf::saveDrawing(small, path.toStdString(), &error)) << error;
+    const QByteArray before = fileBytes(path);
+    EXPECT_FALSE(dxf::saveDrawing(big, path.toStdString(), &error));
+    EXPECT_NE(error.find("χώρος"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), 1);
+
+    ASSERT_TRUE(fs.makeReadOnly());
+    EXPECT_FALSE(dxf::saveDrawing(small, path.toStdString(), &error));
+    EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
+    EXPECT_NE(error.find("σύστημα αρχείων"), std::string::npos) << error;
+    EXPECT_EQ(fileBytes(path), before);
+}
+
+namespace {
+
+// The handles of a file's text (groups 5 and 105) and the seed its header gives.
+struct Handles {
+    unsigned long long largest = 0;
+    unsigned long long seed = 0;
+    int count = 0;
+};
+
+Handles handlesOf(const std::string& text)
+{
+    Handles h;
+    std::istringstream lines(text);
+    std::string code, value;
+    bool seedNext = false;
+    while (std::getline(lines, code) && std::getline(lines, value)) {
+        const auto trimmed = code.substr(code.find_first_not_of(' '));
+        if (trimmed == "9")
+            seedNext = value == "$HANDSEED";
+        if (trimmed != "5" && trimmed != "105")
+            continue;
+        const unsigned long long handle = std::stoull(value, nullptr, 16);
+        if (seedNext) {
+            h.seed = handle;
+            seedNext = false;
+        } else {
+            h.largest = std::max(h.largest, handle);
+            ++h.count;
+        }
+    }
+    return h;
+}
+
+}  // namespace
+
+// A file of many marked points passes handle FFFF: the seed lies above every handle,
+// so that a program adding entities gives none a handle already in use.
+TEST(DxfFile, TheHandleSeedLiesAboveEveryHandle)
+{
+    Drawing d;
+    d.blocks().add("DovuzeVizaz", {}).addAttribute(1, 0, "Code", {0, 0, 0}, "CODE", "");
+    for (int i = 0; i < 25000; ++i)
+        d.modelSpace().insertBlock({i * 1.0, 0, 0}, "DovuzeVizaz", 1, 1, 1, 0);
+    const Handles h = handlesOf(dxf::toDxfText(d));
+    EXPECT_GT(h.largest, 0xFFFFu);
+    EXPECT_GT(h.seed, h.largest);
+    EXPECT_GE(h.count, 3 * 25000);
+}
+
+// The program's own file, read by an independent reader: strictly, its audit finding
+// nothing to mend, the Greek names and the rotations of texts and attributes as written.
+TEST(DxfFile, AnIndependentReaderTakesTheSavedDrawingAsWritten)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("peer.dxf");
+    Drawing d;
+    fillDrawing(d);
+    d.modelSpace().addText("Γωνία 30", {5, 5, 0}, 1).setRotation(M_PI / 6);
+    d.modelSpace().addText("45° ±0.5 ⌀200 50% 中", {5, 9, 0}, 1);
+    d.modelSpace().insertBlock({9, 9, 0}, "DovuzeVizaz", 1, 1, 1, M_PI / 6).getAttributes()[0]->setTextString("Σ30");
+    auto& m = d.modelSpace();
+    m.addHatch(1, "SOLID", false).appendOuterLoop({&m.addCircle({50, 50, 0}, 5)});
+    std::string error;
+    ASSERT_TRUE(dxf::saveDrawing(d, path.toStdString(), &error)) << error;
+
+    const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
+    if (!peer.skip.empty())
+        GTEST_SKIP() << peer.skip;
+    const QJsonObject& r = peer.result;
+    ASSERT_FALSE(r.contains("refused")) << r.value("refused").toString().toStdString();
+    auto json = [](const QJsonValue& v) { return QJsonDocument(v.toArray()).toJson().toStdString(); };
+    EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << json(r.value("errors"));
+    EXPECT_TRUE(r.value("fixes").toArray().isEmpty()) << json(r.value("fixes"));
+    EXPECT_EQ(r.value("encoding").toString(), "cp1253");
+    EXPECT_TRUE(r.value("layers").toArray().contains(QStringLiteral("Σημεία"))) << json(r.value("layers"));
+    for (const char* type : {"INSERT", "POINT", "LINE", "XLINE", "RAY", "CIRCLE", "TEXT", "HATCH"})
+        EXPECT_TRUE(r.value("entities").toArray().contains(QString(type))) << type;
+
+    std::map<QString, double> rotations;  // degrees, as the reader gives them
+    for (const QJsonValue text : r.value("texts").toArray())
+        rotations[text.toObject().value("text").toString()] = text.toObject().value("rotation").toDouble();
+    EXPECT_NEAR(rotations[QStringLiteral("Γωνία 30")], 30.0, 1e-9);
+    EXPECT_NEAR(rotations[QStringLiteral("y = 1.5x - 12.25 Ωμέγα")], std::atan(1.5) * 180.0 / M_PI, 1e-9);
+    bool found = false;
+    for (const QJsonValue a : r.value("attribs").toArray())
+        if (a.toObject().value("text").toString() == QStringLiteral("Σ30")) {
+            found = true;
+            EXPECT_NEAR(a.toObject().value("rotation").toDouble(), 30.0, 1e-9);
+        }
+    EXPECT_TRUE(found) << json(r.value("attribs"));
+
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const Handles h = handlesOf(file.readAll().toStdString());
+    EXPECT_EQ(r.value("handseed").toString().toULongLong(nullptr, 16), h.seed);
+    EXPECT_GT(h.seed, h.largest);
 }

@@ -1,6 +1,7 @@
 // The workbook application: no lost work, recovery copies, the window.
 
 #include "core/messages.h"
+#include "platform/recovery/tests/crashed_session.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -117,36 +118,49 @@ TEST_F(WorkbookAppTest, AFileWithLostContentIsSavedOnlyUnderANewName)
     EXPECT_EQ(chooserCalls.size(), 1u);
 }
 
+namespace {
+
+// The copy that a crashed run left, recovered as the start does after the user chose
+// "Ανάκτηση"; false when there was none or it could not be recovered.
+bool recoverLeftCopy()
+{
+    recovery::Service& service = recovery::service();
+    const std::vector<recovery::LeftCopy> left = service.claimLeftCopies();
+    const bool recovered = left.size() == 1 && Recover_Workbook(left[0]);
+    if (recovered)
+        service.remove(left[0]);
+    service.release();
+    return recovered;
+}
+
+}  // namespace
+
 TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
 {
     RecoveryKeeper& keeper = app().recovery();
     book().activeSheet().setValue(1, 1, QStringLiteral("αποθηκεύτηκε μόνο εδώ"));
     ASSERT_TRUE(keeper.update());
-    ASSERT_TRUE(QFile::exists(keeper.ownCopyPath()));
-    EXPECT_TRUE(keeper.orphans().empty());  // this run is alive
+    const QString ownCopy = keeper.ownCopyPath();
+    ASSERT_TRUE(QFile::exists(ownCopy));
+    EXPECT_TRUE(recovery::Service(keeper.folder()).claimLeftCopies().empty()) << "this run is alive";
 
-    // A copy left by a run that is gone: move ours to a pid that does not exist.
-    const QString orphan = QDir(keeper.folder()).filePath(QStringLiteral("recovery-2147483000.xlsx"));
-    ASSERT_TRUE(QFile::rename(keeper.ownCopyPath(), orphan));
+    const QString crashed = recovery_testing::leaveAsCrashed(ownCopy);
+    ASSERT_FALSE(crashed.isEmpty());
     app().adopt(std::make_unique<workbook::Workbook>());
-    ASSERT_EQ(keeper.orphans().size(), 1u);
+    EXPECT_FALSE(QFile::exists(ownCopy));
+    EXPECT_TRUE(QFile::exists(crashed)) << "a new workbook never removes a copy left by another run";
 
-    ScopedAssistant later(Answers{2});
-    Offer_Recovery_Copies();
-    EXPECT_EQ(book().activeSheet().text(1, 1), QString());
-    EXPECT_TRUE(QFile::exists(orphan));
-
-    ScopedAssistant recover(Answers{0});
-    Offer_Recovery_Copies();
+    ASSERT_TRUE(recoverLeftCopy());
     EXPECT_EQ(book().activeSheet().text(1, 1), QStringLiteral("αποθηκεύτηκε μόνο εδώ"));
     EXPECT_TRUE(book().isModified());
-    EXPECT_FALSE(QFile::exists(orphan));
+    EXPECT_FALSE(QFile::exists(crashed));
     EXPECT_TRUE(QFile::exists(keeper.ownCopyPath()));  // kept again under this run
 
     // Saving leaves nothing to recover.
+    const QString copyOfThisRun = keeper.ownCopyPath();
     chosenPath = dir.filePath(QStringLiteral("ανακτημένο.xlsx"));
     ASSERT_TRUE(app().save());
-    EXPECT_FALSE(QFile::exists(keeper.ownCopyPath()));
+    EXPECT_FALSE(QFile::exists(copyOfThisRun));
 }
 
 TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName)
@@ -173,16 +187,11 @@ TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName
     RecoveryKeeper& keeper = app().recovery();
     ASSERT_TRUE(keeper.update());
 
-    // The run crashes: its copy and notes are left under a pid that is gone.
-    const QDir folder(keeper.folder());
-    const QString pid = QString::number(QCoreApplication::applicationPid());
-    ASSERT_TRUE(QFile::rename(keeper.ownCopyPath(), folder.filePath(QStringLiteral("recovery-2147483001.xlsx"))));
-    ASSERT_TRUE(QFile::rename(folder.filePath(QStringLiteral("recovery-%1.json").arg(pid)),
-                              folder.filePath(QStringLiteral("recovery-2147483001.json"))));
+    // The run crashes: its copy and its description are left behind.
+    ASSERT_FALSE(recovery_testing::leaveAsCrashed(keeper.ownCopyPath()).isEmpty());
     app().adopt(std::make_unique<workbook::Workbook>());
 
-    ScopedAssistant recover(Answers{0});
-    Offer_Recovery_Copies();
+    ASSERT_TRUE(recoverLeftCopy());
     ASSERT_EQ(book().activeSheet().text(5, 1), QStringLiteral("νέα τιμή"));
     EXPECT_TRUE(book().mustSaveUnderNewName());
 

@@ -1,0 +1,74 @@
+#pragma once
+// The boundary and pattern of a HATCH entity, read from its code/value pairs.
+//
+// The model keeps a hatch's loops as polygons: line edges and polyline paths as
+// they are, arcs, elliptic arcs and polyline bulges as short chords. A loop with a
+// spline edge cannot be kept and is left out. Counts in the file (of paths, edges,
+// vertices) only say what follows; nothing is set aside for them in advance.
+
+#include "platform/cad/drawing_types.h"
+
+#include <string>
+#include <vector>
+
+namespace cad::dxf {
+
+class HatchReader {
+public:
+    // The pairs of the entity after its "0 HATCH", each value already known to be of
+    // its code's type. Layer, colour and plane are the caller's.
+    void pair(int code, const std::string& value);
+    // Ends the last loop; call once after the last pair.
+    void finish();
+
+    const std::string& patternName() const { return pattern_; }
+    bool solid() const { return solid_; }
+    double patternAngle() const { return angleDegrees_; }  // degrees
+    double patternScale() const { return scale_; }
+    // The loops kept, the outer one first.
+    const std::vector<std::vector<Point3>>& loops() const { return loops_; }
+    // Loops left out because an edge is a spline.
+    int splineLoops() const { return splineLoops_; }
+
+private:
+    enum class Stage { Head, Paths, Pattern, Seeds };
+    enum class EdgeKind { None, Line, Arc, Ellipse, Spline };
+    struct Edge {
+        EdgeKind kind = EdgeKind::None;
+        double x1 = 0, y1 = 0, x2 = 0, y2 = 0;  // start and end, or centre and axis end
+        double radius = 0;                      // of an arc; axis ratio of an ellipse
+        double start = 0, end = 360;            // degrees
+        bool ccw = true;
+    };
+    struct Vertex {
+        double x = 0, y = 0, bulge = 0;
+    };
+
+    void pathPair(int code, const std::string& value);
+    void edgePair(int code, const std::string& value);
+    void startPath(int flags);
+    void endEdge();
+    void endPath();
+    void addChords(double cx, double cy, double radiusX, double radiusY, double axisAngle, double from, double to,
+                   bool ccw);
+    void addBulge(const Vertex& from, const Vertex& to);
+
+    Stage stage_ = Stage::Head;
+    std::string pattern_;
+    bool solid_ = false;
+    double angleDegrees_ = 0.0;
+    double scale_ = 1.0;
+
+    bool inPath_ = false;
+    bool polyline_ = false;
+    bool verticesStarted_ = false;
+    bool pathDataDone_ = false;  // the path's source objects follow
+    bool spline_ = false;
+    std::vector<Vertex> vertices_;
+    Edge edge_;
+    std::vector<Point3> loop_;
+    std::vector<std::vector<Point3>> loops_;
+    int splineLoops_ = 0;
+};
+
+}  // namespace cad::dxf

@@ -1,0 +1,852 @@
+// Reading DXF files into the drawing model.
+//
+// Every code/value pair of the file passes through the reader first. The library
+// reads the plain entities (points, lines, construction lines, rays, circles,
+// texts); the reader itself reads the header variables, the layer table, block
+// headers, references with their attributes, attribute definitions and hatches. The
+// library never sees anything else: entities the drawing does not keep (whose
+// counts of vertices or knots it would set memory aside for), tables other than
+// layers, objects. A value that is not what its group code stands for is refused
+// before anyone uses it. What the drawing cannot keep is counted in the load report.
+
+#include "platform/cad/dxf_file.h"
+
+#include "platform/cad/drawing.h"
+#include "platform/cad/dxf_codec.h"
+#include "platform/cad/dxf_hatch_reader.h"
+
+#include <dl_creationadapter.h>
+#include <dl_dxf.h>
+
+#include <QFile>
+
+#include <cctype>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string_view>
+
+namespace cad::dxf {
+
+namespace {
+
+using namespace std::string_view_literals;
+
+constexpr double kDegToRad = M_PI / 180.0;
+// Ends the library's entity when what follows is read by the reader or left out.
+constexpr const char* kLibraryPause = "ZARMETI_READER";
+
+// Words of the load report: content left out although its entity type is kept.
+constexpr const char* kPaperSpace = "στοιχεία στον χώρο χαρτιού";
+constexpr const char* kLostBlockContent = "στοιχεία ανώνυμων μπλοκ ή διατάξεων χαρτιού";
+constexpr const char* kExternalBlock = "μπλοκ εξωτερικής αναφοράς (xref, χωρίς περιεχόμενο)";
+constexpr const char* kReferenceArray = "INSERT (πίνακας αναφορών, κρατήθηκε μόνο η πρώτη)";
+constexpr const char* kOtherPlane = "στοιχεία σε άλλο επίπεδο (όχι στην κάτοψη)";
+constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
+constexpr const char* kSplineHatch = "HATCH (περίγραμμα με καμπύλη spline)";
+constexpr const char* kHatchWithoutBoundary = "HATCH (χωρίς περίγραμμα)";
+// Properties of kept entities and layers that the drawing does not keep.
+constexpr const char* kLinetype = "τύπος γραμμής στοιχείων (linetype)";
+constexpr const char* kLineweight = "πάχος γραμμής στοιχείων (lineweight)";
+constexpr const char* kThickness = "πάχος εξώθησης στοιχείων (thickness)";
+constexpr const char* kTrueColor = "χρώματα RGB (true color)";
+constexpr const char* kTransparency = "διαφάνεια στοιχείων";
+constexpr const char* kInvisibleEntity = "αόρατα στοιχεία (θα εμφανίζονται)";
+constexpr const char* kExtendedData = "εκτεταμένα δεδομένα εφαρμογών (XDATA)";
+constexpr const char* kTextStyle = "στυλ κειμένου (text style)";
+constexpr const char* kWidthFactor = "συντελεστής πλάτους κειμένου (width factor)";
+constexpr const char* kOblique = "πλάγια γραφή κειμένου (oblique angle)";
+constexpr const char* kTextAlignment = "στοίχιση κειμένου που δεν διατηρείται";
+constexpr const char* kTextMirrored = "κείμενα ανεστραμμένα ή κατοπτρισμένα";
+constexpr const char* kTextFormatting = "υπογράμμιση ή επιγράμμιση κειμένου (%%u, %%o, %%k)";
+constexpr const char* kInvisibleAttribute = "αόρατα χαρακτηριστικά (θα εμφανίζονται)";
+constexpr const char* kLayerLinetype = "τύπος γραμμής layers (linetype)";
+constexpr const char* kLayerLineweight = "πάχος γραμμής layers (lineweight)";
+constexpr const char* kFrozenLayer = "παγωμένα layers (frozen, θα εμφανίζονται)";
+constexpr const char* kLockedLayer = "κλειδωμένα layers (locked)";
+constexpr const char* kUnits = "μονάδες σχεδίου ($INSUNITS)";
+
+std::string badValue(int code)
+{
+    return "μη έγκυρες τιμές (κωδικός " + std::to_string(code) + ", αγνοήθηκαν)";
+}
+
+bool isTextEntity(std::string_view word) { return word == "TEXT"sv || word == "ATTRIB"sv || word == "ATTDEF"sv; }
+
+// The entities the library reads for the reader.
+bool isLibraryEntity(std::string_view word)
+{
+    return word == "POINT"sv || word == "LINE"sv || word == "XLINE"sv || word == "RAY"sv || word == "CIRCLE"sv ||
+           word == "TEXT"sv;
+}
+
+// Circles, texts, references and hatches are given in the coordinates of their own
+// plane; the model reads them as plan coordinates, which holds only for the plan's
+// normal (0, 0, 1).
+bool isPlanNormal(const double* n) { return std::abs(n[0]) < 1e-9 && std::abs(n[1]) < 1e-9 && n[2] > 0.0; }
+
+// The contents of blocks whose name starts with "*" are not kept: paper-space layouts
+// and anonymous blocks are lost with them, and are reported; dimension graphics (*D)
+// and hatch graphics of old files (*X) belong to entities that are reported or kept
+// themselves.
+bool isLostBlock(const std::string& name)
+{
+    if (name.size() < 2 || name[0] != '*')
+        return false;
+    const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
+    return kind != 'D' && kind != 'X';
+}
+
+// A whole number already known to lie within its group code's type.
+int whole(double number) { return static_cast<int>(number); }
+
+// What every entity the reader reads itself has: layer, colour, space and plane.
+struct Common {
+    std::string layer = "0";
+    int color = kColorByLayer;
+    bool paperSpace = false;
+    double normal[3] = {0.0, 0.0, 1.0};
+
+    // True when the pair was one of these.
+    bool take(int code, const std::string& value, double number)
+    {
+        switch (code) {
+        case 8: layer = value; return true;
+        case 62: color = whole(number); return true;
+        case 67: paperSpace = whole(number) != 0; return true;
+        case 210: normal[0] = number; return true;
+        case 220: normal[1] = number; return true;
+        case 230: normal[2] = number; return true;
+        default: return false;
+        }
+    }
+};
+
+// A reference, an attribute of one, or an attribute definition.
+struct TextLike {
+    Common common;
+    std::string name, text, prompt;  // block name or tag; value; prompt of a definition
+    Point3 at;
+    double height = 1.0, xScale = 1.0, yScale = 1.0, zScale = 1.0, rotation = 0.0;  // rotation in degrees
+    int flags = 0;  // attribute flags; columns of a reference array
+    int rows = 1;
+};
+
+class DrawingReader : public DL_CreationAdapter {
+public:
+    DrawingReader(Drawing& d, LoadReport& report) : d_(d), report_(report)
+    {
+        // The library sets up its reading state in its own entry point: an empty run
+        // through it does that before the pairs come one by one.
+        std::istringstream empty;
+        dxf_.in(empty, this);
+    }
+
+    // Every pair of the file, in order.
+    void pair(int code, const std::string& value)
+    {
+        if (code == 0) {
+            next(value);
+            return;
+        }
+        if (code == 999 || route_ == Route::Skip)
+            return;  // comments, and what is not read
+        if (expectSectionName_ && code == 2) {
+            expectSectionName_ = false;
+            section_ = value;
+            feed(code, value);
+            route_ = section_ == "HEADER"sv ? Route::Header : Route::Skip;
+            return;
+        }
+        // Each number is read once, as the type its code stands for.
+        double number = 0.0;
+        if (const ValueKind kind = code < 1000 ? valueKind(code) : ValueKind::Text; kind != ValueKind::Text) {
+            std::optional<double> parsed;
+            if (kind == ValueKind::Real)
+                parsed = parseReal(value);
+            else if (const auto whole = parseInteger(value, kind))
+                parsed = static_cast<double>(*whole);
+            if (!parsed) {
+                ++report_.dropped[badValue(code)];
+                return;
+            }
+            number = *parsed;
+        }
+        if (code == 100 || code == 101) {
+            // Newer releases append parts of their own to an entity (an attribute's
+            // record, the text object of a multi-line attribute), where the same codes
+            // mean other things: they are not read.
+            subclass_ = code == 101 ? std::string("Embedded Object") : value;
+            foreignPart_ = code == 101 || subclass_ == "AcDbXrecord"sv;
+            return;
+        }
+        if (code < 1000 && foreignPart_)
+            return;
+        observe(code, value, number);
+        switch (route_) {
+        case Route::Library:
+            if (code == 8)
+                rawLayer_ = value;
+            else if (code == 1)
+                rawText_ = value;  // the library cuts long texts short
+            if (code < 1000)
+                feed(code, value);
+            break;
+        case Route::Header: headerPair(code, value, number); break;
+        case Route::Own: ownPair(code, value, number); break;
+        case Route::Skip: break;
+        }
+    }
+
+    // After the last pair.
+    void finish(bool sawEnd)
+    {
+        next("EOF");
+        if (!activeLayer_.empty()) {
+            const std::string name = text(activeLayer_);
+            if (d_.layers().find(name))
+                guard([&] { d_.setActiveLayer(name); });
+        }
+        // A file cut short has lost what followed; a save over it must not look complete.
+        if (!sawEnd)
+            ++report_.dropped[kCutFile];
+    }
+
+    bool sawSection() const { return sawSection_; }
+
+    // ---- the library's entities
+
+    void addPoint(const DL_PointData& p) override
+    {
+        add([&](EntityContainer& c) -> Entity& { return c.addPoint({p.x, p.y, p.z}); });
+    }
+    void addLine(const DL_LineData& l) override
+    {
+        add([&](EntityContainer& c) -> Entity& { return c.addLine({l.x1, l.y1, l.z1}, {l.x2, l.y2, l.z2}); });
+    }
+    void addXLine(const DL_XLineData& x) override
+    {
+        add([&](EntityContainer& c) -> Entity& {
+            return c.addXline({x.bx, x.by, x.bz}, {x.bx + x.dx, x.by + x.dy, x.bz + x.dz});
+        });
+    }
+    void addRay(const DL_RayData& x) override
+    {
+        add([&](EntityContainer& c) -> Entity& {
+            return c.addRay({x.bx, x.by, x.bz}, {x.bx + x.dx, x.by + x.dy, x.bz + x.dz});
+        });
+    }
+    void addCircle(const DL_CircleData& c) override
+    {
+        if (inPlan(getExtrusion()->getDirection(), attributes.isInPaperSpace()))
+            add([&](EntityContainer& into) -> Entity& { return into.addCircle({c.cx, c.cy, c.cz}, c.radius); });
+    }
+    void addText(const DL_TextData& t) override
+    {
+        if (!inPlan(getExtrusion()->getDirection(), attributes.isInPaperSpace()))
+            return;
+        add([&](EntityContainer& c) -> Entity& {
+            TextEntity& e = c.addText(textValue(rawText_), {t.ipx, t.ipy, t.ipz}, t.height);
+            e.setRotation(t.angle);  // the library gives radians
+            // Aligned (3), fitted (5) and unknown alignments are kept left-aligned; reported.
+            const int h = t.hJustification;
+            const int alignment = h == kAlignCenter || h == kAlignRight || h == kAlignMiddle ? h : kAlignLeft;
+            if (alignment != kAlignLeft) {
+                e.setHorizontalAlignment(alignment);
+                e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
+            }
+            return e;
+        });
+    }
+
+private:
+    enum class Route { Skip, Library, Header, Own };
+    enum class Own { None, Layer, Block, EndBlock, Insert, Attrib, Seqend, Attdef, Hatch };
+
+    // ---------------------------------------------------------------- routing
+
+    // A "0" pair: the object before it ends and the next one begins.
+    void next(const std::string& word)
+    {
+        finishOwn();
+        // The library ends its entity at the next "0" it sees: this word, when it
+        // goes to the library, or a pause. Its callbacks add the entity; what the
+        // entity lost counts only when it was kept.
+        const bool toLibrary = word == "SECTION"sv || word == "ENDSEC"sv || word == "EOF"sv ||
+                               (inEntitySection() && isLibraryEntity(word) && !skipping_);
+        if (toLibrary)
+            feed(0, word);
+        else if (libraryBusy_)
+            feed(0, kLibraryPause);
+        libraryBusy_ = toLibrary && isLibraryEntity(word);
+        commitLosses();
+        // Attributes follow their reference directly.
+        if (word != "ATTRIB"sv)
+            reference_ = nullptr;
+
+        word_ = word;
+        subclass_.clear();
+        foreignPart_ = false;
+        route_ = Route::Skip;
+        own_ = Own::None;
+        rawLayer_ = "0";
+        rawText_.clear();
+        if (word == "SECTION"sv) {
+            expectSectionName_ = true;
+            sawSection_ = true;
+            route_ = Route::Library;
+            return;
+        }
+        if (word == "ENDSEC"sv || word == "EOF"sv) {
+            section_.clear();
+            return;
+        }
+        if (section_ == "TABLES"sv) {
+            if (word == "LAYER"sv)
+                startOwn(Own::Layer);
+        } else if (section_ == "BLOCKS"sv && word == "BLOCK"sv) {
+            startOwn(Own::Block);
+        } else if (section_ == "BLOCKS"sv && word == "ENDBLK"sv) {
+            startOwn(Own::EndBlock);
+        } else if (inEntitySection()) {
+            startEntity(word);
+        }
+    }
+
+    void startEntity(const std::string& word)
+    {
+        if (skipping_) {
+            if (lostBlock_)
+                ++report_.dropped[kLostBlockContent];
+            return;
+        }
+        if (isLibraryEntity(word)) {
+            route_ = Route::Library;
+        } else if (word == "INSERT"sv) {
+            startOwn(Own::Insert);
+        } else if (word == "ATTRIB"sv) {
+            startOwn(Own::Attrib);
+        } else if (word == "SEQEND"sv) {
+            startOwn(Own::Seqend);
+        } else if (word == "ATTDEF"sv) {
+            startOwn(Own::Attdef);
+        } else if (word == "HATCH"sv) {
+            startOwn(Own::Hatch);
+        } else if (word != "VERTEX"sv) {  // the vertices of a polyline go with it
+            ++report_.dropped[word];    // a kind of entity the drawing does not keep
+        }
+    }
+
+    void startOwn(Own kind)
+    {
+        route_ = Route::Own;
+        own_ = kind;
+        item_ = TextLike{};
+        layer_ = LayerRecord{};
+        blockHeader_ = BlockHeader{};
+        hatchCommon_ = Common{};
+        hatch_.reset();
+        if (kind == Own::Hatch)
+            hatch_.emplace();
+    }
+
+    bool inEntitySection() const { return section_ == "ENTITIES"sv || section_ == "BLOCKS"sv; }
+
+    void feed(int code, const std::string& value)
+    {
+        pair_ = std::to_string(code);
+        pair_ += '\n';
+        pair_ += value;
+        pair_ += '\n';
+        stream_.clear();
+        stream_.str(pair_);
+        dxf_.readDxfGroups(stream_, this);
+    }
+
+    // ---------------------------------------------------------------- what is lost
+
+    // Notes what the current entity or layer has that the drawing will not keep.
+    void observe(int code, const std::string& value, double number)
+    {
+        if (code >= 1000) {
+            // Data of other applications; what the format keeps under its own
+            // application name "ACAD" (a hatch's pattern origin, a style's font) is
+            // not counted.
+            if (code == 1001 && value != "ACAD")
+                pending_.insert(kExtendedData);
+            return;
+        }
+        if (word_ == "LAYER"sv) {
+            observeLayer(code, value, number);
+            return;
+        }
+        if (!inEntitySection())
+            return;
+        // Which part of the entity a code is in: the text part (which R12 files do not
+        // mark) or the attribute's own part.
+        const bool text = isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText");
+        const bool attribute = (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
+                               (subclass_.empty() || subclass_ == "AcDbAttribute" ||
+                                subclass_ == "AcDbAttributeDefinition");
+        switch (code) {
+        case 6: note(!sameName(value, "BYLAYER"), kLinetype); break;
+        case 370: note(whole(number) > 0, kLineweight); break;
+        case 39: note(number != 0.0, kThickness); break;
+        case 60: note(whole(number) != 0, kInvisibleEntity); break;
+        case 420: case 430: note(true, kTrueColor); break;
+        case 440: note(whole(number) != 0, kTransparency); break;
+        case 7: note(text && !sameName(value, "STANDARD"), kTextStyle); break;
+        case 41: note(text && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
+        case 51: note(text && number != 0.0, kOblique); break;
+        case 71: note(text && whole(number) != 0, kTextMirrored); break;
+        case 72: {
+            // Texts keep left, centre, right and middle; attributes only left.
+            const int h = whole(number);
+            note(text && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
+            break;
+        }
+        case 73: note(word_ == "TEXT"sv && text && whole(number) != 0, kTextAlignment); break;
+        case 74: note(attribute && whole(number) != 0, kTextAlignment); break;
+        case 70: note(word_ == "ATTRIB"sv && attribute && (whole(number) & 1) != 0, kInvisibleAttribute); break;
+        default: break;
+        }
+    }
+
+    void observeLayer(int code, const std::string& value, double number)
+    {
+        switch (code) {
+        case 6: note(!sameName(value, "CONTINUOUS"), kLayerLinetype); break;
+        case 370: note(whole(number) > 0, kLayerLineweight); break;
+        case 420: case 430: note(true, kTrueColor); break;
+        case 70:
+            note((whole(number) & 1) != 0, kFrozenLayer);
+            note((whole(number) & 4) != 0, kLockedLayer);
+            break;
+        default: break;
+        }
+    }
+
+    void note(bool lost, const char* what)
+    {
+        if (lost)
+            pending_.insert(what);
+    }
+
+    // The losses of the object just ended count when it was kept.
+    void commitLosses()
+    {
+        if (kept_)
+            for (const char* what : pending_)
+                ++report_.dropped[what];
+        pending_.clear();
+        kept_ = false;
+    }
+
+    // ---------------------------------------------------------------- header
+
+    void headerPair(int code, const std::string& value, double number)
+    {
+        if (code == 9) {
+            variable_ = value;
+            return;
+        }
+        if (variable_ == "$ACADVER" && code == 1)
+            encoding_.utf8 = value >= "AC1021";  // release 2007 and later write UTF-8
+        else if (variable_ == "$DWGCODEPAGE" && code == 3)
+            encoding_.greek = value.find("1253") != std::string::npos;
+        else if (variable_ == "$CLAYER" && code == 8)
+            activeLayer_ = value;
+        else if (variable_ == "$PDMODE" && code == 70)
+            guard([&] { d_.setVariable("PDMODE", whole(number)); });
+        else if (variable_ == "$PDSIZE" && code == 40)
+            guard([&] { d_.setVariable("PDSIZE", number); });
+        else if (variable_ == "$INSUNITS" && code == 70 && whole(number) != 0)
+            ++report_.dropped[kUnits];
+    }
+
+    // ---------------------------------------------------------------- own objects
+
+    struct LayerRecord {
+        std::string name;
+        int color = 7;
+    };
+    struct BlockHeader {
+        std::string name;
+        Point3 base;
+        int flags = 0;
+    };
+
+    void ownPair(int code, const std::string& value, double number)
+    {
+        switch (own_) {
+        case Own::Layer:
+            if (code == 2)
+                layer_.name = value;
+            else if (code == 62)
+                layer_.color = whole(number);
+            break;
+        case Own::Block:
+            if (code == 2)
+                blockHeader_.name = value;
+            else if (code == 70)
+                blockHeader_.flags = whole(number);
+            else if (code == 10)
+                blockHeader_.base.x = number;
+            else if (code == 20)
+                blockHeader_.base.y = number;
+            else if (code == 30)
+                blockHeader_.base.z = number;
+            break;
+        case Own::Insert:
+        case Own::Attrib:
+        case Own::Attdef: textLikePair(code, value, number); break;
+        case Own::Hatch:
+            if (!hatchCommon_.take(code, value, number))
+                hatch_->pair(code, value);
+            break;
+        case Own::EndBlock:
+        case Own::Seqend:
+        case Own::None: break;
+        }
+    }
+
+    void textLikePair(int code, const std::string& value, double number)
+    {
+        TextLike& t = item_;
+        if (t.common.take(code, value, number))
+            return;
+        switch (code) {
+        case 1: t.text = value; break;
+        case 2: t.name = value; break;
+        case 3: t.prompt = value; break;
+        case 10: t.at.x = number; break;
+        case 20: t.at.y = number; break;
+        case 30: t.at.z = number; break;
+        case 40: t.height = number; break;
+        case 41: t.xScale = number; break;
+        case 42: t.yScale = number; break;
+        case 43: t.zScale = number; break;
+        case 50: t.rotation = number; break;
+        case 70: t.flags = whole(number); break;
+        case 71: t.rows = whole(number); break;
+        default: break;
+        }
+    }
+
+    void finishOwn()
+    {
+        switch (own_) {
+        case Own::Layer: finishLayer(); break;
+        case Own::Block: finishBlockHeader(); break;
+        case Own::EndBlock:
+            block_ = nullptr;
+            skipping_ = false;
+            lostBlock_ = false;
+            break;
+        case Own::Insert: finishReference(); break;
+        case Own::Attrib: finishAttribute(); break;
+        case Own::Attdef: finishAttributeDefinition(); break;
+        case Own::Hatch: finishHatch(); break;
+        case Own::Seqend:
+        case Own::None: break;
+        }
+        own_ = Own::None;
+    }
+
+    void finishLayer()
+    {
+        guard([&] {
+            const std::string name = text(layer_.name);
+            d_.layers().add(name);
+            if (layer_.color != 0 && std::abs(layer_.color) <= 255)
+                d_.layers().setColor(name, layer_.color);
+            kept_ = true;
+        });
+    }
+
+    void finishBlockHeader()
+    {
+        const std::string name = text(blockHeader_.name);
+        block_ = nullptr;
+        skipping_ = !name.empty() && name[0] == '*';
+        lostBlock_ = isLostBlock(name);
+        if (skipping_)
+            return;
+        // The content of an external reference is in another file.
+        if ((blockHeader_.flags & 4) != 0)
+            ++report_.dropped[kExternalBlock];
+        guard([&] {
+            const bool existed = d_.blocks().find(name) != nullptr;
+            block_ = &d_.blocks().add(name, blockHeader_.base);
+            if (existed && block_->count() == 0)
+                block_->setOrigin(blockHeader_.base);
+        });
+    }
+
+    void finishReference()
+    {
+        reference_ = nullptr;
+        const TextLike& t = item_;
+        if (!inPlan(t.common.normal, t.common.paperSpace))
+            return;
+        // The model keeps one reference where the file has an array of them.
+        if (t.flags > 1 || t.rows > 1)
+            pending_.insert(kReferenceArray);
+        addWith(t.common, [&](EntityContainer& c) -> Entity& {
+            const std::string name = text(t.name);
+            if (!d_.blocks().find(name))
+                d_.blocks().add(name, {});
+            BlockReference& ref = c.addReference(t.at, name, t.xScale, t.yScale, t.zScale == 0.0 ? 1.0 : t.zScale,
+                                                 t.rotation * kDegToRad);
+            reference_ = &ref;
+            return ref;
+        });
+    }
+
+    void finishAttribute()
+    {
+        const TextLike& t = item_;
+        if (!reference_ || t.common.paperSpace)
+            return;
+        guard([&] {
+            reference_->appendAttribute(text(t.name), textValue(t.text), t.at, t.height, t.rotation * kDegToRad,
+                                        t.common.color);
+            kept_ = true;
+        });
+    }
+
+    void finishAttributeDefinition()
+    {
+        const TextLike& t = item_;
+        if (!inPlan(t.common.normal, t.common.paperSpace))
+            return;
+        addWith(t.common, [&](EntityContainer& c) -> Entity& {
+            AttributeDefinition& def =
+                c.addAttribute(t.height, t.flags, text(t.prompt), t.at, text(t.name), textValue(t.text));
+            def.setRotation(t.rotation * kDegToRad);
+            return def;
+        });
+    }
+
+    void finishHatch()
+    {
+        HatchReader& h = *hatch_;
+        h.finish();
+        const Common& common = hatchCommon_;
+        if (!inPlan(common.normal, common.paperSpace))
+            return;
+        if (h.splineLoops() > 0)
+            ++report_.dropped[kSplineHatch];
+        if (h.loops().empty()) {
+            ++report_.dropped[kHatchWithoutBoundary];
+            return;
+        }
+        addWith(common, [&](EntityContainer& c) -> Entity& {
+            Hatch& hatch = c.addHatch(h.solid() ? 1 : 0, h.solid() ? "SOLID" : text(h.patternName()), false);
+            if (std::isfinite(h.patternScale()) && h.patternScale() > 0.0)
+                hatch.setPatternScale(h.patternScale());
+            hatch.setPatternAngle(h.patternAngle() * kDegToRad);
+            for (const auto& vertices : h.loops()) {
+                Hatch::Loop loop;
+                loop.outer = hatch.loops().empty();
+                loop.vertices = vertices;
+                hatch.appendLoop(std::move(loop));
+            }
+            return hatch;
+        });
+    }
+
+    // ---------------------------------------------------------------- adding
+
+    // Entities in another plane would land elsewhere than they are: left out, reported.
+    bool inPlan(const double* normal, bool paperSpace)
+    {
+        if (skipping_ || paperSpace || isPlanNormal(normal))
+            return true;
+        ++report_.dropped[kOtherPlane];
+        return false;
+    }
+
+    std::string text(const std::string& raw) const { return decodeName(raw, encoding_); }
+    std::string textValue(const std::string& raw)
+    {
+        bool formattingDropped = false;
+        std::string value = decodeTextValue(raw, encoding_, formattingDropped);
+        if (formattingDropped)
+            pending_.insert(kTextFormatting);
+        return value;
+    }
+
+    template <class F>
+    void guard(F&& f)
+    {
+        try {
+            f();
+        } catch (const DrawingError& e) {
+            ++report_.dropped[std::string("μη έγκυρα στοιχεία (") + e.what() + ")"];
+        }
+    }
+
+    // Adds an entity of the library to the current block or the model space.
+    template <class Make>
+    void add(Make&& make)
+    {
+        Common common;
+        common.layer = rawLayer_;
+        common.color = attributes.getColor();
+        common.paperSpace = attributes.isInPaperSpace();
+        addWith(common, make);
+    }
+
+    template <class Make>
+    void addWith(const Common& common, Make&& make)
+    {
+        if (skipping_)
+            return;
+        if (common.paperSpace) {
+            ++report_.dropped[kPaperSpace];
+            return;
+        }
+        guard([&] {
+            EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
+            // Most entities of a file share a few layers: the name is decoded and the
+            // layer made once per change of layer.
+            const std::string& rawLayer = common.layer.empty() ? std::string("0") : common.layer;
+            if (rawLayer != lastRawLayer_ || lastLayer_.empty()) {
+                lastLayer_ = text(rawLayer);
+                d_.layers().add(lastLayer_);
+                lastLayer_ = d_.layers().item(lastLayer_).name;
+                lastRawLayer_ = rawLayer;
+            }
+            Entity& e = make(into);
+            if (e.layer() != lastLayer_)
+                e.setLayer(lastLayer_);
+            if (common.color >= 0 && common.color <= 256 && common.color != e.color())
+                e.setColor(common.color);
+            kept_ = true;
+        });
+    }
+
+    Drawing& d_;
+    LoadReport& report_;
+    DL_Dxf dxf_;
+    std::istringstream stream_;
+    std::string pair_;
+
+    std::string section_;
+    bool expectSectionName_ = false;
+    bool sawSection_ = false;
+    std::string word_;  // the current object's type
+    std::string subclass_;  // the part of it being read (group 100)
+    bool foreignPart_ = false;  // a part whose codes mean other things
+    Route route_ = Route::Skip;
+    Own own_ = Own::None;
+    bool libraryBusy_ = false;  // the library holds an entity it has not ended yet
+
+    TextEncoding encoding_;
+    std::string variable_;  // the header variable being read
+    std::string activeLayer_;
+
+    // The object being read.
+    std::string rawLayer_ = "0";
+    std::string rawText_;
+    TextLike item_;
+    LayerRecord layer_;
+    BlockHeader blockHeader_;
+    Common hatchCommon_;
+    std::optional<HatchReader> hatch_;
+    std::set<const char*> pending_;  // what it has that the drawing does not keep
+    bool kept_ = false;              // it went into the drawing
+
+    Block* block_ = nullptr;   // the block whose entities are being read
+    bool skipping_ = false;    // in a block whose content is not kept
+    bool lostBlock_ = false;   // ... and whose loss is reported
+    BlockReference* reference_ = nullptr;  // the reference whose attributes follow
+
+    std::string lastRawLayer_;
+    std::string lastLayer_;
+};
+
+// The next line of the file without its line end; false at the end.
+bool nextLine(const std::string& file, std::size_t& pos, std::string& line)
+{
+    if (pos >= file.size())
+        return false;
+    std::size_t end = file.find('\n', pos);
+    if (end == std::string::npos)
+        end = file.size();
+    std::size_t stop = end;
+    while (stop > pos && file[stop - 1] == '\r')
+        --stop;
+    line.assign(file, pos, stop - pos);
+    pos = end + 1;
+    return true;
+}
+
+// A group code: a whole number, blanks around it allowed.
+std::optional<int> groupCode(std::string_view line)
+{
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t'))
+        line.remove_prefix(1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t'))
+        line.remove_suffix(1);
+    int code = 0;
+    const auto [end, error] = std::from_chars(line.data(), line.data() + line.size(), code);
+    if (line.empty() || error != std::errc() || end != line.data() + line.size())
+        return std::nullopt;
+    return code;
+}
+
+}  // namespace
+
+bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly)) {
+        report.error = "Το αρχείο δεν ανοίγει: " + path + " (" + file.errorString().toStdString() + ")";
+        return false;
+    }
+    const QByteArray bytes = file.readAll();
+    const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    DrawingReader reader(drawing, report);
+    std::size_t pos = 0;
+    std::string codeLine;
+    std::string value;
+    bool sawEnd = false;
+    try {
+        while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
+            const auto code = groupCode(codeLine);
+            if (!code) {
+                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + path;
+                return false;
+            }
+            if (*code == 0 && value == "EOF") {
+                sawEnd = true;
+                break;
+            }
+            reader.pair(*code, value);
+        }
+        reader.finish(sawEnd);
+    } catch (const std::exception& e) {
+        report.error = e.what();
+        return false;
+    }
+    if (!reader.sawSection()) {
+        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
+        return false;
+    }
+    drawing.setModified(false);
+    return true;
+}
+
+std::string droppedSummary(const LoadReport& report)
+{
+    std::string text;
+    for (const auto& [word, count] : report.dropped)
+        text += word + ": " + std::to_string(count) + "\n";
+    return text;
+}
+
+}  // namespace cad::dxf

@@ -1,0 +1,43 @@
+"""Reads a DXF file with ezdxf, strictly, audits it and prints what it found as JSON.
+
+Used by the drawing tests as an independent reader of the files this program writes.
+Exit status 2 when ezdxf is missing, 1 when the file cannot be read at all.
+"""
+import json
+import sys
+
+try:
+    import ezdxf
+except ImportError:
+    sys.exit(2)
+
+
+def main(path):
+    try:
+        doc = ezdxf.readfile(path)
+    except Exception as error:  # a structure error: the file is refused
+        print(json.dumps({"refused": f"{type(error).__name__}: {error}"}, ensure_ascii=False))
+        return 1
+    auditor = doc.audit()
+    msp = doc.modelspace()
+    texts = [{"text": e.dxf.text, "rotation": e.dxf.rotation, "layer": e.dxf.layer}
+             for e in msp.query("TEXT")]
+    attribs = [{"tag": a.dxf.tag, "text": a.dxf.text, "rotation": a.dxf.rotation}
+               for insert in msp.query("INSERT") for a in insert.attribs]
+    result = {
+        "version": doc.dxfversion,
+        "encoding": doc.encoding,
+        "errors": [f"{e.code}: {e.message}" for e in auditor.errors],
+        "fixes": [f"{e.code}: {e.message}" for e in auditor.fixes],
+        "layers": sorted(layer.dxf.name for layer in doc.layers),
+        "texts": texts,
+        "attribs": attribs,
+        "entities": [e.dxftype() for e in msp],
+        "handseed": doc.header.get("$HANDSEED", "0"),
+    }
+    print(json.dumps(result, ensure_ascii=False))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1]))

@@ -1,0 +1,43 @@
+#pragma once
+// For tests: drawings through files in a temporary folder.
+
+#include "platform/cad/drawing.h"
+#include "platform/cad/dxf_file.h"
+
+#include <QByteArray>
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace cad_testing {
+
+// Reads a DXF text as a file of that content.
+inline bool loadText(const std::string& content, cad::Drawing& d, cad::dxf::LoadReport& report)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("given.dxf");
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    file.write(content.data(), static_cast<qint64>(content.size()));
+    file.close();
+    return cad::dxf::loadDrawing(d, path.toStdString(), report);
+}
+
+// Saves a drawing and reads the file back into another; false when either failed.
+inline bool saveAndLoad(const cad::Drawing& d, cad::Drawing& loaded, cad::dxf::LoadReport& report)
+{
+    QTemporaryDir dir;
+    const std::string path = dir.filePath("saved.dxf").toStdString();
+    return cad::dxf::saveDrawing(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
+}
+
+inline QByteArray fileBytes(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+}  // namespace cad_testing
