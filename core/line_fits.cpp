@@ -255,14 +255,87 @@ LinePairFitResult fitPerpendicular(const std::vector<double>& X1, const std::vec
     r.sigma0Squared =
         divide(squaredDistances(r), redundancy(s1.n + s2.n, 3));
     const double unit = (a02 + 1.0) * r.sigma0Squared;
-    r.sigmaA = squareRoot(divide(a02 * unit, a02 * s1.Sxx + s2.Sxx));
-    r.sigmaB1 = squareRoot(unit / static_cast<double>(s1.n));
-    r.sigmaB2 = squareRoot(unit / static_cast<double>(s2.n));
+    const double sigmaA2 = divide(a02 * unit, a02 * s1.Sxx + s2.Sxx);
+    r.sigmaA = squareRoot(sigmaA2);
+    // Each intercept from its line's position at its set's centroid (uncorrelated with
+    // the slope) carried along the slope to the axis: line 1's centroid error is along
+    // y, line 2's along x, which is 1/|a0| times as much along y, and line 2's slope
+    // −1/a has the error σa/a0².
+    const double xm1 = x01 + s1.xMean, xm2 = x02 + s2.xMean;
+    const double centroid1 = unit / static_cast<double>(s1.n), centroid2 = unit / static_cast<double>(s2.n);
+    r.sigmaB1 = squareRoot(centroid1 + xm1 * xm1 * sigmaA2);
+    r.sigmaB2 = squareRoot(divide(centroid2, a02) + divide(xm2 * xm2 * sigmaA2, a02 * a02));
+    requireFiniteResult(r);
+    return r;
+}
+
+LinePairFitResult turnBack(const LinePairFitResult& turned, const TurnedAxes& axes, const std::vector<double>& X1,
+                           const std::vector<double>& Y1, const std::vector<double>& X2,
+                           const std::vector<double>& Y2)
+{
+    checkPoints(X1, Y1);
+    checkPoints(X2, Y2);
+    adjustment::requireFinite({turned.a1, turned.sigma0Squared, turned.sigmaA, axes.Angle});
+    const double c = std::cos(axes.Angle), s = std::sin(axes.Angle);
+    const double a = turned.a1;
+    // Line 1's direction (1, a) in the turned axes, turned back.
+    LinePairFitResult r;
+    r.a1 = divide(s + a * c, c - a * s);
+    r.a2 = -r.a1;
+    // Each line passes through its set's centroid, which the turn leaves in place.
+    const double x1 = mean(X1, X1.size()), y1 = mean(Y1, X1.size());
+    const double x2 = mean(X2, X2.size()), y2 = mean(Y2, X2.size());
+    r.b1 = y1 - r.a1 * x1;
+    r.b2 = x2 - r.a2 * y2;
+    r.sigma0Squared = turned.sigma0Squared;
+    // The slope's angle has the same error in both axes.
+    const double onePlusA2 = 1.0 + r.a1 * r.a1;
+    r.sigmaA = turned.sigmaA * onePlusA2 / (1.0 + a * a);
+    // A line's perpendicular error at its centroid is σ0/√n; along the axis of its form
+    // it is √(1 + a²) times that, and the slope carries it to the axis.
+    const double sA2 = r.sigmaA * r.sigmaA;
+    r.sigmaB1 = squareRoot(divide(turned.sigma0Squared * onePlusA2, static_cast<double>(X1.size())) + x1 * x1 * sA2);
+    r.sigmaB2 = squareRoot(divide(turned.sigma0Squared * onePlusA2, static_cast<double>(X2.size())) + y2 * y2 * sA2);
+    r.distances1 = turned.distances1;
+    r.distances2 = turned.distances2;
     requireFiniteResult(r);
     return r;
 }
 
 }  // namespace
+
+PointLists Turn_Points(const TurnedAxes& axes, const std::vector<double>& X, const std::vector<double>& Y)
+{
+    const double c = std::cos(axes.Angle), s = std::sin(axes.Angle);
+    PointLists turned;
+    const std::size_t n = std::min(X.size(), Y.size());
+    turned.X.reserve(n);
+    turned.Y.reserve(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const double dx = X[i] - axes.OriginX, dy = Y[i] - axes.OriginY;
+        turned.X.push_back(dx * c + dy * s);
+        turned.Y.push_back(-dx * s + dy * c);
+    }
+    return turned;
+}
+
+double Turn_Slope(const TurnedAxes& axes, double slope)
+{
+    const double c = std::cos(axes.Angle), s = std::sin(axes.Angle);
+    // The direction (1, a) turned the other way.
+    return (slope * c - s) / (c + slope * s);
+}
+
+AdjustmentOutcome<LinePairFitResult> Turn_Back_Perpendicular(const LinePairFitResult& turned, const TurnedAxes& axes,
+                                                             const std::vector<double>& X1,
+                                                             const std::vector<double>& Y1,
+                                                             const std::vector<double>& X2,
+                                                             const std::vector<double>& Y2)
+{
+    return adjustment::guarded<LinePairFitResult>(kPerpendicularSentence, "Turn_Back_Perpendicular", [&] {
+        return AdjustmentOutcome<LinePairFitResult>(turnBack(turned, axes, X1, Y1, X2, Y2));
+    });
+}
 
 AdjustmentOutcome<LineFitResult> Linear_Fit(const std::vector<double>& X, const std::vector<double>& Y)
 {

@@ -61,9 +61,54 @@ AdjustmentOutcome<LinePairFitResult> Parallel_Fit_Distance(const std::vector<dou
                                                            double ApproxIntercept, double Distance);
 
 // One linearised step for two perpendicular lines from the slope of line 1 of the
-// previous step, which must not be 0.
+// previous step, which must not be 0. σb1 and σb2 are the standard errors of the two
+// intercepts.
 AdjustmentOutcome<LinePairFitResult> Perpendicular_Fit(const std::vector<double>& X1, const std::vector<double>& Y1,
                                                        const std::vector<double>& X2, const std::vector<double>& Y2,
                                                        double ApproxSlope);
+
+// ---- Perpendicular walls along the axes
+//
+// With line 1 along an axis the perpendicular step has no slope to start from (0) or
+// one so small that the step cannot reach the other side of 0. Such walls are fitted
+// in turned axes, where line 1 runs at 50 grads, and turned back:
+//
+//     const TurnedAxes axes{X1[0], Y1[0], kHalfRightAngle};
+//     const auto t1 = Turn_Points(axes, X1, Y1), t2 = Turn_Points(axes, X2, Y2);
+//     … repeat Perpendicular_Fit(t1.X, t1.Y, t2.X, t2.Y, a0) from a0 = Turn_Slope(axes, approximate a) …
+//     const auto lines = Turn_Back_Perpendicular(last, axes, X1, Y1, X2, Y2);
+
+// Axes turned counter-clockwise by Angle (radians) about (OriginX, OriginY): a point's
+// coordinates in them are x' = Δx·cos + Δy·sin, y' = −Δx·sin + Δy·cos.
+struct TurnedAxes {
+    double OriginX = 0.0;
+    double OriginY = 0.0;
+    double Angle = 0.0;
+};
+
+// 50 grads.
+inline constexpr double kHalfRightAngle = 0.78539816339744830962;
+
+struct PointLists {
+    std::vector<double> X;
+    std::vector<double> Y;
+};
+
+// The points' coordinates in the turned axes.
+PointLists Turn_Points(const TurnedAxes& axes, const std::vector<double>& X, const std::vector<double>& Y);
+
+// The slope in the turned axes of a line of slope a in the original axes.
+double Turn_Slope(const TurnedAxes& axes, double slope);
+
+// A Perpendicular_Fit result of the turned points, in the original axes of the points
+// given: line 1 as y = a1·x + b1 and line 2 as x = a2·y + b2 (so a2 = −a1), σa the
+// standard error of both slopes, σb1 and σb2 those of the two intercepts; σ0² and
+// the distances as they were. Empty, after the report, when a line turned back has no
+// slope in its form (line 1 turned to the vertical).
+AdjustmentOutcome<LinePairFitResult> Turn_Back_Perpendicular(const LinePairFitResult& turned, const TurnedAxes& axes,
+                                                             const std::vector<double>& X1,
+                                                             const std::vector<double>& Y1,
+                                                             const std::vector<double>& X2,
+                                                             const std::vector<double>& Y2);
 
 }  // namespace mthΣυνορθώσεις

@@ -509,8 +509,18 @@ void frmMain::closeEvent(QCloseEvent* event)
         event->ignore();  // a window refused to close
         return;
     }
+    closeSingleTopLevelWindows();
     MDIForm_Unload();
     event->accept();
+}
+
+void frmMain::closeSingleTopLevelWindows()
+{
+    // Windows of their own (the CAD tools window) are no workspace sub-windows: they
+    // go with the main window too.
+    for (const QPointer<QWidget>& window : std::as_const(singleWindows_))
+        if (window && window->isWindow())
+            window->close();
 }
 
 void frmMain::MDIForm_Unload()

@@ -131,6 +131,7 @@ private:
     QMenu* mnuPointPlace1_ = nullptr;
     QMenu* mnuLine1_ = nullptr;
     QMenu* mnuDrawCircle1_ = nullptr;
+    void closeSingleTopLevelWindows();
     QHash<QString, QPointer<QWidget>> singleWindows_;
     std::function<void()> unloadMessageBox_;
     std::function<bool()> exitQuestion_;

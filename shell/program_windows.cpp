@@ -1,5 +1,10 @@
 #include "shell/program_windows.h"
 
+#include "exchange/cad/tools/cad_tools_window.h"
+#include "fits/circle_fit_window.h"
+#include "fits/line_fit_window.h"
+#include "fits/parallel_fit_window.h"
+#include "fits/perpendicular_fit_window.h"
 #include "networks/levelling_window.h"
 #include "networks/traverse_window.h"
 #include "shell/about_window.h"
@@ -12,9 +17,13 @@
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
 #include "surveying/circle_three_points_window.h"
+#include "surveying/city_block_window.h"
 #include "surveying/first_problem_window.h"
+#include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
 #include "surveying/line_constructions_window.h"
+#include "surveying/polygon_areas_window.h"
+#include "surveying/resection_window.h"
 #include "surveying/second_problem_window.h"
 #include "surveying/third_problem_window.h"
 
@@ -42,8 +51,17 @@ void Register_Program_Windows()
     registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
     registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
     registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
+    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία);
+    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία);
+    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά);
     registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
     registerWindow<TraverseWindow>(window_names::frmΌδευση);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο);
+    registerWindow<CadToolsWindow>(window_names::frmAutoCAD);  // one window of its own, beside the drawing
 }
 
 void Register_Program_Actions(SettingsStore& store)

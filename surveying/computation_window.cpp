@@ -24,6 +24,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QToolBar>
@@ -35,8 +36,27 @@ const QColor kResultColour(0x00, 0xFF, 0xFF);
 constexpr int kToolbarIconPixels = 16;
 const char* const kModule = "ComputationWindow";
 
-QIcon iconForKey(const QString& key)
+// A short glyph on a tile of the toolbar's picture size, for the keys of single
+// windows that the style has no picture for.
+QIcon glyphIcon(const QString& glyph)
 {
+    QPixmap tile(kToolbarIconPixels, kToolbarIconPixels);
+    tile.fill(Qt::transparent);
+    QPainter painter(&tile);
+    QFont font = QApplication::font();
+    font.setBold(true);
+    font.setPixelSize(kToolbarIconPixels - 3);
+    painter.setFont(font);
+    painter.setPen(QApplication::palette().color(QPalette::ButtonText));
+    painter.drawText(tile.rect(), Qt::AlignCenter, glyph);
+    return QIcon(tile);
+}
+
+QIcon iconForKey(const QString& key, const QString& glyph)
+{
+    if (!glyph.isEmpty())
+        return glyphIcon(glyph);
+
     QStyle* style = QApplication::style();
     if (key == QLatin1String("calc"))
         return style->standardIcon(QStyle::SP_DialogApplyButton);
@@ -188,7 +208,7 @@ void ComputationWindow::Add_Toolbar(std::initializer_list<ToolbarButton> buttons
     toolbar_->setFloatable(false);
     toolbar_->setContextMenuPolicy(Qt::PreventContextMenu);
     for (const ToolbarButton& button : buttons) {
-        QAction* action = toolbar_->addAction(iconForKey(button.key), button.tooltip);
+        QAction* action = toolbar_->addAction(iconForKey(button.key, button.glyph), button.tooltip);
         action->setObjectName(button.key);
         action->setToolTip(button.tooltip);
         action->setCheckable(button.twoState);
@@ -344,9 +364,29 @@ bool ComputationWindow::event(QEvent* event)
         sub->setWindowFlags(Qt::SubWindow | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                             Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
         sub->setWindowTitle(windowTitle());
+        sub->installEventFilter(this);
     }
     fitSubWindow();
     return handled;
+}
+
+bool ComputationWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    // A sub-window opened while another is active takes the focus itself, where no
+    // key typed does anything: the window's own control gets it instead.
+    if (event->type() == QEvent::FocusIn && watched == subWindow())
+        focusFirstControl();
+    return QWidget::eventFilter(watched, event);
+}
+
+void ComputationWindow::focusFirstControl()
+{
+    QWidget* target = focusWidget();
+    for (QWidget* next = nextInFocusChain(); !target && next && next != this; next = next->nextInFocusChain())
+        if (isAncestorOf(next) && (next->focusPolicy() & Qt::TabFocus) && next->isVisibleTo(this))
+            target = next;
+    if (target)
+        target->setFocus(Qt::OtherFocusReason);
 }
 
 QSize ComputationWindow::sizeHint() const
@@ -435,10 +475,8 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
     // trailing zeros included, a number those of its shortest text.
     std::vector<NestedValue> values;
     values.reserve(numbers.size());
-    // Each built in place: a Value moved in trips a false "may be used uninitialized"
-    // of g++ 12 at -O2.
     for (double number : numbers)
-        values.emplace_back(std::in_place_type<Value>, number);
+        values.emplace_back(Value(number));
     const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? ProgramSettings().AddPrecision : 0);
     return static_cast<std::int16_t>(decimals);
 }
@@ -489,9 +527,13 @@ void ComputationWindow::handOver(int index)
         return;
     // The value is a copy taken before the menu pops up: the menu's handlers work in
     // the workbook or the drawing with the event loop running, and the window may be
-    // closed meanwhile.
-    const PopUpValue value = handOvers_[static_cast<std::size_t>(index)].result();
-    Offer(value, QCursor::pos());
+    // closed meanwhile. A window may ask the user first which result is meant: it may
+    // be gone when the question returns.
+    const QPointer<ComputationWindow> alive(this);
+    const std::function<PopUpValue()> result = handOvers_[static_cast<std::size_t>(index)].result;
+    const PopUpValue value = result();
+    if (alive)
+        Offer(value, QCursor::pos());
 }
 
 bool ComputationWindow::Offer(const PopUpValue& value, const QPoint& globalPos)
@@ -524,7 +566,9 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         }
         grid->Refresh();
     }
-    if (options.followFocus)
+    if (options.borderStyle > 0)
+        grid->setBorderStyle(options.borderStyle);
+    else if (options.followFocus)
         mnΠεριβάλλον::Follow_Grid_Focus(*grid);
     else
         grid->setBorderStyle(6);

@@ -132,12 +132,14 @@ struct WindowSpec {
     bool sizable = false;
 };
 
-// One toolbar button: its key (also the action's objectName), its tooltip and
-// whether it is a two-state button whose value the window reads.
+// One toolbar button: its key (also the action's objectName), its tooltip,
+// whether it is a two-state button whose value the window reads, and, for a key
+// that has no picture of its own, a short glyph drawn as its picture.
 struct ToolbarButton {
     QString key;
     QString tooltip;
     bool twoState = false;
+    QString glyph = {};
 };
 
 // The buttons every window has, with their tooltips.
@@ -181,6 +183,7 @@ struct GridOptions {
     int shadedColumn = 0;         // a column shaded in every row the grid adds (0: none)
     std::int32_t shadeColour = 0x00FFFF00;
     bool followFocus = true;      // border 5 while the grid has the focus, else 6 (false: 6 always)
+    int borderStyle = 0;          // a fixed border style in place of the above (0: none)
 };
 
 // What the frame needs of the shell, installed at start. An empty hook does
@@ -299,6 +302,8 @@ protected:
     // Λύθηκε false, link look off.
     void Clear_Result();
     // Makes the caption hand the result over on the event while a result is held.
+    // `result` may ask the user which result is meant (a modal question): when the
+    // window is closed meanwhile nothing is offered.
     void Add_Hand_Over(CaptionLabel* caption, HandOverEvent event, std::function<PopUpValue()> result);
     // Offers a result in the main window's result menu at a global position (the
     // mouse); PopUp_Point is empty again when it returns. The menu's handlers run
@@ -352,6 +357,7 @@ protected:
 
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     // The client size of the window's spec: a workspace sub-window sizes itself by
     // it (a window without a layout has no size hint of its own).
     QSize sizeHint() const override;
@@ -364,6 +370,7 @@ private:
 
     void runCommand(const QString& key);
     void fitSubWindow();
+    void focusFirstControl();
     void setLinkLook(bool on);
     void handOver(int index);
 

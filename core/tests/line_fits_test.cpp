@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <numbers>
+#include <numeric>
 
 using namespace mthΣυνορθώσεις;
 
@@ -435,4 +437,155 @@ TEST(PerpendicularFit, ExactPerpendicularLines)
     EXPECT_NEAR(fit->a2, -2, 1e-13);
     EXPECT_NEAR(fit->b2, 20, 1e-12);
     EXPECT_NEAR(fit->sigma0Squared, 0, 1e-24);
+}
+
+namespace {
+
+// Two walls of a building corner: set 1 near y = 0.6·x + 1798.3, set 2 near the
+// perpendicular through about (1997, 3005).
+const List kWallX1 = {2001.71, 2005.57, 2009.43, 2013.20};
+const List kWallY1 = {3001.03, 3003.35, 3005.66, 3007.93};
+const List kWallX2 = {1999.08, 1996.97, 1995.00};
+const List kWallY2 = {3001.54, 3005.06, 3008.31};
+
+// The perpendicular step repeated from the slope of set 1's first and last point
+// until the slope stops changing.
+LinePairFitResult settledPerpendicular(const List& x1, const List& y1, const List& x2, const List& y2, double slope)
+{
+    LinePairFitResult fit;
+    for (int pass = 0; pass < 100; ++pass) {
+        const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope);
+        EXPECT_TRUE(outcome.hasResult());
+        if (!outcome.hasResult())
+            break;
+        fit = *outcome;
+        if (std::abs(fit.a1 - slope) < 1e-15)
+            break;
+        slope = fit.a1;
+    }
+    return fit;
+}
+
+// The standard errors of (a, b1, b2) at the fixed point, independently: the model
+// y1 = a·x1 + b1 (weight 1) and y2 = −x2/a + b2 (weight a², the step's frozen weight)
+// linearised at the fixed point, s² = Σw·e²/(n − 3), covariance s²·(JᵀWJ)⁻¹ through
+// a QR decomposition of √W·J.
+Eigen::Vector3d perpendicularStandardErrors(const List& X1, const List& Y1, const List& X2, const List& Y2, double a)
+{
+    const std::size_t n1 = X1.size(), n2 = X2.size();
+    auto mean = [](const List& v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); };
+    const double b1 = mean(Y1) - a * mean(X1), b2 = mean(Y2) + mean(X2) / a;
+    Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n1 + n2, 3);
+    Eigen::VectorXd e(n1 + n2);
+    for (std::size_t i = 0; i < n1; ++i) {
+        J.row(i) << X1[i], 1, 0;
+        e(i) = Y1[i] - a * X1[i] - b1;
+    }
+    for (std::size_t i = 0; i < n2; ++i) {
+        J.row(n1 + i) << std::abs(a) * X2[i] / (a * a), 0, std::abs(a);
+        e(n1 + i) = std::abs(a) * (Y2[i] + X2[i] / a - b2);
+    }
+    const double s2 = e.squaredNorm() / static_cast<double>(n1 + n2 - 3);
+    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(J);
+    const Eigen::Matrix3d R = qr.matrixQR().topLeftCorner(3, 3).triangularView<Eigen::Upper>();
+    const Eigen::Matrix3d Rinv = R.inverse();
+    return (s2 * Rinv * Rinv.transpose()).diagonal().cwiseSqrt();
+}
+
+}  // namespace
+
+TEST(PerpendicularFit, StandardErrorsAreThoseOfTheSlopeAndOfTheTwoIntercepts)
+{
+    for (const auto& [east, north] :
+         {std::pair{0.0, 0.0}, std::pair{-2000.0, -3000.0}, std::pair{kEast, kNorth}}) {
+        SCOPED_TRACE(east);
+        const List x1 = shifted(kWallX1, east), y1 = shifted(kWallY1, north), x2 = shifted(kWallX2, east),
+                   y2 = shifted(kWallY2, north);
+        const double aRef = perpendicularSlopeByBisection(x1, y1, x2, y2, 0.5, 0.7);
+        const LinePairFitResult fit = settledPerpendicular(x1, y1, x2, y2, (y1[3] - y1[0]) / (x1[3] - x1[0]));
+        EXPECT_NEAR(fit.a1, aRef, 1e-10);
+        const Eigen::Vector3d sigma = perpendicularStandardErrors(x1, y1, x2, y2, aRef);
+        EXPECT_NEAR(fit.sigmaA, sigma(0), 1e-6 * sigma(0));
+        EXPECT_NEAR(fit.sigmaB1, sigma(1), 1e-6 * sigma(1));
+        EXPECT_NEAR(fit.sigmaB2, sigma(2), 1e-6 * sigma(2));
+    }
+    // Near the origin the intercepts' errors are close to the lines' own position
+    // errors; at grid coordinates the slope's error carried over hundreds of
+    // kilometres dominates them.
+    const LinePairFitResult local = settledPerpendicular(shifted(kWallX1, -2000), shifted(kWallY1, -3000),
+                                                         shifted(kWallX2, -2000), shifted(kWallY2, -3000), 0.6);
+    const LinePairFitResult grid = settledPerpendicular(shifted(kWallX1, kEast), shifted(kWallY1, kNorth),
+                                                        shifted(kWallX2, kEast), shifted(kWallY2, kNorth), 0.6);
+    EXPECT_LT(local.sigmaB1, 0.01);
+    EXPECT_GT(grid.sigmaB1, 100.0);
+}
+
+namespace {
+
+// Walls along the axes: set 1 near y = 3 with its first and last point on one y,
+// set 2 near x = 10.
+const List kAxisX1 = {12.0, 15.5, 19.0, 23.0, 27.0};
+const List kAxisY1 = {3.000, 3.004, 2.997, 3.006, 3.000};
+const List kAxisX2 = {10.003, 9.996, 10.002, 9.998};
+const List kAxisY2 = {5.0, 9.0, 13.5, 17.0};
+
+}  // namespace
+
+TEST(PerpendicularFit, WallsAlongTheAxesAreFittedInTurnedAxes)
+{
+    messages::ScopedAssistant scripted;
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+        SCOPED_TRACE(east);
+        const List x1 = shifted(kAxisX1, east), y1 = shifted(kAxisY1, north), x2 = shifted(kAxisX2, east),
+                   y2 = shifted(kAxisY2, north);
+        // Straight from the first and last point, the step has no slope to start from.
+        EXPECT_TRUE(Perpendicular_Fit(x1, y1, x2, y2, (y1[4] - y1[0]) / (x1[4] - x1[0])).isEmpty());
+
+        const TurnedAxes axes{x1[0], y1[0], kHalfRightAngle};
+        const PointLists t1 = Turn_Points(axes, x1, y1), t2 = Turn_Points(axes, x2, y2);
+        EXPECT_NEAR(Turn_Slope(axes, 0.0), -1.0, 1e-15);
+        const LinePairFitResult turned = settledPerpendicular(t1.X, t1.Y, t2.X, t2.Y, Turn_Slope(axes, 0.0));
+        const auto back = Turn_Back_Perpendicular(turned, axes, x1, y1, x2, y2);
+        ASSERT_TRUE(back.hasResult());
+
+        // Independently: the fixed point in the turned axes by bisection, its line 1
+        // turned back by its angle and laid through set 1's centroid; line 2 at right
+        // angles through set 2's centroid, as x = a2·y + b2.
+        const double aTurned = perpendicularSlopeByBisection(t1.X, t1.Y, t2.X, t2.Y, -1.2, -0.8);
+        const double slope = std::tan(std::atan(aTurned) + std::numbers::pi / 4);
+        auto mean = [](const List& v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); };
+        EXPECT_NEAR(back->a1, slope, 1e-10);
+        EXPECT_NEAR(back->a2, -slope, 1e-10);
+        EXPECT_NEAR(back->a1 * mean(x1) + back->b1, mean(y1), 1e-6);
+        EXPECT_NEAR(back->a2 * mean(y2) + back->b2, mean(x2), 1e-6);
+        EXPECT_NEAR(back->sigma0Squared, turned.sigma0Squared, 0.0);
+        for (std::size_t i = 0; i < x1.size(); ++i)
+            EXPECT_NEAR(back->distances1[i], std::abs(y1[i] - back->a1 * x1[i] - back->b1) / std::hypot(back->a1, 1.0),
+                        1e-7);
+        for (std::size_t i = 0; i < x2.size(); ++i)
+            EXPECT_NEAR(back->distances2[i], std::abs(x2[i] - back->a2 * y2[i] - back->b2) / std::hypot(back->a2, 1.0),
+                        1e-7);
+
+        // Standard errors: those of the turned fit (computed independently as above)
+        // carried into the original axes through the turn, numerically differentiated.
+        const Eigen::Vector3d sigmaTurned = perpendicularStandardErrors(t1.X, t1.Y, t2.X, t2.Y, aTurned);
+        auto slopeBack = [](double a) { return (1 + a) / (1 - a); };
+        const double h = 1e-7;
+        const double dSlope = (slopeBack(aTurned + h) - slopeBack(aTurned - h)) / (2 * h);
+        EXPECT_NEAR(back->sigmaA, std::abs(dSlope) * sigmaTurned(0), 1e-5 * back->sigmaA);
+        // The intercepts: the perpendicular error at each centroid, σ0/√n, and the slope.
+        const double s0 = std::sqrt(turned.sigma0Squared);
+        const double perp1 = s0 / std::sqrt(5.0), perp2 = s0 / std::sqrt(4.0);
+        EXPECT_NEAR(back->sigmaB1,
+                    std::hypot(perp1 * std::hypot(1, slope), mean(x1) * back->sigmaA), 1e-6 * back->sigmaB1);
+        EXPECT_NEAR(back->sigmaB2,
+                    std::hypot(perp2 * std::hypot(1, slope), mean(y2) * back->sigmaA), 1e-6 * back->sigmaB2);
+        // The perpendicular error at the centroid is the turned fit's own (its σ of b
+        // with the slope's share taken out).
+        const double xc1 = mean(t1.X);
+        EXPECT_NEAR(std::sqrt(sigmaTurned(1) * sigmaTurned(1) - xc1 * xc1 * sigmaTurned(0) * sigmaTurned(0))
+                        / std::hypot(1.0, aTurned),
+                    perp1, 1e-6 * perp1);
+    }
+    EXPECT_EQ(scripted.requests().size(), 2u) << "the two refused steps from slope 0";
 }

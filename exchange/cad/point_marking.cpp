@@ -66,11 +66,11 @@ bool ACAD_Create_Point_Block()
     }, "", "");
 }
 
-bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode)
+bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode, double Z)
 {
     return reportingFailures(kDrawingFailure, "ACAD_Insert_Point_Block", [&] {
         cad::Drawing& d = drawing();
-        cad::BlockReference& ref = d.modelSpace().insertBlock({Point.X, Point.Y, 0}, kPointBlockName, 1, 1, 1, 0);
+        cad::BlockReference& ref = d.modelSpace().insertBlock({Point.X, Point.Y, Z}, kPointBlockName, 1, 1, 1, 0);
         const auto attributes = ref.getAttributes();
         if (attributes.empty()) {
             ref.erase();

@@ -22,10 +22,10 @@ inline const std::string kPointCodeTag = "DIZORIZEVEDIVAZ";
 // has been reported; callers then stop their series of insertions.
 bool ACAD_Create_Point_Block();
 
-// One reference at (X, Y, 0) on the active layer, the code in its first attribute
+// One reference at (X, Y, Z) on the active layer, the code in its first attribute
 // (" " for an empty code, unless KeepEmptyCode). False after a failure, which has
 // been reported.
-bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode = false);
+bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode = false, double Z = 0);
 
 // The code of a reference: the text of its first attribute ("" for anything else).
 std::string ACAD_Point_Block_Code(const cad::Entity& Reference);

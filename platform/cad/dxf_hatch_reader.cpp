@@ -75,6 +75,7 @@ void HatchReader::startPath(int flags)
     endPath();
     inPath_ = true;
     polyline_ = (flags & 2) != 0;
+    pathExternal_ = (flags & 1) != 0;
     verticesStarted_ = false;
     pathDataDone_ = false;
     spline_ = false;
@@ -229,8 +230,10 @@ void HatchReader::endPath()
         ++splineLoops_;
         return;
     }
-    if (loop_.size() >= 3)
+    if (loop_.size() >= 3) {
         loops_.push_back(std::move(loop_));
+        external_.push_back(pathExternal_);
+    }
     loop_.clear();
 }
 

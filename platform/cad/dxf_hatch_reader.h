@@ -25,8 +25,10 @@ public:
     bool solid() const { return solid_; }
     double patternAngle() const { return angleDegrees_; }  // degrees
     double patternScale() const { return scale_; }
-    // The loops kept, the outer one first.
+    // The loops kept, in file order.
     const std::vector<std::vector<Point3>>& loops() const { return loops_; }
+    // Per kept loop: its path carries the "external" flag (1).
+    const std::vector<bool>& externalFlags() const { return external_; }
     // Loops left out because an edge is a spline.
     int splineLoops() const { return splineLoops_; }
 
@@ -68,6 +70,8 @@ private:
     Edge edge_;
     std::vector<Point3> loop_;
     std::vector<std::vector<Point3>> loops_;
+    bool pathExternal_ = false;
+    std::vector<bool> external_;
     int splineLoops_ = 0;
 };
 

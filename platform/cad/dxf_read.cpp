@@ -22,6 +22,7 @@
 
 #include <cctype>
 #include <charconv>
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <set>
@@ -648,10 +649,16 @@ private:
             if (std::isfinite(h.patternScale()) && h.patternScale() > 0.0)
                 hatch.setPatternScale(h.patternScale());
             hatch.setPatternAngle(h.patternAngle() * kDegToRad);
-            for (const auto& vertices : h.loops()) {
+            // The paths' external flags tell the outer loops from the holes; where they
+            // tell nothing (no loop flagged, or every loop flagged as older writers
+            // did), the first loop is the outer one.
+            const auto& external = h.externalFlags();
+            const auto flagged = std::count(external.begin(), external.end(), true);
+            const bool byFlags = flagged > 0 && flagged < static_cast<std::ptrdiff_t>(external.size());
+            for (std::size_t i = 0; i < h.loops().size(); ++i) {
                 Hatch::Loop loop;
-                loop.outer = hatch.loops().empty();
-                loop.vertices = vertices;
+                loop.outer = byFlags ? bool(external[i]) : i == 0;
+                loop.vertices = h.loops()[i];
                 hatch.appendLoop(std::move(loop));
             }
             return hatch;

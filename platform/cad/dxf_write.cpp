@@ -194,7 +194,10 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     for (const auto& loop : loops) {
         const auto n = loop.vertices.size();
         DL_HatchLoopData loopData(static_cast<int>(n));
-        dxf.writeHatchLoop1(w, loopData);
+        // The boundary path type: external (1) for the outer loop, default (0) for a
+        // hole, so that other programs keep the holes open.
+        w.dxfInt(92, loop.outer ? 1 : 0);
+        w.dxfInt(93, static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i) {
             const Point3& a = loop.vertices[i];
             const Point3& b = loop.vertices[(i + 1) % n];

@@ -4,13 +4,17 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
+#include "grid/tabulon.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
+#include "surveying/city_block_window.h"
 #include "surveying/computation_window.h"
+#include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
+#include "surveying/resection_window.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -18,32 +22,13 @@
 #include <QPlainTextEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
 
 namespace {
 
-class ComputationWindowsOnX11 : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
-        registered << window_names::frmΑΘεμ << window_names::frmΒΘεμ << window_names::frmΓΘεμ;
-    }
-    void TearDown() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
-        ProgramSettings() = saved;
-        ShellFixture::TearDown();
-    }
-
-    ProgramSettingsRecord saved;
-};
+class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
@@ -134,6 +119,137 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
     QTest::mouseClick(window->lblOutPut(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_NEAR(handedY, 227.7940756796688, 1e-9);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
+
+    window->Toolbar1_ButtonClick(QStringLiteral("ok"));
+    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgramSettings().AngleUnit = 2;
+    ProgramSettings().AddPrecision = 1;
+
+    main.m_Menus_Click(20);
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* window = qobject_cast<ResectionWindow*>(subs.front()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmΟπισθοτομία");
+    EXPECT_EQ(subs.front()->windowTitle(), "Οπισθοτομία");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    const char* typed[] = {"100.25,300.5", "400.1,100.2", "-100.3,50.4", "161.5736", "118.638", ""};
+    for (int i = 0; i < 6; ++i)
+        QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    ASSERT_NE(calc, nullptr);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+    EXPECT_EQ(window->txtOutput(0)->toPlainText(), "x= 120.33\ny= 150.47");
+    EXPECT_TRUE(window->txtOutput(0)->isVisible());
+    // The derived third angle in the closure box, brought into view below.
+    EXPECT_EQ(window->txtOutput(1)->toPlainText(), "Γωνία γ :  119.7884");
+    EXPECT_TRUE(window->txtOutput(1)->isVisible());
+    EXPECT_GE(window->height(), window->txtOutput(1)->geometry().bottom());
+    EXPECT_GT(subs.front()->height(), window->height()) << "the sub-window grew with it";
+
+    window->Toolbar1_ButtonClick(QStringLiteral("ok"));
+    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDistances)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    QApplication::setActiveWindow(&main);
+
+    main.Toolbar_ButtonClick(0, 6);  // "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου"
+    main.m_Menus_Click(19);          // "Ε&μπροσθοτομία"
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 2);
+    auto* byDistances = qobject_cast<ForwardIntersectionWindow*>(subs[0]->widget());
+    auto* byAngles = qobject_cast<ForwardIntersectionWindow*>(subs[1]->widget());
+    ASSERT_TRUE(byDistances && byAngles);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(byDistances));
+    EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
+    EXPECT_FALSE(byDistances->txtInput(4)->isVisible());
+    EXPECT_TRUE(byAngles->Button_Value(QStringLiteral("gon")));
+    // Opened while another window is active, the new one takes what is typed next in
+    // its first box, not in its frame.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return byAngles->txtInput(0)->textBox()->hasFocus(); }, 2000));
+
+    // Activated again, it keeps the mode the user has.
+    main.workspace()->setActiveSubWindow(subs[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.workspace()->activeSubWindow() == subs[0]; }, 2000));
+    EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
+}
+
+}  // namespace
+
+namespace {
+
+// Types into a cell of a grid as the user does: the first key opens the cell's editor,
+// Enter commits.
+void typeCell(tabulon* grid, int row, int col, const QString& text)
+{
+    grid->setRow(row);
+    grid->setCol(col);
+    QTest::keyClicks(grid, text.left(1));
+    QLineEdit* editor = grid->findChild<QLineEdit*>(QStringLiteral("txtEdit"));
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClicks(editor, text.mid(1));
+    QTest::keyClick(editor, Qt::Key_Return);
+}
+
+TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
+{
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ProgramSettings().AngleUnit = 2;
+    ProgramSettings().AddPrecision = 1;
+
+    main.m_Menus_Click(39);
+    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    ASSERT_EQ(subs.size(), 1);
+    auto* window = qobject_cast<CityBlockWindow*>(subs.front()->widget());
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->objectName(), "frmΤετράγωνο");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+
+    const QStringList x{"0", "0", "100", "100"}, y{"0", "100", "100", "0"};
+    for (int k = 1; k <= 4; ++k) {
+        typeCell(window->grdΣύμβολα(), k, 1, QStringLiteral("S%1").arg(k));
+        typeCell(window->grdΣύμβολα(), k, 2, QStringLiteral("V%1").arg(k));
+    }
+    for (int k = 1; k <= 4; ++k) {
+        typeCell(window->grdΑξονες(), k, 2, x[k - 1]);
+        typeCell(window->grdΑξονες(), k, 3, y[k - 1]);
+        typeCell(window->grdΠλάτη(), k, 2, QStringLiteral("10"));
+        typeCell(window->grdΠλάτη(), k, 3, k == 1 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+    const QStringList frontages{"30", "59", "90", "90", "90"};
+    for (int r = 1; r <= 5; ++r)
+        typeCell(window->grdΑποστάσεις(), r, 2, frontages[r - 1]);
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    ASSERT_NE(calc, nullptr);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+
+    EXPECT_EQ(window->SSTab()->currentIndex(), 1);
+    EXPECT_TRUE(window->grdPoints()->isVisible());
+    EXPECT_TRUE(window->txtOutput(1)->isVisible());
+    ASSERT_EQ(window->grdPoints()->Rows(), 5);
+    EXPECT_EQ(window->grdPoints()->TextMatrix(5, 3), "35.3");
+    EXPECT_TRUE(window->SSTab()->isTabEnabled(2));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());

@@ -4,6 +4,7 @@
 // registered under every name the main window opens.
 
 #include "core/messages.h"
+#include "core/program_settings.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
@@ -13,6 +14,7 @@
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
+#include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
@@ -172,6 +174,30 @@ protected:
     platform_api::UrlOpener previousOpener;
     platform_api::ProgramStarter previousStarter;
     bool quitOnLastWindowClosed = true;
+};
+
+// The program's windows in the real main window on an X server: ctest runs such
+// suites under xvfb-run with the xcb platform, and elsewhere they are skipped. Every
+// window is registered; the settings are restored afterwards.
+class ProgramWindowsOnX11 : public ShellFixture {
+protected:
+    void SetUp() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
+        ShellFixture::SetUp();
+        saved = ProgramSettings();
+        program_windows::Register_Program_Windows();
+    }
+    void TearDown() override
+    {
+        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+            return;
+        ProgramSettings() = saved;
+        ShellFixture::TearDown();
+    }
+
+    ProgramSettingsRecord saved;
 };
 
 // Chooses the item with that number in the next pop-up menu, or closes the menu

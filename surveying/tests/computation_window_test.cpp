@@ -15,6 +15,8 @@
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
 #include "shell/helpers/grid_helpers.h"
+
+#include "grid_window_test_support.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>
@@ -69,18 +71,6 @@ public:
 protected:
     void Calculate() override { read.push_back(grid->TextMatrix(1, 2)); }
 };
-
-// The centre of a data cell on the grid's surface (no row header, 1-pixel lines).
-QPoint cellCentre(const tabulon& grid, int row, int col)
-{
-    int x = 1;
-    for (int c = 1; c < col; ++c)
-        x += grid.ColWidth(c) + 1;
-    int y = 1 + grid.RowHeight(0) + 1;
-    for (int r = 1; r < row; ++r)
-        y += grid.RowHeight(r) + 1;
-    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
-}
 
 class Frame : public ::testing::Test {
 protected:
@@ -177,8 +167,11 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         area.resize(1200, 900);
         area.show();
         auto* shown = new PointGridWindow(sizable);
+        // A sizable window opens at its designed size, not at its smallest.
+        shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
+        EXPECT_EQ(shown->size(), QSize(twips::toPixels(4800), twips::toPixels(4200))) << sizable;
         EXPECT_EQ(shown->objectName(), "frmΔοκιμή");
         EXPECT_EQ(sub->windowTitle(), "Δοκιμή");
         EXPECT_FALSE(sub->windowFlags() & Qt::WindowMinimizeButtonHint) << sizable;
@@ -260,37 +253,12 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 }
 
 // The report-sheet sequences around a window's blocks, on the embedded workbook.
-class FrameReports : public ExcelTest {
+class FrameReports : public ReportSheetTest {
 protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
-        hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
-        hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
-        hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };
-    }
-    void TearDown() override
-    {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
-        if (app().visibleWindow())
-            app().visibleWindow()->hide();
-        ExcelTest::TearDown();
-    }
-    void answerNextSheetDialog()
-    {
-        QTimer::singleShot(0, &window, [] {
-            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(QApplication::activeModalWidget()))
-                save->cmdOk()->click();
-            else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(QApplication::activeModalWidget()))
-                load->cmdOk()->click();
-        });
-    }
+    void answerNextSheetDialog() { ReportSheetTest::answerNextSheetDialog(&window); }
 
     ScopedSettings settings;
     PointGridWindow window;
-    std::vector<std::string> mainWindow;
 };
 
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)

@@ -7,6 +7,7 @@
 #include "core/point_sources.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
+#include "grid/tabulon.h"
 #include "shell/helpers/result_offer.h"
 #include "surveying/caption_label.h"
 #include "surveying/computation_window.h"
@@ -109,6 +110,19 @@ inline void press(const ComputationWindow& window, const QString& key)
 inline void clickOn(QWidget* caption, Qt::MouseButton button = Qt::LeftButton)
 {
     QTest::mouseClick(caption, button, {}, QPoint(2, 2));
+}
+
+// The centre of a visible data cell on the grid's surface (no row header, 1-pixel
+// lines), where a user clicks it.
+inline QPoint cellCentre(const tabulon& grid, int row, int col)
+{
+    int x = 1;
+    for (int c = 1; c < col; ++c)
+        x += grid.ColWidth(c) + 1;
+    int y = 1 + grid.RowHeight(0) + 1;
+    for (int r = 1; r < row; ++r)
+        y += grid.RowHeight(r) + 1;
+    return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
 }
 
 // What a click on the caption hands over, in the shape of the menu expected, with

@@ -247,6 +247,71 @@ TEST(DxfFile, TextRotationsAreDegreesInTheFile)
     EXPECT_NEAR(static_cast<const TextEntity&>(*loaded.modelSpace().item(0)).rotation(), M_PI / 6, 1e-12);
 }
 
+// A hatch with a hole: the outer path is flagged external and the hole not, so that
+// other programs keep the hole; reading takes the flags, and a file whose every path is
+// flagged (older writers) or none is still read with its first loop as the outer one.
+TEST(DxfFile, HatchLoopsKeepTheirOuterAndInnerFlags)
+{
+    Drawing d;
+    auto& m = d.modelSpace();
+    auto& hatch = m.addHatch(0, "ANSI31", false);
+    hatch.appendOuterLoop({&m.addLine({0, 0, 0}, {10, 0, 0}), &m.addLine({10, 0, 0}, {10, 10, 0}),
+                           &m.addLine({10, 10, 0}, {0, 10, 0}), &m.addLine({0, 10, 0}, {0, 0, 0})});
+    hatch.appendInnerLoop({&m.addLine({2, 2, 0}, {8, 2, 0}), &m.addLine({8, 2, 0}, {8, 8, 0}),
+                           &m.addLine({8, 8, 0}, {2, 8, 0}), &m.addLine({2, 8, 0}, {2, 2, 0})});
+    const std::string text = dxf::toDxfText(d);
+    const auto first = text.find("\n 92\n");
+    ASSERT_NE(first, std::string::npos) << text;
+    EXPECT_EQ(std::stoi(text.substr(first + 5)), 1);
+    const auto second = text.find("\n 92\n", first + 1);
+    ASSERT_NE(second, std::string::npos);
+    EXPECT_EQ(std::stoi(text.substr(second + 5)), 0);
+
+    Drawing loaded;
+    dxf::LoadReport report;
+    ASSERT_TRUE(saveAndLoad(d, loaded, report)) << report.error;
+    const Hatch* back = nullptr;
+    loaded.modelSpace().forEach([&](const Entity& e) {
+        if (e.kind() == EntityKind::Hatch)
+            back = static_cast<const Hatch*>(&e);
+    });
+    ASSERT_NE(back, nullptr);
+    ASSERT_EQ(back->loops().size(), 2u);
+    EXPECT_TRUE(back->loops()[0].outer);
+    EXPECT_FALSE(back->loops()[1].outer);
+    EXPECT_DOUBLE_EQ(back->loops()[1].vertices[0].x, 2);
+
+    // The hole written first, flagged as such: the flags decide, not the order.
+    std::string holeFirst = text;
+    holeFirst.replace(first + 5, 1, "0");
+    holeFirst.replace(second + 5, 1, "1");
+    Drawing reordered;
+    ASSERT_TRUE(loadText(holeFirst, reordered, report)) << report.error;
+    const Hatch* flipped = nullptr;
+    reordered.modelSpace().forEach([&](const Entity& e) {
+        if (e.kind() == EntityKind::Hatch)
+            flipped = static_cast<const Hatch*>(&e);
+    });
+    ASSERT_NE(flipped, nullptr);
+    ASSERT_EQ(flipped->loops().size(), 2u);
+    EXPECT_FALSE(flipped->loops()[0].outer);
+    EXPECT_TRUE(flipped->loops()[1].outer);
+
+    // Every path flagged external, as older files have it: the first is the outer one.
+    std::string allExternal = text;
+    allExternal.replace(second + 5, 1, "1");
+    Drawing older;
+    ASSERT_TRUE(loadText(allExternal, older, report)) << report.error;
+    older.modelSpace().forEach([&](const Entity& e) {
+        if (e.kind() != EntityKind::Hatch)
+            return;
+        const auto& h = static_cast<const Hatch&>(e);
+        ASSERT_EQ(h.loops().size(), 2u);
+        EXPECT_TRUE(h.loops()[0].outer);
+        EXPECT_FALSE(h.loops()[1].outer);
+    });
+}
+
 // The header declares the Greek code page: Greek is written in its bytes, so that
 // strict readers take the names; only what the code page lacks becomes an escape.
 TEST(DxfFile, GreekIsWrittenInTheCodePageTheHeaderDeclares)

@@ -1,0 +1,123 @@
+#pragma once
+// The CAD tools window: a small floating window that stays above the drawing while
+// the main window steps aside. It holds the drawing connection (ACAD_Held) while it
+// is open, shows an icon in the notification area whose menu brings the main window
+// back or ends the program, draws lines, points and circles from values typed into
+// its input row (handed to the main window's result-menu handlers) and identifies a
+// line or point of the drawing.
+//
+//     auto* tools = new CadToolsWindow(mainWindow);   // the shell's factory
+//     tools->show();                                  // activation attaches
+//     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
+
+#include "exchange/cad/tools/entity_identification.h"
+#include "exchange/cad/tools/progress_window.h"
+
+#include <QPointer>
+#include <QWidget>
+
+#include <cstdint>
+
+class KTrayIcon;
+class MorvexBox;
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+
+class CadToolsWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The main window is hidden while this window is open and shown again when it
+    // closes; this window is a top-level window of its own, not its child, so that
+    // hiding the main window leaves it on screen.
+    explicit CadToolsWindow(QWidget* mainWindow = nullptr);
+    ~CadToolsWindow() override;
+
+    // The input modes.
+    enum Mode : std::int16_t { NoMode = 0, LineMode = 1, PointMode = 2, CircleMode = 3 };
+
+    // Attaches to the drawing, hides the main window and shows the tray icon; does
+    // nothing while the window is already activated.
+    void Form_Activate();
+    bool Activated() const { return activated_; }
+    Mode InputMode() const { return mode_; }
+
+    // The toolbar's commands by key ("line", "point", "circle", "id", "fromExcel",
+    // "toExcel", "grid", "building", "help", "ok"); other keys do nothing.
+    void Toolbar1_ButtonClick(const QString& key);
+    // Shows (Hide false) or hides the input row and sets the window's height.
+    void Εμφάνιση_Πεδίων(bool Hide);
+    // The line-format switch: "Σ" → "ax" → "ay" → "Σ"; any other caption stays.
+    void cmdLineFormat_Click();
+    // Draws what the row holds, by the mode.
+    void cmdOk_Click();
+    // The tray menu's items: 0 topmost on/off, 1 back to the main window, 3 end.
+    void mnuTrayMenuItem_Click(int Index);
+    // The identification command: one selected line or point into the input row.
+    void Στοιχεία_Οντότητας();
+    // The coordinate grid of the scale (Style 1 squares, other crosses) between two
+    // corners the user picks, rounded to the grid step.
+    void Σχεδίαση_Κανάβου(std::int16_t Scale, std::int16_t Style);
+    // Every point row of the active sheet marked in the drawing / the marked points
+    // of the drawing written into the active sheet before the active row.
+    void Σημεία_Excel_To_AutoCAD();
+    void Σημεία_AutoCAD_To_Excel();
+    // The wall band of a building whose corners the user picks, hatched.
+    void Κτίριο_Διαγράμμιση();
+    // The progress window of the latest transfer while it is open.
+    ProgressWindow* frmGradient() const { return gradient_; }
+
+    KTrayIcon* trayIcon() const { return KTrayIcon1_; }
+    QMenu* trayMenu() const { return mnuTrayMenu_; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolbar();
+    void buildInputRow();
+    void buildTrayMenu();
+    void setHeightInTwips(int twips);
+    void setOnTop(bool onTop);
+    void restoreDrawing();
+    void raiseAfterCommand();
+    void startLineMode();
+    void startPointMode();
+    void startCircleMode();
+    void showPointRow(int heightTwips);
+    void showLineRow(const LineRecord& line);
+    void Form_Unload();
+    bool drawLine();
+    bool markPoint();
+    bool drawCircle();
+    void showHelp();
+    void runGridCommand();
+    bool keptOnTop() const;
+    ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
+    void dragWindow();
+
+    QPointer<QWidget> mainWindow_;
+    Mode mode_ = NoMode;
+    bool activated_ = false;
+    bool unloaded_ = false;
+    bool activating_ = false;
+
+    QToolBar* Toolbar1_ = nullptr;
+    KTrayIcon* KTrayIcon1_ = nullptr;
+    QLabel* lblCommandLine_ = nullptr;
+    QLabel* Label1_ = nullptr;
+    QLabel* Label2_ = nullptr;
+    QLabel* Label3_ = nullptr;
+    MorvexBox* Morvex1_ = nullptr;
+    MorvexBox* Morvex2_ = nullptr;
+    QPushButton* cmdLineFormat_ = nullptr;
+    QPushButton* cmdOk_ = nullptr;
+    QMenu* mnuTrayMenu_ = nullptr;
+    QPointer<ProgressWindow> gradient_;
+};

@@ -1,0 +1,43 @@
+#pragma once
+// frmΕμβαδά, polygon areas: the area of a polygon from its vertices typed in one
+// grid, as rectangular coordinates (X, Y) or as polar coordinates from one station
+// (distance S, direction θ). The grid offers the main window's grid menu, and the
+// data and the area are kept in a report sheet of the kind "Εμβαδό".
+
+#include "surveying/computation_window.h"
+
+#include <cstdint>
+
+class PolygonAreasWindow : public ComputationWindow {
+    Q_OBJECT
+public:
+    explicit PolygonAreasWindow(QWidget* parent = nullptr);
+
+    enum CoordinateKind : std::int16_t { Rectangular = 1, Polar = 2 };
+    // The coordinates the grid holds (Είδος_Συντεταγμένων).
+    std::int16_t Είδος_Συντεταγμένων() const { return kind_; }
+    // 0 while no area is shown, else the kind it was computed from.
+    std::int16_t Υπολογισμένο_Εμβαδό() const { return computedFrom_; }
+    std::int16_t Δεκαδικά_Εμβαδού() const { return areaDecimals_; }
+
+    tabulon* Grid() const { return grid_; }
+
+protected:
+    void Calculate() override;
+    void Erase() override;
+    bool Toolbar_Key(const QString& key) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void Set_Kind(CoordinateKind kind);
+    void Save();
+    void Load();
+    void Lay_Out();
+
+    tabulon* grid_ = nullptr;
+    QWidget* frame1_ = nullptr;
+    QLabel* lblLine_ = nullptr;
+    std::int16_t kind_ = Rectangular;
+    std::int16_t computedFrom_ = 0;
+    std::int16_t areaDecimals_ = 0;
+};

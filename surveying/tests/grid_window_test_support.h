@@ -1,0 +1,60 @@
+#pragma once
+// What the tests of the grid windows share: where a cell lies on the grid (cellCentre,
+// from window_test_support.h), and the report-sheet sequences on the embedded workbook
+// with the main window's hiding and showing recorded and the sheet dialogs answered as
+// the user does.
+
+#include "core/mailbox.h"
+#include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/load_from_excel_dialog.h"
+#include "exchange/spreadsheet/save_to_excel_dialog.h"
+#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "grid/tabulon.h"
+#include "window_test_support.h"  // cellCentre
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QPoint>
+#include <QPushButton>
+#include <QTimer>
+#include <string>
+#include <vector>
+
+// A fresh workbook, empty mailbox values, and the main window's hide, show and
+// return window recorded in mainWindow.
+class ReportSheetTest : public ExcelTest {
+protected:
+    void SetUp() override
+    {
+        ExcelTest::SetUp();
+        Mailbox() = SheetMailbox{};
+        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+        hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
+        hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
+        hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };
+    }
+    void TearDown() override
+    {
+        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
+        if (app().visibleWindow())
+            app().visibleWindow()->hide();
+        ExcelTest::TearDown();
+    }
+
+    // Answers the next save or load dialog with Ok (or Cancel), the save dialog with
+    // the description typed first; context ends the wait when it goes.
+    static void answerNextSheetDialog(QObject* context, bool ok = true, const QString& description = {})
+    {
+        QTimer::singleShot(0, context, [ok, description] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* save = dynamic_cast<ΕντολέςEXCEL::frmSaveToExcel*>(modal)) {
+                save->txtDescription()->setText(description);
+                (ok ? save->cmdOk() : save->cmdCancel())->click();
+            } else if (auto* load = dynamic_cast<ΕντολέςEXCEL::frmLoadFromExcel*>(modal)) {
+                (ok ? load->cmdOk() : load->cmdCancel())->click();
+            }
+        });
+    }
+
+    std::vector<std::string> mainWindow;
+};
