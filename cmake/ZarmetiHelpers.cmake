@@ -1,13 +1,35 @@
+# Where an installed program keeps its parts (cmake --install): the programs in one
+# folder of their own, since the main program finds its companions beside it, with
+# a link to the main program in bin/; the shared libraries in a folder of their
+# own; the help pages and sounds under share/. The desktop entry and the icon go
+# where the desktop's menu looks for them (resources/CMakeLists.txt).
+set(ZARMETI_PROGRAM_DIR ${CMAKE_INSTALL_LIBEXECDIR}/zarmeti)
+set(ZARMETI_LIBRARY_DIR ${CMAKE_INSTALL_LIBDIR}/zarmeti)
+set(ZARMETI_DATA_DIR ${CMAKE_INSTALL_DATADIR}/zarmeti)
+file(RELATIVE_PATH ZARMETI_LIBRARIES_FROM_PROGRAMS
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zarmeti ${CMAKE_INSTALL_FULL_LIBDIR}/zarmeti)
+file(RELATIVE_PATH ZARMETI_DATA_FROM_PROGRAMS
+  ${CMAKE_INSTALL_FULL_LIBEXECDIR}/zarmeti ${CMAKE_INSTALL_FULL_DATADIR}/zarmeti)
+
+# zarmeti_install_program(<target>)
+# Installs a program into the programs' folder, where it finds the shared libraries.
+function(zarmeti_install_program TARGET)
+  set_target_properties(${TARGET} PROPERTIES INSTALL_RPATH "$ORIGIN/${ZARMETI_LIBRARIES_FROM_PROGRAMS}")
+  install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
+endfunction()
+
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
-# WIDGETS links the Qt test main (a QApplication on the offscreen platform);
-# otherwise GoogleTest's own main is used.
+# WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
+# testing/test_scope.h); otherwise GoogleTest's own main is used. Every test program
+# links zarmeti_test_support (testing/scoped_value.h, testing/greek_locale.h).
 function(zarmeti_add_tests)
   cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
   else()
@@ -16,7 +38,9 @@ function(zarmeti_add_tests)
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
-    PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
+    # One value each: a list would lose its ";" on the way to the discovered tests.
+    PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8
+               TIMEOUT 300)
 endfunction()
 
 # zarmeti_add_benchmark(NAME <exe> SOURCES <files...> LIBS <targets...>)
@@ -30,12 +54,30 @@ function(zarmeti_add_benchmark)
   target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
 endfunction()
 
+# zarmeti_shared_library(<target>)
+# Symbols are hidden by default (CMAKE_CXX_VISIBILITY_PRESET): a shared library
+# exports what its headers mark with <TARGET>_EXPORT, defined in the generated
+# header "<target>_export.h" (upper and lower case of the target's name, e.g.
+# TABULON_EXPORT from "tabulon_export.h"). Its file carries the program's version,
+# and it is installed with the program.
+include(GenerateExportHeader)
+function(zarmeti_shared_library TARGET)
+  string(TOLOWER ${TARGET} lower)
+  set(dir ${CMAKE_BINARY_DIR}/exports)
+  generate_export_header(${TARGET} EXPORT_FILE_NAME ${dir}/${lower}_export.h)
+  target_include_directories(${TARGET} PUBLIC ${dir})
+  set_target_properties(${TARGET} PROPERTIES
+    VERSION ${PROJECT_VERSION} SOVERSION ${PROJECT_VERSION_MAJOR} INSTALL_RPATH "$ORIGIN")
+  install(TARGETS ${TARGET} LIBRARY DESTINATION ${ZARMETI_LIBRARY_DIR} NAMELINK_SKIP)
+endfunction()
+
 # zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])
 # One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
 # for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
 # benchmarks/*.cpp as <name>_bench. Sources are globbed so that a new file needs no
 # change here. A folder without sources yet gives an interface library, so that
-# targets that link it still build.
+# targets that link it still build. A shared library gets the program's version
+# and an export header (zarmeti_shared_library).
 function(zarmeti_folder_library NAME TYPE)
   cmake_parse_arguments(L "WIDGET_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
@@ -47,6 +89,9 @@ function(zarmeti_folder_library NAME TYPE)
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
+    if(TYPE STREQUAL "SHARED")
+      zarmeti_shared_library(${NAME})
+    endif()
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${CMAKE_SOURCE_DIR})
@@ -62,18 +107,4 @@ function(zarmeti_folder_library NAME TYPE)
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
   zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
-endfunction()
-
-# zarmeti_control_common(<target>)
-# Compiles the sources the controls share (controls/common: property bag, number
-# reader, property pages) into a control library, since a control links no other
-# deliverable. Does nothing for a library that has no sources yet.
-function(zarmeti_control_common TARGET)
-  get_target_property(type ${TARGET} TYPE)
-  if(type STREQUAL "INTERFACE_LIBRARY")
-    return()
-  endif()
-  file(GLOB common CONFIGURE_DEPENDS
-    ${CMAKE_SOURCE_DIR}/controls/common/*.cpp ${CMAKE_SOURCE_DIR}/controls/common/*.h)
-  target_sources(${TARGET} PRIVATE ${common})
 endfunction()

@@ -8,7 +8,7 @@
 #include <utility>
 #include <variant>
 
-// The equations of a fit have no solution (the original's two-element false array).
+// The equations of a fit have no solution: an expected answer, not an error.
 struct FitFailure {
     friend bool operator==(FitFailure, FitFailure) { return true; }
 };

@@ -1,5 +1,6 @@
 #include "fits/line_pair_window.h"
 
+#include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
 #include "core/gridcommands/grid_commands.h"
 #include "core/lines.h"
@@ -8,7 +9,6 @@
 #include "exchange/spreadsheet/excel_grid.h"
 #include "grid/tabulon.h"
 #include "shell/helpers/control_helpers.h"
-#include "shell/twips.h"
 #include "surveying/caption_label.h"
 
 #include <QFrame>

@@ -3,6 +3,8 @@
 // included. It only holds records, grows and shrinks by rows and columns and moves
 // rows up on Remove; drawing, selection and editing live in the grid.
 
+#include "tabulon_export.h"
+
 #include <QString>
 #include <cstdint>
 #include <vector>
@@ -24,7 +26,7 @@ struct CellRecord {
 
 // Every accessor takes (column, row), the opposite of the grid's TextMatrix.
 // An index outside the store throws tabulon_error (subscript out of range).
-class clsCellArray {
+class TABULON_EXPORT clsCellArray {
 public:
     clsCellArray();
 

@@ -19,6 +19,8 @@
 //     connect(grid, &tabulon::AfterEdit, this, [this](qint16& Row, qint16& Col, QString& NewValue) { … });
 // Row and column numbers reach the events as 16-bit values.
 
+#include "tabulon_export.h"
+
 #include "grid/cell_array.h"
 #include "grid/tabulon_error.h"
 
@@ -45,7 +47,7 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 
-class tabulon : public QAbstractScrollArea {
+class TABULON_EXPORT tabulon : public QAbstractScrollArea {
     Q_OBJECT
 
     Q_PROPERTY(int Rows READ Rows WRITE setRows)

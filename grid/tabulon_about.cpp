@@ -1,7 +1,9 @@
-// The about box of the grid control. Places and sizes are given in twips, 15 to a
-// pixel, as the window was designed.
+// The about box of the grid control. Places and sizes are given in twips, as the
+// window was designed.
 
 #include "grid/tabulon_about.h"
+
+#include "controls/common/twips.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -12,11 +14,9 @@
 
 namespace {
 
-constexpr int TwipsPerPixel = 15;
-
-QRect twips(int left, int top, int width, int height)
+QRect inTwips(int left, int top, int width, int height)
 {
-    return QRect(left / TwipsPerPixel, top / TwipsPerPixel, width / TwipsPerPixel, height / TwipsPerPixel);
+    return QRect(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height));
 }
 
 QFont arial(double points, bool bold = false, bool italic = false)
@@ -46,10 +46,10 @@ QLabel* label(QDialog* box, const char* name, const QString& text, const QRect& 
 void separator(QDialog* box)
 {
     auto* grey = new QFrame(box);
-    grey->setGeometry(225 / TwipsPerPixel, 2430 / TwipsPerPixel, (5450 - 225) / TwipsPerPixel, 1);
+    grey->setGeometry(twips::toPixels(225), twips::toPixels(2430), twips::toPixels(5450 - 225), 1);
     grey->setStyleSheet(QStringLiteral("background-color: #808080;"));
     auto* white = new QFrame(box);
-    white->setGeometry(240 / TwipsPerPixel, 2445 / TwipsPerPixel, (5450 - 240) / TwipsPerPixel, 2);
+    white->setGeometry(twips::toPixels(240), twips::toPixels(2445), twips::toPixels(5450 - 240), 2);
     white->setStyleSheet(QStringLiteral("background-color: #FFFFFF;"));
 }
 
@@ -82,32 +82,32 @@ std::unique_ptr<QDialog> Make_About_Box(QWidget* parent)
                                                      | Qt::WindowCloseButtonHint);
     box->setObjectName(QStringLiteral("frmAbout"));
     box->setWindowTitle(QStringLiteral("About ") + Component_Title());
-    box->setFixedSize(5655 / TwipsPerPixel, 3690 / TwipsPerPixel);
+    box->setFixedSize(twips::toPixels(5655), twips::toPixels(3690));
 
     auto* picture = new QLabel(box.get());
     picture->setObjectName(QStringLiteral("picIcon"));
-    picture->setGeometry(twips(180, 180, 690, 690));
+    picture->setGeometry(inTwips(180, 180, 690, 690));
     picture->setScaledContents(true);
     picture->setPixmap(box->style()->standardIcon(QStyle::SP_FileDialogDetailedView).pixmap(46, 46));
 
-    label(box.get(), "lblTitle", Component_Title(), twips(1050, 240, 3885, 420), arial(14.25, true, true),
+    label(box.get(), "lblTitle", Component_Title(), inTwips(1050, 240, 3885, 420), arial(14.25, true, true),
           QColor(0, 0, 255));
-    label(box.get(), "lblVersion", Version_Text(), twips(1050, 645, 3885, 225), arial(8.25));
+    label(box.get(), "lblVersion", Version_Text(), inTwips(1050, 645, 3885, 225), arial(8.25));
     label(box.get(), "lblDescription", QStringLiteral("Grid control for tabular input and results"),
-          twips(1050, 990, 3885, 270), arial(8.25));
-    label(box.get(), "lblLegal", QStringLiteral("Part of the surveying workbench"), twips(1035, 1350, 3885, 270),
+          inTwips(1050, 990, 3885, 270), arial(8.25));
+    label(box.get(), "lblLegal", QStringLiteral("Part of the surveying workbench"), inTwips(1035, 1350, 3885, 270),
           arial(8.25));
     label(box.get(), "lblContact", contactLines(),
-          twips(1035, 1665, 3885, 720), arial(8.25));
+          inTwips(1035, 1665, 3885, 720), arial(8.25));
     separator(box.get());
     label(box.get(), "lblWarning",
           QStringLiteral("Warning: this program is protected by copyright law. Unauthorised reproduction or "
                          "distribution of it, or of any part of it, is prohibited."),
-          twips(255, 2535, 3825, 1050), arial(8.25));
+          inTwips(255, 2535, 3825, 1050), arial(8.25));
 
     auto* ok = new QPushButton(QStringLiteral("OK"), box.get());
     ok->setObjectName(QStringLiteral("cmdOK"));
-    ok->setGeometry(twips(4185, 3240, 1260, 345));
+    ok->setGeometry(inTwips(4185, 3240, 1260, 345));
     ok->setFont(arial(8.25));
     ok->setDefault(true); // Enter presses it; Esc rejects the dialog, which closes it too
     QObject::connect(ok, &QPushButton::clicked, box.get(), &QDialog::accept);

@@ -2,10 +2,12 @@
 // The one kind of failure a grid member reports to its caller: a bad index, a count
 // beyond the grid's limits or a value it cannot take. The grid is left as it was.
 
+#include "tabulon_export.h"
+
 #include <QString>
 #include <stdexcept>
 
-class tabulon_error : public std::runtime_error {
+class TABULON_EXPORT tabulon_error : public std::runtime_error {
 public:
     // Numbers as the control's callers know them.
     enum Code { Overflow = 6, SubscriptOutOfRange = 9, InvalidValue = 380 };

@@ -1,5 +1,6 @@
 #include "networks/traverse_window.h"
 
+#include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
 #include "core/gridcommands/grid_commands.h"
 #include "core/messages.h"
@@ -11,11 +12,10 @@
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
 #include "networks/network_common.h"
+#include "shell/helpers/control_helpers.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/window_names.h"
-#include "shell/twips.h"
 #include "surveying/caption_label.h"
 
 #include <QComboBox>

@@ -16,6 +16,9 @@ packages=(
   python3-pyftpdlib
   # locales: the tests build a Greek locale (decimal comma) from its sources
   locales xvfb xauth fonts-dejavu-core
+  # the test command: a second build with the sanitizers under Clang, and its
+  # reading of ctest's test list; the installed desktop entry's check
+  clang libclang-rt-14-dev jq desktop-file-utils
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,10 +1,10 @@
 #include "shell/about_window.h"
 
+#include "controls/common/twips.h"
 #include "shell/glyph_icons.h"
 #include "shell/helpers/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
-#include "shell/twips.h"
 #include "shell/window_registry.h"
 
 #include <QCoreApplication>

@@ -12,8 +12,8 @@
 #include <QScreen>
 #include <QWindow>
 #include <algorithm>
-#include <cmath>
 
+#include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
@@ -22,7 +22,6 @@
 namespace {
 
 // Design of the box, in twips.
-constexpr double kTwipsPerPixel = 15.0;
 constexpr double kTitleLeft = 225;
 constexpr double kTitleWidth = 2865;
 constexpr double kTextLeft = 405;
@@ -160,16 +159,6 @@ frmAssistantMessage::frmAssistantMessage(QWidget* parent)
         morvexBox1_->textBox()->installEventFilter(this);
 }
 
-int frmAssistantMessage::twipsToPixels(double twips)
-{
-    return static_cast<int>(std::lround(twips / kTwipsPerPixel));
-}
-
-double frmAssistantMessage::pixelsToTwips(int pixels)
-{
-    return pixels * kTwipsPerPixel;
-}
-
 frmAssistantMessage::SoundPlayer frmAssistantMessage::setSoundPlayer(SoundPlayer player)
 {
     std::swap(soundPlayer(), player);
@@ -178,13 +167,13 @@ frmAssistantMessage::SoundPlayer frmAssistantMessage::setSoundPlayer(SoundPlayer
 
 double frmAssistantMessage::labelHeightTwips(QLabel* label) const
 {
-    const int width = label == label_[0] ? twipsToPixels(kTitleWidth) : twipsToPixels(kTextWidth);
-    return pixelsToTwips(std::max(label->heightForWidth(width), 0));
+    const int width = label == label_[0] ? twips::toPixels(kTitleWidth) : twips::toPixels(kTextWidth);
+    return twips::fromPixels(std::max(label->heightForWidth(width), 0));
 }
 
 void frmAssistantMessage::placeTwips(QWidget* widget, double left, double top, double width, double height)
 {
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+    widget->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width), twips::toPixels(height));
 }
 
 void frmAssistantMessage::layOut(const messages::AssistantRequest& request)
@@ -238,10 +227,10 @@ void frmAssistantMessage::layOut(const messages::AssistantRequest& request)
 
     const QScreen* screen = QGuiApplication::primaryScreen();
     const QSize screenSize = screen ? screen->geometry().size() : QSize(1024, 768);
-    const double left = request.X >= 0 ? request.X : (pixelsToTwips(screenSize.width()) - width) / 2;
-    const double top = request.Y >= 0 ? request.Y : (pixelsToTwips(screenSize.height()) - height) / 2;
-    setFixedSize(twipsToPixels(width), twipsToPixels(height));
-    move(twipsToPixels(left), twipsToPixels(top));
+    const double left = request.X >= 0 ? request.X : (twips::fromPixels(screenSize.width()) - width) / 2;
+    const double top = request.Y >= 0 ? request.Y : (twips::fromPixels(screenSize.height()) - height) / 2;
+    setFixedSize(twips::toPixels(width), twips::toPixels(height));
+    move(twips::toPixels(left), twips::toPixels(top));
     twipsGeometry_ = QRectF(left, top, width, height);
 }
 

@@ -8,7 +8,7 @@
 // on first use, hidden after each answer and laid out anew on every call.
 //
 // Sizes are kept in twips, as the callers and the design give them, and turned
-// into pixels at 15 twips a pixel.
+// into pixels by controls/common/twips.h.
 
 #include <QDialog>
 #include <QPoint>
@@ -46,10 +46,6 @@ public:
     // replaced (tests). Returns the previous player.
     using SoundPlayer = std::function<void(int type)>;
     static SoundPlayer setSoundPlayer(SoundPlayer player);
-
-    // Converts between twips and this window's pixels.
-    static int twipsToPixels(double twips);
-    static double pixelsToTwips(int pixels);
 
 protected:
     void showEvent(QShowEvent* event) override;

@@ -1,11 +1,11 @@
 #include "shell/calculator_window.h"
 
+#include "controls/common/twips.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "shell/expression_evaluator.h"
 #include "shell/glyph_icons.h"
 #include "shell/helpers/window_names.h"
-#include "shell/twips.h"
 
 #include <QEvent>
 #include <QFocusEvent>

@@ -38,7 +38,7 @@ QString HelpWindow::pageFile(const QString& page)
     if (relative.isEmpty() || relative == QStringLiteral(".") || relative.startsWith(QLatin1Char('/'))
         || relative == QStringLiteral("..") || relative.startsWith(QStringLiteral("../")))
         return {};
-    return QDir(platform_api::Program_Folder()).filePath(QStringLiteral("help/") + relative);
+    return QDir(platform_api::Data_Folder()).filePath(QStringLiteral("help/") + relative);
 }
 
 void HelpWindow::showPage(const QString& page)
@@ -68,7 +68,7 @@ void HelpWindow::followLink(const QUrl& url)
 {
     const QUrl target = browser_->source().resolved(url);
     if (target.isLocalFile()) {
-        const QString help = QDir(platform_api::Program_Folder()).filePath(QStringLiteral("help"));
+        const QString help = QDir(platform_api::Data_Folder()).filePath(QStringLiteral("help"));
         const QString file = QDir::cleanPath(target.toLocalFile());
         if (file.startsWith(help + QLatin1Char('/')) && QFileInfo(file).isFile()) {
             notFound_ = false;

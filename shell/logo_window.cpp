@@ -1,6 +1,6 @@
 #include "shell/logo_window.h"
 
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 
 #include <QLabel>
 #include <algorithm>

@@ -1,5 +1,6 @@
 #include "shell/main_window.h"
 
+#include "controls/common/twips.h"
 #include "platform/settings/settings_store.h"
 #include "shell/glyph_icons.h"
 #include "shell/helpers/grid_helpers.h"
@@ -10,7 +11,6 @@
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
 #include "shell/shutdown_hooks.h"
-#include "shell/twips.h"
 #include "shell/window_registry.h"
 
 #include <QAction>

@@ -15,6 +15,12 @@
 #include <QWidget>
 #include <QWindow>
 
+// Where an installed program's data folder lies from its programs' folder (set by
+// the build from the install layout).
+#ifndef ZARMETI_DATA_FROM_PROGRAMS
+#define ZARMETI_DATA_FROM_PROGRAMS "../../share/zarmeti"
+#endif
+
 namespace platform_api {
 namespace {
 
@@ -143,6 +149,15 @@ void setProgramFolder(const QString& folder)
     programFolderOverride() = folder;
 }
 
+QString Data_Folder()
+{
+    const QDir program(Program_Folder());
+    const QString installed = QDir::cleanPath(program.filePath(QStringLiteral(ZARMETI_DATA_FROM_PROGRAMS)));
+    if (!program.exists(QStringLiteral("help")) && QFileInfo(installed).isDir())
+        return installed;
+    return program.path();
+}
+
 void Show_Help_Topic(const QString& page)
 {
     HelpWindow::instance()->showPage(page);
@@ -165,7 +180,7 @@ bool Start_Program(const QString& program, const QStringList& arguments)
 
 QString soundFile(int number)
 {
-    return QDir(Program_Folder()).filePath(QStringLiteral("Sounds/Sound_") + QString::number(number));
+    return QDir(Data_Folder()).filePath(QStringLiteral("Sounds/Sound_") + QString::number(number));
 }
 
 void Play_Sound(const QString& fileName, int number)

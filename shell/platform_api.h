@@ -35,10 +35,14 @@ void Set_On_Top(QWidget* window, bool onTop);
 QString Windows_Directory();
 QString Temp_Directory();
 
-// The program's folder: where the help pages, the sounds and the companion programs
-// lie. Tests point it at a folder of their own.
+// The program's folder: where the companion programs lie, and in the build the help
+// pages and the sounds. Tests point it at a folder of their own.
 QString Program_Folder();
 void setProgramFolder(const QString& folder);
+// Where the help pages ("help") and the sounds ("Sounds") lie: the program's folder
+// when it holds them (the build, a test's folder), else the data folder of an
+// installed program (share/zarmeti).
+QString Data_Folder();
 
 // Shows a help page, e.g. "Manual\Home.htm" or "Manual/Home.htm", in the one help
 // window; a page that does not exist shows a notice saying so.

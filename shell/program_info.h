@@ -1,18 +1,17 @@
 #pragma once
 // What the program says about itself: its title, version, the maker's web page and
 // contact address, the names the about box shows and where the update information
-// lies. The addresses and names belong to the deployment and are set when the
-// program is configured (ZARMETI_WEB_PAGE, ZARMETI_CONTACT_MAIL, ZARMETI_UPDATE_FILE,
-// ZARMETI_MAKER_NAME, ZARMETI_INSTITUTION_NAME and _PAGE, ZARMETI_DEPARTMENT_NAME and
-// _PAGE, ZARMETI_DIVISION_NAME).
+// lies. The version is the project's (CMakeLists.txt, through the generated
+// shell/program_version.h). The addresses and names belong to the deployment and are
+// set when the program is configured (ZARMETI_WEB_PAGE, ZARMETI_CONTACT_MAIL,
+// ZARMETI_UPDATE_FILE, ZARMETI_MAKER_NAME, ZARMETI_INSTITUTION_NAME and _PAGE,
+// ZARMETI_DEPARTMENT_NAME and _PAGE, ZARMETI_DIVISION_NAME).
+
+#include "shell/program_version.h"
 
 #include <QString>
 
 namespace program_info {
-
-inline constexpr int kVersionMajor = 1;
-inline constexpr int kVersionMinor = 3;
-inline constexpr int kVersionRevision = 0;
 
 // The main window's caption (two blanks before the parenthesis).
 QString mainWindowTitle();

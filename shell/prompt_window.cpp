@@ -1,8 +1,8 @@
 #include "shell/prompt_window.h"
 
+#include "controls/common/twips.h"
 #include "shell/access_key_text.h"
 #include "shell/platform_api.h"
-#include "shell/twips.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

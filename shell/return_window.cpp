@@ -1,7 +1,7 @@
 #include "shell/return_window.h"
 
+#include "controls/common/twips.h"
 #include "shell/platform_api.h"
-#include "shell/twips.h"
 
 #include <QKeyEvent>
 #include <QPushButton>

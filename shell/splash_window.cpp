@@ -1,10 +1,10 @@
 #include "shell/splash_window.h"
 
+#include "controls/common/twips.h"
 #include "shell/glyph_icons.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
-#include "shell/twips.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

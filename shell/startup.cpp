@@ -58,7 +58,12 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
     frmMain* window = main.get();
     QObject::connect(&app, &QGuiApplication::commitDataRequest, window,
                      [window](QSessionManager&) { window->MDIForm_Unload(); });
-    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] { window->MDIForm_Unload(); });
+    // The event loop has already ended when aboutToQuit comes: an exit asked for then
+    // would stay pending and end the next event loop at once (a later dialog's).
+    QObject::connect(&app, &QCoreApplication::aboutToQuit, window, [window] {
+        window->setQuitOnUnload(false);
+        window->MDIForm_Unload();
+    });
     termination_signals::quitOnTerminationSignals();
     return main;
 }
@@ -69,6 +74,8 @@ int Main(QApplication& app)
     // Qt's own dialogs (files, standard buttons) in the program's language, for the
     // main window, the workbook and the drawing alike.
     qt_translations::Install_Qt_Translations(app);
+    // The desktop matches the windows with the installed menu entry zarmeti.desktop.
+    QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
     installAssistantMessageBox();
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store);

@@ -1,6 +1,6 @@
 #include "surveying/caption_label.h"
 
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 
 #include <QMouseEvent>
 #include <QPointer>

@@ -1,5 +1,6 @@
 #include "surveying/city_block_window.h"
 
+#include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
 #include "core/gridcommands/grid_commands.h"
 #include "core/list_arithmetic.h"
@@ -13,7 +14,6 @@
 #include "shell/helpers/control_helpers.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/window_names.h"
-#include "shell/twips.h"
 #include "surveying/caption_label.h"
 #include "surveying/city_block_solution.h"
 

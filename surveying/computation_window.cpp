@@ -1,5 +1,6 @@
 #include "surveying/computation_window.h"
 
+#include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/list_arithmetic.h"
 #include "core/messages.h"
@@ -13,7 +14,6 @@
 #include "shell/helpers/control_helpers.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/result_offer.h"
-#include "shell/twips.h"
 #include "surveying/caption_label.h"
 #include "surveying/critical_box.h"
 

@@ -6,7 +6,7 @@
 //   - The window itself: a workspace sub-window, fixed in size without minimise and
 //     maximise buttons (WindowSpec::sizable for the windows that the user sizes),
 //     titled by its caption, with the Greek window name as objectName. Positions
-//     and sizes are given in twips and placed as shell/twips.h converts them.
+//     and sizes are given in twips and placed as controls/common/twips.h converts them.
 //   - Toolbar1 and the one command entry Toolbar1_ButtonClick(key): every grid's
 //     open edit is ended first (toolbar buttons take no focus), then "calc" runs
 //     Calculate(), "erase" Erase(), "help" the window's help page, "ok" closes the

@@ -1,5 +1,6 @@
 #include "surveying/polygon_areas_window.h"
 
+#include "controls/common/twips.h"
 #include "core/list_arithmetic.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -11,7 +12,6 @@
 #include "grid/tabulon.h"
 #include "shell/helpers/grid_helpers.h"
 #include "shell/helpers/window_names.h"
-#include "shell/twips.h"
 #include "surveying/caption_label.h"
 
 #include <QFrame>

@@ -14,7 +14,7 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 #include "update/connection.h"
 #include "update/connection_status.h"
 #include "update/ini_reader.h"

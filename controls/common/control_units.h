@@ -2,31 +2,26 @@
 // Units and colour values shared by the small controls.
 //
 // The controls' members keep their lengths in twips (1440 to the inch), the unit
-// in which the program's windows give sizes to them. Qt lays widgets out in
-// device-independent pixels of 96 per inch, so one pixel is 15 twips whatever
-// the screen's scaling.
+// in which the program's windows give sizes to them; controls/common/twips.h
+// turns them into pixels.
 //
 // Colours are 32-bit values 0x00BBGGRR; a value with the high bit set names a
 // system colour by the index in its low byte, which maps onto a palette role.
+
+#include "controls/common/twips.h"
 
 #include <QColor>
 #include <QPalette>
 #include <QWidget>
 #include <QtGlobal>
-#include <cmath>
 
 namespace control_units {
-
-inline constexpr double kTwipsPerPixel = 15.0;
-
-inline int twipsToPixels(double twips) { return static_cast<int>(std::lround(twips / kTwipsPerPixel)); }
-inline double pixelsToTwips(double pixels) { return pixels * kTwipsPerPixel; }
 
 // Places a widget at a position and size given in twips, as the pages give them.
 inline void placeInTwips(QWidget* widget, int left, int top, int width, int height)
 {
-    widget->setGeometry(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width),
-                        twipsToPixels(height));
+    widget->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
+                        twips::toPixels(height));
 }
 
 inline constexpr quint32 kSystemColourFlag = 0x80000000u;

@@ -6,6 +6,8 @@
 // locale, never accepts "inf", "nan", hexadecimal or a "," decimal separator,
 // and writes numbers in fixed notation ("0.00001", never "1e-05").
 
+#include "controlcommon_export.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -20,16 +22,16 @@ struct LeadingNumber {
     double value = 0;
     qsizetype length = 0;
 };
-LeadingNumber readLeading(QStringView text);
+CONTROLCOMMON_EXPORT LeadingNumber readLeading(QStringView text);
 
 // The whole text, leading and trailing blanks aside, as one number: an optional
 // sign, digits with at most one "." (at least one digit), an optional exponent.
 // Anything else, and a value outside the range of a double, gives nothing.
-std::optional<double> readNumber(QStringView text);
+CONTROLCOMMON_EXPORT std::optional<double> readNumber(QStringView text);
 
 // A whole number within [minimum, maximum]; a text with a fraction, an exponent
 // or a value out of range gives nothing.
-std::optional<long long> readWhole(QStringView text, long long minimum, long long maximum);
+CONTROLCOMMON_EXPORT std::optional<long long> readWhole(QStringView text, long long minimum, long long maximum);
 
 // A double that holds a whole number, as a long long within [minimum, maximum];
 // nothing outside that range, also where the range's ends are not exact doubles
@@ -37,10 +39,10 @@ std::optional<long long> readWhole(QStringView text, long long minimum, long lon
 std::optional<long long> wholeWithin(double whole, long long minimum, long long maximum);
 
 // The count of digits typed right after the first "." (trailing zeros count).
-int decimalsTyped(QStringView text);
+CONTROLCOMMON_EXPORT int decimalsTyped(QStringView text);
 
 // Shortest text that reads back to the same double, in fixed notation with "."
 // and without a negative zero.
-QString writeNumber(double value);
+CONTROLCOMMON_EXPORT QString writeNumber(double value);
 
 }  // namespace number_reader

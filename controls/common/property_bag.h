@@ -11,6 +11,8 @@
 // Typed reads convert the stored value to the key's type; a value that cannot be
 // converted gives nothing, and the reader names the key in its error text.
 
+#include "controlcommon_export.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QStringList>
@@ -20,7 +22,7 @@
 #include <utility>
 #include <vector>
 
-class PropertyBag {
+class CONTROLCOMMON_EXPORT PropertyBag {
 public:
     // Stores the value, or removes the key when the value equals the default.
     void write(const QString& name, const QVariant& value, const QVariant& defaultValue);

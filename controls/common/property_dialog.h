@@ -8,6 +8,8 @@
 // none: it converts every field first, and when one does not convert it changes
 // nothing and names that field. The dialog then shows the text and stays open.
 
+#include "controlcommon_export.h"
+
 #include <QDialog>
 #include <QWidget>
 #include <vector>
@@ -18,7 +20,7 @@ class QDialogButtonBox;
 class QLabel;
 class QTabWidget;
 
-class PropertyPage : public QWidget {
+class CONTROLCOMMON_EXPORT PropertyPage : public QWidget {
     Q_OBJECT
 public:
     explicit PropertyPage(QWidget* parent = nullptr);
@@ -54,7 +56,7 @@ private:
     bool changed_ = false;
 };
 
-class PropertyDialog : public QDialog {
+class CONTROLCOMMON_EXPORT PropertyDialog : public QDialog {
     Q_OBJECT
 public:
     // The dialog shows the pages on tabs, in the given order, and takes them over.

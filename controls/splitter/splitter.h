@@ -18,6 +18,8 @@
 // Adopted widgets become children of the splitter: the host may still delete
 // them (the splitter then forgets them); otherwise they end with the splitter.
 
+#include "ksplitter2_export.h"
+
 #include "controls/common/property_bag.h"
 
 #include <QFrame>
@@ -28,7 +30,7 @@
 
 class QLabel;
 
-class Splitter : public QFrame {
+class KSPLITTER2_EXPORT Splitter : public QFrame {
     Q_OBJECT
     Q_PROPERTY(int Splitter_Appearance READ Splitter_Appearance WRITE setSplitter_Appearance)
     Q_PROPERTY(int Orientation READ Orientation WRITE setOrientation)

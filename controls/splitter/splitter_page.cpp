@@ -12,7 +12,6 @@
 
 namespace {
 
-using control_units::twipsToPixels;
 using control_units::placeInTwips;
 
 void addLabel(QWidget* page, const char* name, const QString& text, int left, int top, int width,
@@ -51,7 +50,7 @@ SplitterPage::SplitterPage(QWidget* parent) : PropertyPage(parent)
 {
     setObjectName(QStringLiteral("General"));
     setWindowTitle(QStringLiteral("General"));
-    setFixedSize(twipsToPixels(5925), twipsToPixels(4095));
+    setFixedSize(twips::toPixels(5925), twips::toPixels(4095));
 
     auto* title = new QLabel(QStringLiteral("Splitter - two panes around a draggable bar"), this);
     title->setObjectName(QStringLiteral("Label3"));

@@ -5,6 +5,8 @@
 // back on apply. Every field is converted before anything is written: a field
 // that does not convert leaves the splitter as it was and is named.
 
+#include "ksplitter2_export.h"
+
 #include "controls/common/property_dialog.h"
 
 #include <QList>
@@ -15,7 +17,7 @@ class QCheckBox;
 class QComboBox;
 class QLineEdit;
 
-class SplitterPage : public PropertyPage {
+class KSPLITTER2_EXPORT SplitterPage : public PropertyPage {
     Q_OBJECT
 public:
     explicit SplitterPage(QWidget* parent = nullptr);

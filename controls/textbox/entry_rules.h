@@ -6,6 +6,8 @@
 // pasted or assigned text is not filtered, so the parse also holds the text to
 // the rules of negatives and whole numbers before it calls an entry correct.
 
+#include "morvexbox_export.h"
+
 #include <QString>
 #include <QStringView>
 #include <optional>
@@ -47,14 +49,14 @@ inline constexpr int kEscape = 27;
 
 // Whether the character typed with the caret at 'caret' (the selection start)
 // may enter 'text'. "Any Type" and "Line Equation" refuse nothing.
-bool acceptsCharacter(const QString& text, int caret, int keyAscii, const EntryRules& rules);
+MORVEXBOX_EXPORT bool acceptsCharacter(const QString& text, int caret, int keyAscii, const EntryRules& rules);
 
 // Reads the text into the values of the entry type in 'rules'; an entry type
 // outside 0 to 3 reads nothing.
-void parseText(const QString& text, const EntryRules& rules, ParsedValues& values);
+MORVEXBOX_EXPORT void parseText(const QString& text, const EntryRules& rules, ParsedValues& values);
 
 // Whether the text is a complete, valid entry of the type in 'rules'.
-bool isCorrectEntry(const QString& text, const EntryRules& rules);
+MORVEXBOX_EXPORT bool isCorrectEntry(const QString& text, const EntryRules& rules);
 
 // The right-hand side of a line equation: a sum of at most one term in the
 // variable (an optional coefficient, an optional "*", the variable) and at most
@@ -65,6 +67,6 @@ struct LineSide {
     double b = 0;
     int decimals = 0;
 };
-std::optional<LineSide> readLineSide(QStringView text, QChar variable);
+MORVEXBOX_EXPORT std::optional<LineSide> readLineSide(QStringView text, QChar variable);
 
 }  // namespace morvex_entry

@@ -10,7 +10,6 @@
 
 namespace {
 
-using control_units::twipsToPixels;
 using control_units::placeInTwips;
 
 QLabel* addLabel(const char* name, const QString& text, QWidget* parent, int left, int top,
@@ -28,7 +27,7 @@ MorvexPage::MorvexPage(QWidget* parent) : PropertyPage(parent)
 {
     setObjectName(QStringLiteral("MorvexPage"));
     setWindowTitle(QStringLiteral("MorvexPage"));
-    setFixedSize(twipsToPixels(5955), twipsToPixels(4230));
+    setFixedSize(twips::toPixels(5955), twips::toPixels(4230));
 
     QLabel* title = addLabel("Label3", QStringLiteral("MorvexBox - enhanced text box"), this, 180, 90,
                              5610, 225);

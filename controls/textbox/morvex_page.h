@@ -6,6 +6,8 @@
 // type. Loading shows the values of the last selected box; applying writes the
 // same eight values into every selected box.
 
+#include "morvexbox_export.h"
+
 #include "controls/common/property_dialog.h"
 
 #include <QList>
@@ -16,7 +18,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 
-class MorvexPage : public PropertyPage {
+class MORVEXBOX_EXPORT MorvexPage : public PropertyPage {
     Q_OBJECT
 public:
     explicit MorvexPage(QWidget* parent = nullptr);

@@ -16,7 +16,6 @@
 
 namespace {
 
-using control_units::kTwipsPerPixel;
 using key_codes::shiftMaskOf;
 using key_codes::virtualKeyOf;
 
@@ -477,8 +476,8 @@ bool MorvexBox::performClipboardKey(int keyCode)
 bool MorvexBox::relayMouse(QMouseEvent* event)
 {
     int shift = shiftMaskOf(event->modifiers());
-    float x = static_cast<float>(event->position().x() * kTwipsPerPixel);
-    float y = static_cast<float>(event->position().y() * kTwipsPerPixel);
+    float x = static_cast<float>(event->position().x() * twips::kPerPixel);
+    float y = static_cast<float>(event->position().y() * twips::kPerPixel);
     if (event->type() == QEvent::MouseMove) {
         int button = buttonMaskOf(event->buttons());
         emit MouseMove(button, shift, x, y);

@@ -19,6 +19,8 @@
 // Setting a member notifies propertyChanged with the member's name. The
 // persisted set is written by WriteProperties and read by ReadProperties.
 
+#include "morvexbox_export.h"
+
 #include "controls/common/property_bag.h"
 #include "controls/textbox/entry_rules.h"
 
@@ -26,7 +28,7 @@
 
 class QLineEdit;
 
-class MorvexBox : public QWidget {
+class MORVEXBOX_EXPORT MorvexBox : public QWidget {
     Q_OBJECT
     Q_PROPERTY(int Enter_Type READ Enter_Type WRITE setEnter_Type)
     Q_PROPERTY(bool Select_On_Focus READ Select_On_Focus WRITE setSelect_On_Focus)

@@ -12,6 +12,8 @@
 // (or a small stand-in window where there is none) unless the host or a test
 // installs another one.
 
+#include "ktrayicon_export.h"
+
 #include "controls/common/property_bag.h"
 #include "controls/trayicon/tray_backend.h"
 
@@ -22,7 +24,7 @@
 #include <QPointer>
 #include <memory>
 
-class KTrayIcon : public QObject {
+class KTRAYICON_EXPORT KTrayIcon : public QObject {
     Q_OBJECT
     Q_PROPERTY(int LBtnAction READ LBtnAction WRITE setLBtnAction)
     Q_PROPERTY(int RBtnAction READ RBtnAction WRITE setRBtnAction)

@@ -7,13 +7,15 @@
 // understands (512 move, 513/514/515 left down/up/double click, 516/517/518
 // right down/up/double click).
 
+#include "ktrayicon_export.h"
+
 #include <QIcon>
 #include <QObject>
 #include <QString>
 #include <functional>
 #include <memory>
 
-class TrayIconBackend : public QObject {
+class KTRAYICON_EXPORT TrayIconBackend : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
@@ -32,7 +34,7 @@ signals:
 // The desktop's notification area; where there is none, a small always-on-top
 // window near the bottom-right corner of the screen stands in for it and
 // answers the same clicks.
-class SystemTrayBackend : public TrayIconBackend {
+class KTRAYICON_EXPORT SystemTrayBackend : public TrayIconBackend {
     Q_OBJECT
 public:
     explicit SystemTrayBackend(QObject* parent = nullptr);
@@ -51,7 +53,7 @@ private:
 };
 
 // A backend that shows nothing and records what it was asked, for tests.
-class FakeTrayBackend : public TrayIconBackend {
+class KTRAYICON_EXPORT FakeTrayBackend : public TrayIconBackend {
     Q_OBJECT
 public:
     using TrayIconBackend::TrayIconBackend;

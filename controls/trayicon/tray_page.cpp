@@ -10,7 +10,6 @@
 namespace {
 
 using control_units::placeInTwips;
-using control_units::twipsToPixels;
 
 QFont pageFont()
 {
@@ -33,7 +32,7 @@ TrayIconPage::TrayIconPage(QWidget* parent) : PropertyPage(parent)
 {
     setObjectName(QStringLiteral("PropertyPage1"));
     setWindowTitle(QStringLiteral("PropertyPage1"));
-    setFixedSize(twipsToPixels(5625), twipsToPixels(1800));
+    setFixedSize(twips::toPixels(5625), twips::toPixels(1800));
     addLabel(this, "Label3", QStringLiteral("Tray icon - actions of the mouse buttons"), 135, 135, 5160, 225);
     addLabel(this, "Label1", QStringLiteral("Left mouse button :"), 225, 540, 1500, 240);
     combo1_ = addActionList("Combo1", 1935, 495, 1995, 315);

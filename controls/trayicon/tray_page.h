@@ -4,6 +4,8 @@
 // It sets the action of each mouse button and the menu rule of the first
 // selected icon.
 
+#include "ktrayicon_export.h"
+
 #include "controls/common/property_dialog.h"
 
 #include <QList>
@@ -13,7 +15,7 @@ class KTrayIcon;
 class QCheckBox;
 class QComboBox;
 
-class TrayIconPage : public PropertyPage {
+class KTRAYICON_EXPORT TrayIconPage : public PropertyPage {
     Q_OBJECT
 public:
     explicit TrayIconPage(QWidget* parent = nullptr);

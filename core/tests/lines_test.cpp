@@ -202,8 +202,9 @@ TEST(Lines, TurnedLineKeepsItsFormUnlessItCannotExpressIt)
             EXPECT_LE(std::fabs(r.a), maxSlope) << line.a << " " << line.Kind << " " << θ;
             // The form changes only for a direction within the critical angle of the
             // axis that the source's form cannot follow.
-            if (r.Kind != line.Kind)
+            if (r.Kind != line.Kind) {
                 EXPECT_LE(std::fabs(r.a), 1 / maxSlope + 1e-9) << line.a << " " << line.Kind << " " << θ;
+            }
         }
     }
     SettingsGuard degrees(0, 10);

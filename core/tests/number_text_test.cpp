@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include "testing/greek_locale.h"
+
 #include <clocale>
 #include <cmath>
 #include <cstdint>
@@ -242,12 +244,11 @@ struct CommaPunctuation : std::numpunct<char> {
 
 TEST(NumberText, CommaLocaleInTheEnvironmentChangesNothing)
 {
+    // The C library's locale too, as Qt sets it from a Greek user's environment.
+    ScopedGreekLocale greek;
+    ASSERT_TRUE(greek.active()) << greek.error();
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     const std::locale previous = std::locale::global(std::locale(std::locale::classic(), new CommaPunctuation));
-    // The C library's locale too, where such a locale is installed on this machine.
-    const std::string previousC = std::setlocale(LC_ALL, nullptr);
-    for (const char* name : {"de_DE.UTF-8", "el_GR.UTF-8", "fr_FR.UTF-8", "de_DE.utf8", "el_GR.utf8"})
-        if (std::setlocale(LC_ALL, name))
-            break;
 
     EXPECT_EQ(Number_To_Text(1234.5678, 2), "1234.57");
     EXPECT_EQ(Number_To_Text(-0.25, 3), "-0.25");
@@ -255,6 +256,5 @@ TEST(NumberText, CommaLocaleInTheEnvironmentChangesNothing)
     EXPECT_FALSE(Read_Number("12,5").has_value());
     EXPECT_FALSE(Read_Number("1.234,5").has_value());
 
-    std::setlocale(LC_ALL, previousC.c_str());
     std::locale::global(previous);
 }

@@ -47,6 +47,6 @@ bool Ask_Yes_No(QWidget* parent, const QString& text);
 void Show_Critical(QWidget* parent, const QString& title, const QString& text);
 
 // The program's title, used by the platform message boxes.
-inline const QString kProgramTitle = QStringLiteral("Zarmeti");
+inline const QString kProgramTitle = QStringLiteral("Ζαρμέτη");
 
 }  // namespace ΕντολέςEXCEL

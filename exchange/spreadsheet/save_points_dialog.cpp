@@ -25,7 +25,7 @@ frmSavePoints::frmSavePoints(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("frmSavePoints"));
     setWindowTitle(QStringLiteral("Αποθήκευση Σημείων"));
     setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-    setFixedSize(twips(4440), twips(2364));
+    setFixedSize(twips::toPixels(4440), twips::toPixels(2364));
     useLayoutFont(*this);
 
     auto* frame1 = place(new QGroupBox(QStringLiteral(" Αποθήκευση ... "), this), "Frame1", 60, 0, 4335, 915);

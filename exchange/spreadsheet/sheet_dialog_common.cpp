@@ -18,8 +18,6 @@
 
 namespace ΕντολέςEXCEL {
 
-int twips(int value) { return (value + 7) / 15; }
-
 void setBackground(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -40,7 +38,7 @@ void useLayoutFont(QWidget& widget)
 void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips)
 {
     dialog.setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-    dialog.setFixedSize(twips(widthTwips), twips(heightTwips));
+    dialog.setFixedSize(twips::toPixels(widthTwips), twips::toPixels(heightTwips));
     useLayoutFont(dialog);
     QPalette palette = dialog.palette();
     palette.setColor(QPalette::Window, kDialogYellow);

@@ -2,6 +2,8 @@
 // What the report-sheet save and load dialogs share: their look, their place,
 // dragging them without a title bar, and showing a sheet's description and date.
 
+#include "controls/common/twips.h"
+
 #include <QColor>
 #include <QDialog>
 #include <QObject>
@@ -22,15 +24,13 @@ namespace ΕντολέςEXCEL {
 inline const QColor kDialogYellow{0xFF, 0xFF, 0xC0};  // &H00C0FFFF&
 inline const QColor kDescriptionCyan{0x00, 0xFF, 0xFF};  // &H00FFFF00&
 
-// Twips of the original layout to pixels (15 twips per pixel at 96 dpi).
-int twips(int value);
-
-// Names a control and places it by the original layout's twips.
+// Names a control and places it at a position and size given in twips.
 template <typename W>
 W* place(W* widget, const char* name, int left, int top, int width, int height)
 {
     widget->setObjectName(QString::fromLatin1(name));
-    widget->setGeometry(twips(left), twips(top), twips(width), twips(height));
+    widget->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
+                        twips::toPixels(height));
     return widget;
 }
 

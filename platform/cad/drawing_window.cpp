@@ -212,9 +212,12 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
 {
     if (pick_ || !drawing_)
         return false;  // one pick at a time, and only on an open drawing
-    pick_.emplace();
-    pick_->mode = mode;
-    pick_->accept = std::move(accept);
+    // Built whole and moved in: a default construction in place is refused by
+    // Clang, which judges Pick's default constructor while DrawingWindow is incomplete.
+    Pick pick;
+    pick.mode = mode;
+    pick.accept = std::move(accept);
+    pick_ = std::move(pick);
     showAndRaise();
     prompt(text);
     view_->setProperty("picking", true);

@@ -518,7 +518,6 @@ private:
         TextLike& t = item_;
         if (t.common.take(code, value, number))
             return;
-        const bool reference = own_ == Own::Insert;
         switch (code) {
         case 1: t.text = value; break;
         case 2: t.name = value; break;

@@ -1,6 +1,6 @@
 #include "shell/helpers/control_helpers.h"
 
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -14,8 +14,12 @@
 
 #include <gtest/gtest.h>
 
+#include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
+#include "shell_test_support.h"
+#include "testing/scoped_value.h"
+#include "testing/test_scope.h"
 
 using messages::AssistantResult;
 
@@ -57,7 +61,7 @@ private:
     std::vector<std::function<void()>> steps_;
 };
 
-int px(double twips) { return frmAssistantMessage::twipsToPixels(twips); }
+int px(double twipValue) { return twips::toPixels(twipValue); }
 
 QString shownText(QLabel* label)
 {
@@ -86,8 +90,8 @@ TEST_F(AssistantFixture, EmptyButtonTextGivesOneCentredOk)
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
     const QRectF g = box.twipsGeometry();
     EXPECT_DOUBLE_EQ(g.width(), 4800);
-    EXPECT_DOUBLE_EQ(g.left(), (screen.width() * 15.0 - g.width()) / 2);
-    EXPECT_DOUBLE_EQ(g.top(), (screen.height() * 15.0 - g.height()) / 2);
+    EXPECT_DOUBLE_EQ(g.left(), (twips::fromPixels(screen.width()) - g.width()) / 2);
+    EXPECT_DOUBLE_EQ(g.top(), (twips::fromPixels(screen.height()) - g.height()) / 2);
     EXPECT_EQ(command(0)->x(), px(3240));
 }
 
@@ -186,7 +190,7 @@ TEST_F(AssistantFixture, LayoutFollowsTheContents)
     EXPECT_TRUE(command(2)->isHidden());
     EXPECT_EQ(field()->y(), px(630 + 375 + 30));
     EXPECT_EQ(field()->x(), px(3240));
-    const double labelsNeed = (label(0)->height() + label(1)->height()) * 15.0 + 210;
+    const double labelsNeed = twips::fromPixels(label(0)->height() + label(1)->height()) + 210;
     EXPECT_NEAR(box.twipsGeometry().height(), std::max(1035.0 + 300, labelsNeed) + 200, 15);
 
     // A long text makes the text label and the box taller; the buttons keep their tops.
@@ -208,13 +212,14 @@ TEST_F(AssistantFixture, PlaysTheTypeAsItsSound)
 {
     std::vector<int> played;
     const auto previous = frmAssistantMessage::setSoundPlayer([&](int type) { played.push_back(type); });
+    ScopeExit restorePlayer([&] { frmAssistantMessage::setSoundPlayer(previous); });
     whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
     box.Assistant("", "a|b", 6, "", -1, -1);
-    ProgramSettings().Assistant_Sounds = false;
-    whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
-    box.Assistant("", "a|b", 5, "", -1, -1);
-    ProgramSettings().Assistant_Sounds = true;
-    frmAssistantMessage::setSoundPlayer(previous);
+    {
+        ScopedValue silent(ProgramSettings().Assistant_Sounds, false);
+        whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
+        box.Assistant("", "a|b", 5, "", -1, -1);
+    }
     EXPECT_EQ(played, std::vector<int>{6});
 }
 
@@ -243,9 +248,9 @@ TEST_F(AssistantFixture, DraggingTheLabelMovesTheBox)
 
 TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 {
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     std::vector<std::string> buttonTexts;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
         ASSERT_NE(shown, nullptr);
         auto* no = shown->findChild<QPushButton*>("Command(1)");
@@ -258,7 +263,7 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
     // The one box is reused and only hidden between calls.
     frmAssistantMessage* first = nullptr;
     for (int call = 0; call < 2; ++call) {
-        QTimer::singleShot(0, [&] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&] {
             auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
             ASSERT_NE(shown, nullptr);
             if (!first)
@@ -268,18 +273,16 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
         });
         EXPECT_EQ(messages::Show_Assistant("", "x", 4), AssistantResult(0));
     }
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler({});
 }
 
 TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
 {
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     AssistantResult inner;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
         ASSERT_NE(outer, nullptr);
-        QTimer::singleShot(0, [&, outer] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&, outer] {
             auto* nested = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
             ASSERT_NE(nested, nullptr);
             EXPECT_NE(nested, outer);
@@ -292,6 +295,4 @@ TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
     });
     EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
     EXPECT_EQ(inner, AssistantResult(0));
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler({});
 }

@@ -22,6 +22,7 @@
 #include "shell/splash_window.h"
 #include "shell/startup.h"
 #include "shell_test_support.h"
+#include "testing/test_scope.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -92,9 +93,7 @@ protected:
     void startPastSplash()
     {
         start();
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* splash = qobject_cast<frmSplash*>(w))
-                splash->close();
+        closeSplashWindows();
     }
 
     void TearDown() override
@@ -104,11 +103,6 @@ protected:
             main->close();
         }
         main.reset();
-        // Whatever a test left open goes, so that the next start opens fresh documents.
-        workbook_app::Application::instance().adopt(nullptr);
-        workbook_app::Shut_Down_Workbook();
-        cad::Application::instance().setPickSource(nullptr);
-        cad::End_Drawing_Application();
         ShellFixture::TearDown();
     }
 
@@ -153,9 +147,7 @@ TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
     start();
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers.requests().empty()) << "nothing is asked behind the splash";
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* splash = qobject_cast<frmSplash*>(w))
-            splash->close();
+    closeSplashWindows();
     EXPECT_TRUE(QTest::qWaitFor([&] { return !answers.requests().empty(); }, 5000));
     ASSERT_EQ(answers.requests().size(), 1u);
     EXPECT_EQ(answers.requests()[0].strButtons, "Ανάκτηση|Διαγραφή|Αργότερα");
@@ -281,6 +273,9 @@ struct UnsavedCase {
     std::vector<std::string> discardQuestions;
 };
 
+// The case's name stands for it in test names and messages (and in ctest's list).
+void PrintTo(const UnsavedCase& c, std::ostream* os) { *os << c.name; }
+
 class UnsavedWorkAtExit : public EmbeddedApplicationsTest, public ::testing::WithParamInterface<UnsavedCase> {};
 
 std::vector<std::string> buttonsAsked(const messages::ScopedAssistant& answers)
@@ -397,7 +392,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
         QCoreApplication::exit(99);
     });
     guard.start(10000);
-    QTimer::singleShot(0, [] { std::raise(SIGTERM); });
+    QTimer::singleShot(0, zarmeti_test::scope(), [] { std::raise(SIGTERM); });
     EXPECT_EQ(QCoreApplication::exec(), 0);
     EXPECT_FALSE(timedOut);
     EXPECT_TRUE(nobodyAnswers.requests().empty());
@@ -408,8 +403,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
 {
     startPastSplash();
-    const auto previous = messages::setAssistantHandler({});
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     QWidget* workbookWindow = workbook().window();
     workbookWindow->show();
     QWidget* drawingWindow = &drawing().window();
@@ -422,7 +416,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     // Types into each window and clicks it while the modal window is open, then
     // closes the modal window by the given button.
     auto tryEveryWindowThenPress = [&](const QString& modalName, const QString& button) {
-        QTimer::singleShot(0, [&, modalName, button] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&, modalName, button] {
             QWidget* modal = platform_api::Find_Window(modalName);
             if (!modal) {
                 ADD_FAILURE() << modalName.toStdString() << " is not shown";
@@ -449,19 +443,15 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     EXPECT_EQ(toWorkbook.presses, 4);
     EXPECT_EQ(toDrawing.presses, 4);
     EXPECT_EQ(toMain.presses, 0);
-
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler(previous);
 }
 
 TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
 {
     startPastSplash();
-    const auto previous = messages::setAssistantHandler({});
-    installAssistantMessageBox();
+    ScopedAssistantMessageBox installed;
     workbook().adopt(nullptr);  // the user closed the workbook earlier
     bool workbookStartedMeanwhile = false;
-    QTimer::singleShot(0, [&] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         QWidget* box = platform_api::Find_Window(QStringLiteral("frmAssistantMessage"));
         // File > New with the mouse, through the window system as a user's clicks come.
         if (auto* window = qobject_cast<QMainWindow*>(workbook().visibleWindow())) {
@@ -481,9 +471,6 @@ TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInI
         box->findChild<QPushButton*>(button)->click();
     });
     EXPECT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
-    EXPECT_TRUE(workbookStartedMeanwhile);
-    unloadAssistantMessageBox();
-    messages::setAssistantHandler(previous);
-}
+    EXPECT_TRUE(workbookStartedMeanwhile);}
 
 }  // namespace

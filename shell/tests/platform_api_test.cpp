@@ -1,10 +1,12 @@
 #include "shell/platform_api.h"
 
 #include "shell/help_window.h"
+#include "shell/program_info.h"
 #include "shell_test_support.h"
 
 #include <QDialog>
 #include <QLocale>
+#include <QSoundEffect>
 #include <QTextBrowser>
 
 namespace {
@@ -20,12 +22,31 @@ TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
     EXPECT_EQ(sounds[1], "/tmp/own.wav");
 }
 
+TEST_F(PlatformApiTest, HelpAndSoundsOfAnInstalledProgramComeFromItsDataFolder)
+{
+    // The build keeps them beside the program (the fixture's folder has help/).
+    EXPECT_EQ(platform_api::Data_Folder(), folder.path());
+    // An installed program's folder has none: they lie in share/zarmeti.
+    const QString programs = folder.filePath(QStringLiteral("installed/libexec/zarmeti"));
+    const QString data = QDir::cleanPath(QDir(programs).filePath(QStringLiteral(ZARMETI_DATA_FROM_PROGRAMS)));
+    ASSERT_TRUE(QDir().mkpath(programs));
+    ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/help/Manual")));
+    platform_api::setProgramFolder(programs);
+    EXPECT_EQ(platform_api::Data_Folder(), data);
+    EXPECT_EQ(platform_api::soundFile(7), data + QStringLiteral("/Sounds/Sound_7"));
+    EXPECT_EQ(program_info::registrationProgram(), programs + QStringLiteral("/register"));
+}
+
 TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
 {
-    platform_api::setSoundPlayer({});  // the real player
+    // The real player loads no sound for a missing file and tells the user nothing.
+    platform_api::setSoundPlayer({});
+    messages::ScopedAssistant noMessages;
+    const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
     platform_api::Play_Sound({}, 7);
     platform_api::Play_Sound(folder.filePath("nothing.wav"), 0);
-    SUCCEED();
+    EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore);
+    EXPECT_TRUE(noMessages.requests().empty());
 }
 
 TEST_F(PlatformApiTest, OnlyWebAndMailAddressesAreOpened)

@@ -16,7 +16,7 @@ protected:
     static BandBarLayout currentLayout() { return settings_io::defaultBandBarLayout({100, 8904, 8820, 8820, 8820}); }
 };
 
-TEST(NumberText, StoreFormOfNumbers)
+TEST(SettingsNumberText, StoreFormOfNumbers)
 {
     struct Case { double value; const char* text; };
     const Case cases[] = {
@@ -27,7 +27,7 @@ TEST(NumberText, StoreFormOfNumbers)
         EXPECT_EQ(settings_io::numberText(c.value), QString::fromUtf8(c.text)) << c.value;
 }
 
-TEST(NumberText, LeadingNumberReadsLikeTheStoreForm)
+TEST(SettingsNumberText, LeadingNumberReadsLikeTheStoreForm)
 {
     struct Case { const char* text; std::optional<double> value; };
     const Case cases[] = {

@@ -3,18 +3,22 @@
 // program folder, recorded sounds, addresses and started programs, and windows
 // registered under every name the main window opens.
 
+#include "core/messages.h"
 #include "core/program_settings.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
+#include "shell/assistant_message.h"
 #include "shell/helpers/window_contract.h"
 #include "shell/helpers/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/program_windows.h"
+#include "shell/splash_window.h"
 #include "shell/window_registry.h"
 #include "surveying/computation_window.h"
+#include "testing/test_scope.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,6 +33,23 @@
 #include <gtest/gtest.h>
 #include <memory>
 #include <vector>
+
+// The program's message box as the one handler of messages for the scope; the
+// handler before it comes back at the end.
+class ScopedAssistantMessageBox {
+public:
+    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({})) { installAssistantMessageBox(); }
+    ~ScopedAssistantMessageBox()
+    {
+        unloadAssistantMessageBox();
+        messages::setAssistantHandler(std::move(previous_));
+    }
+    ScopedAssistantMessageBox(const ScopedAssistantMessageBox&) = delete;
+    ScopedAssistantMessageBox& operator=(const ScopedAssistantMessageBox&) = delete;
+
+private:
+    messages::AssistantHandler previous_;
+};
 
 // A computation window stand-in that records what the main window did with it.
 class RecordingWindow : public QWidget, public window_contract::ShellWindow {
@@ -53,6 +74,7 @@ class ShellFixture : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
         ASSERT_TRUE(folder.isValid());
         platform_api::setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
@@ -78,6 +100,9 @@ protected:
 
     void TearDown() override
     {
+        closeSplashWindows();
+        closeEmbeddedApplications();
+        QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         for (const QString& name : registered)
             window_registry::unregister(name);
         // The start registers the program's windows and installs the frame's hooks:
@@ -105,6 +130,24 @@ protected:
         }
     }
 
+    // Closes the splash windows that a start opened, as their timer would.
+    static void closeSplashWindows()
+    {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* splash = qobject_cast<frmSplash*>(w))
+                splash->close();
+    }
+
+    // Whatever a test left open in the workbook and the drawing goes, so that the
+    // next start opens fresh documents.
+    static void closeEmbeddedApplications()
+    {
+        workbook_app::Application::instance().adopt(nullptr);
+        workbook_app::Shut_Down_Workbook();
+        cad::Application::instance().setPickSource(nullptr);
+        cad::End_Drawing_Application();
+    }
+
     // A loaded and shown main window that does not end the program when it closes.
     std::unique_ptr<frmMain> loadedMain()
     {
@@ -130,6 +173,7 @@ protected:
     platform_api::SoundPlayer previousSound;
     platform_api::UrlOpener previousOpener;
     platform_api::ProgramStarter previousStarter;
+    bool quitOnLastWindowClosed = true;
 };
 
 // The program's windows in the real main window on an X server: ctest runs such
@@ -160,7 +204,7 @@ protected:
 // without a choice for 0.
 inline void chooseInNextPopUp(int number)
 {
-    QTimer::singleShot(0, [number] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [number] {
         auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
         if (!menu)
             return;

@@ -3,6 +3,7 @@
 #include "shell/main_window.h"
 #include "shell/splash_window.h"
 #include "shell_test_support.h"
+#include "testing/test_scope.h"
 
 #include <csignal>
 
@@ -23,13 +24,6 @@ protected:
         return QCoreApplication::exec();
     }
 
-    static void closeSplash()
-    {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* splash = qobject_cast<frmSplash*>(w))
-                splash->close();
-    }
-
     bool timedOut = false;
 };
 
@@ -41,7 +35,7 @@ TEST_F(StartupTest, StartShowsTheLoadedMainWindowBehindTheSplash)
     EXPECT_FALSE(main->isEnabled()) << "no input until the splash closes";
     EXPECT_EQ(main->windowTitle(), "Ζαρμέτη  (beta 1)");
     EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
-    closeSplash();
+    closeSplashWindows();
     EXPECT_TRUE(main->isEnabled());
     main->setQuitOnUnload(false);
     main->close();
@@ -53,13 +47,13 @@ TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgr
     bool stillRunning = false;
     QWidget outside;  // stands for a sheet dialog or the return window
     QWidget modeless;  // a modeless window left open at the end
-    QTimer::singleShot(0, [&] {
-        closeSplash();
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+        closeSplashWindows();
         main->hide();
         outside.show();
         outside.close();  // the last visible window
     });
-    QTimer::singleShot(200, [&] {
+    QTimer::singleShot(200, zarmeti_test::scope(), [&] {
         stillRunning = true;
         main->show();
         modeless.show();
@@ -75,8 +69,8 @@ TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgr
 TEST_F(StartupTest, TerminationSignalStillWritesTheSettings)
 {
     auto main = General::Start(*qApp, *store);
-    QTimer::singleShot(0, [] {
-        closeSplash();
+    QTimer::singleShot(0, zarmeti_test::scope(), [] {
+        closeSplashWindows();
         std::raise(SIGTERM);
     });
     EXPECT_EQ(runEventLoop(), 0);

@@ -4,11 +4,11 @@
 
 #include "surveying/city_block_window.h"
 
+#include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tests/open_drawing.h"
 #include "grid/tabulon.h"
-#include "shell/twips.h"
 #include "grid_window_test_support.h"
 #include "window_test_support.h"
 

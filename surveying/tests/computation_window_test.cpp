@@ -4,17 +4,18 @@
 
 #include "surveying/computation_window.h"
 
+#include "controls/common/twips.h"
 #include "core/mailbox.h"
+#include "exchange/cad/acad_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
-#include "exchange/cad/acad_commands.h"
 #include "platform/cad/drawing_application.h"
 #include "shell/helpers/grid_helpers.h"
-#include "shell/twips.h"
+
 #include "grid_window_test_support.h"
 #include "window_test_support.h"
 

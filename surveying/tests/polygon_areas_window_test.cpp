@@ -1,11 +1,11 @@
 #include "surveying/polygon_areas_window.h"
 
+#include "controls/common/twips.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/twips.h"
 #include "grid_window_test_support.h"
+#include "shell/helpers/grid_helpers.h"
 #include "window_test_support.h"
 
 #include <QLineEdit>

@@ -1,5 +1,7 @@
 #include "controls/common/number_reader.h"
 
+#include "testing/greek_locale.h"
+
 #include <gtest/gtest.h>
 
 #include <clocale>
@@ -73,12 +75,13 @@ TEST(NumberReader, DecimalsTypedCountTrailingZeros)
 TEST(NumberReader, WritesFixedNotationWithPointWhateverTheLocale)
 {
     // A "," locale for the C library must not change what is written or read.
-    std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    ScopedGreekLocale greek(LC_NUMERIC);
+    ASSERT_TRUE(greek.active()) << greek.error();
+    ASSERT_STREQ(std::localeconv()->decimal_point, ",");
     EXPECT_EQ(writeNumber(0.00001), QStringLiteral("0.00001"));
     EXPECT_EQ(writeNumber(1234.5), QStringLiteral("1234.5"));
     EXPECT_EQ(writeNumber(-0.0), QStringLiteral("0"));
     EXPECT_EQ(writeNumber(1e20), QStringLiteral("100000000000000000000"));
     EXPECT_EQ(writeNumber(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
     EXPECT_EQ(readNumber(u"0.1").value(), 0.1);
-    std::setlocale(LC_NUMERIC, "C");
 }

@@ -142,7 +142,7 @@ CadToolsWindow::CadToolsWindow(QWidget* mainWindow)
     if (mainWindow)
         setWindowIcon(mainWindow->windowIcon());
 
-    move(control_units::twipsToPixels(kLeftTwips), control_units::twipsToPixels(kTopTwips));
+    move(twips::toPixels(kLeftTwips), twips::toPixels(kTopTwips));
     buildToolbar();
     buildInputRow();
     buildTrayMenu();
@@ -226,9 +226,9 @@ void CadToolsWindow::buildTrayMenu()
     }
 }
 
-void CadToolsWindow::setHeightInTwips(int twips)
+void CadToolsWindow::setHeightInTwips(int heightTwips)
 {
-    setFixedSize(control_units::twipsToPixels(kClientWidthTwips), control_units::twipsToPixels(twips - kFrameTwips));
+    setFixedSize(twips::toPixels(kClientWidthTwips), twips::toPixels(heightTwips - kFrameTwips));
 }
 
 void CadToolsWindow::setOnTop(bool onTop)

@@ -18,7 +18,7 @@ GridOptionsDialog::GridOptionsDialog(QWidget* parent)
 {
     setObjectName(QStringLiteral("frmAutoCAD_Grid_Options"));
     setWindowTitle(QStringLiteral("Σχεδίαση Κανάβου"));
-    setFixedSize(control_units::twipsToPixels(5364), control_units::twipsToPixels(3084));
+    setFixedSize(twips::toPixels(5364), twips::toPixels(3084));
 
     auto* frame = new QGroupBox(QStringLiteral(" Στυλ : "), this);
     frame->setObjectName(QStringLiteral("Frame2"));

@@ -24,7 +24,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
     QPalette palette = this->palette();
     palette.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xC0));
     setPalette(palette);
-    setFixedSize(control_units::twipsToPixels(4632), control_units::twipsToPixels(720));
+    setFixedSize(twips::toPixels(4632), twips::toPixels(720));
 
     label1_ = new QLabel(this);
     label1_->setObjectName(QStringLiteral("Label1"));

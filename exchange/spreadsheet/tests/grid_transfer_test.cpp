@@ -6,6 +6,7 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_points_dialog.h"
 #include "grid/tabulon.h"
+#include "testing/test_scope.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -47,7 +48,7 @@ protected:
     // Answers the next modal frmSavePoints with the given choices.
     static void answerSavePoints(std::function<void(frmSavePoints&)> answer)
     {
-        QTimer::singleShot(0, [answer] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [answer] {
             auto* dialog = dynamic_cast<frmSavePoints*>(QApplication::activeModalWidget());
             ASSERT_NE(dialog, nullptr);
             answer(*dialog);

@@ -7,6 +7,7 @@
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
+#include "testing/test_scope.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -254,7 +255,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
     Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
     Shell_Hooks().showReturnWindow = [&] { mainWindow.push_back("return"); };
 
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [] {
         auto* dialog = dynamic_cast<frmSaveToExcel*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         EXPECT_EQ(dialog->windowModality(), Qt::WindowModal);  // the workbook window stays usable
@@ -268,7 +269,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
     End_Report_Save();
 
     book().activate(0);
-    QTimer::singleShot(0, [] {
+    QTimer::singleShot(0, zarmeti_test::scope(), [] {
         auto* dialog = dynamic_cast<frmLoadFromExcel*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
         dialog->cmdOk()->click();

@@ -3,6 +3,7 @@
 #include "platform/cad/drawing_window.h"
 
 #include "core/messages.h"
+#include "testing/test_scope.h"
 
 #include <QApplication>
 #include <QImage>
@@ -48,7 +49,7 @@ protected:
     // Runs `user` once the pick has started.
     static void whilePicking(std::function<void()> user)
     {
-        QTimer::singleShot(0, [user] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [user] {
             ASSERT_TRUE(window().isPicking());
             user();
         });
@@ -98,7 +99,7 @@ TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
     whilePicking([] {
         QTest::keyClicks(&window().commandLine(), "1,2,3");
         QTest::keyClick(&window().commandLine(), Qt::Key_Return);
-        QTimer::singleShot(0, [] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [] {
             EXPECT_TRUE(window().isPicking());
             QTest::keyClick(&window(), Qt::Key_Escape);
         });

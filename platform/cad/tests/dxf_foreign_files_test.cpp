@@ -116,8 +116,9 @@ TEST(ForeignDxf, SpecialCodesAndHatchesOfAnotherWriterAreKept)
         double top = 0.0;
         for (const Point3& v : vertices) {
             EXPECT_GE(v.y, -1e-9) << i;
-            if (v.y > 1e-9)
+            if (v.y > 1e-9) {
                 EXPECT_NEAR(std::hypot(v.x - centres[i].cx, v.y), 5.0, 1e-9) << i;
+            }
             top = std::max(top, v.y);
         }
         EXPECT_NEAR(top, 5.0, 0.01) << i;

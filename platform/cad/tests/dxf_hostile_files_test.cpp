@@ -176,8 +176,9 @@ TEST(HostileDxf, ValuesOutOfTheirTypesRangeAreRefused)
         EXPECT_EQ(d.modelSpace().count(), c.kept) << c.name << ": " << summary(report);
         EXPECT_NE(summary(report).find("μη έγκυρες τιμές (κωδικός"), std::string::npos) << c.name << ": "
                                                                                         << summary(report);
-        if (c.kept)
+        if (c.kept) {
             EXPECT_EQ(d.modelSpace().item(0)->color(), kColorByLayer) << c.name;
+        }
     }
     // A group code that is no whole number is no DXF file at all.
     Drawing d;

@@ -2,10 +2,10 @@
 
 #include "platform/spreadsheet/workbook_files.h"
 
+#include "testing/greek_locale.h"
+
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <clocale>
@@ -34,42 +34,6 @@ void writeFile(const QString& path, const QByteArray& bytes)
     f.write(bytes);
 }
 
-// Switches the C library's numeric form to a Greek locale (decimal ","), as Qt does
-// from the environment, and back at the end. Only C and POSIX may be installed, so
-// the locale is compiled into a folder of its own when the system can do that.
-class GreekNumericLocale {
-public:
-    explicit GreekNumericLocale(const QString& folder)
-    {
-        QDir().mkpath(folder);
-        const QString target = folder + QStringLiteral("/el_GR.UTF-8");
-        QProcess::execute(QStringLiteral("localedef"),
-                          {QStringLiteral("-i"), QStringLiteral("el_GR"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
-                           target});
-        if (!QFileInfo::exists(target))
-            return;
-        previousPath_ = qgetenv("LOCPATH");
-        qputenv("LOCPATH", QFile::encodeName(folder));
-        previous_ = std::setlocale(LC_NUMERIC, nullptr);
-        active_ = std::setlocale(LC_NUMERIC, "el_GR.UTF-8") != nullptr;
-    }
-    ~GreekNumericLocale()
-    {
-        if (active_)
-            std::setlocale(LC_NUMERIC, previous_.c_str());
-        if (previousPath_.isNull())
-            qunsetenv("LOCPATH");
-        else
-            qputenv("LOCPATH", previousPath_);
-    }
-    bool active() const { return active_; }
-
-private:
-    bool active_ = false;
-    std::string previous_;
-    QByteArray previousPath_;
-};
-
 }  // namespace
 
 TEST(WorkbookFiles, NumbersAndWidthsSurviveASaveAndLoadUnderACommaLocale)
@@ -81,9 +45,9 @@ TEST(WorkbookFiles, NumbersAndWidthsSurviveASaveAndLoadUnderACommaLocale)
     book.activeSheet().setColumnWidth(1, 25.5);
     const QString path = dir.filePath(QStringLiteral("book.xlsx"));
     {
-        GreekNumericLocale greek(dir.filePath(QStringLiteral("locales")));
-        if (!greek.active())
-            GTEST_SKIP() << "no Greek locale can be built here";
+        // The C library's numeric form as Qt sets it from a Greek user's environment.
+        ScopedGreekLocale greek(LC_NUMERIC);
+        ASSERT_TRUE(greek.active()) << greek.error();
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);
         ASSERT_STREQ(probe, "1,5");

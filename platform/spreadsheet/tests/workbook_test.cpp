@@ -7,7 +7,7 @@
 
 using namespace workbook;
 
-TEST(NumberText, WritesFixedPointShortestForm)
+TEST(CellNumberText, WritesFixedPointShortestForm)
 {
     struct Case {
         double value;

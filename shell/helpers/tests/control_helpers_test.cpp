@@ -2,7 +2,7 @@
 
 #include "shell/helpers/control_helpers.h"
 
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 
 #include <QComboBox>
 #include <QLabel>
