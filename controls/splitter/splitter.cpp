@@ -10,8 +10,6 @@
 
 namespace {
 
-using control_units::kTwipsPerPixel;
-using control_units::twipsToPixels;
 
 constexpr double kCaptionHeight = 240;  // twips
 constexpr int kMinimumPaneLength = 50;
@@ -54,8 +52,8 @@ Splitter::Splitter(QWidget* parent) : QFrame(parent)
 
 // ---- geometry helpers ----
 
-double Splitter::clientWidth() const { return contentsRect().width() * kTwipsPerPixel; }
-double Splitter::clientHeight() const { return contentsRect().height() * kTwipsPerPixel; }
+double Splitter::clientWidth() const { return contentsRect().width() * twips::kPerPixel; }
+double Splitter::clientHeight() const { return contentsRect().height() * twips::kPerPixel; }
 
 void Splitter::setBarLeading(double twips)
 {
@@ -82,10 +80,10 @@ void Splitter::placeWidget(QWidget* widget, double left, double top, double widt
     if (!widget || !(width >= 0) || !(height >= 0))
         return;
     const QPoint origin = contentsRect().topLeft();
-    const int x = twipsToPixels(left);
-    const int y = twipsToPixels(top);
-    widget->setGeometry(origin.x() + x, origin.y() + y, twipsToPixels(left + width) - x,
-                        twipsToPixels(top + height) - y);
+    const int x = twips::toPixels(left);
+    const int y = twips::toPixels(top);
+    widget->setGeometry(origin.x() + x, origin.y() + y, twips::toPixels(left + width) - x,
+                        twips::toPixels(top + height) - y);
 }
 
 void Splitter::placeCaption(int pane, double left, double top, double width)
@@ -364,30 +362,20 @@ bool Splitter::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched != barWidget_)
         return QFrame::eventFilter(watched, event);
-    // Only mouse events are mouse events: the bar also gets paint, enter, leave and
-    // other events, which must not be cast.
-    switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseButtonPress && type != QEvent::MouseMove && type != QEvent::MouseButtonRelease)
+        return false;
+    const auto* mouse = static_cast<const QMouseEvent*>(event);  // only now known to be one
+    if (type == QEvent::MouseButtonPress) {
         if (mouse->button() == Qt::LeftButton && dragEnabled_)
             pressBar(mouse->position());
-        return true;
-    }
-    case QEvent::MouseMove: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
+    } else if (type == QEvent::MouseMove) {
         if (mouse->buttons() == Qt::LeftButton && dragEnabled_ && dragging_)
             moveBar(mouse->position());
-        return true;
+    } else if (mouse->button() == Qt::LeftButton && dragEnabled_ && dragging_) {
+        releaseBar();
     }
-    case QEvent::MouseButtonRelease: {
-        const auto* mouse = static_cast<QMouseEvent*>(event);
-        if (mouse->button() == Qt::LeftButton && dragEnabled_ && dragging_)
-            releaseBar();
-        return true;
-    }
-    default:
-        return false;
-    }
+    return true;
 }
 
 void Splitter::pressBar(const QPointF& /*offset*/)
@@ -413,7 +401,7 @@ void Splitter::pressBar(const QPointF& /*offset*/)
 void Splitter::moveBar(const QPointF& offset)
 {
     const double SW = splitterWidth_;
-    const double along = (horizontal() ? offset.y() : offset.x()) * kTwipsPerPixel;
+    const double along = (horizontal() ? offset.y() : offset.x()) * twips::kPerPixel;
     double c = barLeading() + along - SW;
     if (c < minWidth1_)
         c = minWidth1_;
