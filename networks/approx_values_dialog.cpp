@@ -2,7 +2,7 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/point_text.h"
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 #include "surveying/computation_window.h"
 #include "surveying/critical_box.h"
 

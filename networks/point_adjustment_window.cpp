@@ -6,7 +6,7 @@
 #include "grid/tabulon.h"
 #include "shell/helpers/control_helpers.h"
 #include "shell/helpers/grid_helpers.h"
-#include "shell/twips.h"
+#include "controls/common/twips.h"
 #include "surveying/caption_label.h"
 
 #include <QPlainTextEdit>
