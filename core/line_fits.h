@@ -97,10 +97,10 @@ struct PointLists {
 // The points' coordinates in the turned axes.
 PointLists Turn_Points(const TurnedAxes& axes, const std::vector<double>& X, const std::vector<double>& Y);
 
-// The slope in the turned axes of a line of slope a in the original axes.
+// The slope in the turned axes of a line of slope a in the axes of the points as given.
 double Turn_Slope(const TurnedAxes& axes, double slope);
 
-// A Perpendicular_Fit result of the turned points, in the original axes of the points
+// A Perpendicular_Fit result of the turned points, in the axes of the points as given of the points
 // given: line 1 as y = a1·x + b1 and line 2 as x = a2·y + b2 (so a2 = −a1), σa the
 // standard error of both slopes, σb1 and σb2 those of the two intercepts; σ0² and
 // the distances as they were. Empty, after the report, when a line turned back has no

@@ -31,7 +31,7 @@ std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column)
 
 }  // namespace
 
-FitWindow::FitWindow(const WindowSpec& spec, QWidget* parent) : ComputationWindow(spec, parent)
+FitWindow::FitWindow(const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(windowSpec, parent)
 {
     setMinimumSize(twips::toPixels(kMinimumWidth - kFrameWidth), twips::toPixels(kMinimumHeight - kFrameHeight));
 }

@@ -42,13 +42,13 @@ public:
     static constexpr std::int32_t kResidualShade = 0x00E0E0E0;
 
 protected:
-    FitWindow(const WindowSpec& spec, QWidget* parent);
+    FitWindow(const WindowSpec& windowSpec, QWidget* parent);
 
     // The toolbar buttons of the report sheet.
     static ToolbarButton Save_Key();
     static ToolbarButton Load_Key();
 
-    // A window spec from the outer size in twips (the window's frame and caption
+    // A window windowSpec from the outer size in twips (the window's frame and caption
     // included); fit windows may be sized by the user.
     static WindowSpec Outer_Spec(const QString& name, const QString& caption, const QString& helpPage,
                                  double outerWidth, double outerHeight);

@@ -26,9 +26,9 @@ constexpr std::int32_t kFirstGridRow = 5;
 
 }  // namespace
 
-LinePairWindow::LinePairWindow(const WindowSpec& spec, QWidget* parent) : FitWindow(spec, parent)
+LinePairWindow::LinePairWindow(const WindowSpec& windowSpec, QWidget* parent) : FitWindow(windowSpec, parent)
 {
-    const double width = spec.clientWidth;
+    const double width = windowSpec.clientWidth;
     splitter1_ = new Splitter(this);
     splitter1_->setObjectName(QStringLiteral("Splitter1"));
     Place(splitter1_, {60, 560, width - 120, 2400});

@@ -31,15 +31,15 @@ QString boxText(const std::string& text) { return QString::fromStdString(text).r
 
 }  // namespace
 
-PointAdjustmentWindow::PointAdjustmentWindow(const WindowSpec& spec, QWidget* parent) : ComputationWindow(spec, parent)
+PointAdjustmentWindow::PointAdjustmentWindow(const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(windowSpec, parent)
 {
     // Not smaller than 5000 × 4000 twips, caption and borders included.
     setMinimumSize(twips::toPixels(5000 - 120), twips::toPixels(4000 - 420));
 
     frame2_ = new QWidget(this);
     frame2_->setObjectName(QStringLiteral("Frame2"));
-    Place(frame2_, {60, spec.clientHeight - kFrame2Height - 10, spec.clientWidth - 120, kFrame2Height});
-    frame1_ = Add_Rule(QStringLiteral("Frame1"), {60, 30, spec.clientWidth - 240, 60});
+    Place(frame2_, {60, windowSpec.clientHeight - kFrame2Height - 10, windowSpec.clientWidth - 120, kFrame2Height});
+    frame1_ = Add_Rule(QStringLiteral("Frame1"), {60, 30, windowSpec.clientWidth - 240, 60});
     frame1_->setParent(frame2_);
 
     CaptionLabel* caption = Add_Output_Label(QStringLiteral("Σημείο Μ  :"), {120, 255, 1020, 225});

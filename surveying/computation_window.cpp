@@ -95,16 +95,16 @@ FrameHooks& Frame_Hooks()
     return hooks;
 }
 
-ComputationWindow::ComputationWindow(const WindowSpec& spec, QWidget* parent) : QWidget(parent), spec_(spec)
+ComputationWindow::ComputationWindow(const WindowSpec& windowSpec, QWidget* parent) : QWidget(parent), spec_(windowSpec)
 {
-    setObjectName(spec.name);
-    setWindowTitle(spec.caption);
+    setObjectName(windowSpec.name);
+    setWindowTitle(windowSpec.caption);
     setAttribute(Qt::WA_DeleteOnClose);
     QFont font = this->font();
     font.setPointSizeF(8);
     setFont(font);
-    const QSize client(twips::toPixels(spec.clientWidth), twips::toPixels(spec.clientHeight));
-    if (spec.sizable)
+    const QSize client(twips::toPixels(windowSpec.clientWidth), twips::toPixels(windowSpec.clientHeight));
+    if (windowSpec.sizable)
         resize(client);
     else
         setFixedSize(client);

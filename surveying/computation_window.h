@@ -202,7 +202,7 @@ FrameHooks& Frame_Hooks();
 class ComputationWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
-    explicit ComputationWindow(const WindowSpec& spec, QWidget* parent = nullptr);
+    explicit ComputationWindow(const WindowSpec& windowSpec, QWidget* parent = nullptr);
     ~ComputationWindow() override;
 
     // The one command entry of the window (see the top of this file).
@@ -225,7 +225,7 @@ public:
     int txtOutputCount() const { return static_cast<int>(outputs_.size()); }
 
     QToolBar* Toolbar1() const { return toolbar_; }
-    const WindowSpec& spec() const { return spec_; }
+    const WindowSpec& windowSpec() const { return spec_; }
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;
@@ -360,7 +360,7 @@ protected:
     bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
-    // The client size of the window's spec: a workspace sub-window sizes itself by
+    // The client size the window was laid out for: a workspace sub-window sizes itself by
     // it (a window without a layout has no size hint of its own).
     QSize sizeHint() const override;
 

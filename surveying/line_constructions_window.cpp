@@ -130,11 +130,11 @@ void LineConstructionsWindow::optLine_Click(int index)
     construction_ = static_cast<std::int16_t>(index);
     if (QRadioButton* option = optLine(index))
         option->setChecked(true);
-    const ConstructionSpec& spec = kConstructions[index];
-    layout_ = spec.layout;
-    withLine_ = spec.withLine;
-    withAngle_ = spec.withAngle;
-    withDistance_ = spec.withDistance;
+    const ConstructionSpec& construction = kConstructions[index];
+    layout_ = construction.layout;
+    withLine_ = construction.withLine;
+    withAngle_ = construction.withAngle;
+    withDistance_ = construction.withDistance;
     if (construction_ == ParallelAtDistance) {
         combo_->show();
         combo_->setCurrentIndex(Higher);

@@ -567,7 +567,7 @@ TEST(PerpendicularFit, WallsAlongTheAxesAreFittedInTurnedAxes)
                         1e-7);
 
         // Standard errors: those of the turned fit (computed independently as above)
-        // carried into the original axes through the turn, numerically differentiated.
+        // carried back into the axes of the points through the turn, numerically differentiated.
         const Eigen::Vector3d sigmaTurned = perpendicularStandardErrors(t1.X, t1.Y, t2.X, t2.Y, aTurned);
         auto slopeBack = [](double a) { return (1 + a) / (1 - a); };
         const double h = 1e-7;

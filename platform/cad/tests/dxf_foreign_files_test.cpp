@@ -168,7 +168,7 @@ TEST(ForeignDxf, AnEntityInAnotherPlaneIsLeftOutOfTheExtents)
 }
 
 // Ctrl+S on an R12 file that lost its arcs and polylines at load: Save becomes Save As
-// with a copy's name suggested, and the original name is refused even when chosen.
+// with a copy's name suggested, and the file's own name is refused even when chosen.
 TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
 {
     QTemporaryDir dir;
