@@ -1,4 +1,5 @@
 #include "platform/cad/dxf_codec.h"
+#include "platform/files/utf8_text.h"
 
 #include <QList>
 #include <QString>
@@ -71,24 +72,7 @@ char32_t fromCodePage(unsigned char byte, bool greek)
     return c ? c : kReplacement;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
+using files::appendUtf8;
 
 bool isAscii(std::string_view s)
 {
