@@ -160,9 +160,7 @@ TEST(FormatString, ShapesPastTheCellBoundAreRefusedBeforeAnythingChanges)
         EXPECT_TRUE(wide.ReadProperties(tooWide));
         EXPECT_EQ(wide.Cols(), 2);
     }
-    if (memory.measured()) {
-        EXPECT_LT(memory.growth(), 256ll << 20);
-    }
+    testing_support::expectPeakGrowthBelow(memory, 256ll << 20);
 }
 
 TEST(FormatString, AutoSetupEmptiesTheGridAndKeepsAutoRedraw)

@@ -133,7 +133,7 @@ TEST(HostileDxf, HugeCountsInASmallFileCostNoMemory)
         Drawing d;
         dxf::LoadReport report;
         ASSERT_TRUE(loadText(file, d, report)) << file;
-        EXPECT_LT(memory.growth(), kMemoryBound) << file;
+        testing_support::expectPeakGrowthBelow(memory, kMemoryBound, file);
     }
     Drawing d;
     dxf::LoadReport report;

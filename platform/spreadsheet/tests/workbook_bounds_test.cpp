@@ -23,9 +23,7 @@ LoadResult loadMeasured(const QString& path)
 {
     const testing_support::PeakMemory memory;
     LoadResult loaded = loadWorkbook(path);
-    if (memory.measured()) {
-        EXPECT_LT(memory.growth(), kBound) << path.toStdString();
-    }
+    testing_support::expectPeakGrowthBelow(memory, kBound, path.toStdString());
     return loaded;
 }
 
