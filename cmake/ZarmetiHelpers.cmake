@@ -18,6 +18,12 @@ function(zarmeti_install_program TARGET)
   install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
 endfunction()
 
+# What most test files include, compiled once per test program: parsing these headers
+# was the larger part of compiling a test file.
+set(ZARMETI_TEST_HEADERS <gtest/gtest.h> <cmath> <functional> <string> <vector>)
+set(ZARMETI_WIDGET_TEST_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
+    <QMdiSubWindow> <QPushButton> <QString> <QTest> <QTimer>)
+
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
 # WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
@@ -29,15 +35,23 @@ function(zarmeti_add_tests)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support)
+  target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
+    target_precompile_headers(${T_NAME} PRIVATE ${ZARMETI_TEST_HEADERS} ${ZARMETI_WIDGET_TEST_HEADERS})
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
+    target_precompile_headers(${T_NAME} PRIVATE ${ZARMETI_TEST_HEADERS})
   endif()
+  # A test's own code is checks, not computation (what it checks is built as the
+  # program is): lightly optimised, it compiles in about two thirds of the time.
+  target_compile_options(${T_NAME} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  # The suites that need an X server (named ...OnX11) run under xvfb-run through
+  # tests of their own (zarmeti_x11_suite), not once more here to be skipped.
   gtest_discover_tests(${T_NAME}
     DISCOVERY_MODE PRE_TEST
     DISCOVERY_TIMEOUT 60
+    TEST_FILTER "-*OnX11.*"
     # One value each: a list would lose its ";" on the way to the discovered tests.
     PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ENVIRONMENT_MODIFICATION LC_ALL=set:C.UTF-8
                TIMEOUT 300)
@@ -47,7 +61,7 @@ endfunction()
 # Benchmarks are built with the project but never run by ctest.
 function(zarmeti_add_benchmark)
   cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
-  if(NOT benchmark_FOUND OR NOT B_SOURCES)
+  if(NOT ZARMETI_BENCHMARKS OR NOT benchmark_FOUND OR NOT B_SOURCES)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})

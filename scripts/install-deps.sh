@@ -3,6 +3,8 @@
 set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config git
+  # a compiler cache: a second build of the same sources compiles nothing again
+  ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
   libgl-dev libxkbcommon-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev

@@ -2,7 +2,10 @@
 # Installs what is missing, then builds and runs every test headless, twice over:
 #   build/           the normal build (the default compiler, g++);
 #   build-sanitize/  a build with AddressSanitizer and UndefinedBehaviorSanitizer
-#                    (clang++ where installed), their default checks, none suppressed.
+#                    (clang++ where installed), their default checks, none suppressed;
+#                    no benchmarks, which have nothing to measure there.
+# A compiler cache is used where installed (CMakeLists.txt), kept in the user's cache
+# folder, so that a later run or another clone on the machine compiles only changes.
 # Both build with warnings as errors. In each, every GoogleTest program that ctest
 # knows also runs once with all its tests in one process, repeated and shuffled,
 # so that no test depends on another's leftovers or order; then ctest runs.
@@ -11,10 +14,6 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 export QT_QPA_PLATFORM=offscreen
 jobs=${JOBS:-$(nproc)}  # JOBS=3 bash scripts/test.sh on a shared machine
-launcher=()
-if command -v ccache >/dev/null; then
-  launcher=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
-fi
 
 # A delayed lambda without a context object can run in a later test, on the locals
 # of a test that is over: tests give it one (testing/test_scope.h).
@@ -33,21 +32,21 @@ build() {
   local dir=$1
   shift
   cmake -S . -B "$dir" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_COMPILE_WARNING_AS_ERROR=ON \
-    "${launcher[@]}" "$@" >/dev/null
+    "$@" >/dev/null
   cmake --build "$dir" --parallel "$jobs"
 }
 
 # One line per GoogleTest run that ctest knows: what it runs, a tab, and the shell
 # command that runs it in its tests' folder and environment. Tests found by
-# gtest_discover_tests give their program once, with all its tests; a test added
-# by hand that runs a GoogleTest program with a filter (under xvfb-run, say) gives
-# its own command.
+# gtest_discover_tests give their program once, with all its tests but the suites
+# that need an X server; a test added by hand that runs a GoogleTest program with a
+# filter (those suites under xvfb-run) gives its own command.
 gtest_programs() {
   ctest --test-dir "$1" --show-only=json-v1 | jq -r '
     .tests
     | map(select(.command != null and (.command[1:] | any(startswith("--gtest_filter=")))))
-    | map(. + {run: (if (.command | index("--gtest_also_run_disabled_tests")) then [.command[0]]
-                     else .command end)})
+    | map(. + {run: (if (.command | index("--gtest_also_run_disabled_tests"))
+                     then [.command[0], "--gtest_filter=-*OnX11.*"] else .command end)})
     | unique_by(.run)[]
     | (.properties // []) as $p
     | ([$p[] | select(.name == "ENVIRONMENT") | .value[]]
@@ -89,7 +88,7 @@ sanitizer_compiler=()
 if command -v clang++ >/dev/null && command -v clang >/dev/null; then
   sanitizer_compiler=(-DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++)
 fi
-build build-sanitize -DZARMETI_SANITIZE=ON "${sanitizer_compiler[@]}"
+build build-sanitize -DZARMETI_SANITIZE=ON -DZARMETI_BENCHMARKS=OFF "${sanitizer_compiler[@]}"
 export UBSAN_OPTIONS=print_stacktrace=1
 run_repeated_and_shuffled build-sanitize
 run_ctest build-sanitize
