@@ -362,7 +362,7 @@ TEST_F(RegisterWindow, TheEnvironmentDoesNotChooseTheAgent)
 }
 
 // The agent runs while the window stays usable; it says that it is sending, and the
-// answer, when it comes, ends the window as before. The stand-in waits until the test
+// answer, when it comes, ends the window with its message. The stand-in waits until the test
 // lets it go (at most 10 s).
 TEST_F(RegisterWindow, WhileTheAgentWorksTheWindowStaysUsable)
 {
@@ -504,9 +504,10 @@ TEST_F(RegisterWindow, TheProgramSpeaksGreek)
     });
     QTimer::singleShot(20000, &user, [] { QApplication::closeAllWindows(); }); // never hang
     user.start();
+    const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
     register_program::Run(*qApp, services);
     qt_translations::Remove_Qt_Translations(*qApp);
-    QApplication::setQuitOnLastWindowClosed(true);
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     EXPECT_TRUE(text.startsWith("Δυστηχώς προέκυψε ένα σφάλμα")) << text.toStdString();
     EXPECT_EQ(button, "Εντάξει");
 }
