@@ -5,44 +5,19 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 
 namespace mail_transport {
 
 namespace {
 
-constexpr int StartTimeoutMs = 10000;
-
-// -t: the recipients come from the message's own headers (only the maker's address);
-// -i: a line holding a single "." is text, not the end of the message.
-Outcome Run_Sendmail(const Transport& transport, const QByteArray& message)
-{
-    QProcess agent;
-    agent.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    agent.setStandardOutputFile(QProcess::nullDevice());
-    agent.start(transport.sendmail, {QStringLiteral("-t"), QStringLiteral("-i")});
-    if (!agent.waitForStarted(StartTimeoutMs))
-        return Outcome::Failed;
-    agent.write(message);
-    agent.closeWriteChannel();
-    if (!agent.waitForFinished(transport.timeoutMs)) {
-        agent.kill();
-        agent.waitForFinished(StartTimeoutMs);
-        return Outcome::Failed;
-    }
-    const bool accepted = agent.exitStatus() == QProcess::NormalExit && agent.exitCode() == 0;
-    return accepted ? Outcome::Sent : Outcome::Failed;
-}
+// How long a killed agent is given to go.
+constexpr int KillWaitMs = 5000;
 
 } // namespace
 
 QString Installed_Sendmail()
 {
-    const QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    const QString program = environment.contains(QLatin1String(SendmailVariable))
-        ? environment.value(QLatin1String(SendmailVariable))
-        : QStringLiteral("/usr/sbin/sendmail");
-    const QFileInfo file(program);
+    const QFileInfo file(QStringLiteral("/usr/sbin/sendmail"));
     return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
 }
 
@@ -51,13 +26,63 @@ Transport System_Transport()
     return {Installed_Sendmail(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }};
 }
 
-Outcome Send_Mail(const Transport& transport, const QString& recipient, const QString& body)
+Sending::Sending(Transport transport, QObject* parent)
+    : QObject(parent)
+    , transport_(std::move(transport))
 {
-    if (!transport.sendmail.isEmpty())
-        return Run_Sendmail(transport, registration_mail::Sendmail_Message(recipient, body));
-    if (transport.openComposer && transport.openComposer(registration_mail::Mailto_Url(recipient, body)))
-        return Outcome::ComposerOpened;
-    return Outcome::Failed;
+    timeLimit_.setSingleShot(true);
+    connect(&timeLimit_, &QTimer::timeout, this, [this] { end(Outcome::Failed); });
+}
+
+Sending::~Sending()
+{
+    cancel();
+}
+
+// -t: the recipients come from the message's own headers (only the maker's address);
+// -i: a line holding a single "." is text, not the end of the message.
+void Sending::start(const QString& recipient, const QString& body)
+{
+    if (transport_.sendmail.isEmpty()) {
+        const bool opened = transport_.openComposer && transport_.openComposer(registration_mail::Mailto_Url(recipient, body));
+        return end(opened ? Outcome::ComposerOpened : Outcome::Failed);
+    }
+    agent_ = new QProcess(this);
+    agent_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    agent_->setStandardOutputFile(QProcess::nullDevice());
+    const QByteArray message = registration_mail::Sendmail_Message(recipient, body);
+    connect(agent_, &QProcess::started, this, [this, message] {
+        agent_->write(message);
+        agent_->closeWriteChannel();
+    });
+    connect(agent_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(Outcome::Failed);
+    });
+    connect(agent_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::Sent : Outcome::Failed);
+    });
+    timeLimit_.start(transport_.timeoutMs);
+    agent_->start(transport_.sendmail, {QStringLiteral("-t"), QStringLiteral("-i")});
+}
+
+void Sending::cancel()
+{
+    ended_ = true;
+    timeLimit_.stop();
+    if (agent_ && agent_->state() != QProcess::NotRunning) {
+        agent_->disconnect(this);
+        agent_->kill();
+        agent_->waitForFinished(KillWaitMs);
+    }
+}
+
+void Sending::end(Outcome outcome)
+{
+    if (ended_)
+        return;
+    cancel(); // an agent past its time is stopped; one that has ended is left as it is
+    emit finished(outcome);
 }
 
 } // namespace mail_transport

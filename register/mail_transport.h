@@ -3,16 +3,23 @@
 // when one is installed, else by opening the desktop's mail composer with the
 // message filled in, which the user then sends (or not) from there. Only the agent's
 // acceptance counts as sent. No login is involved and nothing is stored.
+//
+// The agent runs while the caller's event loop goes on, so that a window stays usable
+// however long the agent takes, up to the transport's time limit.
 
+#include <QObject>
 #include <QString>
+#include <QTimer>
 #include <QUrl>
 #include <functional>
+
+class QProcess;
 
 namespace mail_transport {
 
 enum class Outcome {
     Sent,           // the agent accepted the message (exit code 0)
-    Failed,         // the agent refused it or could not be run, or nothing could take the mail
+    Failed,         // the agent refused it, could not be run or did not finish in time, or nothing could take the mail
     ComposerOpened, // no agent: the mail composer holds the message; not known to be sent
 };
 
@@ -25,18 +32,34 @@ struct Transport {
     int timeoutMs = 60000;     // an agent that has not finished by then counts as failed
 };
 
-// The test-only environment variable that names the agent in place of the system's
-// own, so that tests can put a recording fake there.
-inline constexpr char SendmailVariable[] = "ZARMETI_SENDMAIL";
-
-// The agent's program: the one the test variable names, else /usr/sbin/sendmail; empty
-// when that file cannot be run.
+// The system's agent, /usr/sbin/sendmail; empty when that file cannot be run.
 QString Installed_Sendmail();
 
 // The installed agent and the desktop's handler for mailto: addresses.
 Transport System_Transport();
 
-// Sends one mail to `recipient` with the registration subject and `body`.
-Outcome Send_Mail(const Transport& transport, const QString& recipient, const QString& body);
+// One mail to `recipient` with the registration subject and `body`, on its way.
+// finished comes once with the outcome: at once, within start, when no agent is
+// involved. cancel, or destroying the object, stops the agent, and then nothing comes.
+class Sending : public QObject {
+    Q_OBJECT
+public:
+    explicit Sending(Transport transport, QObject* parent = nullptr);
+    ~Sending() override;
+
+    void start(const QString& recipient, const QString& body);
+    void cancel();
+
+signals:
+    void finished(mail_transport::Outcome outcome);
+
+private:
+    void end(Outcome outcome);
+
+    Transport transport_;
+    QProcess* agent_ = nullptr;
+    QTimer timeLimit_;
+    bool ended_ = false;
+};
 
 } // namespace mail_transport

@@ -1,14 +1,10 @@
-#include "register/register_window.h"
+#include "register/register_program.h"
 
 #include <QApplication>
 
-// The registration program: one window; whatever way it ends, the program ends.
+// The registration program with the installed mail agent and the platform's message box.
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false); // the window says when it has unloaded
-    frmRegister window(frmRegister::Services::System());
-    QObject::connect(&window, &frmRegister::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);
-    window.show();
-    return app.exec();
+    return register_program::Run(app, frmRegister::Services::System());
 }

@@ -186,6 +186,8 @@ void frmRegister::buildControls()
     Check1->setObjectName(QStringLiteral("Check1"));
     Check1->setChecked(true);
     QFrame* Frame1 = rule(this, "Frame1");
+    lblSending = label(this, "lblSending", QStringLiteral("Γίνεται αποστολή..."));
+    lblSending->hide();
 
     cmdCancel = new QPushButton(QStringLiteral("Καταχώρηση αργότερα..."), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
@@ -204,7 +206,8 @@ void frmRegister::buildControls()
         {txtemail, {1620, 1800, 3930, 300}},  {Label1, {228, 2208, 1320, 288}},
         {cmbIdiotita, {1620, 2196, 3936, 288}}, {Label2, {216, 2568, 4524, 288}},
         {cmbHow, {1620, 2844, 3936, 288}},    {Check1, {240, 3240, 5295, 255}},
-        {Frame1, {0, 3612, 5865, 90}},        {cmdCancel, {120, 4068, 2175, 405}},
+        {Frame1, {0, 3612, 5865, 90}},        {lblSending, {120, 3768, 3900, 255}},
+        {cmdCancel, {120, 4068, 2175, 405}},
         {cmdSend, {4140, 3828, 1455, 645}},
     };
     Label6->raise(); // over the white band
@@ -250,11 +253,8 @@ void frmRegister::fitToFont()
 
 void frmRegister::cmdSend_Click()
 {
-    if (sending_ || txtemail->text().trimmed().isEmpty())
+    if (sending_ || txtemail->text().trimmed().isEmpty() || !fieldsCanBeSent())
         return;
-    sending_ = true;
-    setCursor(Qt::WaitCursor);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     registration_mail::Details details;
     details.name = txtName->text();
     details.email = txtemail->text();
@@ -262,9 +262,53 @@ void frmRegister::cmdSend_Click()
     details.heardFrom = cmbHow->currentText();
     details.wantsNews = Check1->isChecked();
     details.newsCaption = Check1->text();
-    const mail_transport::Outcome outcome = mail_transport::Send_Mail(
-        services_.transport, registration_mail::MakerMailAddress(), registration_mail::RegistrationMail(details));
-    unsetCursor();
+    showSending(true);
+    sending_ = std::make_unique<mail_transport::Sending>(services_.transport);
+    // Taken up once the agent's own signal has returned: the answer may end the sending.
+    connect(sending_.get(), &mail_transport::Sending::finished, this, [this](mail_transport::Outcome outcome) {
+        QMetaObject::invokeMethod(this, [this, outcome] { onMailEnded(outcome); }, Qt::QueuedConnection);
+    });
+    sending_->start(registration_mail::MakerMailAddress(), registration_mail::RegistrationMail(details));
+}
+
+// A control character typed or pasted into a box (a NUL, a tab...) is not sent: the
+// message names the box, which takes the focus so that the user can correct it.
+bool frmRegister::fieldsCanBeSent()
+{
+    const std::pair<QLineEdit*, QString> fields[] = {{txtName, QStringLiteral("Ονοματεπώνυμο")},
+                                                     {txtemail, QStringLiteral("e-mail")}};
+    for (const auto& [field, name] : fields) {
+        if (!registration_mail::Holds_Control_Character(field->text()))
+            continue;
+        if (services_.showMessage)
+            services_.showMessage(this, QMessageBox::Warning, SendTitle,
+                                  QStringLiteral("Το πεδίο «%1» περιέχει χαρακτήρες ελέγχου, που δεν αποστέλλονται. "
+                                                 "Διορθώστε το και πατήστε ξανά «Αποστολή».")
+                                      .arg(name));
+        field->setFocus();
+        return false;
+    }
+    return true;
+}
+
+// While the agent works the fields and "Αποστολή" rest, and the window says that it is
+// sending; "Καταχώρηση αργότερα..." and closing stay open to the user.
+void frmRegister::showSending(bool sending)
+{
+    for (QWidget* input : std::initializer_list<QWidget*>{txtName, txtemail, cmbIdiotita, cmbHow, Check1, cmdSend})
+        input->setEnabled(!sending);
+    lblSending->setVisible(sending);
+    if (sending)
+        setCursor(Qt::BusyCursor);
+    else
+        unsetCursor();
+}
+
+void frmRegister::onMailEnded(mail_transport::Outcome outcome)
+{
+    if (!sending_)
+        return; // stopped meanwhile
+    showSending(false);
     switch (outcome) {
     case mail_transport::Outcome::Sent:
         hide();
@@ -279,8 +323,14 @@ void frmRegister::cmdSend_Click()
     }
 }
 
+void frmRegister::stopSending()
+{
+    sending_.reset();
+}
+
 void frmRegister::cmdCancel_Click()
 {
+    stopSending();
     finish(QMessageBox::Critical, LaterTitle, strLater_);
 }
 
@@ -292,6 +342,7 @@ void frmRegister::reject()
 // Closing the window by its title bar ends the program without a message.
 void frmRegister::closeEvent(QCloseEvent* event)
 {
+    stopSending();
     event->accept();
     unload();
 }

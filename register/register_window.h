@@ -2,7 +2,9 @@
 // The registration window frmRegister: the user's name, e-mail address, occupation,
 // how they heard of the program and whether they want news, sent as one mail to the
 // maker. Every ending (sent, failed, postponed, composer opened, closed) unloads the
-// window, which ends the program.
+// window, which ends the program. While the mail agent works, the window says that it
+// is sending and stays usable: the user can wait, postpone or close it, which stops
+// the agent.
 
 #include "register/mail_transport.h"
 
@@ -10,11 +12,13 @@
 #include <QMessageBox>
 #include <QRect>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QLineEdit;
 class QPushButton;
 
@@ -55,18 +59,23 @@ private:
     void placeControls(double scale);
     bool textsFit() const;
     void fitToFont();
+    bool fieldsCanBeSent();
+    void showSending(bool sending);
+    void onMailEnded(mail_transport::Outcome outcome);
+    void stopSending();
     void finish(QMessageBox::Icon icon, const QString& title, const QString& text);
     void unload();
 
     Services services_;
     std::vector<std::pair<QWidget*, QRect>> places_; // each control's place in twips
-    bool sending_ = false;
+    std::unique_ptr<mail_transport::Sending> sending_;
     QString strError_, strLater_, strSent_;
     QLineEdit* txtName = nullptr;
     QLineEdit* txtemail = nullptr;
     QComboBox* cmbIdiotita = nullptr;
     QComboBox* cmbHow = nullptr;
     QCheckBox* Check1 = nullptr;
+    QLabel* lblSending = nullptr;
     QPushButton* cmdCancel = nullptr;
     QPushButton* cmdSend = nullptr;
     bool unloaded_ = false;

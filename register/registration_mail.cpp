@@ -1,6 +1,7 @@
 #include "register/registration_mail.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 #ifndef ZARMETI_MAKER_MAIL
 #define ZARMETI_MAKER_MAIL "zarmeti@example.org"
@@ -19,6 +20,40 @@ QString withLineEnds(const QString& text, const QString& lineEnd)
     static const QRegularExpression anyBreak(QStringLiteral("\r\n|\r|\n"));
     QString out = text;
     return out.replace(anyBreak, lineEnd);
+}
+
+// The longest line of quoted-printable text, the soft line break's "=" not counted.
+constexpr int QuotedPrintableWidth = 75;
+
+// One line in quoted-printable form (RFC 2045): printable ASCII as it stands but "=",
+// a blank as it stands but at the end of the line, every other byte as "=XX"; where the
+// line would grow too long, a soft line break ("=" at the end) continues it on the next.
+QByteArray quotedPrintableLine(const QByteArray& line)
+{
+    QByteArray out;
+    int column = 0;
+    for (qsizetype i = 0; i < line.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(line[i]);
+        const bool last = i + 1 == line.size();
+        const bool asItStands = (byte >= '!' && byte <= '~' && byte != '=') || (byte == ' ' && !last);
+        const QByteArray piece = asItStands ? QByteArray(1, char(byte))
+                                            : '=' + QByteArray::number(byte, 16).toUpper().rightJustified(2, '0');
+        if (column + piece.size() > QuotedPrintableWidth) {
+            out += "=\n";
+            column = 0;
+        }
+        out += piece;
+        column += int(piece.size());
+    }
+    return out;
+}
+
+QByteArray quotedPrintable(const QString& text)
+{
+    QByteArrayList lines;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines << quotedPrintableLine(line.toUtf8());
+    return lines.join('\n');
 }
 
 } // namespace
@@ -62,10 +97,17 @@ QByteArray Sendmail_Message(const QString& recipient, const QString& body)
         QStringLiteral("Subject: ") + Subject,
         QStringLiteral("MIME-Version: 1.0"),
         QStringLiteral("Content-Type: text/plain; charset=UTF-8"),
-        QStringLiteral("Content-Transfer-Encoding: 8bit"),
+        QStringLiteral("Content-Transfer-Encoding: quoted-printable"),
     };
     const QString lf = QStringLiteral("\n");
-    return (headers.join(lf) + lf + lf + withLineEnds(body, lf) + lf).toUtf8();
+    return (headers.join(lf) + lf + lf).toUtf8() + quotedPrintable(withLineEnds(body, lf)) + '\n';
+}
+
+bool Holds_Control_Character(const QString& value)
+{
+    return std::any_of(value.begin(), value.end(), [](QChar c) {
+        return c.category() == QChar::Other_Control && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+    });
 }
 
 QUrl Mailto_Url(const QString& recipient, const QString& body)

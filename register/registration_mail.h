@@ -38,9 +38,15 @@ QStringList Body_Lines(const Details& details);
 QString RegistrationMail(const Details& details);
 
 // The message a sendmail-compatible agent reads with -t: To, Subject and the MIME
-// headers of plain UTF-8 text, an empty line, then the body, every line ending in LF
-// (whatever line breaks the body holds).
+// headers of plain UTF-8 text, an empty line, then the body in quoted-printable form,
+// every line ending in LF (whatever line breaks the body holds). Quoted-printable keeps
+// every line of the message within 76 characters, however long a typed value is (mail
+// allows 998 bytes a line), and the receiver gets the text back unchanged.
 QByteArray Sendmail_Message(const QString& recipient, const QString& body);
+
+// Whether a typed value holds a control character other than a line break (a NUL, a
+// tab, an escape...), which the window does not send.
+bool Holds_Control_Character(const QString& value);
 
 // "mailto:" with the recipient, and the subject and body percent-encoded as UTF-8,
 // line breaks as CR LF.

@@ -56,6 +56,23 @@ protected:
 
 int px(double twipValue) { return twips::toPixels(twipValue); }
 
+// The space the window keeps free at either side of its texts.
+constexpr int kMarginTwips = 105;
+
+// Shows text on one line, cut short with "…" where it would be wider than `width`.
+void setElidedText(QLabel* label, const QString& text, int width)
+{
+    label->setText(label->fontMetrics().elidedText(text, Qt::ElideRight, width));
+}
+
+// A text that starts at the label's left edge and may reach the window's right margin.
+void setTextToTheRightMargin(QLabel* label, const QString& text)
+{
+    const QWidget* window = label->parentWidget();
+    setElidedText(label, text, window->width() - px(kMarginTwips) - label->x());
+    label->adjustSize();
+}
+
 void setTextColour(QWidget* widget, const QColor& colour)
 {
     QPalette palette = widget->palette();
@@ -83,6 +100,8 @@ Label* addLabel(QWidget* parent, const char* name, const QString& text, int left
 {
     auto* label = new Label(text, parent);
     label->setObjectName(QLatin1String(name));
+    // Texts come from the caller and from the server: shown as they stand, never as markup.
+    label->setTextFormat(Qt::PlainText);
     label->move(px(left), px(top));
     if (width > 0)
         label->resize(px(width), std::max(px(height), label->sizeHint().height()));
@@ -217,7 +236,7 @@ void frmDownload::ShowDialog()
     }
     txtSource_->setText(sRemoteFile);
     txtSource_->setCursorPosition(0);
-    lblAppName_->setText(QStringLiteral("- ") + sAppName + QStringLiteral(" -"));
+    setElidedText(lblAppName_, QStringLiteral("- ") + sAppName + QStringLiteral(" -"), lblAppName_->width());
     lblHave_->setText(kHaveText + QStringLiteral("%1.%2.%3").arg(iMajor).arg(iMinor).arg(iRevision));
     lblHave_->adjustSize();
     // Let the window paint before the download starts.
@@ -241,6 +260,7 @@ void frmDownload::Download(bool SilentMode)
 
     cRemFile = std::make_unique<cRemoteFile>();
     cRemFile->setMaximumSize(kMaximumInfoFileSize);
+    cRemFile->setTimeLimit(timeLimitMs_);
     connect(cRemFile.get(), &cRemoteFile::StatusChanged, this, &frmDownload::onStatusChanged);
 
     // The private folder, when the check makes its own, goes with everything in it at
@@ -297,8 +317,7 @@ void frmDownload::showOutcome(const QString& result, const QColor& colour, const
     setTextColour(lblResult_, colour);
     lblResult_->setText(result);
     lblResult_->adjustSize();
-    lblNew_->setText(detail);
-    lblNew_->adjustSize();
+    setTextToTheRightMargin(lblNew_, detail);
     for (QLabel* label : {lblResult_, lblNew_, lblCancel_})
         label->show();
 }

@@ -22,6 +22,8 @@ class frmDownload : public QDialog {
 public:
     // The update-information file is a few lines; anything larger is not one.
     static constexpr qint64 kMaximumInfoFileSize = 64 * 1024;
+    // ... and comes in well within this time, however slowly the server sends it.
+    static constexpr int kInfoFileTimeLimitMs = 60000;
 
     explicit frmDownload(QWidget* parent = nullptr);
     ~frmDownload() override;
@@ -45,6 +47,8 @@ public:
     void setLinkOpener(LinkOpener opener) { opener_ = std::move(opener); }
     // How long the download may stay silent (milliseconds).
     void setTransferTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
+    // How long the whole download may take (milliseconds).
+    void setTransferTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     // A folder of the caller's for the local copy; by default each check makes its own
     // private folder and removes it at the end.
     void setCopyFolder(const QString& folder) { copyFolder_ = folder; }
@@ -80,6 +84,7 @@ private:
     std::unique_ptr<cRemoteFile> cRemFile;
     LinkOpener opener_;
     int timeoutMs_;
+    int timeLimitMs_ = kInfoFileTimeLimitMs;
     QString copyFolder_;
     bool silent_ = false;
     bool error_ = false;

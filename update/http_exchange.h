@@ -1,9 +1,10 @@
 #pragma once
 // One synchronous HTTP(S) request: it runs a local event loop until the reply has
-// finished, failed, or stayed silent for the time-out. It asks the server every time
-// (no cache), names the program with a fixed agent name, follows at most a few
-// redirects and none from https to http or to another kind of address, and accepts
-// only a 2xx answer.
+// finished, failed, stayed silent for the silence limit or run past the time limit.
+// It asks the server every time (no cache), names the program with a fixed agent
+// name, follows at most a few redirects itself (each one a request of its own, under
+// the same limits) and none from https to http or to another kind of address, and
+// accepts only a 2xx answer.
 
 #include <QByteArray>
 #include <QPointer>
@@ -20,8 +21,8 @@ inline constexpr int kMaximumRedirects = 5;
 
 enum class Outcome {
     Completed,   // a 2xx answer, read to its end
-    OpenFailed,  // no 2xx answer: no connection, an error status, a refused redirect, silence before it
-    ReadFailed,  // the body broke off, stayed silent or grew past the maximum size
+    OpenFailed,  // no 2xx answer: no connection, an error status, a refused redirect, a limit reached before it
+    ReadFailed,  // the body broke off, stayed silent, ran past the time limit or grew past the maximum size
     Refused,     // the receiver refused a part of the body
 };
 
@@ -34,7 +35,8 @@ struct Result {
 struct Request {
     QUrl url;
     bool headOnly = false;
-    int timeoutMs = 30000;
+    int timeoutMs = 30000;  // the longest silence of the server
+    int timeLimitMs = 0;    // the longest the whole exchange, redirects included, may take; 0: no limit
     qint64 maximumSize = 0;
     // Gets the body as it arrives; false stops the transfer.
     std::function<bool(const QByteArray&)> receive;

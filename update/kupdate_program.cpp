@@ -4,7 +4,9 @@
 #include <QCommandLineParser>
 #include <QMessageBox>
 #include <QTextStream>
+#include <limits>
 
+#include "platform/translations/qt_translations.h"
 #include "update/connection_detect.h"
 #include "update/download_dialog.h"
 #include "update/update_server.h"
@@ -24,6 +26,13 @@ QStringList requestOptionNames()
     for (qsizetype i = 1; i < list.size(); i += 2)
         names << list.at(i).mid(2);
     return names;
+}
+
+void showError(const QString& name, const QString& text)
+{
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Update"), text, QMessageBox::Ok);
+    box.setObjectName(name);
+    box.exec();
 }
 
 }  // namespace
@@ -59,10 +68,7 @@ Command parseCommand(const QStringList& arguments)
 
 int refuse()
 {
-    QMessageBox box(QMessageBox::Critical, QStringLiteral("Application Update"),
-                    QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"), QMessageBox::Ok);
-    box.setObjectName(QStringLiteral("KUpdateRefusal"));
-    box.exec();
+    showError(QStringLiteral("KUpdateRefusal"), QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"));
     return kRefusedExitCode;
 }
 
@@ -76,11 +82,24 @@ int runCheck(const update_request::UpdateRequest& request)
     server.RemoteFile = request.RemoteFile;
     server.FTP = request.FTP;
     server.AppName = request.AppName;
-    if (!server.Check(request.SilentMode))
-        return refuse();
+    if (!server.Check(request.SilentMode)) {
+        showError(QStringLiteral("KUpdateInvalidVersion"),
+                  QStringLiteral("Η έκδοση %1.%2.%3 δεν είναι έγκυρη: κάθε αριθμός της είναι ακέραιος από 0 έως %4.")
+                      .arg(request.Major)
+                      .arg(request.Minor)
+                      .arg(request.Revision)
+                      .arg(std::numeric_limits<qint16>::max()));
+        return kRefusedExitCode;
+    }
     if (server.dialog().isVisible())
         QApplication::exec();
     return 0;
+}
+
+int runWindowed(QApplication& app, const Command& command)
+{
+    qt_translations::Install_Qt_Translations(app);
+    return command.mode == Mode::Check ? runCheck(command.request) : refuse();
 }
 
 int printConnectionState(QTextStream& out, const ConnectionDetect& detect)

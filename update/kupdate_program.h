@@ -9,6 +9,7 @@
 #include "update/update_request.h"
 
 class ConnectionDetect;
+class QApplication;
 class QTextStream;
 
 namespace kupdate_program {
@@ -29,8 +30,13 @@ Command parseCommand(const QStringList& arguments);
 int refuse();
 
 // Runs the check; with a window left open, waits until the user closes it. The exit
-// code: 0, or kRefusedExitCode when the version numbers are not 16-bit numbers.
+// code: 0, or kRefusedExitCode when a version number is not a 16-bit number, which a
+// message then names.
 int runCheck(const update_request::UpdateRequest& request);
+
+// What the program does with a window system: in its own language (Qt's texts, such as
+// the buttons of its message boxes, included), refuses or runs the check. The exit code.
+int runWindowed(QApplication& app, const Command& command);
 
 // Prints IsConnected, ConnType, ConnTypeDevice and ConnName, one a line.
 int printConnectionState(QTextStream& out, const ConnectionDetect& detect);

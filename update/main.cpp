@@ -20,7 +20,5 @@ int main(int argc, char** argv)
         return kupdate_program::printConnectionState(out, ConnectionDetect());
     }
     QApplication app(argc, argv);
-    if (command.mode == kupdate_program::Mode::Refuse)
-        return kupdate_program::refuse();
-    return kupdate_program::runCheck(command.request);
+    return kupdate_program::runWindowed(app, command);
 }

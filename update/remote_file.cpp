@@ -100,6 +100,7 @@ void cRemoteFile::DownloadFile(cConnection* Connection)
     http_exchange::Request request;
     request.url = url;
     request.timeoutMs = Connection->timeout();
+    request.timeLimitMs = timeLimitMs_;
     request.maximumSize = maximumSize_;
     request.receive = [&cutter](const QByteArray& data) { return cutter.add(data.constData(), data.size()); };
     const auto result = http_exchange::run(*Connection->hInternet(), request, &running_);
@@ -179,6 +180,7 @@ qint64 cRemoteFile::QueryFileSize(cConnection* Connection)
     request.url = QUrl(remoteFile_);
     request.headOnly = true;
     request.timeoutMs = Connection->timeout();
+    request.timeLimitMs = timeLimitMs_;
     const auto result = http_exchange::isWebAddress(request.url)
                             ? http_exchange::run(*Connection->hInternet(), request, &running_)
                             : http_exchange::Result{};

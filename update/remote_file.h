@@ -7,8 +7,8 @@
 // the number of bytes received so far, and the last block, shorter or empty, ends the
 // download. A transfer fails, through StatusChanged, when the server answers with
 // anything but a 2xx status, when it says nothing for the connection's time-out, when
-// the body grows past the maximum size, or when an https address is redirected to a
-// plain http one.
+// an HTTP(S) transfer runs past the time limit, when the body grows past the maximum
+// size, or when an https address is redirected to a plain http one.
 
 #include <QByteArray>
 #include <QObject>
@@ -27,6 +27,9 @@ class cRemoteFile : public QObject {
 public:
     static constexpr int kBlockSize = 1024;
     static constexpr qint64 kDefaultMaximumSize = 16 * 1024 * 1024;
+    // Long enough for the largest body on a slow line; a server that drips a byte now
+    // and then, never silent for the time-out, is still cut off.
+    static constexpr int kDefaultTimeLimitMs = 10 * 60 * 1000;
 
     explicit cRemoteFile(QObject* parent = nullptr);
     ~cRemoteFile() override;
@@ -39,6 +42,9 @@ public:
     // The largest body a download accepts.
     void setMaximumSize(qint64 bytes) { maximumSize_ = bytes; }
     qint64 maximumSize() const { return maximumSize_; }
+    // The longest an HTTP(S) transfer may take, redirects included (milliseconds).
+    void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
+    int timeLimit() const { return timeLimitMs_; }
 
     // Bytes as text in the system's 8-bit encoding (UTF-8 here).
     static void ConvertBytes2String(const QByteArray& BytesArray, QString& OutputString);
@@ -72,6 +78,7 @@ private:
     QString remoteFile_;
     QByteArray fileData_;
     qint64 maximumSize_ = kDefaultMaximumSize;
+    int timeLimitMs_ = kDefaultTimeLimitMs;
     qint64 received_ = 0;
     QFile* localFile_ = nullptr;  // the write-to-file mode, during DownloadFileEx only
     QString writeError_;

@@ -1,20 +1,26 @@
-// The registration window driven as a user would, with a recording fake in place of
-// the mail transfer agent (a script that keeps its arguments and input and exits 0
-// or 1), a recording mail opener and a recording message box.
+// The registration window driven as a user would, with a recording stand-in for the
+// mail transfer agent (a script that keeps its arguments, its input and the body as a
+// mail reader decodes it, then ends as the test says), a recording mail opener and a
+// recording message box.
 
 #include "register/register_window.h"
 
 #include "register/mail_transport.h"
+#include "register/register_program.h"
 #include "register/registration_mail.h"
+#include "platform/translations/qt_translations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
@@ -65,7 +71,8 @@ public:
     int unloads = 0;
     std::unique_ptr<frmRegister> window;
 
-    // A sendmail stand-in that records its arguments and input, then runs `ending`.
+    // A sendmail stand-in that records its arguments, its input and the body decoded by
+    // Python's mail reader, then runs `ending` (shell).
     QString fakeAgent(const QString& ending)
     {
         const QString path = folder.filePath("sendmail");
@@ -75,6 +82,9 @@ public:
                       "dir=$(dirname \"$0\")\n"
                       "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
                       "cat > \"$dir/input\"\n"
+                      "python3 -c 'import email, sys; sys.stdout.buffer.write("
+                      "email.message_from_binary_file(sys.stdin.buffer).get_payload(decode=True))'"
+                      " < \"$dir/input\" > \"$dir/body\"\n"
                       + ending + "\n")
                          .toUtf8());
         script.close();
@@ -115,26 +125,34 @@ public:
     }
 
     void send() { QTest::mouseClick(control<QPushButton>("cmdSend"), Qt::LeftButton); }
+    // Sends and lets the agent run until the window has unloaded.
+    void sendAndWait()
+    {
+        send();
+        EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
+    }
 
     QByteArray recorded(const char* file)
     {
         QFile f(folder.filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The recorded message: its header lines and its body lines.
+    // The recorded message: its header lines, and the lines of its body as a mail
+    // reader decodes it.
     std::pair<QStringList, QStringList> recordedMessage()
     {
         const QString input = QString::fromUtf8(recorded("input"));
         const qsizetype blank = input.indexOf("\n\n");
-        if (blank < 0 || !input.endsWith('\n'))
+        const QString body = QString::fromUtf8(recorded("body"));
+        if (blank < 0 || !input.endsWith('\n') || !body.endsWith('\n'))
             return {};
-        return {input.left(blank).split('\n'), input.mid(blank + 2).chopped(1).split('\n')};
+        return {input.left(blank).split('\n'), body.chopped(1).split('\n')};
     }
 };
 
 const QStringList Headers{"To: " + registration_mail::MakerMailAddress(), "Subject: Zarmeti Registration",
                           "MIME-Version: 1.0", "Content-Type: text/plain; charset=UTF-8",
-                          "Content-Transfer-Encoding: 8bit"};
+                          "Content-Transfer-Encoding: quoted-printable"};
 
 } // namespace
 
@@ -184,7 +202,7 @@ TEST_F(RegisterWindow, SendingHandsTheAgentOneUtf8MessageToTheMaker)
         SCOPED_TRACE(news ? "news wanted" : "no news");
         open(fakeAgent("exit 0"));
         fill("Γιώργος Παπαδόπουλος", "gp@example.gr", 0, 2, news);
-        send();
+        sendAndWait();
         EXPECT_EQ(recorded("args"), QByteArray("-t\n-i\n"));
         const auto [headers, body] = recordedMessage();
         EXPECT_EQ(headers, Headers);
@@ -217,8 +235,8 @@ TEST_F(RegisterWindow, EnterSendsAsTheDefaultButton)
     open(fakeAgent("exit 0"));
     fill("Ελένη", "e@example.gr");
     QTest::keyClick(control<QLineEdit>("txtemail"), Qt::Key_Return);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
     EXPECT_EQ(recorded("args"), QByteArray("-t\n-i\n"));
-    EXPECT_EQ(unloads, 1);
 }
 
 TEST_F(RegisterWindow, WithoutAnAddressNothingIsSentOrShown)
@@ -242,7 +260,7 @@ TEST_F(RegisterWindow, TypedLineBreaksReachTheBodyOnly)
 {
     open(fakeAgent("exit 0"));
     fill("Νίκος\r\nBcc: x@y", "n@example.gr\nCc: z@w\n.");
-    send();
+    sendAndWait();
     EXPECT_EQ(recorded("args"), QByteArray("-t\n-i\n"));
     const auto [headers, body] = recordedMessage();
     EXPECT_EQ(headers, Headers);
@@ -255,7 +273,7 @@ TEST_F(RegisterWindow, AgentThatRefusesShowsTheErrorWithTheMakersAddresses)
 {
     open(fakeAgent("exit 1"));
     fill("Ελένη", "e@example.gr");
-    send();
+    sendAndWait();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
     EXPECT_EQ(messages[0].title, "Καταχώρηση...");
@@ -271,7 +289,7 @@ TEST_F(RegisterWindow, AgentThatHangsCountsAsFailed)
 {
     open(fakeAgent("exec sleep 30"), 300);
     fill("Ελένη", "e@example.gr");
-    send();
+    sendAndWait();
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, window->strError());
 }
@@ -306,7 +324,7 @@ TEST_F(RegisterWindow, WithoutAnAgentTheComposerGetsTheMessage)
 {
     open(QString());
     fill("Ελένη", "e@example.gr", 0, 2);
-    send();
+    sendAndWait();
     ASSERT_EQ(opened.size(), 1u);
     const QByteArray url = opened[0].toEncoded();
     EXPECT_TRUE(url.startsWith("mailto:" + registration_mail::MakerMailAddress().toUtf8() + "?subject=Zarmeti%20Registration&body="))
@@ -325,22 +343,171 @@ TEST_F(RegisterWindow, WithNeitherAgentNorComposerTheErrorShows)
     composerOpens = false;
     open(QString());
     fill("Ελένη", "e@example.gr");
-    send();
+    sendAndWait();
     EXPECT_EQ(opened.size(), 1u);
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, window->strError());
     EXPECT_EQ(unloads, 1);
 }
 
-TEST_F(RegisterWindow, TheTestVariableNamesTheAgent)
+// Only the system's own agent: the environment does not choose the program that a
+// registration is handed to.
+TEST_F(RegisterWindow, TheEnvironmentDoesNotChooseTheAgent)
 {
     const QString fake = fakeAgent("exit 0");
-    {
-        ScopedVariable variable(mail_transport::SendmailVariable, fake.toUtf8());
-        EXPECT_EQ(mail_transport::Installed_Sendmail(), fake);
+    ScopedVariable variable("ZARMETI_SENDMAIL", fake.toUtf8());
+    const QString agent = mail_transport::System_Transport().sendmail;
+    EXPECT_NE(agent, fake);
+    EXPECT_TRUE(agent.isEmpty() || agent == "/usr/sbin/sendmail") << agent.toStdString();
+}
+
+// The agent runs while the window stays usable; it says that it is sending, and the
+// answer, when it comes, ends the window with its message. The stand-in waits until the test
+// lets it go (at most 10 s).
+TEST_F(RegisterWindow, WhileTheAgentWorksTheWindowStaysUsable)
+{
+    open(fakeAgent("i=0; while [ ! -e \"$dir/release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done"));
+    fill("Ελένη", "e@example.gr");
+    send();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !recorded("body").isEmpty(); }, 10000));
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(unloads, 0);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_TRUE(control<QLabel>("lblSending")->isVisible());
+    EXPECT_EQ(control<QLabel>("lblSending")->text(), "Γίνεται αποστολή...");
+    for (const char* input : {"txtName", "txtemail", "cmbIdiotita", "cmbHow", "Check1", "cmdSend"})
+        EXPECT_FALSE(control<QWidget>(input)->isEnabled()) << input;
+    EXPECT_TRUE(control<QPushButton>("cmdCancel")->isEnabled());
+    send(); // a second click sends nothing more
+
+    QFile release(folder.filePath("release"));
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, window->strSent());
+    EXPECT_EQ(unloads, 1);
+}
+
+// Closing the window or postponing while the agent works stops the agent; closing says
+// nothing, postponing says how to register later.
+TEST_F(RegisterWindow, ClosingOrPostponingWhileSendingStopsTheAgent)
+{
+    const std::pair<const char*, std::function<void(RegisterWindow*)>> ways[] = {
+        {"close", [](RegisterWindow* t) { t->window->close(); }},
+        {"later", [](RegisterWindow* t) { QTest::mouseClick(t->control<QPushButton>("cmdCancel"), Qt::LeftButton); }},
+    };
+    for (const auto& [way, stop] : ways) {
+        SCOPED_TRACE(way);
+        messages.clear();
+        unloads = 0;
+        QFile::remove(folder.filePath("pid"));
+        open(fakeAgent("echo $$ > \"$dir/pid\"; exec sleep 30"));
+        fill("Ελένη", "e@example.gr");
+        send();
+        ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, 10000));
+        const QString process = "/proc/" + QString::fromLatin1(recorded("pid").trimmed());
+        ASSERT_TRUE(QFileInfo::exists(process));
+        stop(this);
+        EXPECT_EQ(unloads, 1);
+        EXPECT_FALSE(QFileInfo::exists(process));
+        const std::vector<QString> said = messages.empty() ? std::vector<QString>{} : std::vector{messages[0].text};
+        EXPECT_EQ(said, std::string(way) == "later" ? std::vector{window->strLater()} : std::vector<QString>{});
     }
-    {
-        ScopedVariable variable(mail_transport::SendmailVariable, folder.filePath("missing").toUtf8());
-        EXPECT_EQ(mail_transport::Installed_Sendmail(), QString());
+}
+
+// A control character typed or pasted into a box is not sent: the message names the
+// box, which gets the focus, and the window stays for the correction. Line breaks are
+// text (see above).
+TEST_F(RegisterWindow, ControlCharactersAreRefusedNamingTheBox)
+{
+    struct Case {
+        QString name;
+        QString email;
+        const char* box;
+        const char* field;
+    };
+    const Case cases[] = {
+        {QString("Ελένη") + QChar(0) + "x", "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {"Ελένη\tΠαπά", "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {"Ελένη", "e@example.gr\x1b[2J", "e-mail", "txtemail"},
+        {"Ελένη", QString("e@example.gr") + QChar(0x7f), "e-mail", "txtemail"},
+        {QString("Ελένη") + QChar(0x85), "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        messages.clear();
+        open(fakeAgent("exit 0"));
+        fill(c.name, c.email);
+        send();
+        EXPECT_TRUE(recorded("args").isEmpty());
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(messages[0].text, QString("Το πεδίο «%1» περιέχει χαρακτήρες ελέγχου, που δεν αποστέλλονται. "
+                                            "Διορθώστε το και πατήστε ξανά «Αποστολή».")
+                                        .arg(c.box));
+        EXPECT_EQ(unloads, 0);
+        EXPECT_TRUE(window->isVisible());
+        EXPECT_EQ(window->focusWidget(), control<QLineEdit>(c.field));
     }
+}
+
+// However long the typed values, no line of the message passes the 998 bytes mail
+// allows, and the reader gets the values back unchanged: blanks at the end, "=" and
+// a box full of Greek text included.
+TEST_F(RegisterWindow, LongValuesKeepEveryLineWithinTheMailLimit)
+{
+    const QString name = QString("Ωμέγα = Ω ").repeated(3276) + "τέλος ";
+    ASSERT_LE(name.size(), 32767);
+    const QString email = QString("e@example.gr").repeated(2000).left(32767);
+    open(fakeAgent("exit 0"));
+    fill(name, email);
+    EXPECT_EQ(control<QLineEdit>("txtName")->text(), name);
+    sendAndWait();
+    const QByteArray input = recorded("input");
+    ASSERT_FALSE(input.isEmpty());
+    for (const QByteArray& line : input.split('\n'))
+        ASSERT_LE(line.size(), 998);
+    const auto [headers, body] = recordedMessage();
+    EXPECT_EQ(headers, Headers);
+    ASSERT_EQ(body.size(), 11);
+    EXPECT_EQ(body[3], "Full name : " + name);
+    EXPECT_EQ(body[4], "e-mail : " + email);
+    EXPECT_EQ(body[2], "My personal information is : ");
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, window->strSent());
+}
+
+// The program's message boxes speak Greek, buttons included.
+TEST_F(RegisterWindow, TheProgramSpeaksGreek)
+{
+    frmRegister::Services services = frmRegister::Services::System();
+    services.transport.sendmail = fakeAgent("exit 1");
+    QString text;
+    QString button;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            text = box->text();
+            button = box->button(QMessageBox::Ok)->text();
+            box->accept();
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* send = w->objectName() == "frmRegister" && w->isVisible() ? w->findChild<QPushButton*>("cmdSend") : nullptr;
+            if (send && send->isEnabled()) {
+                w->findChild<QLineEdit*>("txtemail")->setText("e@example.gr");
+                QTest::mouseClick(send, Qt::LeftButton);
+            }
+        }
+    });
+    QTimer::singleShot(20000, &user, [] { QApplication::closeAllWindows(); }); // never hang
+    user.start();
+    const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
+    register_program::Run(*qApp, services);
+    qt_translations::Remove_Qt_Translations(*qApp);
+    QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
+    EXPECT_TRUE(text.startsWith("Δυστηχώς προέκυψε ένα σφάλμα")) << text.toStdString();
+    EXPECT_EQ(button, "Εντάξει");
 }

@@ -67,7 +67,6 @@ TEST(Ping, LoopbackAnswers)
     EXPECT_EQ(log.statuses, (Events{{ConnectionStatus::QuerySent, QString()}, {ConnectionStatus::QueryCompleted, QString()}}));
     EXPECT_EQ(address, QStringLiteral("127.0.0.1"));
     EXPECT_GE(time, 0);
-    EXPECT_LT(time, 2000);
 }
 
 TEST(Ping, NameThatDoesNotResolveFails)

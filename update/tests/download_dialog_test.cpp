@@ -1,5 +1,4 @@
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
@@ -197,11 +196,13 @@ TEST_F(UpdateCheck, VersionNumbersMustBe16BitWholeNumbers)
     }
 }
 
+// The server answers, with a newer version, only well after the window was closed: a
+// download that went on would have read it.
 TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
 {
     window().setTransferTimeout(20000);
-    Response silent;
-    silent.silent = true;
+    Response late = infoFile("[Update]\nversion=9.9.9\n");
+    late.delayMs = 3000;
     QTimer closer;
     closer.setInterval(50);
     QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
@@ -209,12 +210,39 @@ TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
             window().close();
     });
     closer.start();
-    QElapsedTimer clock;
-    clock.start();
-    check(silent);
-    EXPECT_LT(clock.elapsed(), 10000);  // well before the silence would have ended it
+    check(late);
+    EXPECT_TRUE(window().version().isEmpty());
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
+// A server that sends a byte now and then is never silent, but the check still ends.
+TEST_F(UpdateCheck, SlowDripEndsAtTheTimeLimit)
+{
+    window().setTransferTimeout(5000);
+    window().setTransferTimeLimit(300);
+    Response drip = infoFile("[Update]\nversion=1.2.4\n" + QByteArray(600, ';'));
+    drip.dripBytes = 1;
+    drip.dripPauseMs = 10;
+    check(drip);
+    EXPECT_EQ(text("lblResult"), kSorry);
+    EXPECT_EQ(text("lblNew"), QStringLiteral("Error while reading the remote file."));
+    EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
+// What the server writes is text, never markup, and it stays inside the window.
+TEST_F(UpdateCheck, ServerTextsShowAsPlainTextInsideTheWindow)
+{
+    const QByteArray markup = "9<font size=7 color=red>Ο υπολογιστής σας έχει ιό!</font><img src=\"file:///etc/x.png\">";
+    for (const QByteArray& version : {markup, "1.2.4-" + QByteArray(200, 'x')}) {
+        check(infoFile("[Update]\nversion=" + version + "\n"));
+        const QString shown = text("lblNew");
+        const QString whole = QStringLiteral("Η νεότερη διαθέσιμη έκδοση είναι η ") + QString::fromUtf8(version);
+        EXPECT_EQ(shown.chopped(1), whole.left(shown.size() - 1)) << version.constData();
+        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();  // cut short with "…"
+        EXPECT_TRUE(window().rect().contains(label("lblNew")->geometry())) << version.constData();
+        EXPECT_LE(label("lblNew")->height(), label("lblHave")->height()) << version.constData();  // one line, plain size
+    }
 }
 
 TEST(UpdateCheckDefaults, OwnPrivateFolderIsGoneAfterTheCheck)

@@ -1,12 +1,14 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QProcess>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include "platform/translations/qt_translations.h"
 #include "update/kupdate_program.h"
 #include "update_test_support.h"
 
@@ -75,28 +77,47 @@ TEST(KUpdateCommandLine, WhatTheProgramIsAskedToDo)
     EXPECT_EQ(command.request.Minor, 3);
 }
 
-TEST(KUpdateProgram, StartedAloneItRefusesWithNonZeroExit)
+// Started by hand, or with a version part beyond 16 bits, the program says why, with
+// its message box in the program's language, and ends with a non-zero exit code.
+TEST(KUpdateProgram, RefusalsSayWhyInTheProgramsLanguage)
 {
-    QString title;
-    QString text;
-    QMessageBox::Icon icon = QMessageBox::NoIcon;
-    QTimer closer;
-    closer.setInterval(20);
-    QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
-        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-            title = box->windowTitle();
-            text = box->text();
-            icon = box->icon();
-            box->accept();
-        }
-    });
-    closer.start();
-    const auto command = kupdate_program::parseCommand(program({}));
-    ASSERT_EQ(command.mode, Mode::Refuse);
-    EXPECT_NE(kupdate_program::refuse(), 0);
-    EXPECT_EQ(title, QStringLiteral("Application Update"));
-    EXPECT_EQ(text, QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!"));
-    EXPECT_EQ(icon, QMessageBox::Critical);
+    update_request::UpdateRequest tooLarge = sampleRequest();
+    tooLarge.Major = 40000;
+    struct Case {
+        const char* what;
+        kupdate_program::Command command;
+        QString text;
+    };
+    const Case cases[] = {
+        {"started alone", kupdate_program::parseCommand(program({})),
+         QStringLiteral("Αυτή η εφαρμογή δεν μπορεί να εκτελεστεί μόνη της!")},
+        {"version beyond 16 bits", {Mode::Check, tooLarge},
+         QStringLiteral("Η έκδοση 40000.3.0 δεν είναι έγκυρη: κάθε αριθμός της είναι ακέραιος από 0 έως 32767.")},
+    };
+    for (const Case& c : cases) {
+        QString title;
+        QString text;
+        QString button;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QTimer closer;
+        closer.setInterval(20);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                title = box->windowTitle();
+                text = box->text();
+                icon = box->icon();
+                button = box->button(QMessageBox::Ok)->text();
+                box->accept();
+            }
+        });
+        closer.start();
+        EXPECT_EQ(kupdate_program::runWindowed(*qApp, c.command), kupdate_program::kRefusedExitCode) << c.what;
+        qt_translations::Remove_Qt_Translations(*qApp);
+        EXPECT_EQ(title, QStringLiteral("Application Update")) << c.what;
+        EXPECT_EQ(text, c.text) << c.what;
+        EXPECT_EQ(icon, QMessageBox::Critical) << c.what;
+        EXPECT_EQ(button, QStringLiteral("Εντάξει")) << c.what;
+    }
 }
 
 TEST(KUpdateProgram, WaitsUntilTheUserClosesTheWindow)

@@ -1,10 +1,13 @@
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
+#include <memory>
 
 #include <gtest/gtest.h>
 
 #include "update/connection.h"
 #include "update/connection_status.h"
+#include "update/http_exchange.h"
 #include "update/remote_file.h"
 #include "update_test_support.h"
 
@@ -190,6 +193,86 @@ TEST_F(HttpDownload, RedirectsAreFollowedButNeverFromHttpsDownToHttp)
                                              QStringLiteral("Unable to open the specified URL.")));
     EXPECT_TRUE(plain.requests().isEmpty());
     EXPECT_FALSE(file.FileData().contains("6.6.6"));
+}
+
+// A chain of redirects "/hop/n" → "/hop/n-1" → … → "/hop/0", which holds the file;
+// every second hop names the whole address, the others only the path.
+TEST_F(HttpDownload, UpToFiveRedirectsAreFollowed)
+{
+    const QByteArray info = "[Update]\nversion=2.0.0\n";
+    std::unique_ptr<LoopbackHttpServer> server;
+    server = std::make_unique<LoopbackHttpServer>([&](const Request& request) {
+        Response r;
+        const int left = request.path.mid(int(strlen("/hop/"))).toInt();
+        if (left == 0) {
+            r.body = info;
+            return r;
+        }
+        const QString next = QStringLiteral("/hop/%1").arg(left - 1);
+        r.status = left % 2 ? 302 : 301;
+        r.headers = {{"Location", left % 2 ? next.toUtf8() : server->url(next).toEncoded()}};
+        return r;
+    });
+    for (const int redirects : {1, 2, 5, 6}) {
+        SCOPED_TRACE(redirects);
+        const bool followed = redirects <= http_exchange::kMaximumRedirects;
+        const int requests = std::min(redirects, http_exchange::kMaximumRedirects) + 1;  // the sixth is not followed
+        log.clear();
+        file.setRemoteFile(server->url(QStringLiteral("/hop/%1").arg(redirects)).toString());
+        qsizetype before = server->requests().size();
+        file.DownloadFile(&connection);
+        EXPECT_EQ(server->requests().size() - before, requests);
+        EXPECT_EQ(file.FileData(), followed ? info : QByteArray());
+        EXPECT_EQ(log.statuses.last(), followed ? qMakePair(int(ConnectionStatus::OperationSucceeded), QString())
+                                                : qMakePair(int(ConnectionStatus::OperationFailed),
+                                                            QStringLiteral("Unable to open the specified URL.")));
+        before = server->requests().size();
+        EXPECT_EQ(file.QueryFileSize(&connection), followed ? info.size() : -1);
+        EXPECT_EQ(server->requests().size() - before, requests);
+    }
+}
+
+// A server that is never silent for the silence limit, but too slow: the time limit
+// ends the transfer, whether it runs out before the answer, during the body, or over
+// redirects that each come in time.
+TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
+{
+    connection.setTimeout(5000);
+    file.setTimeLimit(300);
+    Response slowAnswer;
+    slowAnswer.body = "[Update]\nversion=2.0.0\n";
+    slowAnswer.delayMs = 3000;
+    Response drip;
+    drip.body = update_test::patternBytes(600);
+    drip.dripBytes = 1;
+    drip.dripPauseMs = 10;
+    struct Case {
+        const char* what;
+        std::function<Response(const Request&)> handler;
+        QString info;
+    };
+    const Case cases[] = {
+        {"slow answer", [&](const Request&) { return slowAnswer; }, QStringLiteral("Unable to open the specified URL.")},
+        {"slow body", [&](const Request&) { return drip; }, QStringLiteral("Error while reading the remote file.")},
+        {"slow redirects",  // two redirects, then the file: each in time, all together too late
+         [](const Request& request) {
+             Response r;
+             r.delayMs = 200;
+             if (request.path != "/c") {
+                 r.status = 302;
+                 r.headers = {{"Location", request.path == "/a" ? "/b" : "/c"}};
+             }
+             return r;
+         },
+         QStringLiteral("Unable to open the specified URL.")},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        LoopbackHttpServer server(c.handler);
+        file.setRemoteFile(server.url(QStringLiteral("/a")).toString());
+        file.DownloadFile(&connection);
+        EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed), c.info)) << c.what;
+    }
 }
 
 TEST_F(HttpDownload, WithoutSessionOnlyNotConnected)

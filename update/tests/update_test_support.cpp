@@ -98,6 +98,13 @@ void LoopbackHttpServer::serve(QTcpSocket* socket, const Request& request)
     const Response r = handler_(request);
     if (r.silent)
         return;
+    if (r.delayMs > 0)
+        return QTimer::singleShot(r.delayMs, socket, [this, socket, request, r] { answer(socket, request, r); });
+    answer(socket, request, r);
+}
+
+void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request, const Response& r)
+{
     const bool headRequest = request.method == "HEAD";
     socket->write(headOf(r));
     if (headRequest)

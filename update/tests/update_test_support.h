@@ -30,6 +30,7 @@ struct Response {
     int stallAfter = -1;        // >= 0: the headers and this many body bytes, then silence
     bool endless = false;       // a body that never ends (no length announced)
     bool silent = false;        // no answer at all
+    int delayMs = 0;            // > 0: the answer comes after this pause
 };
 
 struct Request {
@@ -52,6 +53,7 @@ public:
 private:
     void accept();
     void serve(QTcpSocket* socket, const Request& request);
+    void answer(QTcpSocket* socket, const Request& request, const Response& response);
     void drip(QTcpSocket* socket, QByteArray rest, int pieceSize, int pauseMs);
     void pour(QTcpSocket* socket);
 
