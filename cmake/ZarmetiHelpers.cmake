@@ -18,11 +18,22 @@ function(zarmeti_install_program TARGET)
   install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
 endfunction()
 
-# What most test files include, compiled once per test program: parsing these headers
-# was the larger part of compiling a test file.
+# What most files include, compiled once per target: parsing these headers is the
+# larger part of compiling a test file or a window. A header is precompiled only for a
+# target of several files, where that costs less than it saves.
 set(ZARMETI_TEST_HEADERS <gtest/gtest.h> <cmath> <functional> <string> <vector>)
-set(ZARMETI_WIDGET_TEST_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
-    <QMdiSubWindow> <QPushButton> <QString> <QTest> <QTimer>)
+set(ZARMETI_WIDGET_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
+    <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget> <cmath> <string> <vector>)
+
+# zarmeti_precompile(<target> <sources...> HEADERS <headers...>)
+function(zarmeti_precompile TARGET)
+  cmake_parse_arguments(P "" "" "HEADERS" ${ARGN})
+  list(FILTER P_UNPARSED_ARGUMENTS INCLUDE REGEX "\\.cpp$")
+  list(LENGTH P_UNPARSED_ARGUMENTS files)
+  if(files GREATER_EQUAL 4)
+    target_precompile_headers(${TARGET} PRIVATE ${P_HEADERS})
+  endif()
+endfunction()
 
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
@@ -38,10 +49,10 @@ function(zarmeti_add_tests)
   target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
-    target_precompile_headers(${T_NAME} PRIVATE ${ZARMETI_TEST_HEADERS} ${ZARMETI_WIDGET_TEST_HEADERS})
+    zarmeti_precompile(${T_NAME} ${T_SOURCES} HEADERS ${ZARMETI_TEST_HEADERS} ${ZARMETI_WIDGET_HEADERS} <QTest>)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
-    target_precompile_headers(${T_NAME} PRIVATE ${ZARMETI_TEST_HEADERS})
+    zarmeti_precompile(${T_NAME} ${T_SOURCES} HEADERS ${ZARMETI_TEST_HEADERS})
   endif()
   # A test's own code is checks, not computation (what it checks is built as the
   # program is): lightly optimised, it compiles in about two thirds of the time.
@@ -103,6 +114,9 @@ function(zarmeti_folder_library NAME TYPE)
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
+    if("Qt6::Widgets" IN_LIST L_LIBS)
+      zarmeti_precompile(${NAME} ${src} HEADERS ${ZARMETI_WIDGET_HEADERS})
+    endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
     endif()
