@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -130,6 +131,7 @@ public:
 private:
     Drawing& drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::unordered_map<std::string, Block*> byName_;  // by folded name
 };
 
 // The box of a block's content placed in the drawing, nested references included
@@ -161,8 +163,11 @@ public:
 
 private:
     static void checkName(const std::string& name);
+    Layer& editable(const Layer& layer) { return layers_[static_cast<std::size_t>(&layer - layers_.data())]; }
+    void reindex();
     Drawing& drawing_;
     std::vector<Layer> layers_;
+    std::unordered_map<std::string, std::size_t> byName_;  // position in layers_ by folded name
 };
 
 class SelectionSets;

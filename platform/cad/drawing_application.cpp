@@ -29,8 +29,8 @@ void reportFileError(const std::string& title, const std::string& detail)
 QStringList lostNotes(const dxf::LoadReport& report)
 {
     QStringList notes;
-    for (const auto& [word, count] : report.dropped)
-        notes << QString::fromStdString(word + ": " + std::to_string(count));
+    for (const std::string& line : dxf::droppedLines(report))
+        notes << QString::fromStdString(line);
     return notes;
 }
 

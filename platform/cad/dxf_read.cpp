@@ -68,6 +68,9 @@ constexpr const char* kLayerLineweight = "πάχος γραμμής layers (line
 constexpr const char* kFrozenLayer = "παγωμένα layers (frozen, θα εμφανίζονται)";
 constexpr const char* kLockedLayer = "κλειδωμένα layers (locked)";
 constexpr const char* kUnits = "μονάδες σχεδίου ($INSUNITS)";
+// Where the report already holds kMaxReportKinds kinds, further kinds count together.
+constexpr std::size_t kMaxReportKinds = 1000;
+constexpr const char* kOtherKinds = "άλλα είδη στοιχείων";
 
 std::string badValue(int code)
 {
@@ -170,7 +173,7 @@ public:
             else if (const auto whole = parseInteger(value, kind))
                 parsed = static_cast<double>(*whole);
             if (!parsed) {
-                ++report_.dropped[badValue(code)];
+                lose(badValue(code));
                 return;
             }
             number = *parsed;
@@ -212,7 +215,7 @@ public:
         }
         // A file cut short has lost what followed; a save over it must not look complete.
         if (!sawEnd)
-            ++report_.dropped[kCutFile];
+            lose(kCutFile);
     }
 
     bool sawSection() const { return sawSection_; }
@@ -320,7 +323,7 @@ private:
     {
         if (skipping_) {
             if (lostBlock_)
-                ++report_.dropped[kLostBlockContent];
+                lose(kLostBlockContent);
             return;
         }
         if (isLibraryEntity(word)) {
@@ -336,7 +339,7 @@ private:
         } else if (word == "HATCH"sv) {
             startOwn(Own::Hatch);
         } else if (word != "VERTEX"sv) {  // the vertices of a polyline go with it
-            ++report_.dropped[word];    // a kind of entity the drawing does not keep
+            lose(word);    // a kind of entity the drawing does not keep
         }
     }
 
@@ -440,7 +443,7 @@ private:
     {
         if (kept_)
             for (const char* what : pending_)
-                ++report_.dropped[what];
+                lose(what);
         pending_.clear();
         kept_ = false;
     }
@@ -464,7 +467,7 @@ private:
         else if (variable_ == "$PDSIZE" && code == 40)
             guard([&] { d_.setVariable("PDSIZE", number); });
         else if (variable_ == "$INSUNITS" && code == 70 && whole(number) != 0)
-            ++report_.dropped[kUnits];
+            lose(kUnits);
     }
 
     // ---------------------------------------------------------------- own objects
@@ -577,7 +580,7 @@ private:
             return;
         // The content of an external reference is in another file.
         if ((blockHeader_.flags & 4) != 0)
-            ++report_.dropped[kExternalBlock];
+            lose(kExternalBlock);
         guard([&] {
             const bool existed = d_.blocks().find(name) != nullptr;
             block_ = &d_.blocks().add(name, blockHeader_.base);
@@ -639,9 +642,9 @@ private:
         if (!inPlan(common.normal, common.paperSpace))
             return;
         if (h.splineLoops() > 0)
-            ++report_.dropped[kSplineHatch];
+            lose(kSplineHatch);
         if (h.loops().empty()) {
-            ++report_.dropped[kHatchWithoutBoundary];
+            lose(kHatchWithoutBoundary);
             return;
         }
         addWith(common, [&](EntityContainer& c) -> Entity& {
@@ -672,7 +675,7 @@ private:
     {
         if (skipping_ || paperSpace || isPlanNormal(normal))
             return true;
-        ++report_.dropped[kOtherPlane];
+        lose(kOtherPlane);
         return false;
     }
 
@@ -686,13 +689,26 @@ private:
         return value;
     }
 
+    // Counts one thing left out. A file cannot grow the report beyond a bound by
+    // naming ever new kinds: past it, they count as one.
+    void lose(const std::string& what)
+    {
+        auto& dropped = report_.dropped;
+        if (const auto found = dropped.find(what); found != dropped.end())
+            ++found->second;
+        else if (dropped.size() < kMaxReportKinds)
+            dropped.emplace(what, 1);
+        else
+            ++dropped[kOtherKinds];
+    }
+
     template <class F>
     void guard(F&& f)
     {
         try {
             f();
         } catch (const DrawingError& e) {
-            ++report_.dropped[std::string("μη έγκυρα στοιχεία (") + e.what() + ")"];
+            lose(std::string("μη έγκυρα στοιχεία (") + e.what() + ")");
         }
     }
 
@@ -713,7 +729,7 @@ private:
         if (skipping_)
             return;
         if (common.paperSpace) {
-            ++report_.dropped[kPaperSpace];
+            lose(kPaperSpace);
             return;
         }
         guard([&] {
@@ -848,11 +864,24 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
     return true;
 }
 
+std::vector<std::string> droppedLines(const LoadReport& report, std::size_t limit)
+{
+    // The largest losses first, so that a cut list still shows what matters most.
+    std::vector<std::pair<std::string, int>> kinds(report.dropped.begin(), report.dropped.end());
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kinds.size() && i < limit; ++i)
+        lines.push_back(kinds[i].first + ": " + std::to_string(kinds[i].second));
+    if (kinds.size() > limit)
+        lines.push_back("… και άλλα " + std::to_string(kinds.size() - limit) + " είδη");
+    return lines;
+}
+
 std::string droppedSummary(const LoadReport& report)
 {
     std::string text;
-    for (const auto& [word, count] : report.dropped)
-        text += word + ": " + std::to_string(count) + "\n";
+    for (const std::string& line : droppedLines(report))
+        text += line + "\n";
     return text;
 }
 

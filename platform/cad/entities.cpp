@@ -36,8 +36,15 @@ void requireRotation(const Point3& base, double angle)
 
 }  // namespace
 
+namespace {
+thread_local std::uint64_t comparisonCount = 0;
+}  // namespace
+
+std::uint64_t nameComparisons() { return comparisonCount; }
+
 bool sameName(const std::string& a, const std::string& b)
 {
+    ++comparisonCount;
     if (isAscii(a) && isAscii(b)) {
         if (a.size() != b.size())
             return false;
@@ -49,6 +56,17 @@ bool sameName(const std::string& a, const std::string& b)
         return true;
     }
     return QString::fromStdString(a).toCaseFolded() == QString::fromStdString(b).toCaseFolded();
+}
+
+std::string foldedName(const std::string& name)
+{
+    if (!isAscii(name))
+        return QString::fromStdString(name).toCaseFolded().toStdString();
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return folded;
 }
 
 // ---------------------------------------------------------------- Entity
