@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/files/safe_save.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -335,6 +336,8 @@ void Application::shutDown()
 
 void Start_Drawing_Application()
 {
+    // Temporary files of saves that a crash or a kill cut short.
+    files::removeStaleSaveFiles();
     Application& app = Application::instance();
     if (!app.isRunning())
         app.newDrawing();

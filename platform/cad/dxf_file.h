@@ -35,6 +35,9 @@ struct LoadReport {
 // Reads a DXF file into an empty drawing. False when the file cannot be read; the
 // report lists what was left out.
 bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report);
+// The same for the file's content already in memory; `name` is the file's name for
+// the messages.
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report);
 
 // The lines of a report for the user: one "kind: count" per kind left out, the
 // largest counts first, at most `limit` of them and then how many kinds more.

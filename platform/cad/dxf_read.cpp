@@ -832,7 +832,12 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return readDrawing(drawing, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), path,
+                       report);
+}
+
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report)
+{
     DrawingReader reader(drawing, report);
     std::size_t pos = 0;
     std::string codeLine;
@@ -842,7 +847,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
             const auto code = groupCode(codeLine);
             if (!code) {
-                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + path;
+                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + name;
                 return false;
             }
             if (*code == 0 && value == "EOF") {
@@ -857,7 +862,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     if (!reader.sawSection()) {
-        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
+        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + name;
         return false;
     }
     drawing.setModified(false);

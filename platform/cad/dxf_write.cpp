@@ -2,12 +2,12 @@
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_codec.h"
-#include "platform/files/write_failure.h"
+#include "platform/files/safe_save.h"
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
@@ -434,30 +434,12 @@ std::string toDxfText(const Drawing& d)
 
 bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error)
 {
-    const QString name = QString::fromStdString(path);
-    auto fail = [&](const QString& systemError, qint64 bytes) {
-        if (error)
-            *error = files::writeFailureReason(name, bytes, systemError).toStdString();
-        return false;
-    };
-    // A file the user protected is not replaced, whoever runs the program.
-    if (files::isWriteProtected(name))
-        return fail({}, 0);
     const std::string text = toDxfText(drawing);
-    const auto size = static_cast<qint64>(text.size());
-    // The new file is written beside the old one and takes its place only when whole;
-    // the file a link points to is the one replaced, with its permissions.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString(), size);
-    if (file.write(text.data(), size) != size) {
-        const QString systemError = file.errorString();
-        file.cancelWriting();
-        return fail(systemError, size);
-    }
-    if (!file.commit())
-        return fail(file.errorString(), size);
-    return true;
+    const files::WriteOutcome written = files::replaceFileSafely(
+        QString::fromStdString(path), QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    if (!written.ok && error)
+        *error = written.error.toStdString();
+    return written.ok;
 }
 
 }  // namespace cad::dxf
