@@ -580,6 +580,17 @@ void Drawing::setVariable(const std::string& name, const VariableValue& value)
     noteChange();
 }
 
+void Drawing::keepFileSetting(const FileSetting& setting)
+{
+    const auto same = std::find_if(fileSettings_.begin(), fileSettings_.end(),
+                                   [&](const FileSetting& kept) { return kept.variable == setting.variable; });
+    if (same != fileSettings_.end())
+        *same = setting;
+    else
+        fileSettings_.push_back(setting);
+    noteChange();
+}
+
 VariableValue Drawing::getVariable(const std::string& name) const
 {
     const std::string key = upper(name);

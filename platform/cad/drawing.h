@@ -232,6 +232,15 @@ private:
 
 using VariableValue = std::variant<int, double, std::string>;
 
+// A setting of the drawing's file that the drawing does not use itself but keeps, to
+// write it back as it was read: the units and precision of lengths and angles, the
+// direction of zero angle and whether angles run clockwise.
+struct FileSetting {
+    std::string variable;  // without its "$"
+    int code = 70;         // the group code of its value: 70 a whole number, 50 an angle in degrees
+    double value = 0.0;
+};
+
 class Drawing {
 public:
     Drawing();
@@ -256,6 +265,10 @@ public:
     VariableValue getVariable(const std::string& name) const;
     int pointMode() const { return pdMode_; }
     double pointSize() const { return pdSize_; }
+
+    // The file's settings, in the order first kept; keeping one again replaces its value.
+    const std::vector<FileSetting>& fileSettings() const { return fileSettings_; }
+    void keepFileSetting(const FileSetting& setting);
 
     // The extents of the model space; construction lines count by their base point.
     Extents extents() const;
@@ -294,6 +307,7 @@ private:
     std::string activeLayer_ = "0";
     int pdMode_ = 0;
     double pdSize_ = 0.0;
+    std::vector<FileSetting> fileSettings_;
     std::uint64_t generation_ = 0;
     std::uint64_t lastHandle_ = 0x100;
     bool modified_ = false;
