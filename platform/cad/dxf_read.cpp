@@ -364,7 +364,7 @@ private:
         } else if (word == "HATCH"sv) {
             startOwn(Own::Hatch);
         } else if (word != "VERTEX"sv) {  // the vertices of a polyline go with it
-            lose(word);    // a kind of entity the drawing does not keep
+            lose(word);  // a kind of entity the drawing does not keep
         }
     }
 
