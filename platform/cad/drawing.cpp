@@ -166,16 +166,15 @@ Block& BlockTable::add(const std::string& name, const Point3& origin)
         throw DrawingError("Μη έγκυρο όνομα block: '" + name + "'");
     requireFinitePoint(origin, "σημείο βάσης block");
     blocks_.push_back(std::make_unique<Block>(drawing_, name, origin));
+    byName_.emplace(foldedName(name), blocks_.back().get());
     drawing_.noteChange();
     return *blocks_.back();
 }
 
 Block* BlockTable::find(const std::string& name) const
 {
-    for (const auto& b : blocks_)
-        if (sameName(b->name(), name))
-            return b.get();
-    return nullptr;
+    const auto found = byName_.find(foldedName(name));
+    return found == byName_.end() ? nullptr : found->second;
 }
 
 Block& BlockTable::item(const std::string& name) const
@@ -199,6 +198,7 @@ void BlockTable::remove(const std::string& name)
         throw DrawingError("Το block '" + block.name() + "' χρησιμοποιείται στο σχέδιο");
     for (const auto& [used, count] : block.uses_)
         const_cast<Block*>(used)->usedBy_.erase(&block);
+    byName_.erase(foldedName(block.name()));
     blocks_.erase(std::find_if(blocks_.begin(), blocks_.end(), [&](const auto& b) { return b.get() == &block; }));
     drawing_.noteChange();
 }
@@ -279,6 +279,14 @@ Extents placedExtents(const Block& block, const Placement& placement, int depth)
 LayerTable::LayerTable(Drawing& drawing) : drawing_(drawing)
 {
     layers_.push_back({"0", 7, true});
+    reindex();
+}
+
+void LayerTable::reindex()
+{
+    byName_.clear();
+    for (std::size_t i = 0; i < layers_.size(); ++i)
+        byName_.emplace(foldedName(layers_[i].name), i);
 }
 
 const Layer& LayerTable::item(std::size_t index) const
@@ -290,10 +298,8 @@ const Layer& LayerTable::item(std::size_t index) const
 
 const Layer* LayerTable::find(const std::string& name) const
 {
-    for (const auto& layer : layers_)
-        if (sameName(layer.name, name))
-            return &layer;
-    return nullptr;
+    const auto found = byName_.find(foldedName(name));
+    return found == byName_.end() ? nullptr : &layers_[found->second];
 }
 
 const Layer& LayerTable::item(const std::string& name) const
@@ -315,6 +321,7 @@ const Layer& LayerTable::add(const std::string& name)
         return *existing;
     checkName(name);
     layers_.push_back({name, 7, true});
+    byName_.emplace(foldedName(name), layers_.size() - 1);
     drawing_.noteChange();
     return layers_.back();
 }
@@ -328,7 +335,9 @@ void LayerTable::remove(const std::string& name)
         throw DrawingError("Το ενεργό layer '" + layer.name + "' δεν διαγράφεται");
     if (drawing_.layerInUse(layer.name))
         throw DrawingError("Το layer '" + layer.name + "' έχει στοιχεία και δεν διαγράφεται");
+    // Removing is rare: the positions after the removed layer are indexed afresh.
     layers_.erase(layers_.begin() + (&layer - layers_.data()));
+    reindex();
     drawing_.noteChange();
 }
 
@@ -341,7 +350,10 @@ void LayerTable::rename(const std::string& name, const std::string& newName)
     if (const Layer* other = find(newName); other && other != &layer)
         throw DrawingError("Υπάρχει ήδη layer με όνομα '" + newName + "'");
     const std::string oldName = layer.name;
-    layers_[&layer - layers_.data()].name = newName;
+    const std::size_t position = static_cast<std::size_t>(&layer - layers_.data());
+    byName_.erase(foldedName(oldName));
+    byName_.emplace(foldedName(newName), position);
+    editable(layer).name = newName;
     // Entities and the active layer follow the new name.
     auto follow = [&](const EntityContainer& container) {
         container.forEach([&](Entity& e) {
@@ -362,9 +374,9 @@ void LayerTable::setColor(const std::string& name, int color)
     if (color == 0 || color == 256 || color < -255 || color > 255)
         throw DrawingError("Μη έγκυρο χρώμα layer: " + std::to_string(color));
     const Layer& layer = item(name);
-    auto& editable = layers_[&layer - layers_.data()];
-    editable.color = std::abs(color);
-    editable.on = color > 0;
+    Layer& changed = editable(layer);
+    changed.color = std::abs(color);
+    changed.on = color > 0;
     drawing_.noteChange();
 }
 
@@ -565,6 +577,17 @@ void Drawing::setVariable(const std::string& name, const VariableValue& value)
     } else {
         throw DrawingError("Άγνωστη μεταβλητή σχεδίου: " + name);
     }
+    noteChange();
+}
+
+void Drawing::keepFileSetting(const FileSetting& setting)
+{
+    const auto same = std::find_if(fileSettings_.begin(), fileSettings_.end(),
+                                   [&](const FileSetting& kept) { return kept.variable == setting.variable; });
+    if (same != fileSettings_.end())
+        *same = setting;
+    else
+        fileSettings_.push_back(setting);
     noteChange();
 }
 

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <variant>
 #include <vector>
 
@@ -130,6 +131,7 @@ public:
 private:
     Drawing& drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
+    std::unordered_map<std::string, Block*> byName_;  // by folded name
 };
 
 // The box of a block's content placed in the drawing, nested references included
@@ -161,8 +163,11 @@ public:
 
 private:
     static void checkName(const std::string& name);
+    Layer& editable(const Layer& layer) { return layers_[static_cast<std::size_t>(&layer - layers_.data())]; }
+    void reindex();
     Drawing& drawing_;
     std::vector<Layer> layers_;
+    std::unordered_map<std::string, std::size_t> byName_;  // position in layers_ by folded name
 };
 
 class SelectionSets;
@@ -227,6 +232,15 @@ private:
 
 using VariableValue = std::variant<int, double, std::string>;
 
+// A setting of the drawing's file that the drawing does not use itself but keeps, to
+// write it back as it was read: the units and precision of lengths and angles, the
+// direction of zero angle and whether angles run clockwise.
+struct FileSetting {
+    std::string variable;  // without its "$"
+    int code = 70;         // the group code of its value: 70 a whole number, 50 an angle in degrees
+    double value = 0.0;
+};
+
 class Drawing {
 public:
     Drawing();
@@ -251,6 +265,10 @@ public:
     VariableValue getVariable(const std::string& name) const;
     int pointMode() const { return pdMode_; }
     double pointSize() const { return pdSize_; }
+
+    // The file's settings, in the order first kept; keeping one again replaces its value.
+    const std::vector<FileSetting>& fileSettings() const { return fileSettings_; }
+    void keepFileSetting(const FileSetting& setting);
 
     // The extents of the model space; construction lines count by their base point.
     Extents extents() const;
@@ -289,6 +307,7 @@ private:
     std::string activeLayer_ = "0";
     int pdMode_ = 0;
     double pdSize_ = 0.0;
+    std::vector<FileSetting> fileSettings_;
     std::uint64_t generation_ = 0;
     std::uint64_t lastHandle_ = 0x100;
     bool modified_ = false;

@@ -3,6 +3,7 @@
 #include "core/messages.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/files/safe_save.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -29,8 +30,8 @@ void reportFileError(const std::string& title, const std::string& detail)
 QStringList lostNotes(const dxf::LoadReport& report)
 {
     QStringList notes;
-    for (const auto& [word, count] : report.dropped)
-        notes << QString::fromStdString(word + ": " + std::to_string(count));
+    for (const std::string& line : dxf::droppedLines(report))
+        notes << QString::fromStdString(line);
     return notes;
 }
 
@@ -335,6 +336,8 @@ void Application::shutDown()
 
 void Start_Drawing_Application()
 {
+    // Temporary files of saves that a crash or a kill cut short.
+    files::removeStaleSaveFiles();
     Application& app = Application::instance();
     if (!app.isRunning())
         app.newDrawing();

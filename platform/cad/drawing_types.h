@@ -6,6 +6,7 @@
 #include <cmath>
 #include <limits>
 #include <stdexcept>
+#include <cstdint>
 #include <string>
 
 namespace cad {
@@ -125,8 +126,33 @@ struct Placement {
     }
 };
 
+// An angle in both units. Files give degrees and the geometry works in radians: an
+// angle read from a file keeps its degrees as they stood, so that saving an unchanged
+// drawing writes the same digits; an angle set or turned in radians takes its degrees
+// from them.
+class Angle {
+public:
+    Angle() = default;
+    static Angle fromRadians(double radians) { return Angle(radians, radians * (180.0 / M_PI)); }
+    static Angle fromDegrees(double degrees) { return Angle(degrees * (M_PI / 180.0), degrees); }
+    double radians() const { return radians_; }
+    double degrees() const { return degrees_; }
+    Angle turnedBy(double radians) const { return radians == 0.0 ? *this : fromRadians(radians_ + radians); }
+
+private:
+    Angle(double radians, double degrees) : radians_(radians), degrees_(degrees) {}
+    double radians_ = 0.0;
+    double degrees_ = 0.0;
+};
+
 // Case-insensitive comparison of two names, Greek included, as the drawing compares
 // layer, block, selection-set and type names.
 bool sameName(const std::string& a, const std::string& b);
+// How many comparisons sameName has made on this thread: lets tests bound the work of
+// the drawing's lookups by count.
+std::uint64_t nameComparisons();
+// The one form of a name that all names sameName takes as equal share: the key by
+// which the drawing's tables index their names.
+std::string foldedName(const std::string& name);
 
 }  // namespace cad

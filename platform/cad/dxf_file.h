@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace cad {
 
@@ -34,8 +35,15 @@ struct LoadReport {
 // Reads a DXF file into an empty drawing. False when the file cannot be read; the
 // report lists what was left out.
 bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report);
+// The same for the file's content already in memory; `name` is the file's name for
+// the messages.
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report);
 
-// The text of a report's left-out entities, one "type: count" per line.
+// The lines of a report for the user: one "kind: count" per kind left out, the
+// largest counts first, at most `limit` of them and then how many kinds more.
+constexpr std::size_t kReportLines = 50;
+std::vector<std::string> droppedLines(const LoadReport& report, std::size_t limit = kReportLines);
+// Those lines as one text, each ended by a line end.
 std::string droppedSummary(const LoadReport& report);
 
 }  // namespace dxf

@@ -21,6 +21,17 @@ int chordsFor(double sweep)
     return std::max(1, static_cast<int>(std::ceil(turns * kChordsPerTurn)));
 }
 
+// The anticlockwise sweep from one angle to the other, in (0, 360] degrees: a whole
+// turn where they meet. Reduced by remainder, so that angles of any size (1e300) cost
+// the same.
+double sweepDegrees(double from, double to)
+{
+    double sweep = std::fmod(std::fmod(to, 360.0) - std::fmod(from, 360.0), 360.0);
+    if (sweep <= 0.0)
+        sweep += 360.0;
+    return sweep;
+}
+
 }  // namespace
 
 void HatchReader::pair(int code, const std::string& value)
@@ -158,10 +169,11 @@ void HatchReader::addChords(double cx, double cy, double radiusX, double radiusY
                             double to, bool ccw)
 {
     // Angles of a clockwise edge are stored mirrored: its points lie at the negated angles.
-    double a1 = from * kDegToRad;
-    double a2 = to * kDegToRad;
-    while (a2 <= a1)
-        a2 += 2 * M_PI;
+    // An edge whose angles are not numbers has no shape to draw.
+    if (!std::isfinite(from) || !std::isfinite(to))
+        return;
+    const double a1 = std::fmod(from, 360.0) * kDegToRad;
+    const double a2 = a1 + sweepDegrees(from, to) * kDegToRad;
     const int n = chordsFor(a2 - a1);
     const double c = std::cos(axisAngle);
     const double s = std::sin(axisAngle);

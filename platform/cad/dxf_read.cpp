@@ -68,6 +68,12 @@ constexpr const char* kLayerLineweight = "πάχος γραμμής layers (line
 constexpr const char* kFrozenLayer = "παγωμένα layers (frozen, θα εμφανίζονται)";
 constexpr const char* kLockedLayer = "κλειδωμένα layers (locked)";
 constexpr const char* kUnits = "μονάδες σχεδίου ($INSUNITS)";
+constexpr const char* kNamedView = "αποθηκευμένες όψεις (VIEW)";
+constexpr const char* kNamedUcs = "συστήματα συντεταγμένων χρήστη (UCS)";
+constexpr const char* kGroup = "ομάδες στοιχείων (GROUP)";
+// Where the report already holds kMaxReportKinds kinds, further kinds count together.
+constexpr std::size_t kMaxReportKinds = 1000;
+constexpr const char* kOtherKinds = "άλλα είδη στοιχείων";
 
 std::string badValue(int code)
 {
@@ -98,6 +104,18 @@ bool isLostBlock(const std::string& name)
         return false;
     const char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(name[1])));
     return kind != 'D' && kind != 'X';
+}
+
+// Header variables of units and angles that the drawing keeps for the file, with the
+// group code of their value.
+std::optional<int> keptSettingCode(std::string_view variable)
+{
+    static constexpr std::pair<std::string_view, int> kKept[] = {
+        {"$LUNITS", 70}, {"$LUPREC", 70}, {"$AUNITS", 70}, {"$AUPREC", 70}, {"$ANGBASE", 50}, {"$ANGDIR", 70}};
+    for (const auto& [name, code] : kKept)
+        if (name == variable)
+            return code;
+    return std::nullopt;
 }
 
 // A whole number already known to lie within its group code's type.
@@ -170,7 +188,7 @@ public:
             else if (const auto whole = parseInteger(value, kind))
                 parsed = static_cast<double>(*whole);
             if (!parsed) {
-                ++report_.dropped[badValue(code)];
+                lose(badValue(code));
                 return;
             }
             number = *parsed;
@@ -192,6 +210,8 @@ public:
                 rawLayer_ = value;
             else if (code == 1)
                 rawText_ = value;  // the library cuts long texts short
+            else if (code == 50)
+                rawAngle_ = number;
             if (code < 1000)
                 feed(code, value);
             break;
@@ -212,7 +232,7 @@ public:
         }
         // A file cut short has lost what followed; a save over it must not look complete.
         if (!sawEnd)
-            ++report_.dropped[kCutFile];
+            lose(kCutFile);
     }
 
     bool sawSection() const { return sawSection_; }
@@ -250,7 +270,7 @@ public:
             return;
         add([&](EntityContainer& c) -> Entity& {
             TextEntity& e = c.addText(textValue(rawText_), {t.ipx, t.ipy, t.ipz}, t.height);
-            e.setRotation(t.angle);  // the library gives radians
+            e.setRotationDegrees(rawAngle_);  // as the file gives it; the library's is in radians
             // Aligned (3), fitted (5) and unknown alignments are kept left-aligned; reported.
             const int h = t.hJustification;
             const int alignment = h == kAlignCenter || h == kAlignRight || h == kAlignMiddle ? h : kAlignLeft;
@@ -290,10 +310,12 @@ private:
         word_ = word;
         subclass_.clear();
         foreignPart_ = false;
+        acadData_ = false;
         route_ = Route::Skip;
         own_ = Own::None;
         rawLayer_ = "0";
         rawText_.clear();
+        rawAngle_ = 0.0;
         if (word == "SECTION"sv) {
             expectSectionName_ = true;
             sawSection_ = true;
@@ -307,6 +329,12 @@ private:
         if (section_ == "TABLES"sv) {
             if (word == "LAYER"sv)
                 startOwn(Own::Layer);
+            else if (word == "VIEW"sv)
+                lose(kNamedView);
+            else if (word == "UCS"sv)
+                lose(kNamedUcs);
+        } else if (section_ == "OBJECTS"sv && word == "GROUP"sv) {
+            lose(kGroup);
         } else if (section_ == "BLOCKS"sv && word == "BLOCK"sv) {
             startOwn(Own::Block);
         } else if (section_ == "BLOCKS"sv && word == "ENDBLK"sv) {
@@ -320,7 +348,7 @@ private:
     {
         if (skipping_) {
             if (lostBlock_)
-                ++report_.dropped[kLostBlockContent];
+                lose(kLostBlockContent);
             return;
         }
         if (isLibraryEntity(word)) {
@@ -336,7 +364,7 @@ private:
         } else if (word == "HATCH"sv) {
             startOwn(Own::Hatch);
         } else if (word != "VERTEX"sv) {  // the vertices of a polyline go with it
-            ++report_.dropped[word];    // a kind of entity the drawing does not keep
+            lose(word);  // a kind of entity the drawing does not keep
         }
     }
 
@@ -372,11 +400,18 @@ private:
     void observe(int code, const std::string& value, double number)
     {
         if (code >= 1000) {
-            // Data of other applications; what the format keeps under its own
-            // application name "ACAD" (a hatch's pattern origin, a style's font) is
-            // not counted.
-            if (code == 1001 && value != "ACAD")
-                pending_.insert(kExtendedData);
+            // Data of applications, the format's own "ACAD" among them: none of it is
+            // kept. Under "ACAD", a hatch's pattern origin at 0,0 (which writers put on
+            // every hatch, this program too) loses nothing; anything else there (a
+            // text attached to an entity, another origin) is counted.
+            if (code == 1001) {
+                acadData_ = value == "ACAD";
+                note(!acadData_, kExtendedData);
+            } else if (acadData_) {
+                const bool zeroOrigin = word_ == "HATCH"sv && (code == 1010 || code == 1020 || code == 1030) &&
+                                        parseReal(value) == 0.0;
+                note(!zeroOrigin, kExtendedData);
+            }
             return;
         }
         if (word_ == "LAYER"sv) {
@@ -440,7 +475,7 @@ private:
     {
         if (kept_)
             for (const char* what : pending_)
-                ++report_.dropped[what];
+                lose(what);
         pending_.clear();
         kept_ = false;
     }
@@ -464,7 +499,9 @@ private:
         else if (variable_ == "$PDSIZE" && code == 40)
             guard([&] { d_.setVariable("PDSIZE", number); });
         else if (variable_ == "$INSUNITS" && code == 70 && whole(number) != 0)
-            ++report_.dropped[kUnits];
+            lose(kUnits);
+        else if (keptSettingCode(variable_) == code)
+            guard([&] { d_.keepFileSetting({variable_.substr(1), code, number}); });
     }
 
     // ---------------------------------------------------------------- own objects
@@ -577,7 +614,7 @@ private:
             return;
         // The content of an external reference is in another file.
         if ((blockHeader_.flags & 4) != 0)
-            ++report_.dropped[kExternalBlock];
+            lose(kExternalBlock);
         guard([&] {
             const bool existed = d_.blocks().find(name) != nullptr;
             block_ = &d_.blocks().add(name, blockHeader_.base);
@@ -601,6 +638,7 @@ private:
                 d_.blocks().add(name, {});
             BlockReference& ref = c.addReference(t.at, name, t.xScale, t.yScale, t.zScale == 0.0 ? 1.0 : t.zScale,
                                                  t.rotation * kDegToRad);
+            ref.setRotationDegrees(t.rotation);
             reference_ = &ref;
             return ref;
         });
@@ -612,8 +650,10 @@ private:
         if (!reference_ || t.common.paperSpace)
             return;
         guard([&] {
-            reference_->appendAttribute(text(t.name), textValue(t.text), t.at, t.height, t.rotation * kDegToRad,
-                                        t.common.color);
+            reference_
+                ->appendAttribute(text(t.name), textValue(t.text), t.at, t.height, t.rotation * kDegToRad,
+                                  t.common.color)
+                .setRotationDegrees(t.rotation);
             kept_ = true;
         });
     }
@@ -626,7 +666,7 @@ private:
         addWith(t.common, [&](EntityContainer& c) -> Entity& {
             AttributeDefinition& def =
                 c.addAttribute(t.height, t.flags, text(t.prompt), t.at, text(t.name), textValue(t.text));
-            def.setRotation(t.rotation * kDegToRad);
+            def.setRotationDegrees(t.rotation);
             return def;
         });
     }
@@ -639,16 +679,16 @@ private:
         if (!inPlan(common.normal, common.paperSpace))
             return;
         if (h.splineLoops() > 0)
-            ++report_.dropped[kSplineHatch];
+            lose(kSplineHatch);
         if (h.loops().empty()) {
-            ++report_.dropped[kHatchWithoutBoundary];
+            lose(kHatchWithoutBoundary);
             return;
         }
         addWith(common, [&](EntityContainer& c) -> Entity& {
             Hatch& hatch = c.addHatch(h.solid() ? 1 : 0, h.solid() ? "SOLID" : text(h.patternName()), false);
             if (std::isfinite(h.patternScale()) && h.patternScale() > 0.0)
                 hatch.setPatternScale(h.patternScale());
-            hatch.setPatternAngle(h.patternAngle() * kDegToRad);
+            hatch.setPatternAngleDegrees(h.patternAngle());
             // The paths' external flags tell the outer loops from the holes; where they
             // tell nothing (no loop flagged, or every loop flagged as older writers
             // did), the first loop is the outer one.
@@ -672,7 +712,7 @@ private:
     {
         if (skipping_ || paperSpace || isPlanNormal(normal))
             return true;
-        ++report_.dropped[kOtherPlane];
+        lose(kOtherPlane);
         return false;
     }
 
@@ -686,13 +726,26 @@ private:
         return value;
     }
 
+    // Counts one thing left out. A file cannot grow the report beyond a bound by
+    // naming ever new kinds: past it, they count as one.
+    void lose(const std::string& what)
+    {
+        auto& dropped = report_.dropped;
+        if (const auto found = dropped.find(what); found != dropped.end())
+            ++found->second;
+        else if (dropped.size() < kMaxReportKinds)
+            dropped.emplace(what, 1);
+        else
+            ++dropped[kOtherKinds];
+    }
+
     template <class F>
     void guard(F&& f)
     {
         try {
             f();
         } catch (const DrawingError& e) {
-            ++report_.dropped[std::string("μη έγκυρα στοιχεία (") + e.what() + ")"];
+            lose(std::string("μη έγκυρα στοιχεία (") + e.what() + ")");
         }
     }
 
@@ -713,7 +766,7 @@ private:
         if (skipping_)
             return;
         if (common.paperSpace) {
-            ++report_.dropped[kPaperSpace];
+            lose(kPaperSpace);
             return;
         }
         guard([&] {
@@ -748,6 +801,7 @@ private:
     std::string word_;  // the current object's type
     std::string subclass_;  // the part of it being read (group 100)
     bool foreignPart_ = false;  // a part whose codes mean other things
+    bool acadData_ = false;     // in extended data under the application name "ACAD"
     Route route_ = Route::Skip;
     Own own_ = Own::None;
     bool libraryBusy_ = false;  // the library holds an entity it has not ended yet
@@ -759,6 +813,7 @@ private:
     // The object being read.
     std::string rawLayer_ = "0";
     std::string rawText_;
+    double rawAngle_ = 0.0;  // degrees
     TextLike item_;
     LayerRecord layer_;
     BlockHeader blockHeader_;
@@ -816,7 +871,12 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     const QByteArray bytes = file.readAll();
-    const std::string content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    return readDrawing(drawing, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), path,
+                       report);
+}
+
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report)
+{
     DrawingReader reader(drawing, report);
     std::size_t pos = 0;
     std::string codeLine;
@@ -826,7 +886,7 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
             const auto code = groupCode(codeLine);
             if (!code) {
-                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + path;
+                report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + name;
                 return false;
             }
             if (*code == 0 && value == "EOF") {
@@ -841,18 +901,31 @@ bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
         return false;
     }
     if (!reader.sawSection()) {
-        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + path;
+        report.error = "Το αρχείο δεν είναι αρχείο DXF: " + name;
         return false;
     }
     drawing.setModified(false);
     return true;
 }
 
+std::vector<std::string> droppedLines(const LoadReport& report, std::size_t limit)
+{
+    // The largest losses first, so that a cut list still shows what matters most.
+    std::vector<std::pair<std::string, int>> kinds(report.dropped.begin(), report.dropped.end());
+    std::stable_sort(kinds.begin(), kinds.end(), [](const auto& a, const auto& b) { return a.second > b.second; });
+    std::vector<std::string> lines;
+    for (std::size_t i = 0; i < kinds.size() && i < limit; ++i)
+        lines.push_back(kinds[i].first + ": " + std::to_string(kinds[i].second));
+    if (kinds.size() > limit)
+        lines.push_back("… και άλλα " + std::to_string(kinds.size() - limit) + " είδη");
+    return lines;
+}
+
 std::string droppedSummary(const LoadReport& report)
 {
     std::string text;
-    for (const auto& [word, count] : report.dropped)
-        text += word + ": " + std::to_string(count) + "\n";
+    for (const std::string& line : droppedLines(report))
+        text += line + "\n";
     return text;
 }
 

@@ -2,12 +2,12 @@
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_codec.h"
-#include "platform/files/write_failure.h"
+#include "platform/files/safe_save.h"
 
 #include <dl_dxf.h>
 #include <dl_writer_ascii.h>
 
-#include <QSaveFile>
+#include <QByteArray>
 #include <QString>
 
 #include <algorithm>
@@ -21,8 +21,6 @@
 namespace cad::dxf {
 
 namespace {
-
-constexpr double kRadToDeg = 180.0 / M_PI;
 
 // A writer that collects the file in memory, with numbers written without the
 // locale: the shortest text that reads back as the same double.
@@ -109,14 +107,27 @@ DL_Attributes attributesOf(const Entity& e)
     return DL_Attributes(encodeName(e.layer()), e.color(), -1, "BYLAYER", 1.0);
 }
 
-void writeTextEntity(DL_Dxf& dxf, BufferWriter& w, const TextEntity& t)
+// Texts are written here rather than by the library, which takes the angle in
+// radians and would change its last digits on the way back to degrees.
+void writeTextEntity(BufferWriter& w, const TextEntity& t)
 {
+    const Point3& p = t.insertionPoint();
     const Point3& a = t.textAlignmentPoint();
-    dxf.writeText(w,
-                  DL_TextData(t.insertionPoint().x, t.insertionPoint().y, t.insertionPoint().z, a.x, a.y, a.z,
-                              t.height(), 1.0, 0, t.alignment(), 0, encodeTextValue(t.textString()), "STANDARD",
-                              t.rotation()),
-                  attributesOf(t));
+    w.entity("TEXT");
+    w.dxfString(100, "AcDbEntity");
+    w.entityAttributes(attributesOf(t));
+    w.dxfString(100, "AcDbText");
+    w.coord(10, p.x, p.y, p.z);
+    w.dxfReal(40, t.height());
+    w.dxfString(1, encodeTextValue(t.textString()));
+    w.dxfReal(50, t.rotationDegrees());
+    w.dxfReal(41, 1.0);
+    w.dxfString(7, "STANDARD");
+    w.dxfInt(71, 0);
+    w.dxfInt(72, t.alignment());
+    w.coord(11, a.x, a.y, a.z);
+    w.dxfString(100, "AcDbText");
+    w.dxfInt(73, 0);
 }
 
 // Attribute definitions have no writer of their own in the library.
@@ -129,7 +140,7 @@ void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
     w.coord(10, def.insertionPoint().x, def.insertionPoint().y, def.insertionPoint().z);
     w.dxfReal(40, def.height());
     w.dxfString(1, encodeTextValue(def.textString()));
-    w.dxfReal(50, def.rotation() * kRadToDeg);
+    w.dxfReal(50, def.rotationDegrees());
     w.dxfString(7, "STANDARD");
     w.dxfString(100, "AcDbAttributeDefinition");
     w.dxfString(3, encodeName(def.promptString()));
@@ -161,7 +172,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     w.dxfReal(41, ref.xScale());
     w.dxfReal(42, ref.yScale());
     w.dxfReal(43, 1.0);
-    w.dxfReal(50, ref.rotation() * kRadToDeg);
+    w.dxfReal(50, ref.rotationDegrees());
     if (!ref.hasAttributes())
         return;
     for (const AttributeReference* a : ref.getAttributes()) {
@@ -172,7 +183,7 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
         w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
         w.dxfReal(40, a->height());
         w.dxfString(1, encodeTextValue(a->textString()));
-        w.dxfReal(50, a->rotation() * kRadToDeg);
+        w.dxfReal(50, a->rotationDegrees());
         w.dxfString(7, "STANDARD");
         w.dxfString(100, "AcDbAttribute");
         w.dxfString(2, encodeName(a->tagString()));
@@ -189,7 +200,7 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     const bool solid = sameName(h.patternName(), "SOLID");
     dxf.writeHatch1(w,
                     DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngle() * kRadToDeg, encodeName(h.patternName())),
+                                 h.patternAngleDegrees(), encodeName(h.patternName())),
                     attributesOf(h));
     for (const auto& loop : loops) {
         const auto n = loop.vertices.size();
@@ -207,7 +218,7 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     }
     dxf.writeHatch2(w,
                     DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngle() * kRadToDeg, encodeName(h.patternName())),
+                                 h.patternAngleDegrees(), encodeName(h.patternName())),
                     attributesOf(h));
 }
 
@@ -244,7 +255,7 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
         break;
     }
     case EntityKind::Text:
-        writeTextEntity(dxf, w, static_cast<const TextEntity&>(e));
+        writeTextEntity(w, static_cast<const TextEntity&>(e));
         break;
     case EntityKind::AttributeDefinition:
         writeAttributeDefinition(w, static_cast<const AttributeDefinition&>(e));
@@ -416,6 +427,13 @@ std::string toDxfText(const Drawing& d)
     w.dxfInt(70, d.pointMode());
     w.dxfString(9, "$PDSIZE");
     w.dxfReal(40, d.pointSize());
+    for (const FileSetting& setting : d.fileSettings()) {
+        w.dxfString(9, "$" + setting.variable);
+        if (setting.code == 70)
+            w.dxfInt(70, static_cast<int>(setting.value));
+        else
+            w.dxfReal(setting.code, setting.value);
+    }
     w.sectionEnd();
     writeTables(dxf, w, d);
     writeBlocks(dxf, w, d);
@@ -434,30 +452,12 @@ std::string toDxfText(const Drawing& d)
 
 bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error)
 {
-    const QString name = QString::fromStdString(path);
-    auto fail = [&](const QString& systemError, qint64 bytes) {
-        if (error)
-            *error = files::writeFailureReason(name, bytes, systemError).toStdString();
-        return false;
-    };
-    // A file the user protected is not replaced, whoever runs the program.
-    if (files::isWriteProtected(name))
-        return fail({}, 0);
     const std::string text = toDxfText(drawing);
-    const auto size = static_cast<qint64>(text.size());
-    // The new file is written beside the old one and takes its place only when whole;
-    // the file a link points to is the one replaced, with its permissions.
-    QSaveFile file(name);
-    if (!file.open(QIODevice::WriteOnly))
-        return fail(file.errorString(), size);
-    if (file.write(text.data(), size) != size) {
-        const QString systemError = file.errorString();
-        file.cancelWriting();
-        return fail(systemError, size);
-    }
-    if (!file.commit())
-        return fail(file.errorString(), size);
-    return true;
+    const files::WriteOutcome written = files::replaceFileSafely(
+        QString::fromStdString(path), QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+    if (!written.ok && error)
+        *error = written.error.toStdString();
+    return written.ok;
 }
 
 }  // namespace cad::dxf

@@ -36,8 +36,15 @@ void requireRotation(const Point3& base, double angle)
 
 }  // namespace
 
+namespace {
+thread_local std::uint64_t comparisonCount = 0;
+}  // namespace
+
+std::uint64_t nameComparisons() { return comparisonCount; }
+
 bool sameName(const std::string& a, const std::string& b)
 {
+    ++comparisonCount;
     if (isAscii(a) && isAscii(b)) {
         if (a.size() != b.size())
             return false;
@@ -49,6 +56,17 @@ bool sameName(const std::string& a, const std::string& b)
         return true;
     }
     return QString::fromStdString(a).toCaseFolded() == QString::fromStdString(b).toCaseFolded();
+}
+
+std::string foldedName(const std::string& name)
+{
+    if (!isAscii(name))
+        return QString::fromStdString(name).toCaseFolded().toStdString();
+    std::string folded = name;
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c + 32);
+    return folded;
 }
 
 // ---------------------------------------------------------------- Entity
@@ -350,7 +368,15 @@ void TextEntity::setRotation(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία κειμένου");
-    rotation_ = radians;
+    rotation_ = Angle::fromRadians(radians);
+    changed();
+}
+
+void TextEntity::setRotationDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        throw DrawingError("Μη έγκυρη γωνία κειμένου");
+    rotation_ = Angle::fromDegrees(degrees);
     changed();
 }
 
@@ -388,8 +414,8 @@ Extents TextEntity::extents() const
         left = -width;
     const Point3& a = anchor();
     Extents e;
-    const double c = std::cos(rotation_);
-    const double s = std::sin(rotation_);
+    const double c = std::cos(rotation_.radians());
+    const double s = std::sin(rotation_.radians());
     for (double u : {left, left + width})
         for (double v : {0.0, height_})
             e.add(a.x + u * c - v * s, a.y + u * s + v * c);
@@ -409,7 +435,7 @@ void TextEntity::rotate(const Point3& base, double angle)
     requireRotation(base, angle);
     insertion_ = rotatedAbout(insertion_, base, angle);
     alignmentPoint_ = rotatedAbout(alignmentPoint_, base, angle);
-    rotation_ += angle;
+    rotation_ = rotation_.turnedBy(angle);
     changed();
 }
 
@@ -429,9 +455,17 @@ AttributeDefinition::AttributeDefinition(double height, int mode, const std::str
 
 AttributeReference::AttributeReference(BlockReference* owner, std::string tag, std::string text, const Point3& at,
                                        double height, double rotation, int color)
-    : owner_(owner), tag_(std::move(tag)), text_(std::move(text)), at_(at), height_(height), rotation_(rotation),
-      color_(color)
+    : owner_(owner), tag_(std::move(tag)), text_(std::move(text)), at_(at), height_(height),
+      rotation_(Angle::fromRadians(rotation)), color_(color)
 {
+}
+
+void AttributeReference::setRotationDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        throw DrawingError("Μη έγκυρη γωνία χαρακτηριστικού");
+    rotation_ = Angle::fromDegrees(degrees);
+    owner_->attributeChanged();
 }
 
 void AttributeReference::setTagString(const std::string& tag)
@@ -453,7 +487,7 @@ void AttributeReference::setTextString(const std::string& text)
 BlockReference::BlockReference(std::string name, const Point3& insertion, double xScale, double yScale,
                                double zScale, double rotation)
     : Entity(EntityKind::BlockReference), name_(std::move(name)), insertion_(insertion), xScale_(xScale),
-      yScale_(yScale), zScale_(zScale), rotation_(rotation)
+      yScale_(yScale), zScale_(zScale), rotation_(Angle::fromRadians(rotation))
 {
     requireFinitePoint(insertion, "σημείο εισαγωγής");
     for (double scale : {xScale, yScale, zScale})
@@ -461,6 +495,14 @@ BlockReference::BlockReference(std::string name, const Point3& insertion, double
             throw DrawingError("Μη έγκυρη κλίμακα εισαγωγής block");
     if (!std::isfinite(rotation))
         throw DrawingError("Μη έγκυρη γωνία εισαγωγής block");
+}
+
+void BlockReference::setRotationDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        throw DrawingError("Μη έγκυρη γωνία εισαγωγής block");
+    rotation_ = Angle::fromDegrees(degrees);
+    changed();
 }
 
 std::vector<AttributeReference*> BlockReference::getAttributes() const
@@ -490,8 +532,8 @@ Point3 BlockReference::toDrawing(const Point3& inBlock, const Point3& blockBase)
 
 Placement BlockReference::placement(const Point3& blockBase) const
 {
-    const double c = std::cos(rotation_);
-    const double s = std::sin(rotation_);
+    const double c = std::cos(rotation_.radians());
+    const double s = std::sin(rotation_.radians());
     Placement p;
     p.a = xScale_ * c;
     p.b = xScale_ * s;
@@ -542,10 +584,10 @@ void BlockReference::rotate(const Point3& base, double angle)
 {
     requireRotation(base, angle);
     insertion_ = rotatedAbout(insertion_, base, angle);
-    rotation_ += angle;
+    rotation_ = rotation_.turnedBy(angle);
     for (auto& a : attributes_) {
         a->at_ = rotatedAbout(a->at_, base, angle);
-        a->rotation_ += angle;
+        a->rotation_ = a->rotation_.turnedBy(angle);
     }
     changed();
 }
@@ -573,7 +615,15 @@ void Hatch::setPatternAngle(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    patternAngle_ = radians;
+    patternAngle_ = Angle::fromRadians(radians);
+    changed();
+}
+
+void Hatch::setPatternAngleDegrees(double degrees)
+{
+    if (!std::isfinite(degrees))
+        throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
+    patternAngle_ = Angle::fromDegrees(degrees);
     changed();
 }
 
@@ -693,7 +743,7 @@ void Hatch::rotate(const Point3& base, double angle)
     for (auto& loop : loops_)
         for (auto& v : loop.vertices)
             v = rotatedAbout(v, base, angle);
-    patternAngle_ += angle;
+    patternAngle_ = patternAngle_.turnedBy(angle);
     changed();
 }
 

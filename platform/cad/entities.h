@@ -150,8 +150,10 @@ public:
     void setInsertionPoint(const Point3& p);
     double height() const { return height_; }
     void setHeight(double h);
-    double rotation() const { return rotation_; }  // radians
+    double rotation() const { return rotation_.radians(); }
     void setRotation(double radians);
+    double rotationDegrees() const { return rotation_.degrees(); }
+    void setRotationDegrees(double degrees);
     int alignment() const { return alignment_; }
     // The newer member; the older member set has only the horizontal alignment.
     void setAlignment(int alignment);
@@ -173,7 +175,7 @@ private:
     Point3 insertion_;
     Point3 alignmentPoint_;
     double height_;
-    double rotation_ = 0.0;
+    Angle rotation_;
     int alignment_ = kAlignLeft;
 };
 
@@ -205,7 +207,10 @@ public:
     void setTextString(const std::string& text);
     const Point3& insertionPoint() const { return at_; }
     double height() const { return height_; }
-    double rotation() const { return rotation_; }
+    double rotation() const { return rotation_.radians(); }
+    double rotationDegrees() const { return rotation_.degrees(); }
+    // The angle as a file gives it.
+    void setRotationDegrees(double degrees);
     int color() const { return color_; }
 
 private:
@@ -215,7 +220,7 @@ private:
     std::string text_;
     Point3 at_;
     double height_;
-    double rotation_;
+    Angle rotation_;
     int color_;
 };
 
@@ -227,7 +232,10 @@ public:
     const Point3& insertionPoint() const { return insertion_; }
     double xScale() const { return xScale_; }
     double yScale() const { return yScale_; }
-    double rotation() const { return rotation_; }
+    double rotation() const { return rotation_.radians(); }
+    double rotationDegrees() const { return rotation_.degrees(); }
+    // The angle as a file gives it.
+    void setRotationDegrees(double degrees);
     bool hasAttributes() const { return !attributes_.empty(); }
     // The attributes in the order of the block's attribute definitions.
     std::vector<AttributeReference*> getAttributes() const;
@@ -252,7 +260,7 @@ private:
     double xScale_;
     double yScale_;
     double zScale_;
-    double rotation_;
+    Angle rotation_;
     std::vector<std::unique_ptr<AttributeReference>> attributes_;
 };
 
@@ -270,8 +278,10 @@ public:
     bool associative() const { return associative_; }
     double patternScale() const { return patternScale_; }
     void setPatternScale(double scale);
-    double patternAngle() const { return patternAngle_; }
+    double patternAngle() const { return patternAngle_.radians(); }
     void setPatternAngle(double radians);
+    double patternAngleDegrees() const { return patternAngle_.degrees(); }
+    void setPatternAngleDegrees(double degrees);
     // A loop from the outline entities (lines joined end to end, or one circle).
     void appendOuterLoop(const std::vector<Entity*>& outline);
     void appendInnerLoop(const std::vector<Entity*>& outline);
@@ -288,7 +298,7 @@ private:
     std::string patternName_;
     bool associative_;
     double patternScale_ = 1.0;
-    double patternAngle_ = 0.0;
+    Angle patternAngle_;
     std::vector<Loop> loops_;
 };
 

@@ -1,36 +1,14 @@
 #pragma once
-// Replacing a user's file with new content without ever leaving it half written.
-//
-// The content goes to a temporary file beside the target (QSaveFile), which is
-// renamed over the target only once it is complete on disk: a symbolic link keeps
-// pointing at its file, which gets the new content; the file keeps its permissions;
-// a write-protected file is refused, also for an administrator whom the system
-// would let write it. Each failure is told in the user's words (a full disk, no
-// permission, a read-only file system), as platform/files finds it.
-//
-// While a save runs, a note of it stands in a journal folder, locked by the saving
-// program. A program killed during a save leaves its note unlocked; the next start
-// removes the temporary file the note names.
+// The workbook saves through the program's one safe save (platform/files/safe_save.h).
 
-#include <QByteArray>
-#include <QString>
-#include <QStringList>
+#include "platform/files/safe_save.h"
 
 namespace workbook {
 
-struct WriteOutcome {
-    bool ok = false;
-    QString error;  // a Greek sentence for the user when ok is false
-};
-
-WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes);
-
-// The journal of saves in progress; default: "saving" in the program's local data folder.
-void setSaveJournalFolder(const QString& folder);
-QString saveJournalFolder();
-
-// Removes the temporary files of saves whose program ended before they finished, and
-// their notes; returns the files removed. Notes of saves still running are left.
-QStringList removeStaleSaveFiles();
+using files::removeStaleSaveFiles;
+using files::replaceFileSafely;
+using files::saveJournalFolder;
+using files::setSaveJournalFolder;
+using files::WriteOutcome;
 
 }  // namespace workbook

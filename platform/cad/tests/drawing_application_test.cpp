@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace cad;
 using messages::AssistantResult;
 using messages::ScopedAssistant;
@@ -119,6 +121,26 @@ TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_FALSE(app().needsNewName());
+}
+
+// A file that names hundreds of kinds of entity gives a message of a few dozen lines.
+TEST_F(DrawingApplication, TheMessageOfALossyLoadIsCut)
+{
+    const std::string original = path("kinds.dxf");
+    {
+        std::string entities;
+        for (int i = 0; i < 500; ++i)
+            entities += "0\nKIND" + std::to_string(i) + "\n8\n0\n";
+        QFile file(QString::fromStdString(original));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").c_str());
+    }
+    ScopedAssistant messages;
+    ASSERT_TRUE(app().openFile(original));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    const std::string& text = messages.requests()[0].strLabels;
+    EXPECT_LE(std::count(text.begin(), text.end(), '\n'), 60) << text.size();
+    EXPECT_NE(text.find("… και άλλα 450 είδη"), std::string::npos);
 }
 
 // The file dialog asked about the name typed, not about the name with ".dxf" added:

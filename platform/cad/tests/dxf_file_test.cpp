@@ -2,11 +2,14 @@
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/peer_reader.h"
+#include "platform/files/safe_save.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -572,6 +575,40 @@ TEST(DxfFile, AFailedSaveSaysWhatFailed)
     EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
     EXPECT_NE(error.find("σύστημα αρχείων"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
+}
+
+// The drawing saves through the journaled safe save: at the rename its temporary file
+// lies whole beside the target and the journal names it, so that a kill there leaves
+// nothing the next start does not remove.
+TEST(DxfFile, TheSaveNamesItsTemporaryFileInTheJournal)
+{
+    QTemporaryDir dir;
+    const QString journal = dir.filePath("journal");
+    const QString previousJournal = files::saveJournalFolder();
+    files::setSaveJournalFolder(journal);
+    const QString target = dir.filePath("plan.dxf");
+    QString temporary;
+    QByteArray note, content;
+    files::setBeforeRenameHook([&](const QString& path) {
+        temporary = path;
+        content = fileBytes(path);
+        const QStringList notes = QDir(journal).entryList({"save-*.json"}, QDir::Files);
+        if (notes.size() == 1)
+            note = fileBytes(QDir(journal).filePath(notes[0]));
+    });
+    Drawing d;
+    fillDrawing(d);
+    std::string error;
+    const bool saved = dxf::saveDrawing(d, target.toStdString(), &error);
+    files::setBeforeRenameHook(nullptr);
+    files::setSaveJournalFolder(previousJournal);
+    ASSERT_TRUE(saved) << error;
+    EXPECT_EQ(QFileInfo(temporary).absolutePath(), dir.path());
+    EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith("plan.dxf.")) << temporary.toStdString();
+    EXPECT_EQ(QJsonDocument::fromJson(note).object().value("temporary").toString(), temporary);
+    EXPECT_EQ(content, fileBytes(target));
+    EXPECT_FALSE(QFileInfo::exists(temporary));
+    EXPECT_TRUE(QDir(journal).entryList(QDir::Files).isEmpty());
 }
 
 namespace {

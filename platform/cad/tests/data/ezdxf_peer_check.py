@@ -34,6 +34,8 @@ def main(path):
         "attribs": attribs,
         "entities": [e.dxftype() for e in msp],
         "handseed": doc.header.get("$HANDSEED", "0"),
+        "header": {name: doc.header.get(name) for name in
+                   ("$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC", "$ANGBASE", "$ANGDIR")},
     }
     print(json.dumps(result, ensure_ascii=False))
     return 0

@@ -1,0 +1,45 @@
+#pragma once
+// Replacing a user's file with new content without ever leaving it half written.
+// The drawing's and the workbook's saves both go through here.
+//
+// The content goes to a temporary file beside the target, named after it
+// ("<target>.XXXXXX"), which is renamed over the target only once it is complete on
+// disk: a symbolic link keeps pointing at its file, which gets the new content; the
+// file keeps its permissions; a write-protected file is refused, also for an
+// administrator whom the system would let write it. Each failure is told in the
+// user's words (a full disk, no permission, a read-only file system), as
+// write_failure.h finds it.
+//
+// While a save runs, a note of it stands in a journal folder, locked by the saving
+// program; it names the temporary file before that file is made. A program killed
+// during a save leaves its note unlocked; the next start removes the temporary file
+// the note names.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace files {
+
+struct WriteOutcome {
+    bool ok = false;
+    QString error;  // a Greek sentence for the user when ok is false
+};
+
+WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes);
+
+// The journal of saves in progress; default: "saving" in the program's local data folder.
+void setSaveJournalFolder(const QString& folder);
+QString saveJournalFolder();
+
+// Removes the temporary files of saves whose program ended before they finished, and
+// their notes; returns the files removed. Notes of saves still running are left.
+QStringList removeStaleSaveFiles();
+
+// For tests: called with the temporary file's path when it is complete, just before
+// it is renamed over the target (a test stops or kills the saving process there).
+void setBeforeRenameHook(std::function<void(const QString& temporary)> hook);
+
+}  // namespace files

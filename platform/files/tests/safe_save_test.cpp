@@ -1,0 +1,128 @@
+// The safe save as a killed program leaves it: the temporary file beside the target is
+// named in the journal before it exists, and the next start removes it.
+
+#include "platform/files/safe_save.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace files;
+
+namespace {
+
+class ScopedJournal {
+public:
+    explicit ScopedJournal(const QString& folder) : previous_(saveJournalFolder()) { setSaveJournalFolder(folder); }
+    ~ScopedJournal() { setSaveJournalFolder(previous_); }
+
+private:
+    QString previous_;
+};
+
+QByteArray readAll(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QStringList notesIn(const QString& folder) { return QDir(folder).entryList({"save-*.json"}, QDir::Files); }
+
+}  // namespace
+
+// A child process saves and is stopped at the rename, its temporary file whole; while
+// it lives its note is left alone. Killed there, it leaves the temporary file, which
+// the next start removes with the note: the old file stays as it was.
+TEST(SafeSave, AKillAtTheRenameLeavesNothingAfterTheNextStart)
+{
+    QTemporaryDir dir;
+    const QString journal = dir.filePath("journal");
+    ScopedJournal scoped(journal);
+    for (const char* name : {"plan.dxf", "book.xlsx"}) {
+        const QString folder = dir.filePath(QStringLiteral("work-") + name);
+        ASSERT_TRUE(QDir().mkpath(folder));
+        const QString target = QDir(folder).filePath(name);
+        writeFile(target, "old");
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            setBeforeRenameHook([](const QString&) { ::raise(SIGSTOP); });
+            const bool ok = replaceFileSafely(target, QByteArray(64 * 1024, 'n')).ok;
+            ::_exit(ok ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, WUNTRACED), child);
+        ASSERT_TRUE(WIFSTOPPED(status)) << name;
+
+        const QStringList beside = QDir(folder).entryList({QString(name) + ".*"}, QDir::Files);
+        ASSERT_EQ(beside.size(), 1) << beside.join(' ').toStdString();
+        const QString temporary = QDir(folder).filePath(beside[0]);
+        EXPECT_EQ(temporary.size(), target.size() + 7);
+        EXPECT_EQ(readAll(temporary).size(), 64 * 1024);
+        const QStringList notes = notesIn(journal);
+        ASSERT_EQ(notes.size(), 1);
+        const QJsonObject note = QJsonDocument::fromJson(readAll(QDir(journal).filePath(notes[0]))).object();
+        EXPECT_EQ(note.value("temporary").toString(), temporary);
+        EXPECT_EQ(note.value("target").toString(), target);
+        EXPECT_TRUE(removeStaleSaveFiles().isEmpty()) << "the save is still running";
+        EXPECT_TRUE(QFileInfo::exists(temporary));
+
+        ASSERT_EQ(::kill(child, SIGKILL), 0);
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        EXPECT_EQ(removeStaleSaveFiles(), QStringList{temporary});
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join('|'), name);
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_TRUE(notesIn(journal).isEmpty());
+    }
+}
+
+// A note of the older version names no temporary file: the note goes, nothing else.
+TEST(SafeSave, NotesWithoutATemporaryFileAreRemovedAlone)
+{
+    QTemporaryDir dir;
+    ScopedJournal scoped(dir.filePath("journal"));
+    ASSERT_TRUE(QDir().mkpath(saveJournalFolder()));
+    const QString target = dir.filePath("plan.dxf");
+    writeFile(target, "old");
+    writeFile(dir.filePath("plan.dxf.backup"), "the user's");
+    writeFile(QDir(saveJournalFolder()).filePath("save-old.json"),
+              QJsonDocument(QJsonObject{{"target", target}, {"temporary", ""}}).toJson());
+    EXPECT_TRUE(removeStaleSaveFiles().isEmpty());
+    EXPECT_TRUE(notesIn(saveJournalFolder()).isEmpty());
+    EXPECT_EQ(readAll(dir.filePath("plan.dxf.backup")), "the user's");
+}
+
+// A new file gets the user's usual permissions (0666 less the umask), as the
+// temporary file it was made from is created with them.
+TEST(SafeSave, ANewFileGetsTheUsersPermissions)
+{
+    QTemporaryDir dir;
+    ScopedJournal scoped(dir.filePath("journal"));
+    const QString fresh = dir.filePath("fresh.dxf");
+    const mode_t previous = ::umask(027);
+    const bool saved = replaceFileSafely(fresh, "new").ok;
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    struct stat info {};
+    ASSERT_EQ(::stat(QFile::encodeName(fresh).constData(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0640u);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "fresh.dxf");
+}
