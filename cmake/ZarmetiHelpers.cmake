@@ -18,12 +18,14 @@ function(zarmeti_install_program TARGET)
   install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
 endfunction()
 
-# What most files include, compiled once per target: parsing these headers is the
-# larger part of compiling a test file or a window. A header is precompiled only for a
-# target of several files, where that costs less than it saves.
+# What most test files include, compiled once per test program: parsing these headers
+# is the larger part of compiling a test file. They are precompiled only for a program
+# of several files, where that costs less than it saves. (The libraries, built at -O2,
+# take none: g++ 12 then reports its own string code inlined from the precompiled
+# library headers as overflowing, which it does not.)
 set(ZARMETI_TEST_HEADERS <gtest/gtest.h> <cmath> <functional> <string> <vector>)
 set(ZARMETI_WIDGET_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
-    <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget> <cmath> <string> <vector>)
+    <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget>)
 
 # zarmeti_precompile(<target> <sources...> HEADERS <headers...>)
 function(zarmeti_precompile TARGET)
@@ -114,9 +116,6 @@ function(zarmeti_folder_library NAME TYPE)
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
-    if("Qt6::Widgets" IN_LIST L_LIBS)
-      zarmeti_precompile(${NAME} ${src} HEADERS ${ZARMETI_WIDGET_HEADERS})
-    endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
     endif()
