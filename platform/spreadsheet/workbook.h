@@ -128,9 +128,19 @@ public:
     // How many cells are stored.
     std::size_t storedCells() const { return storedCells_; }
 
+    // Columns of one width, first to last (inclusive); neighbouring runs of the same
+    // width are one run, so a width over a range costs one record, not one per column.
+    struct ColumnRun {
+        int first;
+        int last;
+        double width;
+        bool operator==(const ColumnRun&) const = default;
+    };
     double columnWidth(int col) const;
-    void setColumnWidth(int col, double width);
-    const std::map<int, double>& columnWidths() const { return widths_; }
+    void setColumnWidth(int col, double width) { setColumnWidths(col, col, width); }
+    void setColumnWidths(int first, int last, double width);
+    // The columns with a width of their own, left to right.
+    std::vector<ColumnRun> columnWidths() const;
 
     CellAddress activeCell() const { return active_; }
     CellRange selection() const { return selection_; }
@@ -156,7 +166,7 @@ private:
     Workbook* owner_;
     std::map<int, Row> rows_;  // only rows with stored cells
     std::size_t storedCells_ = 0;
-    std::map<int, double> widths_;
+    std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
     CellAddress active_;
     CellRange selection_;
 };

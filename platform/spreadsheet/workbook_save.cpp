@@ -37,8 +37,10 @@ std::string utf8(const QString& text)
 
 // Text for XML, with the package's escapes for characters XML cannot hold
 // ("_x0001_"), for carriage returns, which XML readers turn into line feeds, and
-// for a literal "_xHHHH_", which would read as an escape ("_x005F_").
-std::string xmlText(const QString& text)
+// for a literal "_xHHHH_", which would read as an escape ("_x005F_"). Sheet names
+// are read as they stand by every reader: a literal "_xHHHH_" stays as it is there.
+enum class Underscores { Escaped, AsTheyStand };
+std::string xmlText(const QString& text, Underscores underscores = Underscores::Escaped)
 {
     std::string out;
     const std::string bytes = utf8(text);
@@ -52,7 +54,7 @@ std::string xmlText(const QString& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '_':
-            if (i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
+            if (underscores == Underscores::Escaped && i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
                 && isHex(bytes[i + 4]) && isHex(bytes[i + 5]) && bytes[i + 6] == '_')
                 out += "_x005F_";
             else
@@ -224,18 +226,11 @@ QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStri
         out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
     }
     out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (!sheet.columnWidths().empty()) {
+    if (const auto widths = sheet.columnWidths(); !widths.empty()) {
         out += "<cols>";
-        const auto& widths = sheet.columnWidths();
-        for (auto it = widths.begin(); it != widths.end();) {
-            auto last = it;
-            while (std::next(last) != widths.end() && std::next(last)->first == last->first + 1
-                   && std::next(last)->second == it->second)
-                ++last;
-            out += "<col min=\"" + std::to_string(it->first) + "\" max=\"" + std::to_string(last->first) + "\" width=\""
-                + numberXml(fileWidth(it->second)) + "\" customWidth=\"1\"/>";
-            it = std::next(last);
-        }
+        for (const Sheet::ColumnRun& run : widths)
+            out += "<col min=\"" + std::to_string(run.first) + "\" max=\"" + std::to_string(run.last) + "\" width=\""
+                + numberXml(fileWidth(run.width)) + "\" customWidth=\"1\"/>";
         out += "</cols>";
     }
     out += "<sheetData>";
@@ -302,7 +297,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
         }
         const std::string n = std::to_string(i + 1);
         parts.emplace_back("xl/worksheets/sheet" + n + ".xml", std::move(xml));
-        sheetsXml += "<sheet name=\"" + xmlText(sheet.name()) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        sheetsXml += "<sheet name=\"" + xmlText(sheet.name(), Underscores::AsTheyStand) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
         relationships += "<Relationship Id=\"rId" + n
             + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
               "Target=\"worksheets/sheet"

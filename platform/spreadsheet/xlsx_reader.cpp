@@ -15,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace workbook::reading {
 namespace {
@@ -185,13 +186,20 @@ QString readStringItem(XmlScanner& x, LossNotes& notes)
     return unescapedText(text);
 }
 
+// Each string is counted before it is stored: a few bytes of markup each, a small
+// part could hold far more of them than memory.
 std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes)
 {
     std::vector<QString> strings;
     XmlScanner x(xml, part);
     for (Token t = x.next(); t != Token::Done; t = x.next())
-        if (t == Token::Start && x.name() == "si")
+        if (t == Token::Start && x.name() == "si") {
+            if (strings.size() >= kMaxLoadedCells)
+                throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 κείμενα· δεν χωρά στο βιβλίο "
+                                                  "εργασίας.")
+                                       .arg(kMaxLoadedCells));
             strings.push_back(readStringItem(x, notes));
+        }
     return strings;
 }
 
@@ -252,7 +260,7 @@ public:
             if (t != Token::Start)
                 continue;
             const std::string_view n = x.name();
-            if (n == "numFmt")
+            if (n == "numFmt" && numberFormats_.size() < kMaxStyleRecords)
                 numberFormats_[wholeOf(x.attribute("numFmtId"), -1)] = x.attribute("formatCode").value_or("");
             else if (n == "fonts")
                 list = List::Fonts;
@@ -265,16 +273,31 @@ public:
             else if (n == "cellStyleXfs" || n == "dxfs")
                 list = List::Other;
             else if (n == "font" && list == List::Fonts)
-                fonts_.push_back(readFont(x));
+                append(fonts_, readFont(x), part);
             else if (n == "fill" && list == List::Fills)
-                fills_.push_back(readFill(x));
+                append(fills_, readFill(x), part);
             else if (n == "border" && list == List::Borders)
-                borders_.push_back(readBorder(x));
+                append(borders_, readBorder(x), part);
             else if (n == "xf" && list == List::CellXfs)
-                xfs_.push_back(readXf(x));
-            else if (n == "rgbColor")
+                append(xfs_, readXf(x), part);
+            else if (n == "rgbColor" && palette_.size() < kIndexedColours.size())
                 palette_.push_back(ColourSpec::read(x).value);
         }
+    }
+
+    // The most formats, fonts, fills or borders a styles part may list; a real one
+    // lists hundreds at most.
+    static constexpr std::size_t kMaxStyleRecords = 65536;
+
+    template <typename Record>
+    static void append(std::vector<Record>& records, Record record, const std::string& part)
+    {
+        if (records.size() >= kMaxStyleRecords)
+            throw PackageError(QStringLiteral("Το μέρος '%1' του αρχείου έχει περισσότερες από %2 μορφές· δεν χωρά "
+                                              "στο βιβλίο εργασίας.")
+                                   .arg(QString::fromStdString(part))
+                                   .arg(kMaxStyleRecords));
+        records.push_back(std::move(record));
     }
 
     // The cell format of an xf; what it cannot keep goes to notes (once per xf).
@@ -577,7 +600,7 @@ private:
 
     void readColumn(const XmlScanner& x)
     {
-        const long long first = std::max(1LL, wholeOf(x.attribute("min"), 1));
+        const long long first = std::clamp<long long>(wholeOf(x.attribute("min"), 1), 1, kMaxCols + 1LL);
         const long long last = std::min<long long>(kMaxCols, wholeOf(x.attribute("max"), first));
         if (isTrue(x.attribute("hidden")))
             notes_.add(QStringLiteral("κρυφές στήλες"));
@@ -589,9 +612,7 @@ private:
         if (!width || *width < 0)
             return;
         // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
-        const double characters = charactersForPixels(*width * 7);
-        for (long long c = first; c <= last; ++c)
-            sheet_.setColumnWidth(static_cast<int>(c), characters);
+        sheet_.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 7));
     }
 
     void readPane(const XmlScanner& x)
@@ -837,14 +858,17 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
     const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
     noteOtherParts(zip, notes);
 
+    // One shared strings part and one styles part, the first of each the workbook
+    // names: a file naming them again gains nothing by reading them again.
     std::vector<QString> strings;
     StyleTable styles;
+    bool stringsRead = false, stylesRead = false;
     for (const auto& [id, relation] : part.relationships) {
         if (relation.external)
             continue;
-        if (relation.type == "sharedStrings")
+        if (relation.type == "sharedStrings" && !std::exchange(stringsRead, true))
             strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes);
-        else if (relation.type == "styles")
+        else if (relation.type == "styles" && !std::exchange(stylesRead, true))
             styles.read(zip.readIfPresent(relation.target), relation.target);
     }
 
