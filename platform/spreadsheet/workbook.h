@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -83,6 +85,28 @@ QString numberText(double value);
 // stand, nothing as "".
 QString valueText(const CellValue& value);
 
+// An element of a loaded file kept as it stood, to be written back unchanged: the
+// page layout of a sheet (margins, paper, header and footer, page breaks) is small
+// and self-contained, and nothing here edits it.
+struct KeptElement {
+    std::string name;  // without a prefix
+    std::vector<std::pair<std::string, std::string>> attributes;  // decoded values
+    std::string text;  // decoded
+    std::vector<KeptElement> children;
+    bool operator==(const KeptElement&) const = default;
+};
+
+// How a sheet is printed, as the file it came from held it.
+struct PageLayout {
+    std::vector<KeptElement> elements;  // in the order a worksheet part lists them
+    // The ranges of the print area and of the rows and columns printed on every page
+    // ("$A$1:$D$20", "$1:$2,$A:$A"), without the sheet's name, which is the sheet's own.
+    std::string printArea;
+    std::string printTitles;
+    bool isEmpty() const { return elements.empty() && printArea.empty() && printTitles.empty(); }
+    bool operator==(const PageLayout&) const = default;
+};
+
 class Workbook;
 
 class Sheet {
@@ -142,6 +166,9 @@ public:
     // The columns with a width of their own, left to right.
     std::vector<ColumnRun> columnWidths() const;
 
+    const PageLayout& pageLayout() const { return pageLayout_; }
+    void setPageLayout(PageLayout layout) { pageLayout_ = std::move(layout); }
+
     CellAddress activeCell() const { return active_; }
     CellRange selection() const { return selection_; }
     // Selects a range; its first cell becomes the active cell.
@@ -167,6 +194,7 @@ private:
     std::map<int, Row> rows_;  // only rows with stored cells
     std::size_t storedCells_ = 0;
     std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
+    PageLayout pageLayout_;
     CellAddress active_;
     CellRange selection_;
 };

@@ -211,10 +211,52 @@ double fileWidth(double characters)
     return pixels / 7;
 }
 
+std::string utf8Xml(const std::string& text) { return xmlText(QString::fromStdString(text), Underscores::AsTheyStand); }
+
+void appendKept(std::string& out, const KeptElement& element)
+{
+    out += "<" + element.name;
+    for (const auto& [name, value] : element.attributes)
+        out += " " + name + "=\"" + utf8Xml(value) + "\"";
+    if (element.text.empty() && element.children.empty()) {
+        out += "/>";
+        return;
+    }
+    out += ">" + utf8Xml(element.text);
+    for (const KeptElement& child : element.children)
+        appendKept(out, child);
+    out += "</" + element.name + ">";
+}
+
+const KeptElement* keptNamed(const PageLayout& layout, std::string_view name)
+{
+    for (const KeptElement& element : layout.elements)
+        if (element.name == name)
+            return &element;
+    return nullptr;
+}
+
+// The page layout a sheet was loaded with, in the order a worksheet lists it; the
+// usual margins where it had none.
+void appendPageLayout(std::string& out, const PageLayout& layout)
+{
+    for (const char* name : {"printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks"}) {
+        if (const KeptElement* kept = keptNamed(layout, name))
+            appendKept(out, *kept);
+        else if (std::string_view(name) == "pageMargins")
+            out += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
+    }
+}
+
 QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, std::string& out)
 {
     out = kXmlHeader;
     out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
+    if (const KeptElement* fitting = keptNamed(sheet.pageLayout(), "pageSetUpPr")) {
+        out += "<sheetPr>";
+        appendKept(out, *fitting);
+        out += "</sheetPr>";
+    }
     out += "<sheetViews><sheetView workbookViewId=\"0\"";
     out += active ? " tabSelected=\"1\">" : ">";
     const CellAddress a = sheet.activeCell();
@@ -267,9 +309,30 @@ QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStri
         }
     });
     out += openRow ? "</row>" : "";
-    out += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-           "footer=\"0.3\"/></worksheet>";
+    out += "</sheetData>";
+    appendPageLayout(out, sheet.pageLayout());
+    out += "</worksheet>";
     return error;
+}
+
+// A print area or print titles of a sheet: each of its ranges on the sheet's
+// present name.
+std::string printName(const char* name, const std::string& ranges, const QString& sheetName, int sheetIndex)
+{
+    if (ranges.empty())
+        return {};
+    QString quoted = sheetName;
+    quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
+    const std::string prefix = "'" + utf8(quoted) + "'!";
+    std::string formula;
+    std::size_t start = 0;
+    while (start <= ranges.size()) {
+        const std::size_t comma = std::min(ranges.find(',', start), ranges.size());
+        formula += (formula.empty() ? "" : ",") + prefix + ranges.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return std::string("<definedName name=\"") + name + "\" localSheetId=\"" + std::to_string(sheetIndex) + "\">"
+        + xmlText(QString::fromStdString(formula), Underscores::AsTheyStand) + "</definedName>";
 }
 
 }  // namespace
@@ -278,8 +341,27 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
 {
     StyleSheet styles;
     SharedStrings strings;
-    std::vector<std::pair<std::string, std::string>> parts;
-    std::string sheetsXml, relationships, overrides;
+    std::string sheetsXml, relationships, overrides, definedNames;
+    for (int i = 0; i < book.sheetCount(); ++i)
+        overrides += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i + 1)
+            + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+    ZipWriter zip;
+    // The content types first, as readers that look at the package's start expect.
+    zip.add("[Content_Types].xml",
+            std::string(kXmlHeader)
+                + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
+                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
+                  "<Override PartName=\"/xl/workbook.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+                + overrides
+                + "<Override PartName=\"/xl/styles.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
+                  "<Override PartName=\"/xl/sharedStrings.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "</Types>");
+    // Each sheet is packed as soon as it is written, so that no more than one
+    // sheet's text stands in memory beside the package.
     for (int i = 0; i < book.sheetCount(); ++i) {
         const Sheet& sheet = book.sheet(i);
         if (const auto problem = Workbook::checkSheetNameForm(sheet.name()); problem != SheetNameProblem::None) {
@@ -296,14 +378,15 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
             return std::nullopt;
         }
         const std::string n = std::to_string(i + 1);
-        parts.emplace_back("xl/worksheets/sheet" + n + ".xml", std::move(xml));
-        sheetsXml += "<sheet name=\"" + xmlText(sheet.name(), Underscores::AsTheyStand) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
+        zip.add("xl/worksheets/sheet" + n + ".xml", xml);
+        sheetsXml += "<sheet name=\"" + xmlText(sheet.name(), Underscores::AsTheyStand) + "\" sheetId=\"" + n
+            + "\" r:id=\"rId" + n + "\"/>";
         relationships += "<Relationship Id=\"rId" + n
             + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
               "Target=\"worksheets/sheet"
             + n + ".xml\"/>";
-        overrides += "<Override PartName=\"/xl/worksheets/sheet" + n
-            + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
+        definedNames += printName("_xlnm.Print_Area", sheet.pageLayout().printArea, sheet.name(), i);
+        definedNames += printName("_xlnm.Print_Titles", sheet.pageLayout().printTitles, sheet.name(), i);
     }
     const std::string stylesId = "rId" + std::to_string(book.sheetCount() + 1);
     const std::string stringsId = "rId" + std::to_string(book.sheetCount() + 2);
@@ -313,36 +396,21 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
         + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
           "Target=\"sharedStrings.xml\"/>";
 
-    parts.emplace_back("xl/workbook.xml", std::string(kXmlHeader) + "<workbook xmlns=\"" + kMainNamespace + "\" xmlns:r=\""
+    zip.add("xl/workbook.xml", std::string(kXmlHeader) + "<workbook xmlns=\"" + kMainNamespace + "\" xmlns:r=\""
                                    + kRelationshipsNamespace + "\"><bookViews><workbookView activeTab=\""
                                    + std::to_string(book.activeIndex()) + "\"/></bookViews><sheets>" + sheetsXml
-                                   + "</sheets></workbook>");
-    parts.emplace_back("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
+                                   + "</sheets>"
+                                   + (definedNames.empty() ? "" : "<definedNames>" + definedNames + "</definedNames>")
+                                   + "</workbook>");
+    zip.add("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                                               + "\">" + relationships + "</Relationships>");
-    parts.emplace_back("xl/styles.xml", styles.xml());
-    parts.emplace_back("xl/sharedStrings.xml", strings.xml());
-    parts.emplace_back("_rels/.rels",
+    zip.add("xl/styles.xml", styles.xml());
+    zip.add("xl/sharedStrings.xml", strings.xml());
+    zip.add("_rels/.rels",
             std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                 + "\"><Relationship Id=\"rId1\" "
                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
                   "Target=\"xl/workbook.xml\"/></Relationships>");
-    ZipWriter zip;
-    // The content types first, as readers that look at the package's start expect.
-    zip.add("[Content_Types].xml",
-            std::string(kXmlHeader)
-                + "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
-                  "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
-                  "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-                  "<Override PartName=\"/xl/workbook.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
-                + overrides
-                + "<Override PartName=\"/xl/styles.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
-                  "<Override PartName=\"/xl/sharedStrings.xml\" "
-                  "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
-                  "</Types>");
-    for (const auto& [name, content] : parts)
-        zip.add(name, content);
     return zip.finish();
 }
 

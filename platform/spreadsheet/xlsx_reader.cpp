@@ -549,6 +549,46 @@ const std::map<std::string_view, const char16_t*>& sheetElementNotes()
     return notes;
 }
 
+// The page layout elements of a worksheet, kept as they stand.
+bool isPageLayoutElement(std::string_view name)
+{
+    return name == "pageSetUpPr" || name == "printOptions" || name == "pageMargins" || name == "pageSetup"
+        || name == "headerFooter" || name == "rowBreaks" || name == "colBreaks";
+}
+
+// A page layout holds a few dozen elements; more are not kept.
+constexpr std::size_t kMaxKeptElements = 4096;
+
+// Reads the element the scanner stands on, with what it holds, into kept. Elements
+// nested deeper than page layouts nest, and elements past the bound, are passed over
+// and noted. Attributes with a prefix of their own (extensions) are not kept: the
+// worksheet written declares no namespace for them. The printer driver's settings
+// (pageSetup's r:id) name a part that is not kept.
+void readKeptElement(XmlScanner& x, KeptElement& kept, std::size_t& count, int levels, LossNotes& notes)
+{
+    kept.name = std::string(x.name());
+    for (auto& [name, value] : x.attributes()) {
+        if (name.find(':') != std::string::npos && XmlScanner::localName(name) == "id")
+            notes.add(QStringLiteral("ρυθμίσεις του οδηγού του εκτυπωτή"));
+        else if (name.find(':') == std::string::npos || name.rfind("xml:", 0) == 0)
+            kept.attributes.emplace_back(std::move(name), std::move(value));
+    }
+    const int depth = x.depth();
+    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+        if (t == Token::Text) {
+            kept.text += x.text();
+        } else if (t == Token::Start) {
+            if (levels == 0 || ++count > kMaxKeptElements) {
+                notes.add(QStringLiteral("ρυθμίσεις εκτύπωσης"));
+                x.skipElement();
+                continue;
+            }
+            kept.children.emplace_back();
+            readKeptElement(x, kept.children.back(), count, levels - 1, notes);
+        }
+    }
+}
+
 class WorksheetReader {
 public:
     WorksheetReader(Sheet& sheet, const std::vector<QString>& strings, StyleTable& styles, LossNotes& notes,
@@ -574,6 +614,8 @@ public:
                 readPane(x);
             else if (n == "selection")
                 readSelection(x);
+            else if (isPageLayoutElement(n))
+                keepPageLayoutElement(x);
             else if (n == "sheetProtection") {
                 if (isTrue(x.attribute("sheet")))
                     notes_.add(QStringLiteral("προστασία φύλλων"));
@@ -581,9 +623,30 @@ public:
                 notes_.add(QString::fromUtf16(note->second));
         }
         applySelection();
+        if (!layout_.elements.empty()) {
+            PageLayout layout = sheet_.pageLayout();
+            layout.elements = std::move(layout_.elements);
+            sheet_.setPageLayout(std::move(layout));
+        }
     }
 
 private:
+    void keepPageLayoutElement(XmlScanner& x)
+    {
+        for (const KeptElement& kept : layout_.elements)
+            if (kept.name == x.name()) {  // a worksheet has one of each
+                x.skipElement();
+                return;
+            }
+        if (++keptElements_ > kMaxKeptElements) {
+            notes_.add(QStringLiteral("ρυθμίσεις εκτύπωσης"));
+            x.skipElement();
+            return;
+        }
+        layout_.elements.emplace_back();
+        readKeptElement(x, layout_.elements.back(), keptElements_, 2, notes_);
+    }
+
     void readRow(const XmlScanner& x)
     {
         row_ = static_cast<int>(std::clamp<long long>(wholeOf(x.attribute("r"), row_ + 1LL), 0, kMaxRows + 1));
@@ -767,6 +830,8 @@ private:
     bool selectionTaken_ = false;
     std::optional<CellAddress> active_;
     std::optional<CellRange> selection_;
+    PageLayout layout_;
+    std::size_t keptElements_ = 0;
 };
 
 // ---------------------------------------------------------------- workbook
@@ -777,11 +842,59 @@ struct SheetEntry {
     bool kept = true;
 };
 
+// The ranges of a print area or print titles ("'Φύλλο 1'!$A$1:$B$2,Φύλλο1!$5:$5")
+// without their sheet names ("$A$1:$B$2,$5:$5"); nothing when a range names no sheet
+// or a lost one ("#REF!").
+std::optional<std::string> rangesWithoutSheet(const std::string& formula)
+{
+    std::string out;
+    bool quoted = false;
+    std::size_t pieceStart = 0, bang = std::string::npos;
+    for (std::size_t i = 0; i <= formula.size(); ++i) {
+        const char c = i < formula.size() ? formula[i] : ',';
+        if (c == '\'')
+            quoted = !quoted;  // a doubled quote inside a name toggles twice
+        else if (!quoted && c == '!')
+            bang = i;
+        else if (!quoted && c == ',') {
+            if (bang == std::string::npos || bang < pieceStart)
+                return std::nullopt;
+            const std::string range = formula.substr(bang + 1, i - bang - 1);
+            if (range.empty() || range.find_first_not_of("$:0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                    != std::string::npos)
+                return std::nullopt;
+            out += (out.empty() ? "" : ",") + range;
+            pieceStart = i + 1;
+        }
+    }
+    return out;
+}
+
 struct WorkbookPart {
     std::vector<SheetEntry> sheets;
+    // Print areas and titles by the index of the sheet in the file.
+    std::map<long long, std::string> printAreas, printTitles;
     int activeTab = 0;
     std::map<std::string, Relationship> relationships;
 };
+
+// The print area and titles of a sheet are kept; other names are noted.
+void readDefinedName(XmlScanner& x, WorkbookPart& book, LossNotes& notes)
+{
+    const std::string name = x.attribute("name").value_or("");
+    const long long sheet = wholeOf(x.attribute("localSheetId"), -1);
+    std::string formula;
+    const int depth = x.depth();
+    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next())
+        if (t == Token::Text)
+            formula += x.text();
+    auto* kept = name == "_xlnm.Print_Area" ? &book.printAreas : name == "_xlnm.Print_Titles" ? &book.printTitles : nullptr;
+    const auto ranges = rangesWithoutSheet(formula);
+    if (kept && sheet >= 0 && ranges && !ranges->empty() && kept->size() < kMaxSheets)
+        (*kept)[sheet] = *ranges;
+    else
+        notes.add(QStringLiteral("ονομασμένες περιοχές"));
+}
 
 WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, LossNotes& notes)
 {
@@ -811,7 +924,7 @@ WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, Los
         } else if (n == "workbookView") {
             book.activeTab = static_cast<int>(wholeOf(x.attribute("activeTab"), 0));
         } else if (n == "definedName") {
-            notes.add(QStringLiteral("ονομασμένες περιοχές"));
+            readDefinedName(x, book, notes);
         } else if (n == "workbookProtection") {
             if (isTrue(x.attribute("lockStructure")) || isTrue(x.attribute("lockWindows"))
                 || isTrue(x.attribute("lockRevision")))
@@ -892,6 +1005,15 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         }
         WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);
         reader.read(zip.read(kept[i]->target), kept[i]->target);
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const long long inFile = kept[i] - part.sheets.data();
+        PageLayout layout = book->sheet(static_cast<int>(i)).pageLayout();
+        if (const auto area = part.printAreas.find(inFile); area != part.printAreas.end())
+            layout.printArea = area->second;
+        if (const auto titles = part.printTitles.find(inFile); titles != part.printTitles.end())
+            layout.printTitles = titles->second;
+        book->sheet(static_cast<int>(i)).setPageLayout(std::move(layout));
     }
     book->activate(std::clamp(active, 0, book->sheetCount() - 1));
     return book;

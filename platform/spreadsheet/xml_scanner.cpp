@@ -207,6 +207,15 @@ std::optional<std::string> XmlScanner::attribute(std::string_view attributeName)
     return decodeXmlText(found->second);
 }
 
+std::vector<std::pair<std::string, std::string>> XmlScanner::attributes() const
+{
+    std::vector<std::pair<std::string, std::string>> decoded;
+    decoded.reserve(attributes_.size());
+    for (const auto& [attributeName, raw] : attributes_)
+        decoded.emplace_back(attributeName, decodeXmlText(raw));
+    return decoded;
+}
+
 std::string XmlScanner::text() const { return textIsRaw_ ? std::string(text_) : decodeXmlText(text_); }
 
 void XmlScanner::skipElement()

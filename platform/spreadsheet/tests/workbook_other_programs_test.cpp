@@ -187,10 +187,15 @@ TEST(OtherPrograms, CsvSeparatorsQuotesAndLimits)
         const char* note;  // a part of the one note expected, or nullptr for none
     };
     const QByteArray wide = QByteArray("x,").repeated(kMaxCols) + "past\n";
+    // A Greek setup's "Unicode text": UTF-16 with its mark, tab-separated, decimal comma.
+    const QString greekTabs = QStringLiteral("Σημείο\tX\nΣ1\t500123,456\n");
+    const QByteArray utf16 = QByteArray("\xFF\xFE")
+        + QByteArray(reinterpret_cast<const char*>(greekTabs.utf16()), greekTabs.size() * 2);
     const Case cases[] = {
         {"comma", "P1,100.5,\"12,5\"\n", 1, 3, QStringLiteral("12,5"), nullptr},
         {"comma number", "P1,100.5,-3\n", 1, 2, 100.5, nullptr},
-        {"tab", "P1\t100,5\t7\nP2\t1\t2\n", 1, 2, QStringLiteral("100,5"), nullptr},
+        {"tab: the comma is the decimal one", "P1\t100,5\t7\nP2\t1\t2\n", 1, 2, 100.5, nullptr},
+        {"UTF-16 with tabs", utf16, 2, 2, 500123.456, nullptr},
         {"semicolon", "a;b\n1,25;2\n", 2, 1, 1.25, nullptr},
         {"CR only", "a;1\rb;2\r", 2, 2, 2.0, nullptr},
         {"quote in quotes", "\"say \"\"hi\"\"\";1\n", 1, 1, QStringLiteral("say \"hi\""), nullptr},
