@@ -12,6 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace workbook_fuzz {
 
@@ -27,6 +30,19 @@ inline void readAndWriteBack(const std::function<std::unique_ptr<workbook::Workb
         }
     } catch (const PackageError&) {
     }
+}
+
+// A package of the given parts in which the part the input's first byte chooses
+// (any but the first) holds the rest of the input.
+inline QByteArray packageWithFuzzedPart(std::vector<std::pair<std::string, std::string>> parts, const std::uint8_t* data,
+                                        std::size_t size)
+{
+    const std::size_t chosen = 1 + data[0] % (parts.size() - 1);
+    parts[chosen].second.assign(reinterpret_cast<const char*>(data + 1), size - 1);
+    workbook::ZipWriter zip;
+    for (const auto& [name, content] : parts)
+        zip.add(name, content);
+    return zip.finish();
 }
 
 inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size)

@@ -39,13 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     if (size == 0)
         return 0;
-    auto parts = validParts();
-    const std::size_t chosen = 1 + data[0] % (parts.size() - 1);
-    parts[chosen].second.assign(reinterpret_cast<const char*>(data + 1), size - 1);
-    workbook::ZipWriter zip;
-    for (const auto& [name, content] : parts)
-        zip.add(name, content);
-    const QByteArray package = zip.finish();
+    const QByteArray package = workbook_fuzz::packageWithFuzzedPart(validParts(), data, size);
     workbook_fuzz::readAndWriteBack([&](workbook::reading::LossNotes& notes) { return workbook::reading::readOds(package, notes); });
     return 0;
 }
