@@ -261,6 +261,12 @@ void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>
             visit(row, stored.col, stored.cell);
 }
 
+int Sheet::rowAfter(int row) const
+{
+    const auto next = rows_.upper_bound(row);
+    return next == rows_.end() ? 0 : next->first;
+}
+
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
 {
     const auto found = rows_.find(row);

@@ -149,6 +149,8 @@ public:
     void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
     // The stored cells of one row, left to right.
     void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // The first row below row that holds stored cells; 0 when none does.
+    int rowAfter(int row) const;
     // How many cells are stored.
     std::size_t storedCells() const { return storedCells_; }
 

@@ -248,72 +248,123 @@ void appendPageLayout(std::string& out, const PageLayout& layout)
     }
 }
 
-QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, std::string& out)
-{
-    out = kXmlHeader;
-    out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
-    if (const KeptElement* fitting = keptNamed(sheet.pageLayout(), "pageSetUpPr")) {
-        out += "<sheetPr>";
-        appendKept(out, *fitting);
-        out += "</sheetPr>";
+// A worksheet part, given piece by piece (its head, then rows of about a megabyte
+// at a time, its tail last), so that a large sheet's text never stands in memory
+// whole. A text too long for a cell ends the pieces early with error() set.
+class SheetPart {
+public:
+    SheetPart(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings)
+        : sheet_(sheet), active_(active), styles_(styles), strings_(strings)
+    {
     }
-    out += "<sheetViews><sheetView workbookViewId=\"0\"";
-    out += active ? " tabSelected=\"1\">" : ">";
-    const CellAddress a = sheet.activeCell();
-    const CellRange s = sheet.selection();
-    if (!(a == CellAddress{}) || !(s == CellRange{})) {
-        const std::string range = s.top == s.bottom && s.left == s.right
-            ? cellName(s.top, s.left)
-            : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
-        out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
-    }
-    out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (const auto widths = sheet.columnWidths(); !widths.empty()) {
-        out += "<cols>";
-        for (const Sheet::ColumnRun& run : widths)
-            out += "<col min=\"" + std::to_string(run.first) + "\" max=\"" + std::to_string(run.last) + "\" width=\""
-                + numberXml(fileWidth(run.width)) + "\" customWidth=\"1\"/>";
-        out += "</cols>";
-    }
-    out += "<sheetData>";
-    QString error;
-    int openRow = 0;
-    sheet.forEachCell([&](int row, int col, const Cell& cell) {
-        if (cell.isBlank() || !error.isEmpty())
-            return;
-        if (row != openRow) {
-            out += openRow ? "</row>" : "";
-            out += "<row r=\"" + std::to_string(row) + "\">";
-            openRow = row;
+
+    std::optional<std::string_view> next()
+    {
+        if (done_ || !error_.isEmpty())
+            return std::nullopt;
+        piece_.clear();
+        if (!headWritten_) {
+            appendHead();
+            headWritten_ = true;
+            return piece_;
         }
-        out += "<c r=\"" + cellName(row, col) + "\"";
-        if (const int style = styles.indexOf(cell.format); style != 0)
-            out += " s=\"" + std::to_string(style) + "\"";
-        const auto* number = std::get_if<double>(&cell.value);
-        const auto* text = std::get_if<QString>(&cell.value);
-        if (number && std::isfinite(*number)) {
-            out += "><v>" + numberXml(*number) + "</v></c>";
-        } else if (number || (text && !text->isEmpty())) {
-            // A file has no number for NaN or infinity: the cell keeps the text the
-            // sheet shows.
-            const QString shown = number ? numberText(*number) : *text;
-            if (shown.size() > kMaxTextLength) {
-                error = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
-                            .arg(QString::fromStdString(cellName(row, col)), sheet.name())
-                            .arg(kMaxTextLength);
-                return;
+        while (piece_.size() < kPieceBytes) {
+            row_ = sheet_.rowAfter(row_);
+            if (row_ == 0) {
+                piece_ += "</sheetData>";
+                appendPageLayout(piece_, sheet_.pageLayout());
+                piece_ += "</worksheet>";
+                done_ = true;
+                break;
             }
-            out += " t=\"s\"><v>" + std::to_string(strings.indexOf(shown)) + "</v></c>";
-        } else {
-            out += "/>";
+            appendRow(row_);
+            if (!error_.isEmpty())
+                return std::nullopt;
         }
-    });
-    out += openRow ? "</row>" : "";
-    out += "</sheetData>";
-    appendPageLayout(out, sheet.pageLayout());
-    out += "</worksheet>";
-    return error;
-}
+        return piece_;
+    }
+
+    const QString& error() const { return error_; }
+
+private:
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+
+    void appendHead()
+    {
+        std::string& out = piece_;
+        out = kXmlHeader;
+        out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
+        if (const KeptElement* fitting = keptNamed(sheet_.pageLayout(), "pageSetUpPr")) {
+            out += "<sheetPr>";
+            appendKept(out, *fitting);
+            out += "</sheetPr>";
+        }
+        out += "<sheetViews><sheetView workbookViewId=\"0\"";
+        out += active_ ? " tabSelected=\"1\">" : ">";
+        const CellAddress a = sheet_.activeCell();
+        const CellRange s = sheet_.selection();
+        if (!(a == CellAddress{}) || !(s == CellRange{})) {
+            const std::string range = s.top == s.bottom && s.left == s.right
+                ? cellName(s.top, s.left)
+                : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
+            out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
+        }
+        out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (const auto widths = sheet_.columnWidths(); !widths.empty()) {
+            out += "<cols>";
+            for (const Sheet::ColumnRun& run : widths)
+                out += "<col min=\"" + std::to_string(run.first) + "\" max=\"" + std::to_string(run.last)
+                    + "\" width=\"" + numberXml(fileWidth(run.width)) + "\" customWidth=\"1\"/>";
+            out += "</cols>";
+        }
+        out += "<sheetData>";
+    }
+
+    void appendRow(int row)
+    {
+        std::string& out = piece_;
+        bool open = false;
+        sheet_.forEachCellInRow(row, [&](int col, const Cell& cell) {
+            if (cell.isBlank() || !error_.isEmpty())
+                return;
+            if (!open) {
+                out += "<row r=\"" + std::to_string(row) + "\">";
+                open = true;
+            }
+            out += "<c r=\"" + cellName(row, col) + "\"";
+            if (const int style = styles_.indexOf(cell.format); style != 0)
+                out += " s=\"" + std::to_string(style) + "\"";
+            const auto* number = std::get_if<double>(&cell.value);
+            const auto* text = std::get_if<QString>(&cell.value);
+            if (number && std::isfinite(*number)) {
+                out += "><v>" + numberXml(*number) + "</v></c>";
+            } else if (number || (text && !text->isEmpty())) {
+                // A file has no number for NaN or infinity: the cell keeps the text the
+                // sheet shows.
+                const QString shown = number ? numberText(*number) : *text;
+                if (shown.size() > kMaxTextLength) {
+                    error_ = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
+                                 .arg(QString::fromStdString(cellName(row, col)), sheet_.name())
+                                 .arg(kMaxTextLength);
+                    return;
+                }
+                out += " t=\"s\"><v>" + std::to_string(strings_.indexOf(shown)) + "</v></c>";
+            } else {
+                out += "/>";
+            }
+        });
+        out += open ? "</row>" : "";
+    }
+
+    const Sheet& sheet_;
+    bool active_;
+    StyleSheet& styles_;
+    SharedStrings& strings_;
+    std::string piece_;
+    bool headWritten_ = false, done_ = false;
+    int row_ = 0;  // the last row written
+    QString error_;
+};
 
 // A print area or print titles of a sheet: each of its ranges on the sheet's
 // present name.
@@ -360,8 +411,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
                   "<Override PartName=\"/xl/sharedStrings.xml\" "
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
                   "</Types>");
-    // Each sheet is packed as soon as it is written, so that no more than one
-    // sheet's text stands in memory beside the package.
+    // Each sheet is packed as it is written.
     for (int i = 0; i < book.sheetCount(); ++i) {
         const Sheet& sheet = book.sheet(i);
         if (const auto problem = Workbook::checkSheetNameForm(sheet.name()); problem != SheetNameProblem::None) {
@@ -370,15 +420,17 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
                              .arg(sheet.name(), Workbook::problemText(problem));
             return std::nullopt;
         }
-        std::string xml;
-        const QString sheetError = sheetXml(sheet, i == book.activeIndex(), styles, strings, xml);
-        if (!sheetError.isEmpty()) {
+        const std::string n = std::to_string(i + 1);
+        SheetPart part(sheet, i == book.activeIndex(), styles, strings);
+        // A sheet of this many cells is a megabyte of text or more: packed fastest.
+        constexpr std::size_t kLargeSheetCells = 30000;
+        zip.addPieces("xl/worksheets/sheet" + n + ".xml", [&part] { return part.next(); },
+                      sheet.storedCells() >= kLargeSheetCells ? ZipWriter::Packing::Fastest : ZipWriter::Packing::Smallest);
+        if (!part.error().isEmpty()) {
             if (error)
-                *error = sheetError;
+                *error = part.error();
             return std::nullopt;
         }
-        const std::string n = std::to_string(i + 1);
-        zip.add("xl/worksheets/sheet" + n + ".xml", xml);
         sheetsXml += "<sheet name=\"" + xmlText(sheet.name(), Underscores::AsTheyStand) + "\" sheetId=\"" + n
             + "\" r:id=\"rId" + n + "\"/>";
         relationships += "<Relationship Id=\"rId" + n

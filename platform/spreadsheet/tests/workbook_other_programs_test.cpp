@@ -296,7 +296,8 @@ TEST(OtherPrograms, PageLayoutIsKeptAndWrittenBack)
 
     ASSERT_TRUE(loaded.book->renameSheet(0, QStringLiteral("Οδευση's")));
     ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
-    const ZipReader zip(readAll(path));
+    const QByteArray saved = readAll(path);
+    const ZipReader zip(saved);
     const std::string sheetXml = zip.read("xl/worksheets/sheet1.xml");
     EXPECT_NE(sheetXml.find("<sheetPr><pageSetUpPr fitToPage=\"false\"/></sheetPr>"), std::string::npos);
     EXPECT_NE(sheetXml.find("</sheetData>" + layout + "</worksheet>"), std::string::npos) << sheetXml;
