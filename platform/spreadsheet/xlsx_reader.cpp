@@ -561,16 +561,16 @@ constexpr std::size_t kMaxKeptElements = 4096;
 
 // Reads the element the scanner stands on, with what it holds, into kept. Elements
 // nested deeper than page layouts nest, and elements past the bound, are passed over
-// and noted. Attributes with a prefix of their own (extensions) are not kept: the
-// worksheet written declares no namespace for them. The printer driver's settings
-// (pageSetup's r:id) name a part that is not kept.
+// and noted. Attributes with a prefix of their own (extensions) and namespace
+// declarations are not kept: the worksheet written declares its own namespaces.
+// The printer driver's settings (pageSetup's r:id) name a part that is not kept.
 void readKeptElement(XmlScanner& x, KeptElement& kept, std::size_t& count, int levels, LossNotes& notes)
 {
     kept.name = std::string(x.name());
     for (auto& [name, value] : x.attributes()) {
         if (name.find(':') != std::string::npos && XmlScanner::localName(name) == "id")
             notes.add(QStringLiteral("ρυθμίσεις του οδηγού του εκτυπωτή"));
-        else if (name.find(':') == std::string::npos || name.rfind("xml:", 0) == 0)
+        else if ((name.find(':') == std::string::npos && name != "xmlns") || name.rfind("xml:", 0) == 0)
             kept.attributes.emplace_back(std::move(name), std::move(value));
     }
     const int depth = x.depth();
@@ -614,8 +614,8 @@ public:
                 readPane(x);
             else if (n == "selection")
                 readSelection(x);
-            else if (isPageLayoutElement(n))
-                keepPageLayoutElement(x);
+            else if (isPageLayoutElement(n) && x.depth() == (n == "pageSetUpPr" ? 3 : 2))
+                keepPageLayoutElement(x);  // the sheet's own, not a custom view's
             else if (n == "sheetProtection") {
                 if (isTrue(x.attribute("sheet")))
                     notes_.add(QStringLiteral("προστασία φύλλων"));
