@@ -313,6 +313,16 @@ TEST(OtherPrograms, PageLayoutIsKeptAndWrittenBack)
     loaded = loadWorkbook(path);
     EXPECT_TRUE(hasNote(loaded, QStringLiteral("εκτυπωτή"))) << notesOf(loaded);
     EXPECT_EQ(loaded.book->sheet(0).pageLayout(), kept);
+    // The office suite's own file: its layout comes back as the suite wrote it.
+    const QByteArray original = readAll(fixture("office_points.xlsx"));
+    const std::string originalSheet = ZipReader(original).read("xl/worksheets/sheet1.xml");
+    const std::size_t layoutStart = originalSheet.find("<printOptions");
+    ASSERT_NE(layoutStart, std::string::npos);
+    loaded = loadWorkbook(fixture("office_points.xlsx"));
+    ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    const QByteArray resaved = readAll(path);
+    EXPECT_NE(ZipReader(resaved).read("xl/worksheets/sheet1.xml").find(originalSheet.substr(layoutStart)),
+              std::string::npos);
 }
 
 // A spreadsheet the office suite converted: its number style for negative numbers
