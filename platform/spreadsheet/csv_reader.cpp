@@ -159,10 +159,19 @@ private:
 // then tab, then ","; "," when none does.
 QChar detectSeparator(const QString& text)
 {
+    // The records looked at lie in the text's start: a megabyte of it, to its last
+    // line end, so that a huge first line costs no more than that.
+    constexpr qsizetype kSample = 1 << 20;
+    QString sample = text.left(kSample);
+    if (sample.size() < text.size()) {
+        const qsizetype lineEnd = std::max(sample.lastIndexOf(u'\n'), sample.lastIndexOf(u'\r'));
+        if (lineEnd > 0)
+            sample.truncate(lineEnd + 1);
+    }
     QChar best = u',';
     int bestScore = 0;
     for (const QChar candidate : {QChar(u';'), QChar(u'\t'), QChar(u',')}) {
-        CsvSplitter splitter(text, candidate);
+        CsvSplitter splitter(sample, candidate);
         std::map<qsizetype, int> counts;
         int records = 0;
         for (auto record = splitter.next(); record && records < 50; record = splitter.next()) {
