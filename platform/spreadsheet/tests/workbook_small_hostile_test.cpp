@@ -135,8 +135,8 @@ TEST(SmallHostileFiles, OversizedListsAreRefusedBeforeTheyAreStored)
     }
 }
 
-// What a file may repeat, it loads once: a styles part the workbook names 1 600
-// times, 3 000 sheets of one name (each renamed with the next free number, found
+// What a file may repeat, it loads once: a styles part of 20 000 formats that the
+// workbook names 1 600 times, 3 000 sheets of one name (each renamed with the next free number, found
 // without trying the ones before), 20 000 columns given a width over the whole
 // row, columns of a default style looked up for every cell of a row.
 TEST(SmallHostileFiles, RepetitionsLoadOnceAndLinearly)
@@ -148,8 +148,8 @@ TEST(SmallHostileFiles, RepetitionsLoadOnceAndLinearly)
             relationships += "<Relationship Id=\"st" + std::to_string(i) + "\" Type=\"" + kRelType
                 + "styles\" Target=\"styles.xml\"/>";
         const std::string styles = "<styleSheet " + kMainNs + "><fonts><font/><font><b/></font></fonts><cellXfs>"
-            + repeated("<xf fontId=\"1\"/>", 1000) + "</cellXfs></styleSheet>";
-        const std::string cell = "<sheetData><row r=\"1\"><c r=\"A1\" s=\"999\"><v>1</v></c></row></sheetData>";
+            + repeated("<xf fontId=\"1\"/>", 20'000) + "</cellXfs></styleSheet>";
+        const std::string cell = "<sheetData><row r=\"1\"><c r=\"A1\" s=\"19999\"><v>1</v></c></row></sheetData>";
         const LoadResult loaded = loadMeasured(dir, "styles.xlsx",
                                                xlsxPackage({worksheet(cell)}, relationships, {{"xl/styles.xml", styles}}));
         ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
