@@ -29,8 +29,8 @@ double finiteOr(double value, double previous)
     return std::isfinite(value) ? value + 0.0 : previous;
 }
 
-// The line through `point` with slope `a` in the form `kind`; a failed slope stays
-// 0 and a failed constant stays 0.
+// The line through `point` with slope `a` in the form `kind`. A slope that could
+// not be computed (an overflow) stays 0, and so does a constant that overflows.
 LineRecord lineWithSlope(const PointRecord& point, double a, std::int32_t kind)
 {
     LineRecord line;

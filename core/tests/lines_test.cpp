@@ -168,7 +168,7 @@ TEST(Lines, ParallelsAndPerpendiculars)
         {{0.05, 7, 0}, {3, 4, ""}, {-20, 64, 0}},   // nearly horizontal: still y = a·x + b
         {{0.05, 7, 1}, {3, 4, ""}, {-20, 83, 1}},   // nearly vertical: still x = a·y + b
         {{1e-17, 7, 1}, {3, 4, ""}, {-1e17, 3 + 4e17, 1}},
-        {{1e-320, 7, 0}, {3, 4, ""}, {0, 4, 0}},   // −1/a overflows: a' and b' stay as they were
+        {{1e-320, 7, 0}, {3, 4, ""}, {0, 4, 0}},   // −1/a overflows: the slope stays 0
         {{1, 1, 5}, {3, 4, ""}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
