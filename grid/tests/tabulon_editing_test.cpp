@@ -144,6 +144,7 @@ TEST_F(PointGrid, MasksFilterWhatIsTyped)
     } cases[] = {
         {2, "1a2-.b", "12-."},   // numbers: digits, minus and point only, in any order
         {2, "12,5", "12.5"},     // the comma of a Greek keypad is the decimal point, never dropped
+        {2, ",5", ".5"},         // also as the key that opens the editor
         {3, "12/x3.", "12/3"},   // dates: digits and slashes
         {1, "ab1", "AB1"},       // upper case
         {0, "aB", "aB"},         // anything
