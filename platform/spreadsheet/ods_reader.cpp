@@ -6,6 +6,7 @@
 // cell budget bounds what a small file can ask for. Texts keep their line breaks,
 // tabs and repeated spaces.
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/workbook_readers.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -42,13 +43,7 @@ long long countOf(const std::optional<std::string>& text)
 
 std::optional<double> plainNumber(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number_reading::readNumber(text);
 }
 
 // A length ("2.258cm", "0.889in", "64pt") in inches.

@@ -5,6 +5,7 @@
 // really holds it (an empty <definedNames/> names no range), so that a file that
 // loses nothing can be saved over and any other is saved under a new name.
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/workbook_readers.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -112,17 +113,7 @@ bool isTrue(const std::optional<std::string>& value, bool absent = false)
 
 std::optional<double> numberOf(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number_reading::readNumber(text);
 }
 
 long long wholeOf(const std::optional<std::string>& text, long long fallback)
