@@ -117,5 +117,3 @@ void BM_LookUpCodes(benchmark::State& state)
 BENCHMARK(BM_LookUpCodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();
