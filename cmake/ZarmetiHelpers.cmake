@@ -70,15 +70,21 @@ function(zarmeti_add_tests)
                TIMEOUT 300)
 endfunction()
 
-# zarmeti_add_benchmark(NAME <exe> SOURCES <files...> LIBS <targets...>)
-# Benchmarks are built with the project but never run by ctest.
+# zarmeti_add_benchmark(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
+# Benchmarks are built with the project but never run by ctest. WIDGETS links the
+# Qt benchmark main (testing/qt_benchmark_main.cpp: a QApplication on the offscreen
+# platform); otherwise Google Benchmark's own main is used.
 function(zarmeti_add_benchmark)
-  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(B "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT ZARMETI_BENCHMARKS OR NOT benchmark_FOUND OR NOT B_SOURCES)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
-  target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark ${B_LIBS})
+  if(B_WIDGETS)
+    target_link_libraries(${B_NAME} PRIVATE zarmeti_benchmark_main ${B_LIBS})
+  else()
+    target_link_libraries(${B_NAME} PRIVATE benchmark::benchmark benchmark::benchmark_main ${B_LIBS})
+  endif()
 endfunction()
 
 # zarmeti_shared_library(<target>)
@@ -101,8 +107,8 @@ endfunction()
 # zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])
 # One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
 # for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
-# benchmarks/*.cpp as <name>_bench. Sources are globbed so that a new file needs no
-# change here. A folder without sources yet gives an interface library, so that
+# benchmarks/*.cpp as <name>_bench (WIDGET_TESTS gives both the Qt main). Sources
+# are globbed so that a new file needs no change here. A folder without sources yet gives an interface library, so that
 # targets that link it still build. A shared library gets the program's version
 # and an export header (zarmeti_shared_library).
 function(zarmeti_folder_library NAME TYPE)
@@ -133,7 +139,11 @@ function(zarmeti_folder_library NAME TYPE)
     endif()
   endif()
   file(GLOB benches CONFIGURE_DEPENDS ${dir}/benchmarks/*.cpp)
-  zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
+  if(L_WIDGET_TESTS)
+    zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS} WIDGETS)
+  else()
+    zarmeti_add_benchmark(NAME ${NAME}_bench SOURCES ${benches} LIBS ${NAME} ${L_TEST_LIBS})
+  endif()
 endfunction()
 
 # zarmeti_add_fuzzer(NAME <exe> SOURCES <files...> LIBS <targets...> SEEDS <folder>)

@@ -5,7 +5,6 @@
 #include "core/number_text.h"
 #include "core/program_settings.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -22,35 +21,22 @@ double criticalAngle()
     return ProgramSettings().CriticalAngle * Pi() / 200.0;
 }
 
-// The largest ratio of the smaller to the larger component that a direction can
-// have and still count as lying along the nearer axis for the choice of form.
-double steepnessLimit()
+// The value of a step, or `previous` when the step failed (overflow, a division
+// by zero): a failed step leaves its field as it was.
+double finiteOr(double value, double previous)
 {
-    return std::max(std::tan(criticalAngle()), kOnAxisToRounding);
+    // + 0.0 turns −0 into 0.
+    return std::isfinite(value) ? value + 0.0 : previous;
 }
 
-// The line through `point` along the direction (dx, dy), in `preferredKind` unless
-// that form cannot express it: a direction within the critical angle of the axis
-// that the form cannot follow (north–south for Kind 0, east–west for Kind 1) takes
-// the other form.
-LineRecord lineAlong(const PointRecord& point, double dx, double dy, std::int32_t preferredKind)
+// The line through `point` with slope `a` in the form `kind`. A slope that could
+// not be computed (an overflow) stays 0, and so does a constant that overflows.
+LineRecord lineWithSlope(const PointRecord& point, double a, std::int32_t kind)
 {
-    const double limit = steepnessLimit();
-    std::int32_t kind = preferredKind == 0 ? 0 : 1;
-    if (kind == 0 && std::fabs(dx) <= limit * std::fabs(dy) && std::fabs(dx) < std::fabs(dy))
-        kind = 1;
-    else if (kind == 1 && std::fabs(dy) <= limit * std::fabs(dx) && std::fabs(dy) < std::fabs(dx))
-        kind = 0;
     LineRecord line;
     line.Kind = kind;
-    // + 0.0 turns a slope of −0 into 0.
-    if (kind == 0) {
-        line.a = dy / dx + 0.0;
-        line.b = point.Y - line.a * point.X;
-    } else {
-        line.a = dx / dy + 0.0;
-        line.b = point.X - line.a * point.Y;
-    }
+    line.a = finiteOr(a, 0.0);
+    line.b = finiteOr(kind == 0 ? point.Y - line.a * point.X : point.X - line.a * point.Y, 0.0);
     return line;
 }
 
@@ -194,24 +180,28 @@ LineRecord Παράλληλη_Σε_Απόσταση(const LineRecord& line, doub
 
 LineRecord Κάθετη_Από_Σημείο(const LineRecord& line, const PointRecord& point)
 {
-    // The line's direction is (1, a) for Kind 0 and (a, 1) for Kind 1; the
-    // perpendicular turns it by a right angle.
-    if (line.Kind == 0)
-        return lineAlong(point, -line.a, 1.0, 0);
-    if (line.Kind == 1)
-        return lineAlong(point, 1.0, -line.a, 1);
-    return LineRecord{};
+    // The form follows the given line's: a sloped line's perpendicular keeps its
+    // form (slope −1/a); a horizontal line's is vertical and a vertical line's is
+    // horizontal.
+    if (line.Kind != 0 && line.Kind != 1)
+        return LineRecord{};
+    if (line.a == 0.0)
+        return lineWithSlope(point, 0.0, line.Kind == 0 ? 1 : 0);
+    return lineWithSlope(point, -1.0 / line.a, line.Kind);
 }
 
 LineRecord Ευθεία_Υπό_Γωνία(const LineRecord& line, const PointRecord& point, double θ)
 {
-    const double t = Σε_Ακτίνια(θ);
-    const double dx = line.Kind == 0 ? 1.0 : line.a;
-    const double dy = line.Kind == 0 ? line.a : 1.0;
-    // Turned clockwise by t (X east, Y north).
-    const double turnedX = dx * std::cos(t) + dy * std::sin(t);
-    const double turnedY = -dx * std::sin(t) + dy * std::cos(t);
-    return lineAlong(point, turnedX, turnedY, line.Kind);
+    // Both forms turn clockwise: the form x = a·y + b mirrors the axes, so its
+    // angle is negated. The result keeps the given form whatever its slope.
+    const double t = Σε_Ακτίνια(line.Kind == 0 ? θ : -θ);
+    const double rise = line.a * std::cos(t) - std::sin(t);
+    const double run = line.a * std::sin(t) + std::cos(t);
+    // Along the one axis the form cannot follow (x = const for y = a·x + b) there is
+    // no line of that form, only a slope of rounding noise: the other form holds it.
+    if (std::fabs(run) <= kOnAxisToRounding * std::fabs(rise))
+        return lineWithSlope(point, run / rise, line.Kind == 0 ? 1 : 0);
+    return lineWithSlope(point, rise / run, line.Kind);
 }
 
 }  // namespace mthΓεωμετρία

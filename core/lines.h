@@ -51,12 +51,14 @@ LineRecord Παράλληλη_Από_Σημείο(const LineRecord& line, const 
 // for Kind 1) when side ≠ 0, of the smaller b when side = 0.
 LineRecord Παράλληλη_Σε_Απόσταση(const LineRecord& line, double d, std::int32_t side);
 
-// The perpendicular through the point; the all-zero record for a Kind other than 0
-// and 1.
+// The perpendicular through the point, in the line's own form (slope −1/a); the
+// perpendicular of a horizontal line is vertical and of a vertical line horizontal;
+// the all-zero record for a Kind other than 0 and 1.
 LineRecord Κάθετη_Από_Σημείο(const LineRecord& line, const PointRecord& point);
 
 // The line through the point whose direction is the line's turned clockwise by θ
-// (angle unit): its bearing grows by θ.
+// (angle unit): its bearing grows by θ. It keeps the line's form, however steep
+// the result, unless the result lies along the axis that form cannot express.
 LineRecord Ευθεία_Υπό_Γωνία(const LineRecord& line, const PointRecord& point, double θ);
 
 }  // namespace mthΓεωμετρία

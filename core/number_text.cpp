@@ -1,5 +1,7 @@
 #include "core/number_text.h"
 
+#include "platform/numbers/number_reading.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -128,73 +130,6 @@ std::int16_t clampDecimals(int decimals)
                                                      kMaxDecimals));
 }
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front()))
-        text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back()))
-        text.remove_suffix(1);
-    return text;
-}
-
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-
-// Checks the accepted grammar: [sign] digits [. digits] [e [sign] digits], with at
-// least one digit in the mantissa. On success `magnitude` is the count of places
-// before the decimal point of the value (negative for leading zeros after it), so
-// that an out-of-range reading can be told apart as too large or too small.
-bool followsNumberGrammar(std::string_view text, long& magnitude)
-{
-    std::size_t i = 0;
-    const std::size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    long integerDigits = 0;
-    long leadingZerosAfterPoint = 0;
-    bool seenSignificant = false;
-    bool anyDigit = false;
-    for (; i < n && isDigit(text[i]); ++i) {
-        anyDigit = true;
-        if (text[i] != '0')
-            seenSignificant = true;
-        if (seenSignificant)
-            ++integerDigits;
-    }
-    if (i < n && text[i] == '.') {
-        ++i;
-        for (; i < n && isDigit(text[i]); ++i) {
-            anyDigit = true;
-            if (text[i] != '0')
-                seenSignificant = true;
-            else if (!seenSignificant)
-                ++leadingZerosAfterPoint;
-        }
-    }
-    if (!anyDigit)
-        return false;
-    long exponent = 0;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        ++i;
-        bool negativeExponent = false;
-        if (i < n && (text[i] == '+' || text[i] == '-')) {
-            negativeExponent = text[i] == '-';
-            ++i;
-        }
-        if (i == n || !isDigit(text[i]))
-            return false;
-        for (; i < n && isDigit(text[i]); ++i)
-            exponent = std::min<long>(exponent * 10 + (text[i] - '0'), 1'000'000);  // saturate
-        if (negativeExponent)
-            exponent = -exponent;
-    }
-    if (i != n)
-        return false;
-    magnitude = (integerDigits > 0 ? integerDigits : -leadingZerosAfterPoint) + exponent;
-    return true;
-}
-
 }  // namespace
 
 std::string Number_To_Text(double value, std::int16_t& decimals)
@@ -263,28 +198,7 @@ std::vector<std::string> Number_To_Text(const std::vector<std::string>& texts, s
 
 std::optional<double> Read_Number(std::string_view text)
 {
-    text = trimBlanks(text);
-    long magnitude = 0;
-    if (!followsNumberGrammar(text, magnitude))
-        return std::nullopt;
-
-    const bool negative = text.front() == '-';
-    if (text.front() == '+' || text.front() == '-')
-        text.remove_prefix(1);  // from_chars takes no "+"; the sign is put back below
-
-    double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value,
-                                        std::chars_format::general);
-    if (result.ec == std::errc::result_out_of_range) {
-        if (magnitude > 0)
-            return std::nullopt;  // too large for a double
-        value = 0;                // too small: reads as zero
-    } else if (result.ec != std::errc() || result.ptr != text.data() + text.size()) {
-        return std::nullopt;
-    }
-    if (!std::isfinite(value))
-        return std::nullopt;
-    return negative ? -value : value;
+    return number_reading::readNumber(text);
 }
 
 bool Is_Number(std::string_view text)
@@ -294,34 +208,7 @@ bool Is_Number(std::string_view text)
 
 double Read_Leading_Number(std::string_view text)
 {
-    std::size_t start = 0;
-    while (start < text.size() && isBlank(text[start]))
-        ++start;
-    std::size_t i = start;
-    const std::size_t n = text.size();
-    if (i < n && (text[i] == '+' || text[i] == '-'))
-        ++i;
-    bool anyDigit = false;
-    for (; i < n && isDigit(text[i]); ++i)
-        anyDigit = true;
-    if (i < n && text[i] == '.')
-        for (++i; i < n && isDigit(text[i]); ++i)
-            anyDigit = true;
-    if (!anyDigit)
-        return 0;
-    // An exponent counts only when digits follow it.
-    std::size_t end = i;
-    if (i < n && (text[i] == 'e' || text[i] == 'E')) {
-        std::size_t j = i + 1;
-        if (j < n && (text[j] == '+' || text[j] == '-'))
-            ++j;
-        if (j < n && isDigit(text[j])) {
-            while (j < n && isDigit(text[j]))
-                ++j;
-            end = j;
-        }
-    }
-    return Read_Number(text.substr(start, end - start)).value_or(0);
+    return number_reading::readLeading(text).value;
 }
 
 }  // namespace number_text

@@ -5,7 +5,6 @@
 // number it reads from its own inputs is read by Read_Number. Both use "." as the
 // decimal point whatever the locale: they never go through the C library's
 // locale-dependent conversions, which follow the user's locale once Qt has set it.
-// Plain C++, so that the core and the exchange command sets use the same rules.
 
 #include <cstdint>
 #include <optional>
@@ -43,11 +42,10 @@ std::vector<std::string> Number_To_Text(const std::vector<double>& values, std::
 std::vector<std::string> Number_To_Text(const std::vector<double>& values, int decimals);
 std::vector<std::string> Number_To_Text(const std::vector<std::string>& texts, std::int16_t& decimals);
 
-// The one number reader of the program. Accepts, with blanks or tabs around it,
-// an optional sign, digits with at most one "." (".5" and "5." included) and an
-// optional exponent ("1.5e3", "2E-4"). Refuses everything else: "", "12,5",
-// "1.000.5", thousands separators, "inf", "nan", hexadecimal, and any value too
-// large for a double. A value too small for a double reads as 0.
+// The program's number reader (platform/numbers/number_reading.h): the whole text,
+// blanks around it aside, as one number with "." as the decimal point; "12,5",
+// "inf", "nan" and a value too large for a double give nothing, a value too small
+// for a double reads as 0.
 std::optional<double> Read_Number(std::string_view text);
 
 // The numeric test: true exactly when Read_Number gives a value.

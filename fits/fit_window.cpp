@@ -20,15 +20,6 @@ constexpr double kFrameHeight = 450;
 constexpr double kMinimumWidth = 5000;
 constexpr double kMinimumHeight = 4000;
 
-std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column)
-{
-    try {
-        return grid.TextMatrix(row, column).toStdString();
-    } catch (const tabulon_error&) {
-        return {};
-    }
-}
-
 }  // namespace
 
 FitWindow::FitWindow(const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(windowSpec, parent)
@@ -88,9 +79,10 @@ std::optional<FitWindow::InvalidPoint> FitWindow::Find_Invalid_Point(tabulon& gr
 {
     mnΠεριβάλλον::End_Grid_Edit(grid);
     for (std::int32_t row = 1; row <= Point_Count(grid); ++row) {
-        if (number_text::Is_Number(cellText(grid, row, 2)) && number_text::Is_Number(cellText(grid, row, 3)))
+        if (number_text::Is_Number(mnΠεριβάλλον::cellText(grid, row, 2)) &&
+            number_text::Is_Number(mnΠεριβάλλον::cellText(grid, row, 3)))
             continue;
-        const QString code = Q(cellText(grid, row, 1));
+        const QString code = Q(mnΠεριβάλλον::cellText(grid, row, 1));
         // The row number as the platform writes a number: a blank before it.
         return InvalidPoint{row, code.isEmpty() ? QStringLiteral("στη γραμμή %1").arg(row) : code};
     }

@@ -63,6 +63,15 @@ bool maskAccepts(qint16 mask, QChar ch)
     return true;
 }
 
+// A number column takes "," (the decimal key of a Greek keypad) as the decimal
+// point: dropping it would turn 12,5 into 125.
+QString withDecimalPoints(qint16 mask, QString text)
+{
+    if (mask == NumberMask)
+        text.replace(QLatin1Char(','), QLatin1Char('.'));
+    return text;
+}
+
 // Whether every character of a pasted or composed text could have been typed.
 bool maskAcceptsAll(qint16 mask, const QString& text)
 {
@@ -401,17 +410,24 @@ bool tabulon::ApplyColumnMask(QKeyEvent* e)
         txtEdit->insert(upper);
         return true;
     }
-    if (mask == NumberMask || mask == DateMask)
-        return !std::all_of(text.begin(), text.end(), [mask](QChar ch) { return maskAccepts(mask, ch); });
+    if (mask == NumberMask || mask == DateMask) {
+        const QString typed = withDecimalPoints(mask, text);
+        if (!std::all_of(typed.begin(), typed.end(), [mask](QChar ch) { return maskAccepts(mask, ch); }))
+            return true;
+        if (typed == text)
+            return false;
+        txtEdit->insert(typed);
+        return true;
+    }
     return false;
 }
 
 // A paste goes through the mask as a whole: upper case, or refused when any of its
-// characters could not be typed (pasting "12,5" into a number column must not give
-// 125). Blanks around the pasted text are dropped.
+// characters could not be typed (pasting "12a5" into a number column must not give
+// 125); "12,5" pastes as 12.5. Blanks around the pasted text are dropped.
 void tabulon::PasteThroughMask(qint16 mask)
 {
-    const QString text = QGuiApplication::clipboard()->text().trimmed();
+    const QString text = withDecimalPoints(mask, QGuiApplication::clipboard()->text().trimmed());
     if (mask == UpperCaseMask) {
         txtEdit->insert(text.toUpper());
         return;
@@ -428,11 +444,13 @@ void tabulon::ApplyMaskToComposedText(QInputMethodEvent* e)
     if (m_col < 0 || size_t(m_col) >= m_colMask.size() || e->commitString().isEmpty())
         return;
     const qint16 mask = m_colMask[size_t(m_col)];
-    const QString text = e->commitString();
+    const QString text = withDecimalPoints(mask, e->commitString());
     if (mask == UpperCaseMask)
         e->setCommitString(text.toUpper(), e->replacementStart(), e->replacementLength());
     else if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text))
         e->setCommitString(QString(), e->replacementStart(), e->replacementLength());
+    else if (text != e->commitString())
+        e->setCommitString(text, e->replacementStart(), e->replacementLength());
 }
 
 bool tabulon::eventFilter(QObject* watched, QEvent* e)

@@ -34,59 +34,18 @@ QString lookupKey(qsizetype n, const char* field)
     return QString::number(n) + QLatin1String(field);
 }
 
-// Reads keys in order; the first that is missing a usable value stops the reading
-// and is named in the error.
-class StoredSetReader {
-public:
-    explicit StoredSetReader(const PropertyBag& bag) : bag_(bag) {}
-
-    bool failed() const { return !failedKey_.isEmpty(); }
-    QString error() const { return PropertyBag::conversionError(failedKey_); }
-    void fail(const QString& key) { failedKey_ = key; }
-
-    template <typename Apply>
-    void boolean(const QString& key, bool fallback, Apply apply)
-    {
-        take(key, [&] { return bag_.readBool(key, fallback); }, apply);
-    }
-    template <typename Apply>
-    void integer(const QString& key, long long fallback, long long min, long long max, Apply apply)
-    {
-        take(key, [&] { return bag_.readInteger(key, fallback, min, max); }, apply);
-    }
-    template <typename Apply>
-    void text(const QString& key, const QString& fallback, Apply apply)
-    {
-        take(key, [&] { return bag_.readString(key, fallback); }, apply);
-    }
-    template <typename Apply>
-    void font(const QString& key, const QFont& fallback, Apply apply)
-    {
-        text(key, fallback.toString(), [this, &key, &apply](const QString& v) {
-            QFont f;
-            if (f.fromString(v))
-                apply(f);
-            else
-                failedKey_ = key;
-        });
-    }
-
-private:
-    // Nothing is read after a failure; a value that read() cannot give fails the key.
-    template <typename Read, typename Apply>
-    void take(const QString& key, Read read, Apply& apply)
-    {
-        if (failed())
-            return;
-        if (const auto v = read())
-            apply(*v);
+// A font kept as its text form; a text that is no font fails the key.
+template <typename Apply>
+void readFont(PropertyBagReader& r, const QString& key, const QFont& fallback, Apply apply)
+{
+    r.text(key, fallback.toString(), [&r, &key, &apply](const QString& v) {
+        QFont f;
+        if (f.fromString(v))
+            apply(f);
         else
-            failedKey_ = key;
-    }
-
-    const PropertyBag& bag_;
-    QString failedKey_;
-};
+            r.fail(key);
+    });
+}
 
 } // namespace
 
@@ -154,7 +113,7 @@ bool tabulon::ReadProperties(const PropertyBag& bag, QString* error)
         return false;
     }
     m_autoRedraw = false;
-    StoredSetReader r(bag);
+    PropertyBagReader r(bag);
     try {
         r.integer("Rows", 10, 0, MaxCount, [this](long long v) { setRows(qint32(v)); });
         r.integer("Cols", 10, 0, MaxCount, [this](long long v) { setCols(qint32(v)); });
@@ -180,9 +139,9 @@ bool tabulon::ReadProperties(const PropertyBag& bag, QString* error)
         r.integer("SelectionMode", 0, Int16Min, Int16Max, [this](long long v) { m_selectionMode = qint16(v); });
         r.boolean("Enabled", true, [this](bool v) { setEnabled(v); });
         const QFont ambient = ambientFont(this);
-        r.font("Font", ambient, [this](const QFont& f) { m_font = f; });
-        r.font("FontFixed", ambient, [this](const QFont& f) { m_fontFixed = f; });
-        r.font("FontEdit", ambient, [this](const QFont& f) { m_fontEdit = f; });
+        readFont(r, "Font", ambient, [this](const QFont& f) { m_font = f; });
+        readFont(r, "FontFixed", ambient, [this](const QFont& f) { m_fontFixed = f; });
+        readFont(r, "FontEdit", ambient, [this](const QFont& f) { m_fontEdit = f; });
         r.integer("BackColorBkg", 0x808080, ColourMin, ColourMax,
                   [this](long long v) { m_backColorBkg = colourFromStored(v); });
         r.boolean("AllowUserResizing", true, [this](bool v) { m_allowUserResizing = v; });

@@ -13,7 +13,7 @@
 #include "shell/helpers/window_names.h"
 
 #include <algorithm>
-#include <map>
+#include <vector>
 
 namespace {
 
@@ -122,27 +122,54 @@ void MultipleIntersectionWindow::SetAngleCodes(KeepAngles keep)
     const auto rows = static_cast<std::int32_t>(codes.size());
 
     // By code: each old row's angle and residual go to the first new row with its
-    // code (the same code twice, as with two points of one code, in order).
-    std::multimap<QString, std::pair<QString, QString>> byCode;
+    // code (the same code twice, as with two points of one code, in order). A new
+    // row that no code matches takes the first old angle that no code took of the
+    // same station on the same side, only towards another neighbour: adding a point
+    // renames the wrap-around angles of the first and the last point, and their
+    // typed values stay (and come back under their old codes when the point goes
+    // again). An angle never moves to another station.
+    struct OldAngle {
+        QString code, angle, residual;
+        bool taken = false;
+    };
+    std::vector<OldAngle> old;
     if (keep == KeepAngles::ByCode)
         for (std::int32_t r = 1; r <= angles_->Rows(); ++r)
-            byCode.emplace(angles_->TextMatrix(r, kAngleCode),
-                           std::pair{angles_->TextMatrix(r, kAngle), angles_->TextMatrix(r, kResidual)});
+            old.push_back({angles_->TextMatrix(r, kAngleCode), angles_->TextMatrix(r, kAngle),
+                           angles_->TextMatrix(r, kResidual)});
+    const auto takeFirst = [&old](const auto& fits) -> const OldAngle* {
+        for (std::size_t j = 0; j < old.size(); ++j)
+            if (!old[j].taken && fits(j)) {
+                old[j].taken = true;
+                return &old[j];
+            }
+        return nullptr;
+    };
+    std::vector<const OldAngle*> kept(static_cast<std::size_t>(rows), nullptr);
+    for (std::size_t i = 0; i < kept.size(); ++i)
+        kept[i] = takeFirst([&](std::size_t j) { return old[j].code == codes[static_cast<qsizetype>(i)]; });
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        if (kept[i])
+            continue;
+        // Row 2k − 1 holds "previous station M", row 2k "M station next".
+        const QString station = points_->TextMatrix(static_cast<int>(i / 2) + 1, kCode);
+        const bool towardsM = i % 2 == 0;
+        kept[i] = takeFirst([&](std::size_t j) {
+            return j % 2 == i % 2
+                   && (towardsM ? old[j].code.endsWith(QLatin1Char(' ') + station + QStringLiteral(" M"))
+                                : old[j].code.startsWith(QStringLiteral("M ") + station + QLatin1Char(' ')));
+        });
+    }
 
     mnΠεριβάλλον::Grid_Repaint_Batch batch(*angles_);
     angles_->setRows(rows);
     for (std::int32_t r = 1; r <= rows; ++r) {
-        const QString& code = codes[r - 1];
-        angles_->setTextMatrix(r, kAngleCode, code);
+        angles_->setTextMatrix(r, kAngleCode, codes[r - 1]);
         if (keep != KeepAngles::ByCode)
             continue;
-        QString angle, residual;
-        if (const auto kept = byCode.find(code); kept != byCode.end()) {
-            std::tie(angle, residual) = kept->second;
-            byCode.erase(kept);
-        }
-        angles_->setTextMatrix(r, kAngle, angle);
-        angles_->setTextMatrix(r, kResidual, residual);
+        const OldAngle* angle = kept[static_cast<std::size_t>(r - 1)];
+        angles_->setTextMatrix(r, kAngle, angle ? angle->angle : QString());
+        angles_->setTextMatrix(r, kResidual, angle ? angle->residual : QString());
     }
     Shade_Residuals();
     angles_->Refresh();

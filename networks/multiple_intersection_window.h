@@ -29,8 +29,9 @@ protected:
 
 private:
     // How the typed angles follow a rebuilt angle table: by their angle codes after
-    // points were added, removed or brought in (an angle whose stations no longer
-    // meet is dropped, new codes start empty), by position after a point was renamed.
+    // points were added, removed or brought in (an angle no code takes stays in its
+    // row when that row remains; new rows start empty), by position after a point
+    // was renamed.
     enum class KeepAngles { ByCode, ByPosition };
 
     void SetAngleCodes(KeepAngles keep);

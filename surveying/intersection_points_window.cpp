@@ -131,6 +131,8 @@ void IntersectionPointsWindow::optLine_Click(int index)
 {
     if (index < TwoLines || index > TwoCircles)
         return;
+    if (index != case_)
+        Drop_Result();
     case_ = static_cast<std::int16_t>(index);
     if (QRadioButton* option = optLine(index))
         option->setChecked(true);
@@ -153,8 +155,18 @@ void IntersectionPointsWindow::optLine_Click(int index)
 
 void IntersectionPointsWindow::cmdLine_Click(int group)
 {
-    if (group == 0 || group == 1)
+    if (group == 0 || group == 1) {
         groups_[static_cast<std::size_t>(group)].form.Switch();
+        Drop_Result();
+    }
+}
+
+void IntersectionPointsWindow::Drop_Result()
+{
+    if (!Λύθηκε())
+        return;
+    Clear_Result();
+    txtOutput(0)->clear();
 }
 
 void IntersectionPointsWindow::Lay_Out_Line(int g, const QString& caption)

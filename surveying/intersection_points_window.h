@@ -30,9 +30,10 @@ public:
     QRadioButton* optLine(int index) const;
     QPushButton* cmdLine(int group) const;
 
-    // Chooses the case and lays both groups out for it, as a click on its option does.
+    // Chooses the case and lays both groups out for it, as a click on its option does;
+    // another case than the current one drops the result of the old case.
     void optLine_Click(int index);
-    // Switches the form of the line of the group.
+    // Switches the form of the line of the group, which drops the result.
     void cmdLine_Click(int group);
 
     std::int16_t Είδος_Τομής() const { return case_; }
@@ -67,6 +68,10 @@ private:
     std::optional<PointPair> Intersect(const std::optional<LineRecord>& first, const std::optional<LineRecord>& second,
                                        const std::vector<PointRecord>& centres, double R1, double R2);
     void Show_Points(std::int16_t decimals);
+    // Drops the shown result once the case or a line's form it was computed in has
+    // changed: its text, the link look and the hand-over, so that no point of
+    // another case (an unset second point) is offered.
+    void Drop_Result();
 
     std::int16_t case_ = TwoLines;
     std::array<PointRecord, 2> points_;

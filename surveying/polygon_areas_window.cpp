@@ -87,6 +87,9 @@ PolygonAreasWindow::PolygonAreasWindow(QWidget* parent)
     grid_->setRows(1);
     Setup_Grid(grid_, {{QStringLiteral("Κωδ."), 40}, {QStringLiteral("X"), 105, 2}, {QStringLiteral("Y"), 105, 2}},
                {.autoNewRow = true, .gridMenu = true});
+    // After the grid menu (connected first) has run its command.
+    connect(grid_, &tabulon::MouseDown, this, [this] { Drop_Stale_Area(); });
+    connect(grid_, &tabulon::AfterEdit, this, [this] { Drop_Stale_Area(); });
 
     // The area along the bottom, in a frame of its own.
     auto* frame = new QFrame(this);
@@ -122,8 +125,8 @@ bool PolygonAreasWindow::Toolbar_Key(const QString& key)
 
 void PolygonAreasWindow::Set_Kind(CoordinateKind kind)
 {
-    // Only the caption and the headers change: the numbers, the shown area and what
-    // it was computed from stay, and "calc" reads the numbers the new way.
+    // The caption and the headers change and "calc" reads the numbers the new way;
+    // an area of the numbers read the other way is dropped.
     const bool polar = kind == Polar;
     setWindowTitle(polar ? QStringLiteral("Εμβαδό - Πολικές Συντεταγμένες")
                          : QStringLiteral("Εμβαδό - Ορθογώνιες Συντεταγμένες"));
@@ -131,6 +134,24 @@ void PolygonAreasWindow::Set_Kind(CoordinateKind kind)
     grid_->setTextMatrix(0, 3, polar ? QStringLiteral("θ") : QStringLiteral("Y"));
     kind_ = kind;
     grid_->Refresh();
+    Drop_Stale_Area();
+}
+
+QStringList PolygonAreasWindow::Area_Inputs() const
+{
+    QStringList inputs{QString::number(kind_)};
+    // The last row is the empty input row.
+    for (std::int32_t row = 1; row < grid_->Rows(); ++row)
+        inputs << grid_->TextMatrix(row, 2) << grid_->TextMatrix(row, 3);
+    return inputs;
+}
+
+void PolygonAreasWindow::Drop_Stale_Area()
+{
+    if (computedFrom_ == 0 || Area_Inputs() == computedInputs_)
+        return;
+    computedFrom_ = 0;
+    txtOutput(0)->clear();
 }
 
 void PolygonAreasWindow::Calculate()
@@ -163,6 +184,7 @@ void PolygonAreasWindow::Calculate()
                                        : mthΓεωμετρία::Εμβαδό_Ορθογώνιες(vertices);
     areaDecimals_ = static_cast<std::int16_t>(decimals);
     computedFrom_ = kind_;
+    computedInputs_ = Area_Inputs();
     txtOutput(0)->setPlainText(Number(area, decimals));
 }
 
@@ -185,6 +207,7 @@ void PolygonAreasWindow::Erase()
 
 void PolygonAreasWindow::Save()
 {
+    Drop_Stale_Area();
     Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
         using namespace ΕντολέςEXCEL;
         // The header row as the grid shows it: X, Y or S, θ.

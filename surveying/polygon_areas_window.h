@@ -6,6 +6,8 @@
 
 #include "surveying/computation_window.h"
 
+#include <QStringList>
+
 #include <cstdint>
 
 class PolygonAreasWindow : public ComputationWindow {
@@ -30,6 +32,13 @@ protected:
 
 private:
     void Set_Kind(CoordinateKind kind);
+    // What the area is computed from: the coordinate kind and the numbers of every
+    // point row as the grid holds them.
+    QStringList Area_Inputs() const;
+    // Drops the shown area once its inputs have changed (an edit, a row inserted or
+    // deleted, points brought in, the other kind), so that no area of other points is
+    // shown or saved.
+    void Drop_Stale_Area();
     void Save();
     void Load();
     void Lay_Out();
@@ -40,4 +49,5 @@ private:
     std::int16_t kind_ = Rectangular;
     std::int16_t computedFrom_ = 0;
     std::int16_t areaDecimals_ = 0;
+    QStringList computedInputs_;
 };

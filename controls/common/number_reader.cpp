@@ -1,84 +1,29 @@
 #include "controls/common/number_reader.h"
 
+#include "platform/numbers/number_reading.h"
+
 #include <QLocale>
 
-#include <charconv>
 #include <cmath>
-#include <string>
+#include <string_view>
 
 namespace number_reader {
 
-namespace {
-
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-
-// Scans a number starting at 'from': returns the end of the longest prefix
-// that forms a number, or 'from' when there is none.
-qsizetype scanNumber(QStringView text, qsizetype from)
-{
-    qsizetype i = from;
-    const qsizetype n = text.size();
-    if (i < n && (text[i] == u'+' || text[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && isDigit(text[i])) { ++i; ++digits; }
-    if (i < n && text[i] == u'.') {
-        ++i;
-        while (i < n && isDigit(text[i])) { ++i; ++digits; }
-    }
-    if (digits == 0)
-        return from;
-    // An exponent counts only when at least one digit follows it.
-    if (i < n && (text[i] == u'e' || text[i] == u'E')) {
-        qsizetype j = i + 1;
-        if (j < n && (text[j] == u'+' || text[j] == u'-'))
-            ++j;
-        qsizetype expDigits = 0;
-        while (j < n && isDigit(text[j])) { ++j; ++expDigits; }
-        if (expDigits > 0)
-            i = j;
-    }
-    return i;
-}
-
-// Converts a text already checked by scanNumber; nothing when out of range.
-std::optional<double> convert(QStringView number)
-{
-    std::string ascii = number.toLatin1().toStdString();
-    if (!ascii.empty() && ascii.front() == '+')
-        ascii.erase(0, 1);  // from_chars takes no plus sign
-    double value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (error != std::errc() || end != ascii.data() + ascii.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
-}  // namespace
-
 LeadingNumber readLeading(QStringView text)
 {
-    qsizetype start = 0;
-    while (start < text.size() && isBlank(text[start]))
-        ++start;
-    const qsizetype end = scanNumber(text, start);
-    if (end == start)
+    const QByteArray utf8 = text.toUtf8();
+    const auto leading = number_reading::readLeading(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
+    if (leading.length == 0)
         return {};
-    const auto value = convert(text.mid(start, end - start));
-    if (!value)
-        return {};
-    return {*value, end};
+    // The bytes read are whole characters: their count in UTF-16 units.
+    const auto length = QString::fromUtf8(utf8.constData(), static_cast<qsizetype>(leading.length)).size();
+    return {leading.value, length};
 }
 
 std::optional<double> readNumber(QStringView text)
 {
-    const QStringView trimmed = text.trimmed();
-    if (trimmed.isEmpty())
-        return std::nullopt;
-    if (scanNumber(trimmed, 0) != trimmed.size())
-        return std::nullopt;
-    return convert(trimmed);
+    const QByteArray utf8 = text.toUtf8();
+    return number_reading::readNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 std::optional<long long> readWhole(QStringView text, long long minimum, long long maximum)
@@ -108,7 +53,7 @@ int decimalsTyped(QStringView text)
     if (point < 0)
         return 0;
     int count = 0;
-    for (qsizetype i = point + 1; i < text.size() && isDigit(text[i]); ++i)
+    for (qsizetype i = point + 1; i < text.size() && text[i] >= u'0' && text[i] <= u'9'; ++i)
         ++count;
     return count;
 }

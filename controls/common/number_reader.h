@@ -1,10 +1,11 @@
 #pragma once
-// The controls' own locale-free number reader and writer.
+// The controls' locale-free number reader and writer.
 //
-// The controls link no other library of the program, so they carry this small
-// reader themselves. It accepts "." as the only decimal point whatever the
-// locale, never accepts "inf", "nan", hexadecimal or a "," decimal separator,
-// and writes numbers in fixed notation ("0.00001", never "1e-05").
+// Reading goes through the program's one number reader (number_reading), so that
+// a box or a grid cell takes a text as a number exactly when a window or a file
+// reader does: "." is the only decimal point whatever the locale; "inf", "nan",
+// hexadecimal and a "," decimal separator are no numbers. Numbers are written in
+// fixed notation ("0.00001", never "1e-05").
 
 #include "controlcommon_export.h"
 
@@ -26,7 +27,8 @@ CONTROLCOMMON_EXPORT LeadingNumber readLeading(QStringView text);
 
 // The whole text, leading and trailing blanks aside, as one number: an optional
 // sign, digits with at most one "." (at least one digit), an optional exponent.
-// Anything else, and a value outside the range of a double, gives nothing.
+// Anything else, and a value too large for a double, gives nothing; a value too
+// small for a double reads as 0.
 CONTROLCOMMON_EXPORT std::optional<double> readNumber(QStringView text);
 
 // A whole number within [minimum, maximum]; a text with a fraction, an exponent

@@ -125,6 +125,13 @@ bool acceptsCharacter(const QString& text, int caret, int keyAscii, const EntryR
     }
 }
 
+int typedAsDecimalPoint(const QString& text, int caret, int keyAscii, const EntryRules& rules)
+{
+    if (keyAscii == ',' && rules.Enter_Type == Numeric && acceptsInNumber(text, caret, '.', rules))
+        return '.';
+    return keyAscii;
+}
+
 void parseText(const QString& text, const EntryRules& rules, ParsedValues& values)
 {
     switch (rules.Enter_Type) {

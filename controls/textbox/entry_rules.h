@@ -51,6 +51,11 @@ inline constexpr int kEscape = 27;
 // may enter 'text'. "Any Type" and "Line Equation" refuse nothing.
 MORVEXBOX_EXPORT bool acceptsCharacter(const QString& text, int caret, int keyAscii, const EntryRules& rules);
 
+// The character a typed key stands for: in a "Numeric" box a "," (the decimal key
+// of a Greek keypad) is the decimal point where "." may go, so it types "."; every
+// other key stands for itself.
+MORVEXBOX_EXPORT int typedAsDecimalPoint(const QString& text, int caret, int keyAscii, const EntryRules& rules);
+
 // Reads the text into the values of the entry type in 'rules'; an entry type
 // outside 0 to 3 reads nothing.
 MORVEXBOX_EXPORT void parseText(const QString& text, const EntryRules& rules, ParsedValues& values);

@@ -421,8 +421,13 @@ bool MorvexBox::handleKeyPress(QKeyEvent* event)
     }
     if (keyAscii == morvex_entry::kEscape)
         restoreFocusText();
-    if (!morvex_entry::acceptsCharacter(Text(), caret(), keyAscii, rules_))
+    keyAscii = morvex_entry::typedAsDecimalPoint(Text(), caret(), keyAscii, rules_);
+    if (!morvex_entry::acceptsCharacter(Text(), caret(), keyAscii, rules_)) {
+        // A refused "," in a number box would turn 12,5 into 125 unnoticed.
+        if (keyAscii == ',' && rules_.Enter_Type == morvex_entry::Numeric)
+            QApplication::beep();
         return true;
+    }
     if (keyAscii != typed && keyAscii >= 32) {
         // The host changed the character: type the one it asked for.
         text1_->insert(QString(QChar(keyAscii)));

@@ -67,4 +67,3 @@ void BM_LevellingNetworkDense(benchmark::State& state) { adjust(state, mthΣυν
 
 BENCHMARK(BM_LevellingNetwork)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevellingNetworkDense)->Args({1000, 3000})->Args({255, 32640})->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

@@ -157,54 +157,62 @@ TEST(Lines, ParallelsAndPerpendiculars)
     EXPECT_NEAR(*Απόσταση_Σημείου_Ευθείας(shifted, {0, 0, ""}), 1, 1e-15);
     EXPECT_GT(shifted.b, 0);
 
+    // The perpendicular keeps the line's form; only a horizontal or vertical line
+    // changes it. Slopes and constants by hand: a' = −1/a, b' = Y − a'·X (or X − a'·Y).
     struct Case { LineRecord line; PointRecord p; LineRecord expected; };
     const Case cases[] = {
         {{2, 1, 1}, {3, 4, ""}, {-0.5, 5, 1}},
         {{2, 1, 0}, {3, 4, ""}, {-0.5, 5.5, 0}},
         {{0, 7, 0}, {3, 4, ""}, {0, 3, 1}},   // horizontal → vertical
         {{0, 7, 1}, {3, 4, ""}, {0, 4, 0}},   // vertical → horizontal
-        {{0.05, 7, 0}, {3, 4, ""}, {-0.05, 3.2, 1}},   // nearly horizontal: the steep form
-        {{1e-17, 7, 1}, {3, 4, ""}, {-1e-17, 4 + 3e-17, 0}},
+        {{0.05, 7, 0}, {3, 4, ""}, {-20, 64, 0}},   // nearly horizontal: still y = a·x + b
+        {{0.05, 7, 1}, {3, 4, ""}, {-20, 83, 1}},   // nearly vertical: still x = a·y + b
+        {{1e-17, 7, 1}, {3, 4, ""}, {-1e17, 3 + 4e17, 1}},
+        {{1e-320, 7, 0}, {3, 4, ""}, {0, 4, 0}},   // −1/a overflows: the slope stays 0
         {{1, 1, 5}, {3, 4, ""}, {0, 0, 0}},
     };
     for (const auto& c : cases) {
         const auto r = Κάθετη_Από_Σημείο(c.line, c.p);
         EXPECT_EQ(r.Kind, c.expected.Kind) << c.line.a << " " << c.line.Kind;
-        EXPECT_NEAR(r.a, c.expected.a, 1e-15) << c.line.a << " " << c.line.Kind;
-        EXPECT_NEAR(r.b, c.expected.b, 1e-14) << c.line.a << " " << c.line.Kind;
+        EXPECT_NEAR(r.a, c.expected.a, 1e-15 * (1 + std::fabs(c.expected.a))) << c.line.a << " " << c.line.Kind;
+        EXPECT_NEAR(r.b, c.expected.b, 1e-14 * (1 + std::fabs(c.expected.b))) << c.line.a << " " << c.line.Kind;
     }
+    // Its text at 0 decimals passes through the point (3, 4).
+    EXPECT_EQ(Εξίσωση_Ευθείας(Κάθετη_Από_Σημείο({0.05, 7, 0}, {3, 4, ""}), 0), "y = -20x + 64");
 }
 
-TEST(Lines, TurnedLineKeepsItsFormUnlessItCannotExpressIt)
+TEST(Lines, TurnedLineKeepsItsForm)
 {
     SettingsGuard settings(2, 10);
     const PointRecord P{1, 2, ""};
     EXPECT_EQ(Ευθεία_Υπό_Γωνία({0, 5, 1}, P, 0), (LineRecord{0, 1, 1}));
     EXPECT_EQ(Ευθεία_Υπό_Γωνία({0, 5, 0}, P, 0), (LineRecord{0, 2, 0}));
-    // A vertical line turned by a right angle is horizontal: the form y = a·x + b.
-    const auto turned = Ευθεία_Υπό_Γωνία({0, 5, 1}, P, 100);
-    EXPECT_EQ(turned.Kind, 0);
-    EXPECT_NEAR(turned.a, 0, 1e-15);
-    EXPECT_NEAR(turned.b, 2, 1e-14);
-
-    // Every turn of several lines: through the point, its bearing grown by θ, and
-    // never a slope beyond the critical angle's.
-    const double maxSlope = 1 / std::tan(10 * mthΜαθηματικά::Pi() / 200) + 1e-9;
+    // y = 0 turned by 95 grads: a' = −tan(85.5°), whatever the critical angle.
+    const auto steep = Ευθεία_Υπό_Γωνία({0, 0, 0}, {0, 0, ""}, 95);
+    EXPECT_EQ(steep.Kind, 0);
+    EXPECT_NEAR(steep.a, -12.706204736174696, 1e-12);
+    EXPECT_EQ(Εξίσωση_Ευθείας(steep, 0), "y = -12.70620474x + 0");
+    // A right angle turns y = 0 onto the Y axis, which y = a·x + b cannot express:
+    // only there the other form holds the line.
+    for (const LineRecord& line : {LineRecord{0, 5, 1}, LineRecord{0, 5, 0}}) {
+        const auto turned = Ευθεία_Υπό_Γωνία(line, P, 100);
+        EXPECT_EQ(turned.Kind, 1 - line.Kind);
+        EXPECT_NEAR(turned.a, 0, 1e-15);
+        EXPECT_NEAR(turned.b, line.Kind == 0 ? P.X : P.Y, 1e-14);
+    }
+    // Every turn of several lines: through the point, its bearing grown by θ, in
+    // the line's own form.
     for (const LineRecord& line : {LineRecord{0.3, 1, 0}, LineRecord{-2, 1, 1}, LineRecord{0, 0, 0},
                                    LineRecord{0, 0, 1}, LineRecord{4, -3, 0}}) {
         for (double θ = -400; θ <= 400; θ += 12.5) {
             const auto r = Ευθεία_Υπό_Γωνία(line, P, θ);
+            const bool ontoTheOtherAxis = line.a == 0 && std::fmod(std::fabs(θ), 200) == 100;
+            EXPECT_EQ(r.Kind, ontoTheOtherAxis ? 1 - line.Kind : line.Kind) << line.Kind << " " << θ;
             EXPECT_TRUE(onLine(r, P.X, P.Y)) << θ;
             // Turning clockwise lowers the angle from the X axis.
             EXPECT_NEAR(directionGap(directionOf(r), directionOf(line) - θ * mthΜαθηματικά::Pi() / 200), 0,
                         1e-12)
                 << line.a << " " << line.Kind << " " << θ;
-            EXPECT_LE(std::fabs(r.a), maxSlope) << line.a << " " << line.Kind << " " << θ;
-            // The form changes only for a direction within the critical angle of the
-            // axis that the source's form cannot follow.
-            if (r.Kind != line.Kind) {
-                EXPECT_LE(std::fabs(r.a), 1 / maxSlope + 1e-9) << line.a << " " << line.Kind << " " << θ;
-            }
         }
     }
     SettingsGuard degrees(0, 10);

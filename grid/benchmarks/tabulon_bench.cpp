@@ -8,10 +8,8 @@
 #include "grid/cell_array.h"
 #include "grid/tabulon.h"
 
-#include <QApplication>
 #include <QScrollBar>
 #include <benchmark/benchmark.h>
-#include <cstdlib>
 #include <malloc.h>
 
 namespace {
@@ -113,14 +111,3 @@ void BM_MemoryPerEmptyCell(benchmark::State& state)
 BENCHMARK(BM_MemoryPerEmptyCell)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 } // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -143,6 +143,8 @@ TEST_F(PointGrid, MasksFilterWhatIsTyped)
         const char* stored;
     } cases[] = {
         {2, "1a2-.b", "12-."},   // numbers: digits, minus and point only, in any order
+        {2, "12,5", "12.5"},     // the comma of a Greek keypad is the decimal point, never dropped
+        {2, ",5", ".5"},         // also as the key that opens the editor
         {3, "12/x3.", "12/3"},   // dates: digits and slashes
         {1, "ab1", "AB1"},       // upper case
         {0, "aB", "aB"},         // anything
@@ -173,9 +175,10 @@ TEST_F(PointGrid, InputMethodTextGoesThroughTheMask)
     } cases[] = {
         {XCol, "ά", "1"},      // a letter in a number column: refused
         {XCol, "5", "15"},
+        {XCol, ",5", "1.5"},   // the decimal comma
         {CodeCol, "ά", "1Ά"},  // upper case
     };
-    grid->setRows(4);
+    grid->setRows(5);
     int row = 0;
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.committed);
@@ -198,10 +201,11 @@ TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
         const char* stored;
     } cases[] = {
         {XCol, " 1024.35 ", "1024.35"},
-        {XCol, "12,5", ""},   // refused, never read as 125
+        {XCol, "12,5", "12.5"},   // the decimal comma, never read as 125
+        {XCol, "12a5", ""},       // refused, never read as 125
         {CodeCol, "k12", "K12"},
     };
-    grid->setRows(4);
+    grid->setRows(5);
     int row = 0;
     for (const auto& tc : cases) {
         SCOPED_TRACE(tc.clipboard);

@@ -283,6 +283,24 @@ TEST(Persistence, BadValuesStopLoadingButABadFormatStringDoesNot)
     EXPECT_EQ(loaded.TextMatrix(0, 1), QString());
 }
 
+TEST(Persistence, AValueThatDoesNotConvertStopsLoadingAndIsNamed)
+{
+    // A switch, a colour and a font (a font text of three fields is no font); the
+    // grid's later keys are not read after the failed one.
+    const std::vector<std::pair<QString, QString>> cases = {
+        {"GridSolid", "perhaps"}, {"BackColor", "red"}, {"FontFixed", "Serif,x,y"}};
+    for (const auto& [key, value] : cases) {
+        PropertyBag bag;
+        bag.write(key, value);
+        bag.write("SelectText", true);
+        tabulon grid;
+        QString error;
+        EXPECT_FALSE(grid.ReadProperties(bag, &error)) << key.toStdString();
+        EXPECT_EQ(error, PropertyBag::conversionError(key));
+        EXPECT_FALSE(grid.SelectText()) << key.toStdString();
+    }
+}
+
 TEST(Persistence, StoredFormatStringWinsOverNewColumnDefaults)
 {
     PropertyBag bag;

@@ -8,7 +8,6 @@
 #include "grid/tabulon.h"
 #include "networks/levelling_window.h"
 
-#include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -79,14 +78,3 @@ void BM_LevellingCalc(benchmark::State& state)
 
 BENCHMARK(BM_LevellingTableSetUp)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LevellingCalc)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv)
-{
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -143,25 +143,32 @@ TEST_F(MultipleIntersection, AngleTableFollowsTheCodesAndKeepsEachAngleWithItsSt
     EXPECT_EQ(columnTexts(angles(), 1), QStringList({"C A M", "M A D", "A D M", "M D C", "D C M", "M C A"}));
     EXPECT_EQ(columnTexts(angles(), 2), QStringList({"1", "2", "3", "4", "5", "6"}));
 
-    // A fourth point: the angles between C and A no longer exist; the others stay
-    // with their stations and the new ones start empty.
+    // A fourth point: the angles of A and C towards their new neighbour E keep the
+    // values typed for C and A until they are retyped; the new ones start empty.
+    const QStringList withE{"E A M", "M A D", "A D M", "M D C", "D C M", "M C E", "C E M", "M E A"};
     typeCell(points(), 4, 1, "E");
-    EXPECT_EQ(columnTexts(angles(), 1),
-              QStringList({"E A M", "M A D", "A D M", "M D C", "D C M", "M C E", "C E M", "M E A"}));
-    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"", "2", "3", "4", "5", "", "", ""}));
+    EXPECT_EQ(columnTexts(angles(), 1), withE);
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"1", "2", "3", "4", "5", "6", "", ""}));
+    // Deleting it again brings every angle back under its own code.
+    gridMenu(4, 2);  // "&Διαγραφή Γραμμής" on E
+    EXPECT_EQ(columnTexts(angles(), 1), QStringList({"C A M", "M A D", "A D M", "M D C", "D C M", "M C A"}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"1", "2", "3", "4", "5", "6"}));
+    typeCell(points(), 4, 1, "E");
+    EXPECT_EQ(columnTexts(angles(), 1), withE);
     typeRows(angles(), angleRows({"11", "2", "3", "4", "5", "16", "17", "18"}));
 
-    // A point deleted through the grid menu takes its angles along.
+    // A point deleted through the grid menu takes its own angles along; its
+    // neighbours' angles towards it stay at their stations, towards the new neighbour.
     gridMenu(2, 2);  // "&Διαγραφή Γραμμής" on D
     EXPECT_EQ(columnTexts(points(), 1), QStringList({"A", "C", "E", ""}));
     EXPECT_EQ(columnTexts(angles(), 1), QStringList({"E A M", "M A C", "A C M", "M C E", "C E M", "M E A"}));
-    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"11", "", "", "16", "17", "18"}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"11", "2", "5", "16", "17", "18"}));
 
-    // One inserted: a point without a code yet.
+    // One inserted: a point without a code yet; no angle moves to another station.
     gridMenu(1, 1);  // "&Εισαγωγή Γραμμής" before A
     EXPECT_EQ(columnTexts(angles(), 1),
               QStringList({"E  M", "M  A", " A M", "M A C", "A C M", "M C E", "C E M", "M E "}));
-    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"", "", "", "", "", "16", "17", ""}));
+    EXPECT_EQ(columnTexts(angles(), 2), QStringList({"", "", "11", "2", "5", "16", "17", "18"}));
 
     // With fewer than three points the angle table stays as it was.
     gridMenu(1, 2);

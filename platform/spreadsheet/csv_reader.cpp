@@ -58,9 +58,22 @@ QString decodedText(const QByteArray& bytes, LossNotes& notes)
 }
 
 struct Record {
-    QStringList fields;
+    QStringList fields;  // at most kMaxCols + 1: the ones past the sheet are only counted
+    long long fieldsPast = 0;  // fields past the last column of the sheet that hold something
     int line = 0;  // the line it begins on, from 1
 };
+
+// A field ends: kept while it fits the sheet (and one more, so that a reader sees
+// the record is wider), counted beyond, so that a line of millions of separators
+// costs no more than the sheet's width.
+void endField(Record& record, QString& field)
+{
+    if (record.fields.size() <= kMaxCols)
+        record.fields << field;
+    else if (!field.isEmpty())
+        ++record.fieldsPast;
+    field.clear();
+}
 
 // Splits text into records of fields. A quote that is never closed takes the rest
 // of the text into its field; unterminatedLine then tells where it began.
@@ -110,8 +123,7 @@ public:
                 continue;
             }
             if (c == separator_) {
-                record.fields << field;
-                field.clear();
+                endField(record, field);
                 fieldStart = true;
                 ++pos_;
                 continue;
@@ -119,7 +131,7 @@ public:
             if (c == u'\r' || c == u'\n') {
                 pos_ += (c == u'\r' && pos_ + 1 < n && text_[pos_ + 1] == u'\n') ? 2 : 1;
                 ++line_;
-                record.fields << field;
+                endField(record, field);
                 return record;
             }
             field += c;
@@ -128,7 +140,7 @@ public:
         }
         if (quoted)
             unterminatedLine = quoteLine_;
-        record.fields << field;
+        endField(record, field);
         return record;
     }
 
@@ -147,10 +159,19 @@ private:
 // then tab, then ","; "," when none does.
 QChar detectSeparator(const QString& text)
 {
+    // The records looked at lie in the text's start: a megabyte of it, to its last
+    // line end, so that a huge first line costs no more than that.
+    constexpr qsizetype kSample = 1 << 20;
+    QString sample = text.left(kSample);
+    if (sample.size() < text.size()) {
+        const qsizetype lineEnd = std::max(sample.lastIndexOf(u'\n'), sample.lastIndexOf(u'\r'));
+        if (lineEnd > 0)
+            sample.truncate(lineEnd + 1);
+    }
     QChar best = u',';
     int bestScore = 0;
     for (const QChar candidate : {QChar(u';'), QChar(u'\t'), QChar(u',')}) {
-        CsvSplitter splitter(text, candidate);
+        CsvSplitter splitter(sample, candidate);
         std::map<qsizetype, int> counts;
         int records = 0;
         for (auto record = splitter.next(); record && records < 50; record = splitter.next()) {
@@ -215,7 +236,8 @@ std::unique_ptr<Workbook> readCsv(const QByteArray& bytes, const QString& sheetN
 {
     const QString text = decodedText(bytes, notes);
     const QChar separator = detectSeparator(text);
-    const bool decimalComma = separator == u';';
+    // Where "," does not part the fields, it is the decimal comma of a Greek locale.
+    const bool decimalComma = separator != u',';
 
     SheetNamer namer(notes);
     auto book = std::make_unique<Workbook>(std::vector<QString>{namer.name(sheetName)});
@@ -243,6 +265,7 @@ std::unique_ptr<Workbook> readCsv(const QByteArray& bytes, const QString& sheetN
             budget.take();
             sheet.setValue(row, static_cast<int>(i) + 1, value);
         }
+        fieldsPast += record->fieldsPast;
     }
     if (rowsPast > 0)
         notes.add(QStringLiteral("%1 γραμμές πέρα από τη γραμμή %2 του φύλλου (δεν φορτώθηκαν)").arg(rowsPast).arg(kMaxRows));

@@ -6,6 +6,7 @@
 // cell budget bounds what a small file can ask for. Texts keep their line breaks,
 // tabs and repeated spaces.
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/workbook_readers.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -23,6 +24,9 @@ using Token = XmlScanner::Token;
 // column's format, which the workbook does not keep cell by cell.
 constexpr long long kLargeRepeat = 4096;
 
+// The most blanks the repeated spaces (text:s) of a file's cells may stand for.
+constexpr long long kMaxExpandedBlanks = 16'000'000;
+
 // A repeat count; counts past any sheet's size are cut to a bound above it, so that
 // sums and products of counts stay far inside the range of a long long.
 long long countOf(const std::optional<std::string>& text)
@@ -39,13 +43,7 @@ long long countOf(const std::optional<std::string>& text)
 
 std::optional<double> plainNumber(std::string_view text)
 {
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number_reading::readNumber(text);
 }
 
 // A length ("2.258cm", "0.889in", "64pt") in inches.
@@ -196,14 +194,20 @@ public:
     // table styles.
     void read(XmlScanner& x)
     {
+        // Properties belong to the style they stand in: past its end (a number style's
+        // red for negative numbers, say), they belong to no cell style.
         OdsStyle* current = nullptr;
+        int currentDepth = 0;
         for (Token t = x.next(); t != Token::Done; t = x.next()) {
             if (t == Token::End && (x.name() == "automatic-styles" || x.name() == "styles"))
                 return;
+            if (t == Token::End && current && x.depth() < currentDepth)
+                current = nullptr;
             if (t != Token::Start)
                 continue;
             const std::string_view n = x.name();
             if (n == "style" || n == "default-style") {
+                currentDepth = x.depth();
                 const std::string family = x.attribute("family").value_or("");
                 const std::string name = n == "default-style" ? std::string(kDefaultStylePrefix) + family : x.attribute("name").value_or("");
                 current = &styles_[family + "/" + name];
@@ -412,8 +416,8 @@ private:
                 to.setValue(row, col, cell.value);
             to.setFormat(row, col, cell.format);
         });
-        for (const auto& [col, width] : from.columnWidths())
-            to.setColumnWidth(col, width);
+        for (const Sheet::ColumnRun& run : from.columnWidths())
+            to.setColumnWidths(run.first, run.last, run.width);
     }
 
     void readTable(XmlScanner& x)
@@ -464,24 +468,23 @@ private:
             return;
         const long long last = std::min<long long>(next - 1, kMaxCols);
         if (const auto defaultStyle = x.attribute("default-cell-style-name"))
-            columnDefaults_.push_back({first, last, *defaultStyle});
+            columnDefaults_[first] = {last, *defaultStyle};
         const std::string visibility = x.attribute("visibility").value_or("visible");
         if (visibility != "visible")
             notes_.add(QStringLiteral("κρυφές στήλες"));
         const std::string style = x.attribute("style-name").value_or("");
         if (const auto width = inches(styles_.property("table-column", style, "column-width"))) {
-            const double characters = charactersForPixels(*width * 96);
-            for (long long c = first; c <= last; ++c)
-                sheet.setColumnWidth(static_cast<int>(c), characters);
+            sheet.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 96));
         }
     }
 
     std::string columnDefault(long long col) const
     {
-        for (const auto& range : columnDefaults_)
-            if (col >= range.first && col <= range.last)
-                return range.style;
-        return {};
+        auto range = columnDefaults_.upper_bound(col);
+        if (range == columnDefaults_.begin())
+            return {};
+        --range;
+        return col <= range->second.last ? range->second.style : std::string();
     }
 
     void readRow(XmlScanner& x, Sheet& sheet, long long& nextRow)
@@ -627,7 +630,7 @@ private:
                     notes_.add(QStringLiteral("γραφήματα και σχέδια"));
                     x.skipElement();
                 } else if (n == "s" && paragraph) {
-                    paragraph->literal(std::string(static_cast<std::size_t>(std::min(countOf(x.attribute("c")), 1000LL)), ' '));
+                    paragraph->literal(std::string(blanks(x), ' '));
                 } else if (n == "tab" && paragraph) {
                     paragraph->literal("\t");
                 } else if (n == "line-break" && paragraph) {
@@ -651,8 +654,21 @@ private:
         return text;
     }
 
+    // The blanks of a text:s, counted against the file's bound before they are
+    // stored: a few bytes of markup each, they could fill memory many times over.
+    std::size_t blanks(const XmlScanner& x)
+    {
+        const long long count = std::min(countOf(x.attribute("c")), 1000LL);
+        expandedBlanks_ += count;
+        if (expandedBlanks_ > kMaxExpandedBlanks)
+            throw PackageError(QStringLiteral("Τα κελιά του αρχείου έχουν περισσότερα από %1 επαναλαμβανόμενα κενά· "
+                                              "δεν χωρούν στο βιβλίο εργασίας.")
+                                   .arg(kMaxExpandedBlanks));
+        return static_cast<std::size_t>(count);
+    }
+
     struct ColumnDefault {
-        long long first, last;
+        long long last;
         std::string style;
     };
 
@@ -661,7 +677,8 @@ private:
     SheetNamer namer_{notes_};
     CellBudget budget_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
-    std::vector<ColumnDefault> columnDefaults_;
+    std::map<long long, ColumnDefault> columnDefaults_;  // by first column
+    long long expandedBlanks_ = 0;  // by first column; columns follow one another
 };
 
 // The active sheet and each sheet's cursor, as the file's settings keep them.

@@ -261,6 +261,12 @@ void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>
             visit(row, stored.col, stored.cell);
 }
 
+int Sheet::rowAfter(int row) const
+{
+    const auto next = rows_.upper_bound(row);
+    return next == rows_.end() ? 0 : next->first;
+}
+
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
 {
     const auto found = rows_.find(row);
@@ -272,16 +278,59 @@ void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Ce
 
 double Sheet::columnWidth(int col) const
 {
-    const auto it = widths_.find(col);
-    return it == widths_.end() ? kDefaultColumnWidth : it->second;
+    auto it = widths_.upper_bound(col);
+    if (it == widths_.begin())
+        return kDefaultColumnWidth;
+    --it;
+    return col <= it->second.last ? it->second.width : kDefaultColumnWidth;
 }
 
-void Sheet::setColumnWidth(int col, double width)
+void Sheet::setColumnWidths(int first, int last, double width)
 {
-    if (col < 1 || col > kMaxCols || !std::isfinite(width) || width < 0)
+    first = std::max(first, 1);
+    last = std::min(last, kMaxCols);
+    if (first > last || !std::isfinite(width) || width < 0)
         return;
-    widths_[col] = std::min(width, 255.0);
+    width = std::min(width, 255.0);
+    // Cut the runs that overlap [first, last] down to what lies outside it.
+    auto it = widths_.upper_bound(first);
+    if (it != widths_.begin() && std::prev(it)->second.last >= first)
+        --it;
+    std::vector<ColumnRun> outside;
+    while (it != widths_.end() && it->second.first <= last) {
+        const ColumnRun run = it->second;
+        if (run.first < first)
+            outside.push_back({run.first, first - 1, run.width});
+        if (run.last > last)
+            outside.push_back({last + 1, run.last, run.width});
+        it = widths_.erase(it);
+    }
+    for (const ColumnRun& run : outside)
+        widths_.emplace(run.first, run);
+    ColumnRun added{first, last, width};
+    // Join the neighbours of the same width.
+    if (auto next = widths_.find(last + 1); next != widths_.end() && next->second.width == width) {
+        added.last = next->second.last;
+        widths_.erase(next);
+    }
+    if (auto before = widths_.lower_bound(first); before != widths_.begin()) {
+        --before;
+        if (before->second.last == first - 1 && before->second.width == width) {
+            added.first = before->second.first;
+            widths_.erase(before);
+        }
+    }
+    widths_.emplace(added.first, added);
     changed();
+}
+
+std::vector<Sheet::ColumnRun> Sheet::columnWidths() const
+{
+    std::vector<ColumnRun> runs;
+    runs.reserve(widths_.size());
+    for (const auto& [first, run] : widths_)
+        runs.push_back(run);
+    return runs;
 }
 
 void Sheet::select(const CellRange& range)

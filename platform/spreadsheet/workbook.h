@@ -15,6 +15,8 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -83,6 +85,28 @@ QString numberText(double value);
 // stand, nothing as "".
 QString valueText(const CellValue& value);
 
+// An element of a loaded file kept as it stood, to be written back unchanged: the
+// page layout of a sheet (margins, paper, header and footer, page breaks) is small
+// and self-contained, and nothing here edits it.
+struct KeptElement {
+    std::string name;  // without a prefix
+    std::vector<std::pair<std::string, std::string>> attributes;  // decoded values
+    std::string text;  // decoded
+    std::vector<KeptElement> children;
+    bool operator==(const KeptElement&) const = default;
+};
+
+// How a sheet is printed, as the file it came from held it.
+struct PageLayout {
+    std::vector<KeptElement> elements;  // in the order a worksheet part lists them
+    // The ranges of the print area and of the rows and columns printed on every page
+    // ("$A$1:$D$20", "$1:$2,$A:$A"), without the sheet's name, which is the sheet's own.
+    std::string printArea;
+    std::string printTitles;
+    bool isEmpty() const { return elements.empty() && printArea.empty() && printTitles.empty(); }
+    bool operator==(const PageLayout&) const = default;
+};
+
 class Workbook;
 
 class Sheet {
@@ -125,12 +149,27 @@ public:
     void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
     // The stored cells of one row, left to right.
     void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // The first row below row that holds stored cells; 0 when none does.
+    int rowAfter(int row) const;
     // How many cells are stored.
     std::size_t storedCells() const { return storedCells_; }
 
+    // Columns of one width, first to last (inclusive); neighbouring runs of the same
+    // width are one run, so a width over a range costs one record, not one per column.
+    struct ColumnRun {
+        int first;
+        int last;
+        double width;
+        bool operator==(const ColumnRun&) const = default;
+    };
     double columnWidth(int col) const;
-    void setColumnWidth(int col, double width);
-    const std::map<int, double>& columnWidths() const { return widths_; }
+    void setColumnWidth(int col, double width) { setColumnWidths(col, col, width); }
+    void setColumnWidths(int first, int last, double width);
+    // The columns with a width of their own, left to right.
+    std::vector<ColumnRun> columnWidths() const;
+
+    const PageLayout& pageLayout() const { return pageLayout_; }
+    void setPageLayout(PageLayout layout) { pageLayout_ = std::move(layout); }
 
     CellAddress activeCell() const { return active_; }
     CellRange selection() const { return selection_; }
@@ -156,7 +195,8 @@ private:
     Workbook* owner_;
     std::map<int, Row> rows_;  // only rows with stored cells
     std::size_t storedCells_ = 0;
-    std::map<int, double> widths_;
+    std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
+    PageLayout pageLayout_;
     CellAddress active_;
     CellRange selection_;
 };

@@ -174,8 +174,20 @@ bool Application::saveAs()
     QString path = chooseFile(true, suggestedXlsxPath(*book_));
     if (path.isEmpty())
         return false;
-    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive))
+    if (!path.endsWith(QStringLiteral(".xlsx"), Qt::CaseInsensitive)) {
         path += QStringLiteral(".xlsx");
+        // The file dialog asked about replacing the name as typed, not this one.
+        if (QFileInfo::exists(path) && !sameFile(book_->filePath(), path)) {
+            const auto answer = messages::Show_Assistant(
+                "Ναι|Όχι",
+                utf8(QStringLiteral("Το αρχείο υπάρχει ήδη|Το βιβλίο εργασίας '%1' υπάρχει ήδη. Θέλετε να "
+                                    "αντικατασταθεί;")
+                         .arg(path)),
+                2);
+            if (!std::holds_alternative<int>(answer) || std::get<int>(answer) != 0)
+                return false;
+        }
+    }
     if (isLossyOriginal(*book_, path)) {
         showFailure(QStringLiteral("Η αποθήκευση δεν έγινε."),
                     QStringLiteral("Το αρχείο '%1' έχει περιεχόμενο που το βιβλίο εργασίας δεν κρατά. Επιλέξτε άλλο "

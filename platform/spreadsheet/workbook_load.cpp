@@ -22,16 +22,11 @@ void CellBudget::take(std::size_t count)
                                .arg(kMaxLoadedCells));
 }
 
-bool SheetNamer::taken(const QString& name) const
-{
-    for (const QString& other : names_)
-        if (other.compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    return false;
-}
-
 QString SheetNamer::name(const QString& wanted)
 {
+    if (names_.size() >= kMaxSheets)
+        throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 φύλλα· δεν χωρά στο βιβλίο εργασίας.")
+                               .arg(kMaxSheets));
     QString name = wanted;
     static const QString forbidden = QStringLiteral(":\\/?*[]");
     for (QChar& c : name)
@@ -46,13 +41,18 @@ QString SheetNamer::name(const QString& wanted)
     if (name.trimmed().isEmpty())
         name = QStringLiteral("Φύλλο");
     const QString base = name;
-    for (int n = 2; taken(name); ++n) {
-        const QString suffix = QStringLiteral(" (%1)").arg(n);
+    // Each base name goes on from the number it reached, so that many sheets of one
+    // name cost one try each.
+    int& next = nextNumber_[base.toCaseFolded()];
+    next = std::max(next, 2);
+    while (folded_.contains(name.toCaseFolded())) {
+        const QString suffix = QStringLiteral(" (%1)").arg(next++);
         QString stem = base.left(31 - suffix.size());
         if (!stem.isEmpty() && stem.back().isHighSurrogate())
             stem.chop(1);
         name = stem + suffix;
     }
+    folded_.insert(name.toCaseFolded());
     Q_ASSERT(Workbook::checkSheetNameForm(name) == SheetNameProblem::None);
     if (name != wanted)
         notes_.add(QStringLiteral("το όνομα του φύλλου '%1', που δεν γράφεται σε αρχείο (έγινε '%2')").arg(wanted, name));

@@ -7,6 +7,8 @@
 #include "platform/spreadsheet/zip_package.h"
 
 #include <QByteArray>
+#include <QHash>
+#include <QSet>
 #include <QString>
 
 #include <memory>
@@ -40,9 +42,12 @@ private:
     std::size_t used_ = 0;
 };
 
+// The most sheets a file may have: a real workbook has tens.
+inline constexpr std::size_t kMaxSheets = 4096;
+
 // Gives each sheet of a file a name the workbook can keep and write (1 to 31
 // characters, none of : \ / ? * [ ], no apostrophe at either end, unique ignoring
-// case) and notes every name it had to change.
+// case) and notes every name it had to change. Throws PackageError past kMaxSheets.
 class SheetNamer {
 public:
     explicit SheetNamer(LossNotes& notes) : notes_(notes) {}
@@ -50,9 +55,10 @@ public:
     const std::vector<QString>& names() const { return names_; }
 
 private:
-    bool taken(const QString& name) const;
     LossNotes& notes_;
     std::vector<QString> names_;
+    QSet<QString> folded_;                  // the names given, case folded
+    QHash<QString, int> nextNumber_;        // for a name given again: the next " (n)" to try
 };
 
 // "B7", "$B$7" or "Sheet!B7" as a one-based address; nothing when it is none.

@@ -37,8 +37,10 @@ std::string utf8(const QString& text)
 
 // Text for XML, with the package's escapes for characters XML cannot hold
 // ("_x0001_"), for carriage returns, which XML readers turn into line feeds, and
-// for a literal "_xHHHH_", which would read as an escape ("_x005F_").
-std::string xmlText(const QString& text)
+// for a literal "_xHHHH_", which would read as an escape ("_x005F_"). Sheet names
+// are read as they stand by every reader: a literal "_xHHHH_" stays as it is there.
+enum class Underscores { Escaped, AsTheyStand };
+std::string xmlText(const QString& text, Underscores underscores = Underscores::Escaped)
 {
     std::string out;
     const std::string bytes = utf8(text);
@@ -52,7 +54,7 @@ std::string xmlText(const QString& text)
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
         case '_':
-            if (i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
+            if (underscores == Underscores::Escaped && i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
                 && isHex(bytes[i + 4]) && isHex(bytes[i + 5]) && bytes[i + 6] == '_')
                 out += "_x005F_";
             else
@@ -209,72 +211,179 @@ double fileWidth(double characters)
     return pixels / 7;
 }
 
-QString sheetXml(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, std::string& out)
+std::string utf8Xml(const std::string& text) { return xmlText(QString::fromStdString(text), Underscores::AsTheyStand); }
+
+void appendKept(std::string& out, const KeptElement& element)
 {
-    out = kXmlHeader;
-    out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
-    out += "<sheetViews><sheetView workbookViewId=\"0\"";
-    out += active ? " tabSelected=\"1\">" : ">";
-    const CellAddress a = sheet.activeCell();
-    const CellRange s = sheet.selection();
-    if (!(a == CellAddress{}) || !(s == CellRange{})) {
-        const std::string range = s.top == s.bottom && s.left == s.right
-            ? cellName(s.top, s.left)
-            : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
-        out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
+    out += "<" + element.name;
+    for (const auto& [name, value] : element.attributes)
+        out += " " + name + "=\"" + utf8Xml(value) + "\"";
+    if (element.text.empty() && element.children.empty()) {
+        out += "/>";
+        return;
     }
-    out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
-    if (!sheet.columnWidths().empty()) {
-        out += "<cols>";
-        const auto& widths = sheet.columnWidths();
-        for (auto it = widths.begin(); it != widths.end();) {
-            auto last = it;
-            while (std::next(last) != widths.end() && std::next(last)->first == last->first + 1
-                   && std::next(last)->second == it->second)
-                ++last;
-            out += "<col min=\"" + std::to_string(it->first) + "\" max=\"" + std::to_string(last->first) + "\" width=\""
-                + numberXml(fileWidth(it->second)) + "\" customWidth=\"1\"/>";
-            it = std::next(last);
-        }
-        out += "</cols>";
+    out += ">" + utf8Xml(element.text);
+    for (const KeptElement& child : element.children)
+        appendKept(out, child);
+    out += "</" + element.name + ">";
+}
+
+const KeptElement* keptNamed(const PageLayout& layout, std::string_view name)
+{
+    for (const KeptElement& element : layout.elements)
+        if (element.name == name)
+            return &element;
+    return nullptr;
+}
+
+// The page layout a sheet was loaded with, in the order a worksheet lists it; the
+// usual margins where it had none.
+void appendPageLayout(std::string& out, const PageLayout& layout)
+{
+    for (const char* name : {"printOptions", "pageMargins", "pageSetup", "headerFooter", "rowBreaks", "colBreaks"}) {
+        if (const KeptElement* kept = keptNamed(layout, name))
+            appendKept(out, *kept);
+        else if (std::string_view(name) == "pageMargins")
+            out += "<pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" footer=\"0.3\"/>";
     }
-    out += "<sheetData>";
-    QString error;
-    int openRow = 0;
-    sheet.forEachCell([&](int row, int col, const Cell& cell) {
-        if (cell.isBlank() || !error.isEmpty())
-            return;
-        if (row != openRow) {
-            out += openRow ? "</row>" : "";
-            out += "<row r=\"" + std::to_string(row) + "\">";
-            openRow = row;
+}
+
+// A worksheet part, given piece by piece (its head, then rows of about a megabyte
+// at a time, its tail last), so that a large sheet's text never stands in memory
+// whole. A text too long for a cell ends the pieces early with error() set.
+class SheetPart {
+public:
+    SheetPart(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings)
+        : sheet_(sheet), active_(active), styles_(styles), strings_(strings)
+    {
+    }
+
+    std::optional<std::string_view> next()
+    {
+        if (done_ || !error_.isEmpty())
+            return std::nullopt;
+        piece_.clear();
+        if (!headWritten_) {
+            appendHead();
+            headWritten_ = true;
+            return piece_;
         }
-        out += "<c r=\"" + cellName(row, col) + "\"";
-        if (const int style = styles.indexOf(cell.format); style != 0)
-            out += " s=\"" + std::to_string(style) + "\"";
-        const auto* number = std::get_if<double>(&cell.value);
-        const auto* text = std::get_if<QString>(&cell.value);
-        if (number && std::isfinite(*number)) {
-            out += "><v>" + numberXml(*number) + "</v></c>";
-        } else if (number || (text && !text->isEmpty())) {
-            // A file has no number for NaN or infinity: the cell keeps the text the
-            // sheet shows.
-            const QString shown = number ? numberText(*number) : *text;
-            if (shown.size() > kMaxTextLength) {
-                error = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
-                            .arg(QString::fromStdString(cellName(row, col)), sheet.name())
-                            .arg(kMaxTextLength);
-                return;
+        while (piece_.size() < kPieceBytes) {
+            row_ = sheet_.rowAfter(row_);
+            if (row_ == 0) {
+                piece_ += "</sheetData>";
+                appendPageLayout(piece_, sheet_.pageLayout());
+                piece_ += "</worksheet>";
+                done_ = true;
+                break;
             }
-            out += " t=\"s\"><v>" + std::to_string(strings.indexOf(shown)) + "</v></c>";
-        } else {
-            out += "/>";
+            appendRow(row_);
+            if (!error_.isEmpty())
+                return std::nullopt;
         }
-    });
-    out += openRow ? "</row>" : "";
-    out += "</sheetData><pageMargins left=\"0.7\" right=\"0.7\" top=\"0.75\" bottom=\"0.75\" header=\"0.3\" "
-           "footer=\"0.3\"/></worksheet>";
-    return error;
+        return piece_;
+    }
+
+    const QString& error() const { return error_; }
+
+private:
+    static constexpr std::size_t kPieceBytes = 1 << 20;
+
+    void appendHead()
+    {
+        std::string& out = piece_;
+        out = kXmlHeader;
+        out += std::string("<worksheet xmlns=\"") + kMainNamespace + "\" xmlns:r=\"" + kRelationshipsNamespace + "\">";
+        if (const KeptElement* fitting = keptNamed(sheet_.pageLayout(), "pageSetUpPr")) {
+            out += "<sheetPr>";
+            appendKept(out, *fitting);
+            out += "</sheetPr>";
+        }
+        out += "<sheetViews><sheetView workbookViewId=\"0\"";
+        out += active_ ? " tabSelected=\"1\">" : ">";
+        const CellAddress a = sheet_.activeCell();
+        const CellRange s = sheet_.selection();
+        if (!(a == CellAddress{}) || !(s == CellRange{})) {
+            const std::string range = s.top == s.bottom && s.left == s.right
+                ? cellName(s.top, s.left)
+                : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
+            out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
+        }
+        out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        if (const auto widths = sheet_.columnWidths(); !widths.empty()) {
+            out += "<cols>";
+            for (const Sheet::ColumnRun& run : widths)
+                out += "<col min=\"" + std::to_string(run.first) + "\" max=\"" + std::to_string(run.last)
+                    + "\" width=\"" + numberXml(fileWidth(run.width)) + "\" customWidth=\"1\"/>";
+            out += "</cols>";
+        }
+        out += "<sheetData>";
+    }
+
+    void appendRow(int row)
+    {
+        std::string& out = piece_;
+        bool open = false;
+        sheet_.forEachCellInRow(row, [&](int col, const Cell& cell) {
+            if (cell.isBlank() || !error_.isEmpty())
+                return;
+            if (!open) {
+                out += "<row r=\"" + std::to_string(row) + "\">";
+                open = true;
+            }
+            out += "<c r=\"" + cellName(row, col) + "\"";
+            if (const int style = styles_.indexOf(cell.format); style != 0)
+                out += " s=\"" + std::to_string(style) + "\"";
+            const auto* number = std::get_if<double>(&cell.value);
+            const auto* text = std::get_if<QString>(&cell.value);
+            if (number && std::isfinite(*number)) {
+                out += "><v>" + numberXml(*number) + "</v></c>";
+            } else if (number || (text && !text->isEmpty())) {
+                // A file has no number for NaN or infinity: the cell keeps the text the
+                // sheet shows.
+                const QString shown = number ? numberText(*number) : *text;
+                if (shown.size() > kMaxTextLength) {
+                    error_ = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
+                                 .arg(QString::fromStdString(cellName(row, col)), sheet_.name())
+                                 .arg(kMaxTextLength);
+                    return;
+                }
+                out += " t=\"s\"><v>" + std::to_string(strings_.indexOf(shown)) + "</v></c>";
+            } else {
+                out += "/>";
+            }
+        });
+        out += open ? "</row>" : "";
+    }
+
+    const Sheet& sheet_;
+    bool active_;
+    StyleSheet& styles_;
+    SharedStrings& strings_;
+    std::string piece_;
+    bool headWritten_ = false, done_ = false;
+    int row_ = 0;  // the last row written
+    QString error_;
+};
+
+// A print area or print titles of a sheet: each of its ranges on the sheet's
+// present name.
+std::string printName(const char* name, const std::string& ranges, const QString& sheetName, int sheetIndex)
+{
+    if (ranges.empty())
+        return {};
+    QString quoted = sheetName;
+    quoted.replace(QStringLiteral("'"), QStringLiteral("''"));
+    const std::string prefix = "'" + utf8(quoted) + "'!";
+    std::string formula;
+    std::size_t start = 0;
+    while (start <= ranges.size()) {
+        const std::size_t comma = std::min(ranges.find(',', start), ranges.size());
+        formula += (formula.empty() ? "" : ",") + prefix + ranges.substr(start, comma - start);
+        start = comma + 1;
+    }
+    return std::string("<definedName name=\"") + name + "\" localSheetId=\"" + std::to_string(sheetIndex) + "\">"
+        + xmlText(QString::fromStdString(formula), Underscores::AsTheyStand) + "</definedName>";
 }
 
 }  // namespace
@@ -283,54 +392,10 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
 {
     StyleSheet styles;
     SharedStrings strings;
-    std::vector<std::pair<std::string, std::string>> parts;
-    std::string sheetsXml, relationships, overrides;
-    for (int i = 0; i < book.sheetCount(); ++i) {
-        const Sheet& sheet = book.sheet(i);
-        if (const auto problem = Workbook::checkSheetNameForm(sheet.name()); problem != SheetNameProblem::None) {
-            if (error)
-                *error = QStringLiteral("Το όνομα του φύλλου '%1' δεν μπορεί να γραφτεί στο αρχείο: %2")
-                             .arg(sheet.name(), Workbook::problemText(problem));
-            return std::nullopt;
-        }
-        std::string xml;
-        const QString sheetError = sheetXml(sheet, i == book.activeIndex(), styles, strings, xml);
-        if (!sheetError.isEmpty()) {
-            if (error)
-                *error = sheetError;
-            return std::nullopt;
-        }
-        const std::string n = std::to_string(i + 1);
-        parts.emplace_back("xl/worksheets/sheet" + n + ".xml", std::move(xml));
-        sheetsXml += "<sheet name=\"" + xmlText(sheet.name()) + "\" sheetId=\"" + n + "\" r:id=\"rId" + n + "\"/>";
-        relationships += "<Relationship Id=\"rId" + n
-            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
-              "Target=\"worksheets/sheet"
-            + n + ".xml\"/>";
-        overrides += "<Override PartName=\"/xl/worksheets/sheet" + n
+    std::string sheetsXml, relationships, overrides, definedNames;
+    for (int i = 0; i < book.sheetCount(); ++i)
+        overrides += "<Override PartName=\"/xl/worksheets/sheet" + std::to_string(i + 1)
             + ".xml\" ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>";
-    }
-    const std::string stylesId = "rId" + std::to_string(book.sheetCount() + 1);
-    const std::string stringsId = "rId" + std::to_string(book.sheetCount() + 2);
-    relationships += "<Relationship Id=\"" + stylesId
-        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
-    relationships += "<Relationship Id=\"" + stringsId
-        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
-          "Target=\"sharedStrings.xml\"/>";
-
-    parts.emplace_back("xl/workbook.xml", std::string(kXmlHeader) + "<workbook xmlns=\"" + kMainNamespace + "\" xmlns:r=\""
-                                   + kRelationshipsNamespace + "\"><bookViews><workbookView activeTab=\""
-                                   + std::to_string(book.activeIndex()) + "\"/></bookViews><sheets>" + sheetsXml
-                                   + "</sheets></workbook>");
-    parts.emplace_back("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
-                                              + "\">" + relationships + "</Relationships>");
-    parts.emplace_back("xl/styles.xml", styles.xml());
-    parts.emplace_back("xl/sharedStrings.xml", strings.xml());
-    parts.emplace_back("_rels/.rels",
-            std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
-                + "\"><Relationship Id=\"rId1\" "
-                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                  "Target=\"xl/workbook.xml\"/></Relationships>");
     ZipWriter zip;
     // The content types first, as readers that look at the package's start expect.
     zip.add("[Content_Types].xml",
@@ -346,8 +411,58 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
                   "<Override PartName=\"/xl/sharedStrings.xml\" "
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
                   "</Types>");
-    for (const auto& [name, content] : parts)
-        zip.add(name, content);
+    // Each sheet is packed as it is written.
+    for (int i = 0; i < book.sheetCount(); ++i) {
+        const Sheet& sheet = book.sheet(i);
+        if (const auto problem = Workbook::checkSheetNameForm(sheet.name()); problem != SheetNameProblem::None) {
+            if (error)
+                *error = QStringLiteral("Το όνομα του φύλλου '%1' δεν μπορεί να γραφτεί στο αρχείο: %2")
+                             .arg(sheet.name(), Workbook::problemText(problem));
+            return std::nullopt;
+        }
+        const std::string n = std::to_string(i + 1);
+        SheetPart part(sheet, i == book.activeIndex(), styles, strings);
+        // A sheet of this many cells is a megabyte of text or more: packed fastest.
+        constexpr std::size_t kLargeSheetCells = 30000;
+        zip.addPieces("xl/worksheets/sheet" + n + ".xml", [&part] { return part.next(); },
+                      sheet.storedCells() >= kLargeSheetCells ? ZipWriter::Packing::Fastest : ZipWriter::Packing::Smallest);
+        if (!part.error().isEmpty()) {
+            if (error)
+                *error = part.error();
+            return std::nullopt;
+        }
+        sheetsXml += "<sheet name=\"" + xmlText(sheet.name(), Underscores::AsTheyStand) + "\" sheetId=\"" + n
+            + "\" r:id=\"rId" + n + "\"/>";
+        relationships += "<Relationship Id=\"rId" + n
+            + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/worksheet\" "
+              "Target=\"worksheets/sheet"
+            + n + ".xml\"/>";
+        definedNames += printName("_xlnm.Print_Area", sheet.pageLayout().printArea, sheet.name(), i);
+        definedNames += printName("_xlnm.Print_Titles", sheet.pageLayout().printTitles, sheet.name(), i);
+    }
+    const std::string stylesId = "rId" + std::to_string(book.sheetCount() + 1);
+    const std::string stringsId = "rId" + std::to_string(book.sheetCount() + 2);
+    relationships += "<Relationship Id=\"" + stylesId
+        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles\" Target=\"styles.xml\"/>";
+    relationships += "<Relationship Id=\"" + stringsId
+        + "\" Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/sharedStrings\" "
+          "Target=\"sharedStrings.xml\"/>";
+
+    zip.add("xl/workbook.xml", std::string(kXmlHeader) + "<workbook xmlns=\"" + kMainNamespace + "\" xmlns:r=\""
+                                   + kRelationshipsNamespace + "\"><bookViews><workbookView activeTab=\""
+                                   + std::to_string(book.activeIndex()) + "\"/></bookViews><sheets>" + sheetsXml
+                                   + "</sheets>"
+                                   + (definedNames.empty() ? "" : "<definedNames>" + definedNames + "</definedNames>")
+                                   + "</workbook>");
+    zip.add("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
+                                              + "\">" + relationships + "</Relationships>");
+    zip.add("xl/styles.xml", styles.xml());
+    zip.add("xl/sharedStrings.xml", strings.xml());
+    zip.add("_rels/.rels",
+            std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
+                + "\"><Relationship Id=\"rId1\" "
+                  "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
+                  "Target=\"xl/workbook.xml\"/></Relationships>");
     return zip.finish();
 }
 

@@ -5,6 +5,7 @@
 // really holds it (an empty <definedNames/> names no range), so that a file that
 // loses nothing can be saved over and any other is saved under a new name.
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/workbook_readers.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -15,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace workbook::reading {
 namespace {
@@ -111,17 +113,7 @@ bool isTrue(const std::optional<std::string>& value, bool absent = false)
 
 std::optional<double> numberOf(std::string_view text)
 {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n'))
-        text.remove_suffix(1);
-    if (!text.empty() && text.front() == '+')
-        text.remove_prefix(1);
-    double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (text.empty() || error != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return number_reading::readNumber(text);
 }
 
 long long wholeOf(const std::optional<std::string>& text, long long fallback)
@@ -185,13 +177,20 @@ QString readStringItem(XmlScanner& x, LossNotes& notes)
     return unescapedText(text);
 }
 
+// Each string is counted before it is stored: a few bytes of markup each, a small
+// part could hold far more of them than memory.
 std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes)
 {
     std::vector<QString> strings;
     XmlScanner x(xml, part);
     for (Token t = x.next(); t != Token::Done; t = x.next())
-        if (t == Token::Start && x.name() == "si")
+        if (t == Token::Start && x.name() == "si") {
+            if (strings.size() >= kMaxLoadedCells)
+                throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 κείμενα· δεν χωρά στο βιβλίο "
+                                                  "εργασίας.")
+                                       .arg(kMaxLoadedCells));
             strings.push_back(readStringItem(x, notes));
+        }
     return strings;
 }
 
@@ -252,7 +251,7 @@ public:
             if (t != Token::Start)
                 continue;
             const std::string_view n = x.name();
-            if (n == "numFmt")
+            if (n == "numFmt" && numberFormats_.size() < kMaxStyleRecords)
                 numberFormats_[wholeOf(x.attribute("numFmtId"), -1)] = x.attribute("formatCode").value_or("");
             else if (n == "fonts")
                 list = List::Fonts;
@@ -265,16 +264,31 @@ public:
             else if (n == "cellStyleXfs" || n == "dxfs")
                 list = List::Other;
             else if (n == "font" && list == List::Fonts)
-                fonts_.push_back(readFont(x));
+                append(fonts_, readFont(x), part);
             else if (n == "fill" && list == List::Fills)
-                fills_.push_back(readFill(x));
+                append(fills_, readFill(x), part);
             else if (n == "border" && list == List::Borders)
-                borders_.push_back(readBorder(x));
+                append(borders_, readBorder(x), part);
             else if (n == "xf" && list == List::CellXfs)
-                xfs_.push_back(readXf(x));
-            else if (n == "rgbColor")
+                append(xfs_, readXf(x), part);
+            else if (n == "rgbColor" && palette_.size() < kIndexedColours.size())
                 palette_.push_back(ColourSpec::read(x).value);
         }
+    }
+
+    // The most formats, fonts, fills or borders a styles part may list; a real one
+    // lists hundreds at most.
+    static constexpr std::size_t kMaxStyleRecords = 65536;
+
+    template <typename Record>
+    static void append(std::vector<Record>& records, Record record, const std::string& part)
+    {
+        if (records.size() >= kMaxStyleRecords)
+            throw PackageError(QStringLiteral("Το μέρος '%1' του αρχείου έχει περισσότερες από %2 μορφές· δεν χωρά "
+                                              "στο βιβλίο εργασίας.")
+                                   .arg(QString::fromStdString(part))
+                                   .arg(kMaxStyleRecords));
+        records.push_back(std::move(record));
     }
 
     // The cell format of an xf; what it cannot keep goes to notes (once per xf).
@@ -526,6 +540,46 @@ const std::map<std::string_view, const char16_t*>& sheetElementNotes()
     return notes;
 }
 
+// The page layout elements of a worksheet, kept as they stand.
+bool isPageLayoutElement(std::string_view name)
+{
+    return name == "pageSetUpPr" || name == "printOptions" || name == "pageMargins" || name == "pageSetup"
+        || name == "headerFooter" || name == "rowBreaks" || name == "colBreaks";
+}
+
+// A page layout holds a few dozen elements; more are not kept.
+constexpr std::size_t kMaxKeptElements = 4096;
+
+// Reads the element the scanner stands on, with what it holds, into kept. Elements
+// nested deeper than page layouts nest, and elements past the bound, are passed over
+// and noted. Attributes with a prefix of their own (extensions) and namespace
+// declarations are not kept: the worksheet written declares its own namespaces.
+// The printer driver's settings (pageSetup's r:id) name a part that is not kept.
+void readKeptElement(XmlScanner& x, KeptElement& kept, std::size_t& count, int levels, LossNotes& notes)
+{
+    kept.name = std::string(x.name());
+    for (auto& [name, value] : x.attributes()) {
+        if (name.find(':') != std::string::npos && XmlScanner::localName(name) == "id")
+            notes.add(QStringLiteral("ρυθμίσεις του οδηγού του εκτυπωτή"));
+        else if ((name.find(':') == std::string::npos && name != "xmlns") || name.rfind("xml:", 0) == 0)
+            kept.attributes.emplace_back(std::move(name), std::move(value));
+    }
+    const int depth = x.depth();
+    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
+        if (t == Token::Text) {
+            kept.text += x.text();
+        } else if (t == Token::Start) {
+            if (levels == 0 || ++count > kMaxKeptElements) {
+                notes.add(QStringLiteral("ρυθμίσεις εκτύπωσης"));
+                x.skipElement();
+                continue;
+            }
+            kept.children.emplace_back();
+            readKeptElement(x, kept.children.back(), count, levels - 1, notes);
+        }
+    }
+}
+
 class WorksheetReader {
 public:
     WorksheetReader(Sheet& sheet, const std::vector<QString>& strings, StyleTable& styles, LossNotes& notes,
@@ -551,6 +605,8 @@ public:
                 readPane(x);
             else if (n == "selection")
                 readSelection(x);
+            else if (isPageLayoutElement(n) && x.depth() == (n == "pageSetUpPr" ? 3 : 2))
+                keepPageLayoutElement(x);  // the sheet's own, not a custom view's
             else if (n == "sheetProtection") {
                 if (isTrue(x.attribute("sheet")))
                     notes_.add(QStringLiteral("προστασία φύλλων"));
@@ -558,9 +614,30 @@ public:
                 notes_.add(QString::fromUtf16(note->second));
         }
         applySelection();
+        if (!layout_.elements.empty()) {
+            PageLayout layout = sheet_.pageLayout();
+            layout.elements = std::move(layout_.elements);
+            sheet_.setPageLayout(std::move(layout));
+        }
     }
 
 private:
+    void keepPageLayoutElement(XmlScanner& x)
+    {
+        for (const KeptElement& kept : layout_.elements)
+            if (kept.name == x.name()) {  // a worksheet has one of each
+                x.skipElement();
+                return;
+            }
+        if (++keptElements_ > kMaxKeptElements) {
+            notes_.add(QStringLiteral("ρυθμίσεις εκτύπωσης"));
+            x.skipElement();
+            return;
+        }
+        layout_.elements.emplace_back();
+        readKeptElement(x, layout_.elements.back(), keptElements_, 2, notes_);
+    }
+
     void readRow(const XmlScanner& x)
     {
         row_ = static_cast<int>(std::clamp<long long>(wholeOf(x.attribute("r"), row_ + 1LL), 0, kMaxRows + 1));
@@ -577,7 +654,7 @@ private:
 
     void readColumn(const XmlScanner& x)
     {
-        const long long first = std::max(1LL, wholeOf(x.attribute("min"), 1));
+        const long long first = std::clamp<long long>(wholeOf(x.attribute("min"), 1), 1, kMaxCols + 1LL);
         const long long last = std::min<long long>(kMaxCols, wholeOf(x.attribute("max"), first));
         if (isTrue(x.attribute("hidden")))
             notes_.add(QStringLiteral("κρυφές στήλες"));
@@ -589,9 +666,7 @@ private:
         if (!width || *width < 0)
             return;
         // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
-        const double characters = charactersForPixels(*width * 7);
-        for (long long c = first; c <= last; ++c)
-            sheet_.setColumnWidth(static_cast<int>(c), characters);
+        sheet_.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 7));
     }
 
     void readPane(const XmlScanner& x)
@@ -746,6 +821,8 @@ private:
     bool selectionTaken_ = false;
     std::optional<CellAddress> active_;
     std::optional<CellRange> selection_;
+    PageLayout layout_;
+    std::size_t keptElements_ = 0;
 };
 
 // ---------------------------------------------------------------- workbook
@@ -756,11 +833,59 @@ struct SheetEntry {
     bool kept = true;
 };
 
+// The ranges of a print area or print titles ("'Φύλλο 1'!$A$1:$B$2,Φύλλο1!$5:$5")
+// without their sheet names ("$A$1:$B$2,$5:$5"); nothing when a range names no sheet
+// or a lost one ("#REF!").
+std::optional<std::string> rangesWithoutSheet(const std::string& formula)
+{
+    std::string out;
+    bool quoted = false;
+    std::size_t pieceStart = 0, bang = std::string::npos;
+    for (std::size_t i = 0; i <= formula.size(); ++i) {
+        const char c = i < formula.size() ? formula[i] : ',';
+        if (c == '\'')
+            quoted = !quoted;  // a doubled quote inside a name toggles twice
+        else if (!quoted && c == '!')
+            bang = i;
+        else if (!quoted && c == ',') {
+            if (bang == std::string::npos || bang < pieceStart)
+                return std::nullopt;
+            const std::string range = formula.substr(bang + 1, i - bang - 1);
+            if (range.empty() || range.find_first_not_of("$:0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz")
+                    != std::string::npos)
+                return std::nullopt;
+            out += (out.empty() ? "" : ",") + range;
+            pieceStart = i + 1;
+        }
+    }
+    return out;
+}
+
 struct WorkbookPart {
     std::vector<SheetEntry> sheets;
+    // Print areas and titles by the index of the sheet in the file.
+    std::map<long long, std::string> printAreas, printTitles;
     int activeTab = 0;
     std::map<std::string, Relationship> relationships;
 };
+
+// The print area and titles of a sheet are kept; other names are noted.
+void readDefinedName(XmlScanner& x, WorkbookPart& book, LossNotes& notes)
+{
+    const std::string name = x.attribute("name").value_or("");
+    const long long sheet = wholeOf(x.attribute("localSheetId"), -1);
+    std::string formula;
+    const int depth = x.depth();
+    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next())
+        if (t == Token::Text)
+            formula += x.text();
+    auto* kept = name == "_xlnm.Print_Area" ? &book.printAreas : name == "_xlnm.Print_Titles" ? &book.printTitles : nullptr;
+    const auto ranges = rangesWithoutSheet(formula);
+    if (kept && sheet >= 0 && ranges && !ranges->empty() && kept->size() < kMaxSheets)
+        (*kept)[sheet] = *ranges;
+    else
+        notes.add(QStringLiteral("ονομασμένες περιοχές"));
+}
 
 WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, LossNotes& notes)
 {
@@ -790,7 +915,7 @@ WorkbookPart readWorkbookPart(const ZipReader& zip, const std::string& part, Los
         } else if (n == "workbookView") {
             book.activeTab = static_cast<int>(wholeOf(x.attribute("activeTab"), 0));
         } else if (n == "definedName") {
-            notes.add(QStringLiteral("ονομασμένες περιοχές"));
+            readDefinedName(x, book, notes);
         } else if (n == "workbookProtection") {
             if (isTrue(x.attribute("lockStructure")) || isTrue(x.attribute("lockWindows"))
                 || isTrue(x.attribute("lockRevision")))
@@ -837,14 +962,17 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
     const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
     noteOtherParts(zip, notes);
 
+    // One shared strings part and one styles part, the first of each the workbook
+    // names: a file naming them again gains nothing by reading them again.
     std::vector<QString> strings;
     StyleTable styles;
+    bool stringsRead = false, stylesRead = false;
     for (const auto& [id, relation] : part.relationships) {
         if (relation.external)
             continue;
-        if (relation.type == "sharedStrings")
+        if (relation.type == "sharedStrings" && !std::exchange(stringsRead, true))
             strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes);
-        else if (relation.type == "styles")
+        else if (relation.type == "styles" && !std::exchange(stylesRead, true))
             styles.read(zip.readIfPresent(relation.target), relation.target);
     }
 
@@ -868,6 +996,15 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         }
         WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);
         reader.read(zip.read(kept[i]->target), kept[i]->target);
+    }
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        const long long inFile = kept[i] - part.sheets.data();
+        PageLayout layout = book->sheet(static_cast<int>(i)).pageLayout();
+        if (const auto area = part.printAreas.find(inFile); area != part.printAreas.end())
+            layout.printArea = area->second;
+        if (const auto titles = part.printTitles.find(inFile); titles != part.printTitles.end())
+            layout.printTitles = titles->second;
+        book->sheet(static_cast<int>(i)).setPageLayout(std::move(layout));
     }
     book->activate(std::clamp(active, 0, book->sheetCount() - 1));
     return book;

@@ -6,6 +6,10 @@
 namespace workbook {
 namespace {
 
+// No element of these parts has more than a few dozen attributes; a tag with
+// millions of them would cost far more memory than its text.
+constexpr std::size_t kMaxAttributes = 1024;
+
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 using files::appendUtf8;
@@ -40,11 +44,13 @@ std::string decodeXmlText(std::string_view raw)
     out.reserve(raw.size());
     for (std::size_t i = 0; i < raw.size(); ++i) {
         if (raw[i] == '&') {
-            const std::size_t semicolon = raw.find(';', i);
-            if (semicolon != std::string_view::npos && semicolon - i <= 10) {
-                if (const auto c = referencedCharacter(raw.substr(i + 1, semicolon - i - 1))) {
+            // A reference is at most "&#x10FFFF;" long: the ";" is sought that far only,
+            // so that text of many "&" stays linear.
+            const std::size_t length = raw.substr(i, 11).find(';');
+            if (length != std::string_view::npos) {
+                if (const auto c = referencedCharacter(raw.substr(i + 1, length - 1))) {
                     appendUtf8(out, *c);
-                    i = semicolon;
+                    i += length;
                     continue;
                 }
             }
@@ -171,6 +177,10 @@ void XmlScanner::readStartTag()
         const std::size_t valueEnd = xml_.find(quote, i + 1);
         if (valueEnd == std::string_view::npos)
             fail();
+        if (attributes_.size() >= kMaxAttributes)
+            throw PackageError(QStringLiteral("Το μέρος '%1' του αρχείου έχει στοιχείο με περισσότερα από %2 χαρακτηριστικά.")
+                                   .arg(QString::fromStdString(part_))
+                                   .arg(kMaxAttributes));
         attributes_.emplace_back(attributeName, xml_.substr(i + 1, valueEnd - i - 1));
         i = valueEnd + 1;
     }
@@ -195,6 +205,15 @@ std::optional<std::string> XmlScanner::attribute(std::string_view attributeName)
     if (!found)
         return std::nullopt;
     return decodeXmlText(found->second);
+}
+
+std::vector<std::pair<std::string, std::string>> XmlScanner::attributes() const
+{
+    std::vector<std::pair<std::string, std::string>> decoded;
+    decoded.reserve(attributes_.size());
+    for (const auto& [attributeName, raw] : attributes_)
+        decoded.emplace_back(attributeName, decodeXmlText(raw));
+    return decoded;
 }
 
 std::string XmlScanner::text() const { return textIsRaw_ ? std::string(text_) : decodeXmlText(text_); }

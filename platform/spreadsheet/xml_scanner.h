@@ -34,6 +34,8 @@ public:
     // ("office:value-type") and then by its local name ("value-type").
     std::optional<std::string> attribute(std::string_view attributeName) const;
     bool hasAttribute(std::string_view attributeName) const { return findAttribute(attributeName) != nullptr; }
+    // Start: every attribute, by its qualified name, with its decoded value.
+    std::vector<std::pair<std::string, std::string>> attributes() const;
     // Text: the text with its character and entity references decoded.
     std::string text() const;
     // How many elements are open (after a Start, it counts that element).

@@ -228,22 +228,30 @@ std::string ZipReader::read(std::string_view name) const
 
 // ---------------------------------------------------------------- writing
 
+// Parts this large (the sheets of a big workbook) are packed at zlib's fastest level:
+// several times faster than its default, for a part about a fifth larger.
+constexpr std::size_t kLargePart = 1 << 20;
+
 void ZipWriter::add(const std::string& name, std::string_view content)
 {
     bool given = false;
-    addPieces(name, [&]() -> std::optional<std::string_view> {
-        if (given)
-            return std::nullopt;
-        given = true;
-        return content;
-    });
+    addPieces(
+        name,
+        [&]() -> std::optional<std::string_view> {
+            if (given)
+                return std::nullopt;
+            given = true;
+            return content;
+        },
+        content.size() >= kLargePart ? Packing::Fastest : Packing::Smallest);
 }
 
-void ZipWriter::addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next)
+void ZipWriter::addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next,
+                          Packing packing)
 {
     QByteArray compressed;
     z_stream z{};
-    if (deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+    if (deflateInit2(&z, packing == Packing::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
         throw std::runtime_error("deflateInit2");
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t size = 0;

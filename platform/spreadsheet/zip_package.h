@@ -70,10 +70,13 @@ private:
 // Builds a package in memory, each part compressed (at most 4 GB in all).
 class ZipWriter {
 public:
+    enum class Packing { Smallest, Fastest };
+    // Large parts are packed fastest, small ones smallest.
     void add(const std::string& name, std::string_view content);
     // A part given piece by piece: next() gives the pieces in order and nothing
     // after the last, so that a large part need not stand in memory whole.
-    void addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next);
+    void addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next,
+                   Packing packing = Packing::Smallest);
     // The finished package.
     QByteArray finish();
 

@@ -16,16 +16,6 @@ constexpr qint32 kBorderWithoutFocus = tabulon::Etched;
 constexpr qint16 kEnterKey = 13;
 constexpr qint16 kRightButton = 2;
 
-// A cell's text; a cell the grid refuses to give counts as empty.
-std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column)
-{
-    try {
-        return grid.TextMatrix(row, column).toStdString();
-    } catch (const tabulon_error&) {
-        return {};
-    }
-}
-
 bool isNumberCell(const tabulon& grid, std::int32_t row, std::int32_t column)
 {
     return number_text::Is_Number(cellText(grid, row, column));
@@ -71,6 +61,15 @@ void setBorder(tabulon& grid, qint32 style)
 }
 
 }  // namespace
+
+std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column)
+{
+    try {
+        return grid.TextMatrix(row, column).toStdString();
+    } catch (const tabulon_error&) {
+        return {};
+    }
+}
 
 void End_Grid_Edit(tabulon& grid)
 {

@@ -27,6 +27,7 @@
 #include <QPoint>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace mnΠεριβάλλον {
@@ -54,6 +55,9 @@ GridCheckResult Check_Grid_Points(tabulon& grid, bool includeLast,
 // number of rows read: iterate by size(), not by count.
 ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber, std::int32_t& count);
 ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber);
+
+// A cell's text; a cell the grid refuses to give (outside the grid) counts as empty.
+std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column);
 
 // Ends an open cell edit keeping its text, as Enter in the editor does (the grid
 // tells its host through AfterEdit). Nothing when no edit is open.

@@ -2,10 +2,8 @@
 // grid: reading the cells, checking them, counting decimals and the area.
 #include "surveying/polygon_areas_window.h"
 
-#include "core/messages.h"
 #include "grid/tabulon.h"
 
-#include <QApplication>
 #include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
@@ -50,15 +48,3 @@ void BM_AreaOfTenThousandVertices(benchmark::State& state)
 BENCHMARK(BM_AreaOfTenThousandVertices)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    messages::ScopedAssistant silent;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -4,6 +4,8 @@
 #include "core/point_text.h"
 #include "window_test_support.h"
 
+#include <QClipboard>
+
 #include <cmath>
 #include <numbers>
 
@@ -77,6 +79,38 @@ TEST_F(FirstProblem, ComputesTheNewPointAndHandsItOver)
         EXPECT_EQ(point.Decimals, c.decimals) << c.point;
     }
     EXPECT_EQ(window.txtInput(2)->Text(), "1");
+}
+
+TEST_F(FirstProblem, ThePastedBoxAndTheWindowReadOneNumber)
+{
+    // What a box takes as a number the calculation takes too: blanks pasted around it
+    // (a no-break space from a web page or a document) and a value below a double's
+    // range, which reads as 0 in both.
+    struct Case {
+        const char* bearing;
+        double number;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {"50\u00A0", 50, {"x = 70.7", "y = 70.7"}},
+        {"\u202F50\u2009", 50, {"x = 70.7", "y = 70.7"}},
+        {"1e-400", 0, {"x = 0", "y = 100"}},
+    };
+    for (const Case& c : cases) {
+        messages::ScopedAssistant box;
+        typeInto(window.txtInput(0), "0,0");
+        typeInto(window.txtInput(2), "100");
+        window.txtInput(1)->setText("");
+        QApplication::clipboard()->setText(QString::fromUtf8(c.bearing));
+        window.txtInput(1)->textBox()->setFocus();
+        QTest::keyClick(window.txtInput(1)->textBox(), Qt::Key_V, Qt::ControlModifier);
+        ASSERT_EQ(window.txtInput(1)->Text(), QString::fromUtf8(c.bearing));
+        EXPECT_TRUE(window.txtInput(1)->Correct_Entry()) << c.bearing;
+        EXPECT_EQ(window.txtInput(1)->Number(), c.number) << c.bearing;
+        press(window, "calc");
+        EXPECT_TRUE(box.requests().empty()) << c.bearing;
+        EXPECT_EQ(result(), c.shown) << c.bearing;
+    }
 }
 
 TEST_F(FirstProblem, ChainedRunLogsEveryStepAndMovesTheNumbering)

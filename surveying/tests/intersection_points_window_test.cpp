@@ -165,27 +165,43 @@ TEST_F(IntersectionPoints, StoppedCalculationsKeepThePreviousResult)
          5},
         {Case::TwoCircles, {"0,0", "3", "0,0", "5"}, "Δεν υπάρχει κοινό σημείο !|Οι κύκλοι είναι ομόκεντροι.", 5},
     };
-    calculate(Case::TwoLines, {"1", "0.5", "-1", "1.5"});
-    ASSERT_EQ(shown(), QStringList({"0.5 , 1"}));
+    // A result of the same case first: a stop leaves it as it was.
+    struct Held {
+        Boxes boxes;
+        QStringList shown;
+        double x, y;
+        int decimals;
+    };
+    const auto held = [](Case which) -> Held {
+        switch (which) {
+        case Case::TwoLines: return {{"1", "0.5", "-1", "1.5"}, {"0.5 , 1"}, 0.5, 1, 1};
+        case Case::LineAndCircle: return {{"0", "3", "0,0", "5"}, {"4 , 3", "-4 , 3"}, 4, 3, 0};
+        default: return {{"0,0", "5", "8,0", "5.0"}, {"4 , -3", "4 , 3"}, 4, -3, 1};
+        }
+    };
     for (const Stopped& c : cases) {
+        const Held before = held(c.which);
+        calculate(c.which, before.boxes);
+        ASSERT_EQ(shown(), before.shown) << c.labels;
         messages::ScopedAssistant box;
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
         EXPECT_EQ(box.requests()[0].AssistantType, c.type) << c.labels;
         EXPECT_EQ(box.requests()[0].strButtons, "");
-        EXPECT_EQ(shown(), QStringList({"0.5 , 1"})) << c.labels;
-        EXPECT_EQ(window.Δεκαδικά(), 1) << c.labels;
+        EXPECT_EQ(shown(), before.shown) << c.labels;
+        EXPECT_EQ(window.Δεκαδικά(), before.decimals) << c.labels;
         EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link) << c.labels;
-        expectPoint(handedOver(0), 0.5, 1, 1, c.labels.c_str());
+        expectPoint(handedOver(0), before.x, before.y, before.decimals, c.labels.c_str());
     }
 
     // A centre the parser cannot read: its message only.
+    calculate(Case::LineAndCircle, held(Case::LineAndCircle).boxes);
     messages::ScopedAssistant box;
     calculate(Case::LineAndCircle, {"1", "1", "5,", "5"});
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].strLabels.rfind("Το σημείο που δώσατε δεν είναι έγκυρο.|", 0), 0u);
-    EXPECT_EQ(shown(), QStringList({"0.5 , 1"}));
+    EXPECT_EQ(shown(), held(Case::LineAndCircle).shown);
 }
 
 TEST_F(IntersectionPoints, CaseLaysTheGroupsOutAndResetsTheForms)
@@ -228,7 +244,7 @@ TEST_F(IntersectionPoints, CaseLaysTheGroupsOutAndResetsTheForms)
     EXPECT_FALSE(window.lblOutPut(1)->isVisible());
 }
 
-TEST_F(IntersectionPoints, BoxesReadAsTheyNowShowAndTheOldResultOutlivesASwitch)
+TEST_F(IntersectionPoints, BoxesReadAsTheyNowShowAndASwitchDropsTheOldResult)
 {
     // Slope 7 typed in case 0, retyped as 5 while the box took a centre: 5 is used.
     typeInto(window.advLine(2), "7");
@@ -241,13 +257,28 @@ TEST_F(IntersectionPoints, BoxesReadAsTheyNowShowAndTheOldResultOutlivesASwitch)
     press(window, "calc");
     EXPECT_EQ(shown(), QStringList({"-0.25 , -0.25"}));
 
+    // One point of two lines, then the case of two points: the second point was never
+    // computed, so nothing is shown or offered until "calc".
+    QTest::mouseClick(window.optLine(1), Qt::LeftButton);
+    EXPECT_TRUE(window.lblOutPut(1)->isVisible());
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_FALSE(window.Λύθηκε());
+    for (int caption : {0, 1}) {
+        EXPECT_EQ(captionLook(window.lblOutPut(caption)), Look::Plain) << caption;
+        RecordedResultMenus menus;
+        clickOn(window.lblOutPut(caption));
+        EXPECT_TRUE(menus.offers.empty()) << caption;
+    }
+
     calculate(Case::LineAndCircle, {"0", "3", "0,0", "5"});
     ASSERT_EQ(shown(), QStringList({"4 , 3", "-4 , 3"}));
-    QTest::mouseClick(window.optLine(0), Qt::LeftButton);
+    // Clicking the current case again keeps the result; the other form of the line drops it.
+    QTest::mouseClick(window.optLine(1), Qt::LeftButton);
     EXPECT_EQ(shown(), QStringList({"4 , 3", "-4 , 3"}));
-    EXPECT_FALSE(window.lblOutPut(1)->isVisible());
-    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link);
-    expectPoint(handedOver(0), 4, 3, 0, "after the switch");
+    expectPoint(handedOver(1), -4, 3, 0, "the same case");
+    QTest::mouseClick(window.cmdLine(0), Qt::LeftButton);
+    EXPECT_TRUE(shown().isEmpty());
+    EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
 }
 
 TEST_F(IntersectionPoints, EraseKeepsTheCaseAndTheForms)

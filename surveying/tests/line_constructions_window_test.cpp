@@ -54,7 +54,8 @@ protected:
 
 TEST_F(LineConstructions, SevenConstructionsInGradsWithOneAddedDecimal)
 {
-    // Lines by hand; a direction within 10 grads of north or south takes x = a·y + b.
+    // Lines by hand; a line from points, an angle or a bearing within 10 grads of
+    // north or south takes x = a·y + b.
     struct Case {
         Construction which;
         Boxes boxes;
@@ -88,6 +89,13 @@ TEST_F(LineConstructions, SevenConstructionsInGradsWithOneAddedDecimal)
         {Construction::PerpendicularThroughPoint, {"2,0", "0", "5", ""}, false, 0, "x = 2", {0, 2, 1, 0}},
         {Construction::PerpendicularThroughPoint, {"1.5,1", "2", "1", ""}, false, 0, "y = -0.5x + 1.8",
          {-0.5, 1.75, 0, 1}},
+        // The perpendicular and the turned line keep the known line's form, however steep.
+        {Construction::PerpendicularThroughPoint, {"3,4", "0.05", "7", ""}, false, 0, "y = -20x + 64",
+         {-20, 64, 0, 0}},
+        {Construction::PerpendicularThroughPoint, {"3,4", "0.05", "7", ""}, true, 0, "x = -20y + 83",
+         {-20, 83, 1, 0}},
+        {Construction::AngleToLine, {"95", "0", "0", "0,0"}, false, 0, "y = -12.70620474x + 0",
+         {-12.706204736174696, 0, 0, 0}},
         {Construction::AngleToLine, {"50", "0", "0", "0,0"}, false, 0, "y = -1x + 0", {-1, 0, 0, 0}},
         // Turned to north, y = 0x + 0 has no line in its own form: the other form is shown.
         {Construction::AngleToLine, {"100", "0", "0", "0,0"}, false, 0, "x = 0", {0, 0, 1, 0}},

@@ -169,8 +169,8 @@ TEST_F(PolygonAreas, KindChangesCaptionAndHeadersOnly)
     EXPECT_EQ(cell(0, 2), "S");
     EXPECT_EQ(cell(0, 3), "θ");
     EXPECT_EQ(cell(2, 3), "100");
-    EXPECT_EQ(area(), "500") << "the shown area stays";
-    EXPECT_EQ(window->Υπολογισμένο_Εμβαδό(), PolygonAreasWindow::Rectangular);
+    EXPECT_TRUE(area().isEmpty()) << "the area of the numbers read as X and Y is dropped";
+    EXPECT_EQ(window->Υπολογισμένο_Εμβαδό(), 0);
     press(*window, "calc");
     // ½ |10·10·sin 100g + 10·20·sin(−50g) + 20·10·sin(−50g)| = 100·√2 − 50
     EXPECT_EQ(area(), "91.4") << "the same numbers read as polar coordinates";
@@ -282,6 +282,40 @@ TEST_F(PolygonAreaReports, SavedSheetHoldsHeaderPointsAndAreaAndLoadsBack)
     EXPECT_TRUE(area().isEmpty());
     EXPECT_EQ(window->Υπολογισμένο_Εμβαδό(), 0);
     EXPECT_EQ(window->Είδος_Συντεταγμένων(), PolygonAreasWindow::Polar);
+}
+
+TEST_F(PolygonAreaReports, AnEditOfThePointsDropsTheAreaAndNoneIsSaved)
+{
+    typeRows({{"1", "0", "0"}, {"2", "10.5", "0"}, {"3", "0", "4.25"}});
+    press(*window, "calc");
+    ASSERT_EQ(area(), "22.312");
+    // A code names a point and leaves the area as it is.
+    typeCell(1, 1, "7");
+    EXPECT_EQ(area(), "22.312");
+
+    // Row 2 deleted through the grid menu: two points are left, and no area.
+    {
+        mnΠεριβάλλον::ScopedGridMenu menu([](const QPoint&) { return 2; });  // "&Διαγραφή Γραμμής"
+        const QPoint onRow2 = cellCentre(grid(), 2, 2);
+        QTest::mousePress(grid().viewport(), Qt::RightButton, {}, onRow2);
+        QTest::mouseRelease(grid().viewport(), Qt::RightButton, {}, onRow2);
+    }
+    ASSERT_EQ(grid().Rows(), 3);
+    EXPECT_TRUE(area().isEmpty());
+    EXPECT_EQ(window->Υπολογισμένο_Εμβαδό(), 0);
+    pressAnswering("save");
+    EXPECT_EQ(text(5, 3), "4.25");
+    EXPECT_EQ(text(7, 1), "") << "no area beside the points left";
+    EXPECT_EQ(text(8, 1), "");
+
+    // A third point again, and a changed coordinate drops the new area too.
+    typeCell(3, 1, "4");
+    typeCell(3, 2, "3");
+    typeCell(3, 3, "3");
+    press(*window, "calc");
+    ASSERT_EQ(area(), "6.375");  // ½ · 4.25 · 3
+    typeCell(3, 3, "8");
+    EXPECT_TRUE(area().isEmpty());
 }
 
 TEST_F(PolygonAreaReports, WithoutAnAreaTheSheetEndsAtTheGridAndACancelChangesNothing)

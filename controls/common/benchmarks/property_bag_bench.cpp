@@ -37,5 +37,3 @@ void BM_ReadEveryKey(benchmark::State& state)
 BENCHMARK(BM_ReadEveryKey)->RangeMultiplier(4)->Range(625, 40000)->Complexity(benchmark::oN);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -68,6 +68,37 @@ TEST(MorvexBox, NumericEntryFiltersKeysAndParses)
     EXPECT_EQ(f.box->Number(), 0);
 }
 
+TEST(MorvexBox, CommaIsTheDecimalPointWherePointMayGo)
+{
+    // The decimal key of a Greek keypad types ",": in a number box it is the
+    // decimal point, never dropped to turn 12,5 into 125.
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.type("12,5");
+    EXPECT_EQ(f.box->Text(), "12.5");
+    EXPECT_DOUBLE_EQ(f.box->Number(), 12.5);
+    EXPECT_EQ(f.box->Accuracy(), 1);
+
+    f.box->setText("");
+    QTest::keyClick(f.box->textBox(), '3');
+    QTest::keyClick(f.box->textBox(), ',', Qt::KeypadModifier);
+    QTest::keyClick(f.box->textBox(), '7', Qt::KeypadModifier);
+    EXPECT_EQ(f.box->Text(), "3.7");
+    // Where "." may not go, neither may ",": no second point in one number.
+    f.type(",");
+    f.key(Qt::Key_Home);
+    f.type("-,");
+    EXPECT_EQ(f.box->Text(), "-3.7");
+
+    // In a coordinate box the comma still separates X from Y.
+    f.box->setText("");
+    f.box->setEnter_Type(2);
+    f.type("12,5");
+    EXPECT_EQ(f.box->Text(), "12,5");
+    EXPECT_DOUBLE_EQ(f.box->X(), 12);
+    EXPECT_DOUBLE_EQ(f.box->Y(), 5);
+}
+
 TEST(MorvexBox, KeysWithModifiersThatStillTypeAreFiltered)
 {
     // The text box inserts the text of a key with Ctrl+Alt or Meta; the filter

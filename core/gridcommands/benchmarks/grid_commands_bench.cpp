@@ -2,13 +2,10 @@
 // into a grid of 1 000 rows.
 #include "core/gridcommands/grid_commands.h"
 
-#include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/pick_source.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -57,20 +54,10 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
     app.setPickSource(nullptr);
 }
 
+// The drawing and its window go before the application does.
+void dropDrawing(const benchmark::State&) { cad::Application::instance().shutDown(); }
+
 BENCHMARK(BM_ColorColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointsFromTheDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_PointsFromTheDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    messages::ScopedAssistant silent;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    cad::Application::instance().shutDown();
-    return 0;
-}

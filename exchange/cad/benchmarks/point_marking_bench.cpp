@@ -1,5 +1,4 @@
 // Marking, saving, loading and redrawing a drawing of 100 000 marked points.
-#include "core/messages.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
@@ -7,7 +6,6 @@
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 
-#include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -109,24 +107,13 @@ void BM_RedrawZoomedIn(benchmark::State& state)
     redrawLoop(state, 10.0);
 }
 
-BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5);
+// The drawing and its window go before the application does.
+void dropDrawing(const benchmark::State&) { cad::Application::instance().shutDown(); }
+
+BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
+BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
+BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
+BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
+BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    messages::ScopedAssistant silent;
-    cad::Application::instance().setPickSource(nullptr);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    cad::Application::instance().shutDown();
-    return 0;
-}

@@ -1,5 +1,7 @@
 // A point list of 100 000 rows (code, X, Y, Z): write, save, load, look up codes.
-// Goals: save and load each under 2 s, one look-up under 1 ms.
+// Goals: save and load each under 2 s, one look-up under 1 ms. The save reports the
+// growth of the process's peak memory while it ran (peak_MB), where the kernel lets
+// the peak be reset.
 
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_files.h"
@@ -8,7 +10,10 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <fstream>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -41,16 +46,46 @@ void BM_WritePointRows(benchmark::State& state)
 }
 BENCHMARK(BM_WritePointRows)->Unit(benchmark::kMillisecond);
 
+// A field of /proc/self/status in bytes ("VmHWM:", "VmRSS:"); 0 where there is none.
+double statusBytes(const std::string& field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string name;
+    double kilobytes = 0;
+    while (status >> name) {
+        if (name == field && status >> kilobytes)
+            return kilobytes * 1024;
+        status.ignore(1 << 16, '\n');
+    }
+    return 0;
+}
+
+// Resets the kernel's peak to the present size; false where that is not allowed.
+bool resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.close();
+    return clear.good();
+}
+
 void BM_SavePointList(benchmark::State& state)
 {
     QTemporaryDir dir;
     const auto book = makePointList();
     const QString path = dir.filePath(QStringLiteral("points.xlsx"));
+    double peakGrowth = 0;
+    bool measured = true;
     for (auto _ : state) {
+        measured = resetPeak() && measured;
+        const double start = statusBytes("VmRSS:");
         const auto result = workbook::saveXlsx(*book, path);
+        peakGrowth = std::max(peakGrowth, statusBytes("VmHWM:") - start);
         if (!result.ok)
             state.SkipWithError("save failed");
     }
+    if (measured)
+        state.counters["peak_MB"] = peakGrowth / (1 << 20);
 }
 BENCHMARK(BM_SavePointList)->Unit(benchmark::kMillisecond);
 
@@ -82,5 +117,3 @@ void BM_LookUpCodes(benchmark::State& state)
 BENCHMARK(BM_LookUpCodes)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-
-BENCHMARK_MAIN();

@@ -5,15 +5,20 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/safe_save.h"
 #include "platform/spreadsheet/sheet_table_model.h"
+#include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_window.h"
+#include "testing/test_scope.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -443,4 +448,61 @@ TEST_F(WorkbookAppTest, StartRemovesTheFilesOfASaveThatWasCutShort)
     app().adopt(nullptr);
     Open_Empty_Workbook();
     EXPECT_FALSE(QFile::exists(temporary));
+}
+
+namespace {
+
+// Once the file dialog is open, enters name into it and presses Enter.
+void typeInFileDialog(const QString& name, int triesLeft = 200)
+{
+    QTimer::singleShot(10, zarmeti_test::scope(), [name, triesLeft] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        if (!dialog) {
+            ASSERT_GT(triesLeft, 0) << "the file dialog did not open";
+            typeInFileDialog(name, triesLeft - 1);
+            return;
+        }
+        auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+        ASSERT_TRUE(edit);
+        edit->setText(name);  // typed key by key, the completer's list would take the Enter
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+}  // namespace
+
+// Save As through the real file dialog: a name typed without ".xlsx" saves to
+// NAME.xlsx, and an existing NAME.xlsx, which the dialog did not ask about, is
+// replaced only when the user says so.
+TEST_F(WorkbookAppTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
+{
+    app().setFileChooser({});
+    const QString typed = dir.filePath(QStringLiteral("Όδευση"));
+    const QString existing = typed + QStringLiteral(".xlsx");
+    ASSERT_TRUE(workbook_test::writeFile(existing, "older file"));
+    book().activeSheet().setValue(1, 1, 2.0);
+    {
+        ScopedAssistant no(Answers{1});
+        typeInFileDialog(typed);
+        EXPECT_FALSE(app().saveAs());
+        ASSERT_EQ(no.requests().size(), 1u);
+        EXPECT_NE(no.requests()[0].strLabels.find("υπάρχει ήδη"), std::string::npos);
+        EXPECT_EQ(workbook_test::readAll(existing), QByteArray("older file"));
+    }
+    {
+        ScopedAssistant yes(Answers{0});
+        typeInFileDialog(typed);
+        EXPECT_TRUE(app().saveAs());
+        EXPECT_EQ(yes.requests().size(), 1u);
+    }
+    const workbook::LoadResult saved = workbook::loadWorkbook(existing);
+    ASSERT_TRUE(saved.book) << saved.error.toStdString();
+    EXPECT_EQ(saved.book->activeSheet().value(1, 1), workbook::CellValue(2.0));
+    {
+        // Its own file again: nothing to ask.
+        ScopedAssistant none;
+        typeInFileDialog(typed);
+        EXPECT_TRUE(app().saveAs());
+        EXPECT_TRUE(none.requests().empty());
+    }
 }

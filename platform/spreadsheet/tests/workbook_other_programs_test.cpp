@@ -187,10 +187,15 @@ TEST(OtherPrograms, CsvSeparatorsQuotesAndLimits)
         const char* note;  // a part of the one note expected, or nullptr for none
     };
     const QByteArray wide = QByteArray("x,").repeated(kMaxCols) + "past\n";
+    // A Greek setup's "Unicode text": UTF-16 with its mark, tab-separated, decimal comma.
+    const QString greekTabs = QStringLiteral("Σημείο\tX\nΣ1\t500123,456\n");
+    const QByteArray utf16 = QByteArray("\xFF\xFE")
+        + QByteArray(reinterpret_cast<const char*>(greekTabs.utf16()), greekTabs.size() * 2);
     const Case cases[] = {
         {"comma", "P1,100.5,\"12,5\"\n", 1, 3, QStringLiteral("12,5"), nullptr},
         {"comma number", "P1,100.5,-3\n", 1, 2, 100.5, nullptr},
-        {"tab", "P1\t100,5\t7\nP2\t1\t2\n", 1, 2, QStringLiteral("100,5"), nullptr},
+        {"tab: the comma is the decimal one", "P1\t100,5\t7\nP2\t1\t2\n", 1, 2, 100.5, nullptr},
+        {"UTF-16 with tabs", utf16, 2, 2, 500123.456, nullptr},
         {"semicolon", "a;b\n1,25;2\n", 2, 1, 1.25, nullptr},
         {"CR only", "a;1\rb;2\r", 2, 2, 2.0, nullptr},
         {"quote in quotes", "\"say \"\"hi\"\"\";1\n", 1, 1, QStringLiteral("say \"hi\""), nullptr},
@@ -244,4 +249,105 @@ TEST(OtherPrograms, SheetNamesThatCannotBeWrittenAreRenamedAndReported)
     for (int i = 0; i < book.sheetCount(); ++i)
         EXPECT_EQ(book.sheet(i).value(1, 1), CellValue(1.0)) << i;
     EXPECT_TRUE(saveXlsx(book, dir.filePath(QStringLiteral("names.xlsx"))).ok);
+}
+
+// An office suite's .xlsx of one sheet with its page layout: margins, paper, header
+// and footer, a column break and print titles are kept, written back in a worksheet's
+// order and on the sheet's present name; the printer driver's own settings, a part
+// of the package the workbook does not keep, are reported.
+TEST(OtherPrograms, PageLayoutIsKeptAndWrittenBack)
+{
+    const std::string main = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
+                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
+    const std::string rels = "xmlns=\"http://schemas.openxmlformats.org/package/2006/relationships\"";
+    const std::string type = "http://schemas.openxmlformats.org/officeDocument/2006/relationships/";
+    const std::string layout =
+        "<printOptions gridLines=\"true\" horizontalCentered=\"false\"/>"
+        "<pageMargins left=\"0.7875\" right=\"0.7875\" top=\"1.05\" bottom=\"1.05\" header=\"0.7875\" footer=\"0.7875\"/>"
+        "<pageSetup paperSize=\"9\" orientation=\"landscape\" firstPageNumber=\"1\"/>"
+        "<headerFooter differentFirst=\"false\"><oddHeader>&amp;C&amp;&quot;Times New Roman,Regular&quot;&amp;12&amp;A</oddHeader>"
+        "<oddFooter>&amp;C&amp;12Σελίδα &amp;P</oddFooter></headerFooter>"
+        "<colBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"3\" man=\"true\" max=\"1048575\"/></colBreaks>";
+    auto packageWith = [&](const std::string& pageSetupExtra) {
+        std::string sheet = "<worksheet " + main + "><sheetPr><pageSetUpPr fitToPage=\"false\"/></sheetPr><sheetData>"
+            "<row r=\"1\"><c r=\"A1\"><v>1</v></c></row></sheetData>" + layout + "</worksheet>";
+        replaceAll(sheet, "firstPageNumber=\"1\"/>", "firstPageNumber=\"1\"" + pageSetupExtra + "/>");
+        return package({{"_rels/.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\"" + type
+                                            + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                        {"xl/workbook.xml", "<workbook " + main + "><sheets><sheet name=\"Σημεία 1\" sheetId=\"1\" "
+                                                "r:id=\"rId1\"/></sheets><definedNames><definedName "
+                                                "name=\"_xlnm.Print_Titles\" localSheetId=\"0\">'Σημεία 1'!$A:$A,"
+                                                "'Σημεία 1'!$1:$2</definedName></definedNames></workbook>"},
+                        {"xl/_rels/workbook.xml.rels", "<Relationships " + rels + "><Relationship Id=\"rId1\" Type=\""
+                                                           + type + "worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+                                                           "</Relationships>"},
+                        {"xl/worksheets/sheet1.xml", sheet}});
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("layout.xlsx"));
+    ASSERT_TRUE(writeFile(path, packageWith("")));
+    LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << notesOf(loaded);
+    const PageLayout kept = loaded.book->sheet(0).pageLayout();
+    EXPECT_EQ(kept.printTitles, "$A:$A,$1:$2");
+    ASSERT_EQ(kept.elements.size(), 6u);
+    EXPECT_EQ(kept.elements[4].children[1].text, "&C&12Σελίδα &P");
+
+    ASSERT_TRUE(loaded.book->renameSheet(0, QStringLiteral("Οδευση's")));
+    ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    const QByteArray saved = readAll(path);
+    const ZipReader zip(saved);
+    const std::string sheetXml = zip.read("xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheetXml.find("<sheetPr><pageSetUpPr fitToPage=\"false\"/></sheetPr>"), std::string::npos);
+    EXPECT_NE(sheetXml.find("</sheetData>" + layout + "</worksheet>"), std::string::npos) << sheetXml;
+    EXPECT_NE(zip.read("xl/workbook.xml").find("<definedName name=\"_xlnm.Print_Titles\" localSheetId=\"0\">"
+                                              "'Οδευση''s'!$A:$A,'Οδευση''s'!$1:$2</definedName>"),
+              std::string::npos);
+    loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << notesOf(loaded);
+    EXPECT_EQ(loaded.book->sheet(0).pageLayout(), kept);
+
+    ASSERT_TRUE(writeFile(path, packageWith(" r:id=\"rId1\"")));
+    loaded = loadWorkbook(path);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("εκτυπωτή"))) << notesOf(loaded);
+    EXPECT_EQ(loaded.book->sheet(0).pageLayout(), kept);
+    // The office suite's own file: its layout comes back as the suite wrote it.
+    const QByteArray original = readAll(fixture("office_points.xlsx"));
+    const std::string originalSheet = ZipReader(original).read("xl/worksheets/sheet1.xml");
+    const std::size_t layoutStart = originalSheet.find("<printOptions");
+    ASSERT_NE(layoutStart, std::string::npos);
+    loaded = loadWorkbook(fixture("office_points.xlsx"));
+    ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    const QByteArray resaved = readAll(path);
+    EXPECT_NE(ZipReader(resaved).read("xl/worksheets/sheet1.xml").find(originalSheet.substr(layoutStart)),
+              std::string::npos);
+}
+
+// A spreadsheet the office suite converted: its number style for negative numbers
+// is red, and that red belongs to no cell style, the default one included.
+TEST(OtherPrograms, PropertiesOfANumberStyleStayInIt)
+{
+    const std::string styles =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\"><style:text-properties fo:font-weight=\"bold\"/>"
+        "</style:style><number:number-style style:name=\"N2\"><style:text-properties fo:color=\"#ff0000\"/>"
+        "<number:number/></number:number-style><style:style style:name=\"ce2\" style:family=\"table-cell\"/>";
+    const std::string table = "<table:table table:name=\"Α\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+                              "office:value-type=\"float\" office:value=\"-1\"/><table:table-cell table:style-name=\"ce2\" "
+                              "office:value-type=\"float\" office:value=\"2\"/></table:table-row>"
+                              "<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
+                              "table:number-columns-repeated=\"1024\"/></table:table-row></table:table>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("converted.ods"));
+    ASSERT_TRUE(writeFile(path, odsPackage(table, styles)));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& s = loaded.book->activeSheet();
+    CellFormat bold;
+    bold.bold = true;
+    EXPECT_EQ(s.format(1, 1), bold);
+    EXPECT_TRUE(s.format(1, 2).isDefault());
+    EXPECT_EQ(s.usedRows(), 1);
+    EXPECT_TRUE(loaded.lost.empty()) << notesOf(loaded);
 }

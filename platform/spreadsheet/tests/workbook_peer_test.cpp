@@ -169,3 +169,94 @@ TEST(PeerCheck, OpenpyxlReadsWhatWasWritten)
     EXPECT_EQ(read.value("activeCell").toString(), QStringLiteral("B4"));
     EXPECT_EQ(read.value("sqref").toString(), QStringLiteral("A2:B5"));
 }
+
+namespace {
+
+// Writes (argv[2] == "write") or reads (anything else) a workbook with the page
+// layout of a printed survey sheet, and a sheet named with a literal "_x0041_".
+constexpr char kPrintSettings[] = R"(
+import json, sys
+import openpyxl
+from openpyxl.worksheet.pagebreak import Break
+path = sys.argv[1]
+if sys.argv[2] == "write":
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Σημεία"
+    sheet["A1"] = "Κωδικός"
+    sheet["B2"] = 452310.125
+    sheet.page_setup.orientation = "landscape"
+    sheet.page_setup.paperSize = sheet.PAPERSIZE_A4
+    sheet.page_setup.fitToWidth = 1
+    sheet.page_setup.fitToHeight = 0
+    sheet.sheet_properties.pageSetUpPr.fitToPage = True
+    sheet.oddHeader.center.text = "Μετρήσεις & σημεία"
+    sheet.oddFooter.right.text = "Σελίδα &P"
+    sheet.print_options.gridLines = True
+    sheet.page_margins.left = 0.25
+    sheet.page_margins.top = 1.5
+    sheet.print_area = "A1:C40"
+    sheet.print_title_rows = "1:1"
+    sheet.row_breaks.append(Break(id=20))
+    other = book.create_sheet("_x0041_")
+    other["A1"] = 1
+    book.save(path)
+else:
+    book = openpyxl.load_workbook(path)
+    sheet = book["Σημεία"]
+    print(json.dumps({
+        "sheets": book.sheetnames,
+        "orientation": sheet.page_setup.orientation,
+        "paper": str(sheet.page_setup.paperSize),
+        "fitToPage": bool(sheet.sheet_properties.pageSetUpPr.fitToPage),
+        "fitToWidth": str(sheet.page_setup.fitToWidth),
+        "header": sheet.oddHeader.center.text,
+        "footer": sheet.oddFooter.right.text,
+        "gridLines": bool(sheet.print_options.gridLines),
+        "left": sheet.page_margins.left,
+        "top": sheet.page_margins.top,
+        "printArea": str(sheet.print_area),
+        "titleRows": str(sheet.print_title_rows),
+        "rowBreaks": [b.id for b in sheet.row_breaks.brk],
+    }))
+)";
+
+}  // namespace
+
+// A file the Python library wrote with its page layout loads with nothing lost, is
+// saved over in place, and the library reads the same layout back from our file.
+TEST(PeerCheck, PrintSettingsOfAnOpenpyxlFileSurviveASaveInPlace)
+{
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        GTEST_SKIP() << "no Python with openpyxl here (Debian: python3-openpyxl)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("printed.xlsx"));
+    auto run = [&](const char* mode) {
+        QProcess script;
+        script.start(python, {QStringLiteral("-c"), QString::fromUtf8(kPrintSettings), path, QString::fromLatin1(mode)});
+        EXPECT_TRUE(script.waitForFinished(60000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
+    };
+    run("write");
+    const QJsonObject written = run("read");
+    ASSERT_FALSE(written.isEmpty());
+    for (int save = 0; save < 2; ++save) {
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.lost.empty()) << save << ": " << loaded.lost.front().toStdString();
+        EXPECT_FALSE(loaded.book->mustSaveUnderNewName());
+        EXPECT_EQ(loaded.book->sheet(1).name(), QStringLiteral("_x0041_")) << save;
+        ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    }
+    const QJsonObject read = run("read");
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(read.value("sheets").toArray(), (QJsonArray{QStringLiteral("Σημεία"), QStringLiteral("_x0041_")}));
+    EXPECT_EQ(read.value("orientation").toString(), QStringLiteral("landscape"));
+    EXPECT_EQ(read.value("header").toString(), QStringLiteral("Μετρήσεις & σημεία"));
+    EXPECT_EQ(read.value("left").toDouble(), 0.25);
+    EXPECT_TRUE(read.value("printArea").toString().contains(QStringLiteral("$A$1:$C$40")));
+    EXPECT_EQ(read.value("titleRows").toString(), QStringLiteral("1:1"));
+    EXPECT_EQ(read.value("rowBreaks").toArray(), QJsonArray{20});
+}

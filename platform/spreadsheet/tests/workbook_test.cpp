@@ -173,3 +173,39 @@ TEST(Workbook, RenameDeleteAndFreeNames)
     EXPECT_FALSE(book.deleteSheet(0));  // the last sheet stays
     EXPECT_EQ(book.sheetCount(), 1);
 }
+
+// Widths are runs of columns: a width over a range is one run, a width inside a run
+// splits it, neighbours of one width join, and a column outside every run has the
+// default width.
+TEST(Sheet, ColumnWidthsAreRunsThatSplitAndJoin)
+{
+    using Run = Sheet::ColumnRun;
+    struct Step {
+        int first, last;
+        double width;
+        std::vector<Run> runs;  // after the step
+    };
+    const Step steps[] = {
+        {1, kMaxCols, 10, {{1, kMaxCols, 10}}},
+        {5, 6, 3, {{1, 4, 10}, {5, 6, 3}, {7, kMaxCols, 10}}},
+        {5, 6, 10, {{1, kMaxCols, 10}}},
+        {3, 3, 2, {{1, 2, 10}, {3, 3, 2}, {4, kMaxCols, 10}}},
+        {4, 4, 2, {{1, 2, 10}, {3, 4, 2}, {5, kMaxCols, 10}}},
+        {2, 6, 7, {{1, 1, 10}, {2, 6, 7}, {7, kMaxCols, 10}}},
+        {0, kMaxCols + 5, 1, {{1, kMaxCols, 1}}},
+        {9, 8, 4, {{1, kMaxCols, 1}}},  // an empty range changes nothing
+    };
+    Sheet sheet(QStringLiteral("Α"));
+    EXPECT_EQ(sheet.columnWidth(1), kDefaultColumnWidth);
+    for (const Step& step : steps) {
+        sheet.setColumnWidths(step.first, step.last, step.width);
+        EXPECT_EQ(sheet.columnWidths(), step.runs) << step.first << "-" << step.last;
+    }
+    Sheet gaps(QStringLiteral("Β"));
+    gaps.setColumnWidth(3, 20);
+    gaps.setColumnWidth(5, 20);
+    EXPECT_EQ(gaps.columnWidths(), (std::vector<Run>{{3, 3, 20}, {5, 5, 20}}));
+    EXPECT_EQ(gaps.columnWidth(4), kDefaultColumnWidth);
+    EXPECT_EQ(gaps.columnWidth(5), 20);
+    EXPECT_EQ(gaps.columnWidth(6), kDefaultColumnWidth);
+}

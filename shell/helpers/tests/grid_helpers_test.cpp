@@ -146,6 +146,15 @@ TEST_F(PointGridTest, GridColumnDropsTheEmptyInputRowOnly)
     EXPECT_EQ(Grid_Column(*grid, 99, false, count), (ValueList{"", ""}));
 }
 
+TEST_F(PointGridTest, CellTextReadsACellAndGivesEmptyTextOutsideTheGrid)
+{
+    fill({{"Σ1", "12,5"}});
+    EXPECT_EQ(cellText(*grid, 1, 1), "Σ1");
+    EXPECT_EQ(cellText(*grid, 1, 2), "12,5");
+    for (const auto& [row, col] : {std::pair{2, 1}, {1, 5}, {-1, 1}, {1, -1}})
+        EXPECT_EQ(cellText(*grid, row, col), "") << row << "," << col;
+}
+
 TEST_F(PointGridTest, TheBorderFollowsTheFocusIntoTheCellEditor)
 {
     Follow_Grid_Focus(*grid);

@@ -2,12 +2,9 @@
 // between streets 10 m wide) with 24 perimeter points on each side, 5 000 frontage
 // segments in all: the segment table rebuilt and shaded after a point count is
 // committed, and "calc".
-#include "core/messages.h"
 #include "core/program_settings.h"
 #include "grid/tabulon.h"
 #include "surveying/city_block_window.h"
-
-#include <QApplication>
 
 #include <benchmark/benchmark.h>
 
@@ -77,20 +74,10 @@ void BM_Calc(benchmark::State& state)
         std::abort();
 }
 
-BENCHMARK(BM_SegmentTableRebuiltAndShaded)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Calc)->Unit(benchmark::kMillisecond);
+// The block's angles are worked in grads.
+void inGrads(const benchmark::State&) { ProgramSettings().AngleUnit = 2; }
+
+BENCHMARK(BM_SegmentTableRebuiltAndShaded)->Unit(benchmark::kMillisecond)->Setup(inGrads);
+BENCHMARK(BM_Calc)->Unit(benchmark::kMillisecond)->Setup(inGrads);
 
 }  // namespace
-
-int main(int argc, char** argv)
-{
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    QApplication app(argc, argv);
-    messages::ScopedAssistant silent;
-    ProgramSettings().AngleUnit = 2;
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
