@@ -529,11 +529,13 @@ void ComputationWindow::handOver(int index)
     // the workbook or the drawing with the event loop running, and the window may be
     // closed meanwhile. A window may ask the user first which result is meant: it may
     // be gone when the question returns.
+    // The menu opens where the caption was clicked, not where the question's button was.
+    const QPoint clickedAt = QCursor::pos();
     const QPointer<ComputationWindow> alive(this);
     const std::function<PopUpValue()> result = handOvers_[static_cast<std::size_t>(index)].result;
     const PopUpValue value = result();
     if (alive)
-        Offer(value, QCursor::pos());
+        Offer(value, clickedAt);
 }
 
 bool ComputationWindow::Offer(const PopUpValue& value, const QPoint& globalPos)
