@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -563,6 +564,7 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
             const auto col = static_cast<qint32>(i + 1);
             grid->setTextMatrix(0, col, columns[i].header);
             grid->setColWidth(col, columns[i].width);
+            Fit_Column_To_Header(*grid, col);
             grid->setColMask(col, columns[i].mask);
             grid->setColAllowEdit(col, !columns[i].readOnly);
         }
@@ -586,6 +588,15 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         });
     }
     grids_.emplace_back(grid);
+}
+
+void ComputationWindow::Fit_Column_To_Header(tabulon& grid, qint32 column)
+{
+    // The grid draws a header's text two pixels inside each side of its cell.
+    constexpr int kTextInset = 2 * 2;
+    const int needed = QFontMetrics(grid.FontFixed()).horizontalAdvance(grid.TextMatrix(0, column)) + kTextInset;
+    if (grid.ColWidth(column) < needed)
+        grid.setColWidth(column, needed);
 }
 
 void ComputationWindow::End_Grid_Edits()
