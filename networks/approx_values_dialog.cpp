@@ -12,6 +12,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include <algorithm>
+
 namespace {
 
 const QString kWrongValues = QStringLiteral("Λάθος προσεγγιστικές τιμές");
@@ -82,10 +84,11 @@ ApproxValuesDialog::ApproxValuesDialog(QWidget* parent) : QDialog(parent)
     place(text, 90, 720, 4875, 780);
     QLabel* request = addLabel(this, "Label1", QStringLiteral("Δώστε νέες προσεγγιστικές τιμές για το άγνωστο σημείο :"));
     place(request, 225, 1800, 4785, 240);
-    // In a wider font both texts take more lines: the request follows the text closely
-    // enough to keep its lines above the box.
+    // In a wider font both texts take more lines: a request that needs a second line
+    // follows the text closely enough to keep its lines above the box.
     const int textBottom = control_units::heightenToText(text);
-    request->move(request->x(), std::min(request->y(), textBottom + 4));
+    if (request->heightForWidth(request->width()) > request->height())
+        request->move(request->x(), std::min(request->y(), textBottom + 4));
     control_units::heightenToText(request);
 
     txtValue_ = new MorvexBox(this);

@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 using control_units::placeInTwips;
@@ -51,7 +52,8 @@ GridOptionsDialog::GridOptionsDialog(QWidget* parent)
     // The step follows its caption and may take the room up to the frame's right edge.
     const int stepLeft = std::max(lblStep_->x(), control_units::widenToText(label3));
     const int frameRight = frame->x() + frame->width();
-    lblStep_->setGeometry(stepLeft, lblStep_->y(), std::max(frameRight - stepLeft, lblStep_->width()), lblStep_->height());
+    lblStep_->setGeometry(stepLeft, lblStep_->y(), std::max(frameRight - stepLeft, lblStep_->width()),
+                          lblStep_->height());
     auto* label2 = new QLabel(
         QStringLiteral("Π Ρ Ο Σ Ο Χ Η : Πριν πατήσετε Ok ενεργοποιείστε το layer στο οποίο θα σχεδιαστεί ο κάναβος."),
         this);
