@@ -104,7 +104,7 @@ int roomBeside(const QLabel& label, int width)
 
 void checkLabel(const QLabel& label, std::vector<Misfit>& misfits)
 {
-    if (label.text().isEmpty() || Qt::mightBeRichText(label.text()))
+    if (label.text().isEmpty())
         return;
     const QString text = shownText(label);
     if (label.wordWrap()) {
@@ -113,6 +113,8 @@ void checkLabel(const QLabel& label, std::vector<Misfit>& misfits)
             misfits.push_back({pathOf(&label) + " (lines)", text.toStdString(), needed, label.height()});
         return;
     }
+    if (Qt::mightBeRichText(label.text()))
+        return;
     const int margin = label.margin() * 2 + std::max(label.indent(), 0);
     int needed = textWidth(label.fontMetrics(), text);
     // A caption's padding before its colon gives way: the words, a space and the colon.
@@ -254,4 +256,15 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
     check(ApproxValuesDialog(), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
+
+    // The message box, with a long title and a title of one long word.
+    for (const char* labels : {"Προσοχή, δεν δώσατε επαρκή δεδομένα για τον υπολογισμό|Ελέγξτε τα δεδομένα.",
+                               "Συνορθώσεις|Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}) {
+        frmAssistantMessage box;
+        messages::AssistantRequest request;
+        request.strButtons = "&Ναι|&Όχι";
+        request.strLabels = labels;
+        box.layOut(request);
+        check(std::move(box), labels);
+    }
 }
