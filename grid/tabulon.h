@@ -407,6 +407,7 @@ private:
     QPainter& textPainter();
     void endTextPainter();
     QRgb rgbOf(qint32 colour) const;
+    QRgb headerRgbOf(qint32 colour) const;  // in the active colours, whatever the state
     qint32 rowH(qint32 row) const;   // safe for any index: painting never throws
     qint32 colW(qint32 col) const;
     qint32 surfaceWidth() const { return m_surface.width(); }

@@ -46,6 +46,15 @@ QRgb tabulon::rgbOf(qint32 colour) const
     return tabulon_colour::To_Rgb(colour, palette()) | 0xFF000000u;
 }
 
+// Header texts keep the active colours in a disabled grid, so that its columns stay
+// readable; the data cells take the disabled look.
+QRgb tabulon::headerRgbOf(qint32 colour) const
+{
+    QPalette active = palette();
+    active.setCurrentColorGroup(QPalette::Active);
+    return tabulon_colour::To_Rgb(colour, active) | 0xFF000000u;
+}
+
 qint32 tabulon::rowH(qint32 row) const
 {
     return (row >= 0 && size_t(row) < m_rowHeight.size()) ? m_rowHeight[size_t(row)] : 0;
@@ -319,7 +328,7 @@ void tabulon::DrawCellText(const CellRecord& cell, qint32 row, qint32 col, const
         return;
     p.setClipRect(rect);
     p.setFont(font);
-    p.setPen(QColor::fromRgb(rgbOf(colour)));
+    p.setPen(QColor::fromRgb(dataCell ? rgbOf(colour) : headerRgbOf(colour)));
     p.drawText(rect, flags, text);
     p.setClipping(false);
 }

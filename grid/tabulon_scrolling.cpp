@@ -167,7 +167,8 @@ void tabulon::wheelEvent(QWheelEvent* e)
 }
 
 // Enabled is the control's own switch: a host window that disables its children
-// changes what the grid shows, not its stored property.
+// changes what the grid shows, not its stored property. The retained surface is
+// painted again in the colours of the new state.
 void tabulon::changeEvent(QEvent* e)
 {
     if (e->type() == QEvent::EnabledChange) {
@@ -178,6 +179,8 @@ void tabulon::changeEvent(QEvent* e)
         }
     }
     QAbstractScrollArea::changeEvent(e);
+    if (!m_surface.isNull() && (e->type() == QEvent::EnabledChange || e->type() == QEvent::PaletteChange))
+        Refresh();
 }
 
 // ---- repaint batches ---------------------------------------------------------------------

@@ -1,5 +1,6 @@
 #include "networks/approx_values_dialog.h"
 
+#include "controls/common/control_units.h"
 #include "controls/textbox/morvexbox.h"
 #include "core/point_text.h"
 #include "controls/common/twips.h"
@@ -10,6 +11,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 namespace {
 
@@ -75,12 +78,18 @@ ApproxValuesDialog::ApproxValuesDialog(QWidget* parent) : QDialog(parent)
     caption->setPalette(captionColours);
     place(caption, 225, 135, 4695, 375);
 
-    place(addLabel(this, "lblText",
-                   QStringLiteral("Χρησιμοποιώντας τις προσεγγιστικές τιμές που υπολογίζονται αυτόματα, ή αυτές που "
-                                  "δώσατε εσείς, δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία.")),
-          90, 720, 4875, 780);
-    place(addLabel(this, "Label1", QStringLiteral("Δώστε νέες προσεγγιστικές τιμές για το άγνωστο σημείο :")), 225,
-          1800, 4785, 240);
+    QLabel* text = addLabel(this, "lblText",
+                            QStringLiteral("Χρησιμοποιώντας τις προσεγγιστικές τιμές που υπολογίζονται αυτόματα, ή αυτές "
+                                           "που δώσατε εσείς, δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."));
+    place(text, 90, 720, 4875, 780);
+    QLabel* request = addLabel(this, "Label1", QStringLiteral("Δώστε νέες προσεγγιστικές τιμές για το άγνωστο σημείο :"));
+    place(request, 225, 1800, 4785, 240);
+    // In a wider font both texts take more lines: a request that needs a second line
+    // follows the text closely enough to keep its lines above the box.
+    const int textBottom = control_units::heightenToText(text);
+    if (request->heightForWidth(request->width()) > request->height())
+        request->move(request->x(), std::min(request->y(), textBottom + 4));
+    control_units::heightenToText(request);
 
     txtValue_ = new MorvexBox(this);
     txtValue_->setObjectName(QStringLiteral("txtValue"));

@@ -119,8 +119,15 @@ void frmCalculator::buildControls()
     QPalette headingColours = heading->palette();
     headingColours.setColor(QPalette::WindowText, kLinkBlue);
     heading->setPalette(headingColours);
-    heading->adjustSize();
     heading->move(twips::toPixels(135), twips::toPixels(855));
+    // The heading stays left of the history: where the desktop font is wider than the
+    // design's, it is drawn a little smaller rather than run under the list.
+    const int room = list_->x() - heading->x() - 2;
+    for (int step = 0; step < 8 && heading->sizeHint().width() > room; ++step) {
+        underlined.setPointSizeF(underlined.pointSizeF() - 0.5);
+        heading->setFont(underlined);
+    }
+    heading->adjustSize();
 
     auto* operations = new QLabel(QStringLiteral("+    -    *    /\n"
                                                  "sin(x)  cos(x)  tan(x)  atn(x)\n"
@@ -225,6 +232,7 @@ void frmCalculator::Evaluate()
     }
     txtOutPut_->setText(QStringLiteral(" = ")
                         + QString::fromStdString(number_text::Number_To_Text(*value, number_text::kUnrounded)));
+    txtOutPut_->setCursorPosition(0);  // a result longer than the box shows its leading digits
     appendHistory(expression + txtOutPut_->text());
     // The next expression can continue this one.
     txtEquation_->setText(QLatin1Char('(') + expression + QLatin1Char(')'));

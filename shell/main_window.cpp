@@ -25,6 +25,7 @@
 #include <QMouseEvent>
 #include <QStatusBar>
 #include <QToolBar>
+#include <QToolButton>
 
 using main_commands::Command;
 using main_commands::CommandKind;
@@ -494,6 +495,19 @@ QMenu* frmMain::createPopupMenu()
 {
     // The band bar has its own context menu (CoolBar_MouseUp).
     return nullptr;
+}
+
+void frmMain::hideEvent(QHideEvent* event)
+{
+    QMainWindow::hideEvent(event);
+    for (QToolButton* button : findChildren<QToolButton*>()) {
+        if (!button->underMouse())
+            continue;
+        button->setAttribute(Qt::WA_UnderMouse, false);
+        QEvent leave(QEvent::Leave);
+        QCoreApplication::sendEvent(button, &leave);
+        button->update();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* event)

@@ -93,6 +93,9 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    // A pick or a sheet dialog hides the window under the mouse: no toolbar button
+    // keeps its highlight for a mouse that has left meanwhile.
+    void hideEvent(QHideEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     QMenu* createPopupMenu() override;
 

@@ -109,6 +109,8 @@ frmOptions::frmOptions(QWidget* parent)
     buttons->addWidget(cmdApply_);
     buttons->addWidget(cmdCancel_);
     layout->addLayout(buttons);
+    // A dialog of fixed size: a window manager draws no resize handle under its buttons.
+    layout->setSizeConstraint(QLayout::SetFixedSize);
 
     Form_Load();
     followChanges();

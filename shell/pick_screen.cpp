@@ -29,8 +29,12 @@ void MainWindowPickScreen::Show_Pick_Prompt(const std::string& text)
     window->setText(QString::fromStdString(text));
     window->Εμφάνιση_OK(false);
     window->move(0, 0);
+    // The drawing takes the keyboard while the user picks ("…πατήστε ENTER"): the
+    // prompt stays on top without ever becoming the active window.
+    window->setAttribute(Qt::WA_ShowWithoutActivating);
+    window->setWindowFlag(Qt::WindowDoesNotAcceptFocus);
+    window->On_Top(true);  // before it is shown: sets the flag without activating it
     window->show();
-    window->On_Top(true);
     prompt_ = window;
 }
 

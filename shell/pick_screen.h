@@ -2,7 +2,8 @@
 // The program's own windows around a pick in the drawing: the main window hides
 // while the user picks and comes back afterwards, and the floating prompt window
 // frmΜηνύματα shows the instruction at the top-left corner of the screen, on top of
-// every window, without its Ok button (the pick ends in the drawing window).
+// every window, without its Ok button and without taking the keyboard (the pick
+// ends in the drawing window).
 
 #include "core/point_sources.h"
 

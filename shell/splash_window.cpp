@@ -79,6 +79,14 @@ void frmSplash::keyPressEvent(QKeyEvent* event)
     QWidget::keyPressEvent(event);
 }
 
+void frmSplash::showEvent(QShowEvent* event)
+{
+    // The main window behind comes up active under a window manager: the splash takes
+    // the keyboard so that the first key closes it wherever the focus is.
+    QWidget::showEvent(event);
+    grabKeyboard();
+}
+
 void frmSplash::closeEvent(QCloseEvent* event)
 {
     Form_Unload();
@@ -91,6 +99,7 @@ void frmSplash::Form_Unload()
         return;
     unloaded_ = true;
     timer_->stop();
+    releaseKeyboard();
     platform_api::Play_Sound({}, kClosingSound);
     if (mainWindow_)
         mainWindow_->setEnabled(true);

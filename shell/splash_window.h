@@ -2,7 +2,7 @@
 // frmSplash: the picture shown while the program starts. It closes itself after
 // 1800 ms or at the first key that produces a character (a printable key, Enter,
 // Esc or Backspace), plays its closing sound and gives the main window its input
-// back. Until then the main window takes no input.
+// back. Until then the main window takes no input and the splash holds the keyboard.
 
 #include <QPointer>
 #include <QWidget>
@@ -26,6 +26,7 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:

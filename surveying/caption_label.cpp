@@ -3,7 +3,11 @@
 #include "controls/common/twips.h"
 
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPointer>
+#include <QRegularExpression>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +25,13 @@ int shiftMask(Qt::KeyboardModifiers modifiers)
 {
     return (modifiers & Qt::ShiftModifier ? 1 : 0) | (modifiers & Qt::ControlModifier ? 2 : 0) |
            (modifiers & Qt::AltModifier ? 4 : 0);
+}
+
+// "Απόσταση S        :": spaces that line the colon up with the other captions'.
+const QRegularExpression& paddedColon()
+{
+    static const QRegularExpression form(QStringLiteral("^(.*\\S) {2,}(:)\\s*$"));
+    return form;
 }
 
 }  // namespace
@@ -53,4 +64,40 @@ void CaptionLabel::mouseReleaseEvent(QMouseEvent* event)
             return;
     }
     QLabel::mouseReleaseEvent(event);
+}
+
+int CaptionLabel::roomForText() const
+{
+    int room = contentsRect().width();
+    const QWidget* parent = parentWidget();
+    if (!parent)
+        return room;
+    for (const QObject* child : parent->children()) {
+        const auto* w = qobject_cast<const QWidget*>(child);
+        if (!w || w == this || w->isWindow() || w->isHidden() || qobject_cast<const QLabel*>(w))
+            continue;
+        if (w->geometry().intersects(geometry()) && w->x() > x())
+            room = std::min(room, w->x() - x() - 1);
+    }
+    return room;
+}
+
+void CaptionLabel::paintEvent(QPaintEvent* event)
+{
+    const QRegularExpressionMatch padded = paddedColon().match(text());
+    const int room = roomForText();
+    if (!padded.hasMatch() || fontMetrics().horizontalAdvance(text()) <= room) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    // The padding was measured in a narrower font: the words stay at the left and the
+    // colon closes the room the caption has, in sight beside its box.
+    QPainter painter(this);
+    painter.setFont(font());
+    painter.setPen(palette().color(foregroundRole()));
+    QRect area = contentsRect();
+    area.setWidth(room);
+    const Qt::Alignment vertical = alignment() & Qt::AlignVertical_Mask;
+    painter.drawText(area, Qt::AlignLeft | vertical | Qt::TextSingleLine, padded.captured(1));
+    painter.drawText(area, Qt::AlignRight | vertical | Qt::TextSingleLine, padded.captured(2));
 }

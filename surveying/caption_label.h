@@ -6,6 +6,10 @@
 // in twips within the label) and then Click, on the release of a mouse button that
 // was pressed on the label. A handler may close the window: the label raises
 // nothing more once it has been destroyed.
+//
+// A caption whose spaces line its colon up ("Απόσταση S        :") keeps the colon in
+// sight when the desktop font is wider than the design's: the words stay at the left
+// and the colon closes the room the caption has before the box beside it.
 
 #include <QLabel>
 
@@ -14,6 +18,9 @@ class CaptionLabel : public QLabel {
 public:
     explicit CaptionLabel(const QString& text, QWidget* parent = nullptr);
 
+    // The width the text may take: the label's, or up to a box that covers its end.
+    int roomForText() const;
+
 signals:
     void MouseUp(int Button, int Shift, float X, float Y);
     void Click();
@@ -21,6 +28,7 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

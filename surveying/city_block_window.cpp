@@ -364,6 +364,7 @@ void CityBlockWindow::Set_Axis_Columns(int kind)
         axes_->setTextMatrix(0, 2, QStringLiteral("a"));
         axes_->setTextMatrix(0, 3, QStringLiteral("b"));
         axes_->setTextMatrix(0, 4, QStringLiteral("Τύπος (0/1)"));
+        Fit_Column_To_Header(*axes_, 4);
         axes_->setColMask(4, kNumeric);
     }
     axes_->Refresh();

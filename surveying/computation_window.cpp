@@ -20,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCursor>
+#include <QFontMetrics>
 #include <QEvent>
 #include <QFrame>
 #include <QLabel>
@@ -529,11 +530,13 @@ void ComputationWindow::handOver(int index)
     // the workbook or the drawing with the event loop running, and the window may be
     // closed meanwhile. A window may ask the user first which result is meant: it may
     // be gone when the question returns.
+    // The menu opens where the caption was clicked, not where the question's button was.
+    const QPoint clickedAt = QCursor::pos();
     const QPointer<ComputationWindow> alive(this);
     const std::function<PopUpValue()> result = handOvers_[static_cast<std::size_t>(index)].result;
     const PopUpValue value = result();
     if (alive)
-        Offer(value, QCursor::pos());
+        Offer(value, clickedAt);
 }
 
 bool ComputationWindow::Offer(const PopUpValue& value, const QPoint& globalPos)
@@ -561,6 +564,7 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
             const auto col = static_cast<qint32>(i + 1);
             grid->setTextMatrix(0, col, columns[i].header);
             grid->setColWidth(col, columns[i].width);
+            Fit_Column_To_Header(*grid, col);
             grid->setColMask(col, columns[i].mask);
             grid->setColAllowEdit(col, !columns[i].readOnly);
         }
@@ -584,6 +588,15 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
         });
     }
     grids_.emplace_back(grid);
+}
+
+void ComputationWindow::Fit_Column_To_Header(tabulon& grid, qint32 column)
+{
+    // The grid draws a header's text two pixels inside each side of its cell.
+    constexpr int kTextInset = 2 * 2;
+    const int needed = QFontMetrics(grid.FontFixed()).horizontalAdvance(grid.TextMatrix(0, column)) + kTextInset;
+    if (grid.ColWidth(column) < needed)
+        grid.setColWidth(column, needed);
 }
 
 void ComputationWindow::End_Grid_Edits()

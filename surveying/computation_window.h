@@ -318,6 +318,10 @@ protected:
     // shaded result cells as the options say. The grid's edit is ended before every
     // command.
     void Setup_Grid(tabulon* grid, const std::vector<GridColumn>& columns, const GridOptions& options = {});
+    // Widens a column whose header text is wider than the column in the header font
+    // (the designed widths assume a narrower desktop font); Setup_Grid does it for
+    // every column, a window calls it for a header it writes later.
+    static void Fit_Column_To_Header(tabulon& grid, qint32 column);
     // Ends the open cell edit of every grid set up here, keeping its text.
     void End_Grid_Edits();
     const std::vector<QPointer<tabulon>>& grids() const { return grids_; }

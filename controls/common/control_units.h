@@ -15,6 +15,8 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#include <algorithm>
+
 namespace control_units {
 
 // Places a widget at a position and size given in twips, as the pages give them.
@@ -22,6 +24,35 @@ inline void placeInTwips(QWidget* widget, int left, int top, int width, int heig
 {
     widget->setGeometry(twips::toPixels(left), twips::toPixels(top), twips::toPixels(width),
                         twips::toPixels(height));
+}
+
+// The design's sizes assume a narrower font than the desktop's may be: these grow a
+// placed widget to show its whole text, keeping its top-left corner, and return the
+// new right (or bottom) edge, where the next widget may start.
+inline int widenToText(QWidget* widget)
+{
+    const int needed = widget->sizeHint().width();
+    if (widget->width() < needed)
+        widget->resize(needed, widget->height());
+    return widget->x() + widget->width();
+}
+
+// For a word-wrapped label: as high as its lines at its width.
+inline int heightenToText(QWidget* widget)
+{
+    const int needed = widget->heightForWidth(widget->width());
+    if (widget->height() < needed)
+        widget->resize(widget->width(), needed);
+    return widget->y() + widget->height();
+}
+
+// Moves a widget's left edge to `left` (when it lies further left), keeping its right edge.
+inline void startNoEarlierThan(QWidget* widget, int left)
+{
+    if (widget->x() >= left)
+        return;
+    const int right = widget->x() + widget->width();
+    widget->setGeometry(left, widget->y(), std::max(right - left, 1), widget->height());
 }
 
 inline constexpr quint32 kSystemColourFlag = 0x80000000u;

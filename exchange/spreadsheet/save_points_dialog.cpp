@@ -1,5 +1,6 @@
 #include "exchange/spreadsheet/save_points_dialog.h"
 
+#include "controls/common/control_units.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
@@ -39,6 +40,9 @@ frmSavePoints::frmSavePoints(QWidget* parent) : QDialog(parent)
     text1_ = place(new QLineEdit(QStringLiteral("Φύλλο"), frame2), "Text1", 2370, 600, 1845, 285);
     cmdOk_ = place(new QPushButton(QStringLiteral("&OK"), this), "cmdOk", 1950, 1980, 1125, 345);
     cmdCancel_ = place(new QPushButton(QStringLiteral("&Ακύρωση"), this), "cmdCancel", 3150, 1980, 1215, 345);
+    control_units::widenToText(option1_[0]);
+    control_units::widenToText(option1_[1]);
+    control_units::startNoEarlierThan(text1_, control_units::widenToText(option2_[1]) + 2);
     option1_[0]->setChecked(true);
     option2_[1]->setChecked(true);
     cmdOk_->setDefault(true);  // Enter saves

@@ -135,6 +135,40 @@ TEST_F(GridPixels, EmptyGridShowsHeadersOverTheBackground)
     EXPECT_EQ(pixel(60, 100), 0x808080u);
 }
 
+// The darkest pixel of a rectangle: the colour of a text drawn there.
+static QRgb darkest(const QImage& img, const QRect& area)
+{
+    QRgb found = 0xFFFFFF;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            if (qGray(img.pixel(x, y)) < qGray(found))
+                found = img.pixel(x, y) & 0xFFFFFF;
+    return found;
+}
+
+TEST_F(GridPixels, DisabledGridKeepsReadableHeadersAndTheLookFollowsTheState)
+{
+    const QRect header(36, 3, 55, 10), data(36, 18, 55, 12);
+    grid.setTextMatrix(0, 1, QStringLiteral("WWWW"));
+    grid.setTextMatrix(1, 1, QStringLiteral("WWWW"));
+    grid.Refresh();
+    const QRgb headerText = darkest(picture(), header), dataText = darkest(picture(), data);
+    ASSERT_LT(qGray(headerText), 96);
+    ASSERT_LT(qGray(dataText), 96);
+
+    grid.setEnabled(false);  // no Refresh asked for: the state change repaints
+    EXPECT_EQ(darkest(picture(), header), headerText);
+    EXPECT_GT(qGray(darkest(picture(), data)), qGray(dataText)) << "the data cells look disabled";
+    grid.setRows(0);  // an empty, disabled grid still names its columns
+    EXPECT_EQ(darkest(picture(), header), headerText);
+
+    grid.setRows(1);
+    grid.setTextMatrix(1, 1, QStringLiteral("WWWW"));
+    grid.Refresh();
+    grid.setEnabled(true);
+    EXPECT_EQ(darkest(picture(), data), dataText);
+}
+
 TEST_F(GridPixels, ScrollBarsAppearOnlyWhenNeeded)
 {
     EXPECT_TRUE(bar("scrVertical")->isHidden());

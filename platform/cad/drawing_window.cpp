@@ -20,6 +20,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <memory>
 
 namespace cad {
 
@@ -224,6 +225,7 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     view_->setProperty("selecting", mode == Mode::Select);
     view_->setFocus();
     blockOtherWindows();
+    qApp->installEventFilter(this);
     // Opening, creating or closing a drawing would pull the drawing from under the
     // caller that waits for the pick.
     setFileActionsEnabled(false);
@@ -232,6 +234,7 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     if (!pick_->done)
         loop.exec();
     setFileActionsEnabled(true);
+    qApp->removeEventFilter(this);
     unblockOtherWindows();
     view_->setProperty("picking", false);
     view_->setProperty("selecting", false);
@@ -370,6 +373,21 @@ void DrawingWindow::keyPressEvent(QKeyEvent* event)
     }
     returnTakenByCommandLine_ = false;
     QMainWindow::keyPressEvent(event);
+}
+
+bool DrawingWindow::eventFilter(QObject* watched, QEvent* event)
+{
+    const bool key = event->type() == QEvent::KeyPress || event->type() == QEvent::KeyRelease;
+    if (!key || !pick_ || pick_->done || QApplication::activeModalWidget())
+        return QMainWindow::eventFilter(watched, event);
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget || widget->window() == this)
+        return QMainWindow::eventFilter(watched, event);
+    // The key goes where the user would have typed it in the drawing.
+    QWidget* target = focusWidget() ? focusWidget() : this;
+    const std::unique_ptr<QEvent> copy(event->clone());
+    QCoreApplication::sendEvent(target, copy.get());
+    return true;
 }
 
 void DrawingWindow::closeEvent(QCloseEvent* event)

@@ -53,6 +53,9 @@ public:
 protected:
     void closeEvent(QCloseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // While a pick runs, keys typed in another of the program's windows (the prompt
+    // above the drawing, a window the user clicked) come to the drawing.
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     enum class Mode { Point, Corner, Select };

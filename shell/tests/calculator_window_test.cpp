@@ -58,6 +58,20 @@ TEST(Calculator, EnterEvaluatesAndTheNextExpressionContinuesTheLast)
     EXPECT_TRUE(noMessage.requests().empty());
 }
 
+TEST(Calculator, ALongResultShowsItsLeadingDigits)
+{
+    messages::ScopedAssistant noMessage;
+    frmCalculator calculator;
+    calculator.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
+    enter(calculator, "1/(3*10^10)");
+    QLineEdit* box = calculator.txtOutPut();
+    ASSERT_GT(box->fontMetrics().horizontalAdvance(box->text()), box->width()) << "longer than the box";
+    // The start of the text is in view: the cursor, where the view follows, is at it.
+    EXPECT_EQ(box->cursorPosition(), 0);
+    EXPECT_LT(box->inputMethodQuery(Qt::ImCursorRectangle).toRect().left(), box->fontMetrics().averageCharWidth() * 2);
+}
+
 TEST(Calculator, AFailedExpressionShowsOneMessageAndChangesNothing)
 {
     for (const char* text : {"1/0", "3+", "1,5", "abc", ""}) {

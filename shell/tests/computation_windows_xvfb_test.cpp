@@ -3,10 +3,15 @@
 // opens its window in the workspace, and the window computes as typed.
 
 #include "controls/textbox/morvexbox.h"
+#include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "grid/tabulon.h"
 #include "shell/helpers/window_names.h"
+#include "platform/cad/drawing_window.h"
+#include "shell/embedded_applications.h"
 #include "shell/main_window.h"
+#include "shell/pick_screen.h"
+#include "shell/prompt_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"
 #include "surveying/caption_label.h"
@@ -78,6 +83,64 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+}
+
+// A point code "&76" makes the calculation ask for a pick in the drawing; the prompt
+// above the drawing says "…πατήστε ENTER", and Enter then ends the selection although
+// the prompt is the window the user last saw appear.
+TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHoldsTheFocus)
+{
+    embedded_applications::Open_Documents();
+    // The main window installs the program's point sources; the test's go back afterwards.
+    const point_sources::ScopedPointSources sources(point_sources::installedPointSources());
+    frmMain main(*store);
+    main.setQuitOnUnload(false);
+    main.MDIForm_Load();
+    embedded_applications::Connect_Main_Window(main);
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    main.m_Menus_Click(15);
+    auto* window = qobject_cast<ComputationWindow*>(main.workspace()->subWindowList().front()->widget());
+    ASSERT_NE(window, nullptr);
+    const char* typed[] = {"&76", "50", "100"};
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
+
+    cad::DrawingWindow& drawing = cad::Application::instance().window();
+    QObject testScope;
+    bool picking = false, promptTookTheFocus = true, hung = false;
+    QString promptText;
+    QTimer::singleShot(0, &testScope, [&] {
+        picking = QTest::qWaitFor([&] { return drawing.isPicking() && embedded_applications::Pick_Screen().prompt(); });
+        if (!picking)
+            return;
+        QTimer::singleShot(3000, &testScope, [&] {
+            if (drawing.isPicking()) {
+                hung = true;
+                drawing.cancelPick();
+            }
+        });
+        frmΜηνύματα* prompt = embedded_applications::Pick_Screen().prompt();
+        promptText = prompt->text();
+        if (!QTest::qWaitForWindowExposed(prompt))
+            return;
+        QTest::qWait(300);  // the window system settles the focus
+        promptTookTheFocus = QGuiApplication::focusWindow() == prompt->windowHandle();
+        QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
+    });
+    messages::ScopedAssistant answers;
+    QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
+
+    ASSERT_TRUE(picking);
+    EXPECT_TRUE(promptText.endsWith("πατήστε ENTER.")) << promptText.toStdString();
+    EXPECT_FALSE(promptTookTheFocus);
+    EXPECT_FALSE(hung) << "Enter did not reach the drawing";
+    // Nothing was selected: the selection ends with its message, and no result.
+    ASSERT_FALSE(answers.requests().empty());
+    EXPECT_NE(answers.requests().front().strLabels.find("Δεν επιλέξατε αρκετά σημεία"), std::string::npos);
+    EXPECT_TRUE(window->txtOutput(0)->toPlainText().isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isVisible(); }));
 }
 
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTwoCircles)

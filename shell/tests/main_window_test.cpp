@@ -225,6 +225,22 @@ TEST_F(MainWindowTest, EveryToolbarButtonReachesItsWindow)
     EXPECT_EQ(main->Toolbar(3)->actions().at(1 + 3)->toolTip(), "Κλείσιμο");
 }
 
+TEST_F(MainWindowTest, AButtonUnderTheMouseLosesItsHighlightWhileTheWindowIsHidden)
+{
+    auto main = loadedMain();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    QWidget* button = main->Toolbar(0)->widgetForAction(
+        main->Toolbar(0)->findChild<QAction*>(QStringLiteral("Toolbar(0).Button2")));
+    ASSERT_NE(button, nullptr);
+    QTest::mouseMove(button, button->rect().center());
+    ASSERT_TRUE(QTest::qWaitFor([button] { return button->underMouse(); }));
+    // A pick hides the main window; the mouse is elsewhere when it comes back.
+    main->hide();
+    main->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+    EXPECT_FALSE(button->underMouse());
+}
+
 TEST_F(MainWindowTest, SameComputationTwiceGivesTwoWindowsButSingleWindowsStayOne)
 {
     registerWindows(allWindowNames());

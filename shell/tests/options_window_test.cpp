@@ -323,3 +323,13 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 }
 
 }  // namespace
+
+// A resizable dialog gets a window manager's resize handle drawn under its buttons.
+TEST_F(OptionsTest, DialogHasAFixedSize)
+{
+    frmOptions dialog;
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());
+    EXPECT_EQ(dialog.size(), dialog.minimumSize());
+}

@@ -41,6 +41,26 @@ TEST_F(StartupTest, StartShowsTheLoadedMainWindowBehindTheSplash)
     main->close();
 }
 
+TEST_F(StartupTest, AKeyTypedWhereTheFocusIsClosesTheSplash)
+{
+    auto main = General::Start(*qApp, *store);
+    frmSplash* splash = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* s = qobject_cast<frmSplash*>(w))
+            splash = s;
+    ASSERT_NE(splash, nullptr);
+    splash->timer()->stop();  // only the key may close it
+    const QPointer<frmSplash> shown(splash);
+    // A window manager activates the main window that maps after the splash: the key
+    // arrives there.
+    QTest::keyClick(main->windowHandle(), Qt::Key_Space);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !shown || !shown->isVisible(); }, 2000));
+    EXPECT_TRUE(main->isEnabled());
+    EXPECT_EQ(QWidget::keyboardGrabber(), nullptr);
+    main->setQuitOnUnload(false);
+    main->close();
+}
+
 TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgram)
 {
     auto main = General::Start(*qApp, *store);

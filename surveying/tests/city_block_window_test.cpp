@@ -13,6 +13,7 @@
 #include "window_test_support.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -226,6 +227,9 @@ TEST_F(CityBlock, TypingASymbolLabelsTheAxisAndStreetTables)
     EXPECT_EQ(w.Είδος_Δεδομένων(), 1);
     EXPECT_EQ(column(w.grdΑξονες(), 1), QStringList{"S1 S1"});
     EXPECT_EQ(headers(w.grdΑξονες()), (QStringList{"Κωδ.", "a", "b", "Τύπος (0/1)"}));
+    // The header written for this kind shows whole (drawn 2 px inside each side).
+    EXPECT_GE(w.grdΑξονες()->ColWidth(4) - 4,
+              QFontMetrics(w.grdΑξονες()->FontFixed()).horizontalAdvance(QStringLiteral("Τύπος (0/1)")));
     EXPECT_EQ(w.grdΠλάτη()->TextMatrix(0, 2), "Πλάτη");
     EXPECT_EQ(w.SplitPanel(1)->Label2_Caption(), "2 - Εξισώσεις Αξόνων (δεξιόστροφα)");
     hands.type(w.grdΣύμβολα(), 2, 1, "S2");

@@ -4,6 +4,7 @@
 #include "shell/helpers/window_contract.h"
 #include "window_test_support.h"
 
+#include <QCursor>
 #include <QEvent>
 #include <cmath>
 #include <numbers>
@@ -175,6 +176,24 @@ TEST_F(ForwardIntersection, DistancesGiveBothPointsAndTheUserChoosesOne)
     handedOver(1, &asked);
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_NE(asked[0].strLabels.find("1 : x= 5 , y= 0\r\n2 : x= 5 , y= 0"), std::string::npos);
+}
+
+TEST_F(ForwardIntersection, ResultMenuOpensAtTheCaptionAfterTheQuestion)
+{
+    press(*window, "ple");
+    calculate("0,0", "10,0", "10", "10");
+    QWidget* caption = window->lblOutPut(0);
+    const QPoint atCaption = caption->mapToGlobal(QPoint(2, 2));
+    QPoint menuAt;
+    mnΠεριβάλλον::ScopedResultMenus menus([&](mnΠεριβάλλον::ResultMenu, const QPoint& at) { menuAt = at; });
+    messages::ScopedAssistant box([](const messages::AssistantRequest&) -> messages::AssistantResult {
+        QCursor::setPos(QPoint(700, 500));  // the user answers on the question's button
+        return 1;
+    });
+    QTest::mouseMove(caption, QPoint(2, 2));
+    ASSERT_EQ(QCursor::pos(), atCaption);
+    clickOn(caption);
+    EXPECT_EQ(menuAt, atCaption);
 }
 
 TEST_F(ForwardIntersection, ModeKeysSwitchCaptionsOnlyAndTheResultKeepsItsMode)

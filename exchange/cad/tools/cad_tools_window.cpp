@@ -404,7 +404,7 @@ void CadToolsWindow::raiseAfterCommand()
 void CadToolsWindow::startLineMode()
 {
     Εμφάνιση_Πεδίων(false);
-    Label3_->setText(QStringLiteral("Ευθεία :"));
+    setRowCaption(QStringLiteral("Ευθεία :"));
     lblCommandLine_->setText(QStringLiteral(
         "Δώστε τα στοιχεία της ευθείας (εξίσωση, αρχή-τέλος με συντεταγμένες ή κωδικούς σημείων (#32, #2) - με "
         "ανοιχτό φύλλο του Excel που περιέχει σημεία)"));
@@ -417,7 +417,7 @@ void CadToolsWindow::startLineMode()
 void CadToolsWindow::showPointRow(int heightTwips)
 {
     setHeightInTwips(heightTwips);
-    Label3_->setText(QStringLiteral("Σημείο :"));
+    setRowCaption(QStringLiteral("Σημείο :"));
     Label3_->setVisible(true);
     Label1_->setVisible(false);
     Label2_->setVisible(false);
@@ -436,10 +436,18 @@ void CadToolsWindow::startPointMode()
     mode_ = PointMode;
 }
 
+void CadToolsWindow::setRowCaption(const QString& text)
+{
+    Label3_->setText(text);
+    const int room = Label1_->x() - Label3_->x();
+    Label3_->resize(std::clamp(Label3_->sizeHint().width(), Label3_->width(), std::max(room, Label3_->width())),
+                    Label3_->height());
+}
+
 void CadToolsWindow::startCircleMode()
 {
     setHeightInTwips(kRowShownTwips);
-    Label3_->setText(QStringLiteral("Κύκλος :"));
+    setRowCaption(QStringLiteral("Κύκλος :"));
     Label1_->setText(QStringLiteral("Κ :"));
     Label2_->setText(QStringLiteral("R :"));
     for (QWidget* w : std::initializer_list<QWidget*>{Label3_, Label1_, Label2_, Morvex1_, Morvex2_, cmdOk_})
@@ -552,7 +560,7 @@ void CadToolsWindow::showHelp()
 void CadToolsWindow::showLineRow(const LineRecord& line)
 {
     Εμφάνιση_Πεδίων(false);
-    Label3_->setText(QStringLiteral("Ευθεία :"));
+    setRowCaption(QStringLiteral("Ευθεία :"));
     Morvex2_->setNegatives(true);
     // The switch from "Σ" gives y = a·x + b, from "ax" x = a·y + b.
     cmdLineFormat_->setText(line.Kind == 0 ? QStringLiteral("Σ") : QStringLiteral("ax"));

@@ -90,6 +90,8 @@ private:
     void startLineMode();
     void startPointMode();
     void startCircleMode();
+    // The caption of the input row ("Κύκλος :"), as wide as its text up to the next label.
+    void setRowCaption(const QString& text);
     void showPointRow(int heightTwips);
     void showLineRow(const LineRecord& line);
     void Form_Unload();

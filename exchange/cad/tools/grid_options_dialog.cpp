@@ -8,6 +8,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
 #include <cmath>
 
 using control_units::placeInTwips;
@@ -48,6 +49,11 @@ GridOptionsDialog::GridOptionsDialog(QWidget* parent)
     lblStep_ = new QLabel(this);
     lblStep_->setObjectName(QStringLiteral("lblStep"));
     placeInTwips(lblStep_, 4140, 1755, 510, 240);
+    // The step follows its caption and may take the room up to the frame's right edge.
+    const int stepLeft = std::max(lblStep_->x(), control_units::widenToText(label3));
+    const int frameRight = frame->x() + frame->width();
+    lblStep_->setGeometry(stepLeft, lblStep_->y(), std::max(frameRight - stepLeft, lblStep_->width()),
+                          lblStep_->height());
     auto* label2 = new QLabel(
         QStringLiteral("Π Ρ Ο Σ Ο Χ Η : Πριν πατήσετε Ok ενεργοποιείστε το layer στο οποίο θα σχεδιαστεί ο κάναβος."),
         this);

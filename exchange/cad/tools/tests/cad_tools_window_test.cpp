@@ -337,6 +337,11 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
 
     pressKey("circle");
+    // The row's caption shows whole, left of the centre's label.
+    const QLabel* caption = child<QLabel>("Label3");
+    EXPECT_EQ(caption->text(), "Κύκλος :");
+    EXPECT_GE(caption->width(), caption->fontMetrics().horizontalAdvance(caption->text()));
+    EXPECT_LE(caption->geometry().right(), child<QLabel>("Label1")->x());
     EXPECT_EQ(child<QLabel>("Label1")->text(), "Κ :");
     EXPECT_EQ(child<QLabel>("Label2")->text(), "R :");
     type(1, "10,20");
