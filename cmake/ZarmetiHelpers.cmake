@@ -18,11 +18,9 @@ function(zarmeti_install_program TARGET)
   install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
 endfunction()
 
-# What most test files include, compiled once per test program: parsing these headers
-# is the larger part of compiling a test file. They are precompiled only for a program
-# of several files, where that costs less than it saves. (The libraries, built at -O2,
-# take none: g++ 12 then reports its own string code inlined from the precompiled
-# library headers as overflowing, which it does not.)
+# What most files include, compiled once per target: parsing these headers is most of
+# the time of compiling a window or a test file. They are precompiled only for a
+# target of several files, where that costs less than it saves.
 set(ZARMETI_TEST_HEADERS <gtest/gtest.h> <cmath> <functional> <string> <vector>)
 set(ZARMETI_WIDGET_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
     <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget>)
@@ -32,7 +30,7 @@ function(zarmeti_precompile TARGET)
   cmake_parse_arguments(P "" "" "HEADERS" ${ARGN})
   list(FILTER P_UNPARSED_ARGUMENTS INCLUDE REGEX "\\.cpp$")
   list(LENGTH P_UNPARSED_ARGUMENTS files)
-  if(files GREATER_EQUAL 4)
+  if(files GREATER_EQUAL 3)
     target_precompile_headers(${TARGET} PRIVATE ${P_HEADERS})
   endif()
 endfunction()
@@ -57,8 +55,8 @@ function(zarmeti_add_tests)
     zarmeti_precompile(${T_NAME} ${T_SOURCES} HEADERS ${ZARMETI_TEST_HEADERS})
   endif()
   # A test's own code is checks, not computation (what it checks is built as the
-  # program is): lightly optimised, it compiles in about two thirds of the time.
-  target_compile_options(${T_NAME} PRIVATE $<$<NOT:$<CONFIG:Debug>>:-O1>)
+  # program is): unoptimised, it compiles in about half the time.
+  target_compile_options(${T_NAME} PRIVATE -O0)
   # The suites that need an X server (named ...OnX11) run under xvfb-run through
   # tests of their own (zarmeti_x11_suite), not once more here to be skipped.
   gtest_discover_tests(${T_NAME}
@@ -122,6 +120,9 @@ function(zarmeti_folder_library NAME TYPE)
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
+    if("Qt6::Widgets" IN_LIST L_LIBS)
+      zarmeti_precompile(${NAME} ${src} HEADERS ${ZARMETI_WIDGET_HEADERS} <cmath> <string> <vector>)
+    endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
     endif()

@@ -2,6 +2,7 @@
 // named in the journal before it exists, and the next start removes it.
 
 #include "platform/files/safe_save.h"
+#include "testing/file_bytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,18 +31,8 @@ private:
     QString previous_;
 };
 
-QByteArray readAll(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
+using testing_support::readAll;
+using testing_support::writeFile;
 
 QStringList notesIn(const QString& folder) { return QDir(folder).entryList({"save-*.json"}, QDir::Files); }
 

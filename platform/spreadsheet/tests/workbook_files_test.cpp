@@ -1,6 +1,7 @@
 // Workbook files: round trips, other formats, lossy files, failing saves.
 
 #include "platform/spreadsheet/workbook_files.h"
+#include "testing/file_bytes.h"
 
 #include "testing/greek_locale.h"
 
@@ -21,18 +22,8 @@ using namespace workbook;
 
 namespace {
 
-QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-void writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using testing_support::readAll;
+using testing_support::writeFile;
 
 }  // namespace
 
