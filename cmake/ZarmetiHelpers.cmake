@@ -18,20 +18,35 @@ function(zarmeti_install_program TARGET)
   install(TARGETS ${TARGET} RUNTIME DESTINATION ${ZARMETI_PROGRAM_DIR})
 endfunction()
 
-# What most files include, compiled once per target: parsing these headers is most of
-# the time of compiling a window or a test file. They are precompiled only for a
-# target of several files, where that costs less than it saves.
-set(ZARMETI_TEST_HEADERS <gtest/gtest.h> <cmath> <functional> <string> <vector>)
-set(ZARMETI_WIDGET_HEADERS <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
-    <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget>)
+# What most files include, precompiled: parsing these headers is most of the time of
+# compiling a window or a test file. There are three kinds: the window libraries', the
+# widget tests' and the other tests'.
+set(ZARMETI_PCH_library <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiArea>
+    <QMdiSubWindow> <QPushButton> <QString> <QTimer> <QWidget> <cmath> <string> <vector>)
+set(ZARMETI_PCH_tests <gtest/gtest.h> <cmath> <functional> <string> <vector>)
+set(ZARMETI_PCH_widget_tests ${ZARMETI_PCH_tests} ${ZARMETI_PCH_library})
 
-# zarmeti_precompile(<target> <sources...> HEADERS <headers...>)
-function(zarmeti_precompile TARGET)
-  cmake_parse_arguments(P "" "" "HEADERS" ${ARGN})
-  list(FILTER P_UNPARSED_ARGUMENTS INCLUDE REGEX "\\.cpp$")
-  list(LENGTH P_UNPARSED_ARGUMENTS files)
-  if(files GREATER_EQUAL 3)
-    target_precompile_headers(${TARGET} PRIVATE ${P_HEADERS})
+# g++ takes a precompiled header made for another target where the macros that its
+# headers test are the same (none of these tests which Qt modules a target links), and
+# writing one costs it about four times the parsing it saves a file: with g++ the
+# targets of a kind share one, made by a target of its own (zarmeti_pch_<kind>,
+# testing/CMakeLists.txt). Clang insists that every command-line macro match, so there
+# each target of three files or more makes its own (Clang writes them quickly).
+if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+  set(ZARMETI_SHARED_PCH ON)
+else()
+  set(ZARMETI_SHARED_PCH OFF)
+endif()
+
+# zarmeti_precompile(<target> <kind> <sources...>)
+function(zarmeti_precompile TARGET KIND)
+  set(sources ${ARGN})
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  list(LENGTH sources files)
+  if(ZARMETI_SHARED_PCH AND files GREATER_EQUAL 2)
+    target_precompile_headers(${TARGET} REUSE_FROM zarmeti_pch_${KIND})
+  elseif(files GREATER_EQUAL 3)
+    target_precompile_headers(${TARGET} PRIVATE ${ZARMETI_PCH_${KIND}})
   endif()
 endfunction()
 
@@ -49,10 +64,10 @@ function(zarmeti_add_tests)
   target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
-    zarmeti_precompile(${T_NAME} ${T_SOURCES} HEADERS ${ZARMETI_TEST_HEADERS} ${ZARMETI_WIDGET_HEADERS} <QTest>)
+    zarmeti_precompile(${T_NAME} widget_tests ${T_SOURCES})
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
-    zarmeti_precompile(${T_NAME} ${T_SOURCES} HEADERS ${ZARMETI_TEST_HEADERS})
+    zarmeti_precompile(${T_NAME} tests ${T_SOURCES})
   endif()
   # A test's own code is checks, not computation (what it checks is built as the
   # program is): unoptimised, it compiles in about half the time.
@@ -121,7 +136,7 @@ function(zarmeti_folder_library NAME TYPE)
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
     if("Qt6::Widgets" IN_LIST L_LIBS)
-      zarmeti_precompile(${NAME} ${src} HEADERS ${ZARMETI_WIDGET_HEADERS} <cmath> <string> <vector>)
+      zarmeti_precompile(${NAME} library ${src})
     endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
