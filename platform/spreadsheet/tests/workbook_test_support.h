@@ -3,6 +3,7 @@
 
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/zip_package.h"
+#include "testing/file_bytes.h"
 
 #include <QFile>
 #include <QString>
@@ -14,11 +15,7 @@
 
 namespace workbook_test {
 
-inline QByteArray readAll(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
+using testing_support::readAll;
 
 inline bool writeFile(const QString& path, const QByteArray& bytes)
 {
