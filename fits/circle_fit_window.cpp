@@ -1,7 +1,7 @@
 #include "fits/circle_fit_window.h"
 
 #include "controls/textbox/morvexbox.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/intersections.h"
 #include "core/number_text.h"
 #include "core/point_text.h"
@@ -11,9 +11,9 @@
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/control_helpers.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,12 +1,12 @@
 #include "fits/fit_window.h"
 
 #include "controls/common/twips.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/list_arithmetic.h"
 #include "core/number_text.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

@@ -24,7 +24,7 @@
 
 #include "core/line_fits.h"
 #include "core/repeated_adjustment.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,16 +1,16 @@
 #include "fits/line_fit_window.h"
 
 #include "core/angle_units.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/lines.h"
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/control_helpers.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

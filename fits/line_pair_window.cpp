@@ -2,14 +2,14 @@
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/lines.h"
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "surveying/caption_label.h"
+#include "workbench/control_helpers.h"
+#include "workbench/caption_label.h"
 
 #include <QFrame>
 #include <QPlainTextEdit>

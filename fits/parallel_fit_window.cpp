@@ -8,8 +8,8 @@
 #include "core/repeated_adjustment.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/report_sheet.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QToolBar>
 #include <QToolButton>

@@ -6,7 +6,7 @@
 #include "core/program_settings.h"
 #include "core/repeated_adjustment.h"
 #include "exchange/spreadsheet/report_sheet.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/point_text.h"
 #include "controls/common/twips.h"
-#include "surveying/computation_window.h"
-#include "surveying/critical_box.h"
+#include "workbench/computation_window.h"
+#include "workbench/critical_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>

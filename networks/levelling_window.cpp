@@ -1,7 +1,7 @@
 #include "networks/levelling_window.h"
 
 #include "controls/splitter/splitter.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/levelling.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -10,9 +10,9 @@
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/network_common.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/control_helpers.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/window_names.h"
 
 #include <QCoreApplication>
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 // least squares and shows the heights of the other vertices, the standard error of
 // unit weight and the residuals. The network is kept in a "Χωροστ." report sheet.
 
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QString>
 #include <cstdint>

@@ -2,15 +2,15 @@
 
 #include "controls/splitter/splitter.h"
 #include "core/fundamentals.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/window_names.h"
 
 #include <algorithm>
 #include <vector>

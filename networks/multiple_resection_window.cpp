@@ -2,15 +2,15 @@
 
 #include "core/angle_units.h"
 #include "core/fundamentals.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QEvent>
 #include <QLabel>

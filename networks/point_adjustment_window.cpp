@@ -4,10 +4,10 @@
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/control_helpers.h"
+#include "workbench/grid_helpers.h"
 #include "controls/common/twips.h"
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

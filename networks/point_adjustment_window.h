@@ -19,7 +19,7 @@
 #include "core/multiple_intersection_resection.h"
 #include "core/records.h"
 #include "core/repeated_adjustment.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <functional>
 #include <optional>

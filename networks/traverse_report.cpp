@@ -3,14 +3,14 @@
 // solved stations and the two misclosures below the taller of the first two blocks.
 // A load gives the inputs back; the results are computed again by the next "calc".
 
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/network_common.h"
 #include "networks/traverse_window.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include <QPlainTextEdit>
 #include <algorithm>

@@ -6,7 +6,7 @@
 // the chosen scale, terrain and class. The stations leave the window through its
 // points menu; the traverse is kept in an "Όδευση" report sheet (traverse_report.cpp).
 
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QString>
 #include <array>

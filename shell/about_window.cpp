@@ -2,7 +2,7 @@
 
 #include "controls/common/twips.h"
 #include "shell/glyph_icons.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
 #include "shell/window_registry.h"

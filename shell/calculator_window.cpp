@@ -5,7 +5,7 @@
 #include "core/number_text.h"
 #include "shell/expression_evaluator.h"
 #include "shell/glyph_icons.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 
 #include <QEvent>
 #include <QFocusEvent>

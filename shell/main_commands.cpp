@@ -1,6 +1,6 @@
 #include "shell/main_commands.h"
 
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 
 namespace main_commands {
 namespace {

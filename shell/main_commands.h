@@ -3,7 +3,7 @@
 // numbered items, the four toolbars, the bands that hold them, the band bar's
 // context menu and the grid context menu.
 
-#include "shell/helpers/window_contract.h"
+#include "workbench/window_contract.h"
 
 #include <QString>
 #include <array>

@@ -6,7 +6,7 @@
 
 #include "core/mailbox.h"
 #include "core/popup_point.h"
-#include "shell/helpers/result_offer.h"
+#include "workbench/result_offer.h"
 #include "shell/main_commands.h"
 #include "shell/settings_io.h"
 

@@ -10,7 +10,7 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "shell/cad_color_box.h"
 #include "shell/glyph_icons.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/settings_io.h"
 

@@ -1,6 +1,6 @@
 #include "surveying/analytic_controls.h"
 
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QButtonGroup>
 #include <QLabel>

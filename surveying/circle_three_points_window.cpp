@@ -4,8 +4,8 @@
 #include "core/intersections.h"
 #include "core/point_text.h"
 #include "core/program_settings.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QPlainTextEdit>
 #include <QPointer>

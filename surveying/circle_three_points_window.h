@@ -3,7 +3,7 @@
 // the result caption hands to the main window's circle menu.
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/list_arithmetic.h"
 #include "core/number_text.h"
 #include "exchange/cad/acad_commands.h"
@@ -11,10 +11,10 @@
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/control_helpers.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 #include "surveying/city_block_solution.h"
 
 #include <QComboBox>

@@ -10,7 +10,7 @@
 // draws the solved block.
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QPointer>
 #include <array>

@@ -4,7 +4,7 @@
 // becomes the start of the next step and a log box records the run.
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 class FirstProblemWindow : public ComputationWindow {
     Q_OBJECT

@@ -7,9 +7,9 @@
 #include "core/number_text.h"
 #include "core/point_text.h"
 #include "core/program_settings.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "surveying/angle_closure.h"
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -5,7 +5,7 @@
 // two points where the circles meet, the user choosing one at the hand-over).
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <array>
 #include <cstdint>

@@ -6,7 +6,7 @@
 
 #include "core/records.h"
 #include "surveying/analytic_controls.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <array>
 #include <cstdint>

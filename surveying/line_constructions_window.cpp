@@ -2,8 +2,8 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/lines.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QButtonGroup>
 #include <QComboBox>

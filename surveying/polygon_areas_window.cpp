@@ -10,9 +10,9 @@
 #include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -4,7 +4,7 @@
 // (distance S, direction θ). The grid offers the main window's grid menu, and the
 // data and the area are kept in a report sheet of the kind "Εμβαδό".
 
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QStringList>
 

@@ -5,9 +5,9 @@
 #include "core/fundamentals.h"
 #include "core/point_text.h"
 #include "core/program_settings.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "surveying/angle_closure.h"
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

@@ -5,7 +5,7 @@
 // drawing, in the order typed, before the computation.
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <array>
 

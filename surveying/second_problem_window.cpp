@@ -3,8 +3,8 @@
 #include "core/fundamentals.h"
 #include "core/lines.h"
 #include "core/program_settings.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/caption_label.h"
+#include "workbench/window_names.h"
+#include "workbench/caption_label.h"
 
 #include <QPlainTextEdit>
 

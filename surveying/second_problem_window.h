@@ -4,7 +4,7 @@
 // equation caption hands to the main window's line menu.
 
 #include "core/records.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 class SecondProblemWindow : public ComputationWindow {
     Q_OBJECT

@@ -4,7 +4,7 @@
 // unit. With chained computation on ("refresh" pressed) each new bearing starts the
 // next step and a log box records the run. Nothing is handed over.
 
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 class ThirdProblemWindow : public ComputationWindow {
     Q_OBJECT

@@ -5,8 +5,8 @@
 
 #include "core/messages.h"
 #include "grid/tabulon.h"
-#include "surveying/critical_box.h"
-#include "surveying/tests/window_test_support.h"
+#include "workbench/critical_box.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QLineEdit>
 #include <QTest>

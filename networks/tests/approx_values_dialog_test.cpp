@@ -8,7 +8,7 @@
 #include "exchange/spreadsheet/excel_point_source.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
-#include "surveying/critical_box.h"
+#include "workbench/critical_box.h"
 
 #include <QCloseEvent>
 #include <QLabel>

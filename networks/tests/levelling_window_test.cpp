@@ -9,7 +9,7 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "network_window_support.h"
-#include "surveying/tests/window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QPointer>
 

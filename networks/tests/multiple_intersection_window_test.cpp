@@ -9,7 +9,7 @@
 #include "core/messages.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include <QPointer>
 

@@ -11,7 +11,7 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "networks/approx_values_dialog.h"
 #include "point_adjustment_support.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include <QLabel>
 #include <QPointer>

@@ -15,7 +15,7 @@
 #include "networks/approx_values_dialog.h"
 #include "networks/point_adjustment_window.h"
 #include "network_window_support.h"
-#include "surveying/tests/window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QApplication>
 #include <QLineEdit>

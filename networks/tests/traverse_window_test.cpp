@@ -13,7 +13,7 @@
 #include "network_window_support.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
-#include "surveying/tests/window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QComboBox>
 #include <QLocale>

@@ -9,7 +9,7 @@
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/tests/open_drawing.h"
 #include "exchange/cad/tools/cad_tools_window.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"

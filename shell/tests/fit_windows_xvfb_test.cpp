@@ -3,10 +3,10 @@
 // 26 open their windows in the workspace, and each computes the points typed into it.
 
 #include "fits/tests/fit_test_support.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>

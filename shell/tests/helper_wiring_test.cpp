@@ -1,10 +1,10 @@
 // What the main window gives the window helpers: the grid menu, the result menus and
 // the windows of its commands.
 
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/result_offer.h"
-#include "shell/helpers/window_contract.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/result_offer.h"
+#include "workbench/window_contract.h"
+#include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell/numbered_menu.h"
 #include "shell/program_windows.h"
@@ -15,7 +15,7 @@
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "platform/spreadsheet/workbook.h"
-#include "shell/helpers/control_helpers.h"
+#include "workbench/control_helpers.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -8,7 +8,7 @@
 #include "grid/tabulon.h"
 #include "networks/levelling_window.h"
 #include "networks/traverse_window.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"

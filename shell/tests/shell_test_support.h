@@ -10,14 +10,14 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/assistant_message.h"
-#include "shell/helpers/window_contract.h"
-#include "shell/helpers/window_names.h"
+#include "workbench/window_contract.h"
+#include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/window_registry.h"
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 #include "testing/test_scope.h"
 
 #include <QAction>

@@ -12,7 +12,7 @@
 #include "shell/assistant_message.h"
 #include "shell/main_window.h"
 #include "shell_test_support.h"
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

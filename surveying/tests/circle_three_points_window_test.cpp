@@ -2,8 +2,8 @@
 
 #include "core/messages.h"
 #include "core/point_text.h"
-#include "surveying/critical_box.h"
-#include "window_test_support.h"
+#include "workbench/critical_box.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QLabel>
 #include <cmath>

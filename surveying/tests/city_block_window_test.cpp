@@ -9,8 +9,8 @@
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tests/open_drawing.h"
 #include "grid/tabulon.h"
-#include "grid_window_test_support.h"
-#include "window_test_support.h"
+#include "workbench/tests/grid_window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

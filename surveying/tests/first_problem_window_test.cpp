@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "core/point_text.h"
-#include "window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QClipboard>
 

@@ -1,8 +1,8 @@
 #include "surveying/forward_intersection_window.h"
 
 #include "core/messages.h"
-#include "shell/helpers/window_contract.h"
-#include "window_test_support.h"
+#include "workbench/window_contract.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QCursor>
 #include <QEvent>

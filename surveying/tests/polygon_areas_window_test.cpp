@@ -4,9 +4,9 @@
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
-#include "grid_window_test_support.h"
-#include "shell/helpers/grid_helpers.h"
-#include "window_test_support.h"
+#include "workbench/tests/grid_window_test_support.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/tests/window_test_support.h"
 
 #include <QLineEdit>
 

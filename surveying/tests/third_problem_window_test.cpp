@@ -1,7 +1,7 @@
 #include "surveying/third_problem_window.h"
 
 #include "core/messages.h"
-#include "window_test_support.h"
+#include "workbench/tests/window_test_support.h"
 
 namespace {
 

@@ -22,9 +22,9 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/drawing_types.h"
-#include "shell/helpers/result_menus.h"
-#include "shell/helpers/window_names.h"
-#include "surveying/computation_window.h"
+#include "workbench/result_menus.h"
+#include "workbench/window_names.h"
+#include "workbench/computation_window.h"
 
 #include <QAction>
 #include <QApplication>

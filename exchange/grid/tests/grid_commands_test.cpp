@@ -1,6 +1,6 @@
 // The grid command set on real grids, the embedded workbook and the embedded drawing.
 
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 
 #include "core/messages.h"
 #include "core/point_sources.h"

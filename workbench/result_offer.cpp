@@ -1,4 +1,4 @@
-#include "shell/helpers/result_offer.h"
+#include "workbench/result_offer.h"
 
 #include <type_traits>
 

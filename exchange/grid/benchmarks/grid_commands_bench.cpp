@@ -1,6 +1,6 @@
 // Shading a result column of 10 000 rows, and taking 1 000 points from the drawing
 // into a grid of 1 000 rows.
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 
 #include "exchange/cad/acad_commands.h"
 #include "grid/tabulon.h"

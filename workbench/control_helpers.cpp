@@ -1,4 +1,4 @@
-#include "shell/helpers/control_helpers.h"
+#include "workbench/control_helpers.h"
 
 #include "controls/common/twips.h"
 

@@ -2,7 +2,7 @@
 // entry, the grid set-up and what the frame does around grids, report sheets and the
 // shell's hooks.
 
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include "controls/common/twips.h"
 #include "core/mailbox.h"
@@ -14,7 +14,7 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include "grid_window_test_support.h"
 #include "window_test_support.h"

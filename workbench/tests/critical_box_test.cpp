@@ -1,4 +1,4 @@
-#include "surveying/critical_box.h"
+#include "workbench/critical_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // The result hand-over and the result menus' handlers on the embedded workbook and
 // drawing, with scripted answers.
 
-#include "shell/helpers/result_menus.h"
-#include "shell/helpers/result_offer.h"
+#include "workbench/result_menus.h"
+#include "workbench/result_offer.h"
 
 #include "core/messages.h"
 #include "core/popup_point.h"

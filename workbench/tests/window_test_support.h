@@ -9,9 +9,9 @@
 #include "core/popup_point.h"
 #include "core/program_settings.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/result_offer.h"
-#include "surveying/caption_label.h"
-#include "surveying/computation_window.h"
+#include "workbench/result_offer.h"
+#include "workbench/caption_label.h"
+#include "workbench/computation_window.h"
 
 #include <QAction>
 #include <QApplication>

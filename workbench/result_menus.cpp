@@ -1,4 +1,4 @@
-#include "shell/helpers/result_menus.h"
+#include "workbench/result_menus.h"
 
 #include "core/messages.h"
 #include "core/number_text.h"

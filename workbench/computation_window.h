@@ -92,7 +92,7 @@
 
 #include "core/popup_point.h"
 #include "core/records.h"
-#include "shell/helpers/window_contract.h"
+#include "workbench/window_contract.h"
 
 #include <QPointer>
 #include <QString>
@@ -291,7 +291,7 @@ protected:
     static std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true);
     // Shows a message of the window.
     static void Show_Message(const WindowMessage& message);
-    // Shows the platform's critical box over the window (surveying/critical_box.h), for
+    // Shows the platform's critical box over the window (workbench/critical_box.h), for
     // the windows that use it in place of the program's message box.
     void Show_Critical(const QString& title, const QString& text);
 

@@ -1,7 +1,7 @@
 // Reading and checking point grids, the grid menu and the grid's focus border, on a
 // real grid in a shown window.
 
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"

@@ -1,6 +1,6 @@
 // Locking controls, the link look, and placing controls in a workspace window.
 
-#include "shell/helpers/control_helpers.h"
+#include "workbench/control_helpers.h"
 
 #include "controls/common/twips.h"
 

@@ -1,7 +1,7 @@
 // A caption padded to line its colon up keeps the colon in sight beside its box when
 // the font is wider than the padding was measured in.
 
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include <QLineEdit>
 #include <QTest>

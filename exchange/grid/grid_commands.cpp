@@ -1,4 +1,4 @@
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 
 #include "core/messages.h"
 #include "core/number_text.h"

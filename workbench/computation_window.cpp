@@ -1,4 +1,4 @@
-#include "surveying/computation_window.h"
+#include "workbench/computation_window.h"
 
 #include "controls/common/twips.h"
 #include "controls/textbox/morvexbox.h"
@@ -11,11 +11,11 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
-#include "shell/helpers/control_helpers.h"
-#include "shell/helpers/grid_helpers.h"
-#include "shell/helpers/result_offer.h"
-#include "surveying/caption_label.h"
-#include "surveying/critical_box.h"
+#include "workbench/control_helpers.h"
+#include "workbench/grid_helpers.h"
+#include "workbench/result_offer.h"
+#include "workbench/caption_label.h"
+#include "workbench/critical_box.h"
 
 #include <QAction>
 #include <QApplication>

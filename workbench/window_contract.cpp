@@ -1,4 +1,4 @@
-#include "shell/helpers/window_contract.h"
+#include "workbench/window_contract.h"
 
 #include <QMdiSubWindow>
 #include <QWidget>

@@ -1,6 +1,6 @@
-#include "shell/helpers/grid_helpers.h"
+#include "workbench/grid_helpers.h"
 
-#include "core/gridcommands/grid_commands.h"
+#include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "exchange/spreadsheet/excel_commands.h"

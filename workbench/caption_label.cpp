@@ -1,4 +1,4 @@
-#include "surveying/caption_label.h"
+#include "workbench/caption_label.h"
 
 #include "controls/common/twips.h"
 
