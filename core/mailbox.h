@@ -1,7 +1,7 @@
 #pragma once
-// The main window's public hand-over values between a computation window and the
-// spreadsheet sheet dialogs: the window writes the kind word before it opens a dialog
-// and reads the answers after the modal dialog has closed.
+// The workbench's hand-over values between a computation window and the spreadsheet
+// sheet dialogs: the window writes the kind word before it opens a dialog and reads
+// the answers after the modal dialog has closed.
 
 #include <string>
 
@@ -12,4 +12,3 @@ struct SheetMailbox {
     bool LoadFromSheet_Cancel = false;  // the load dialog was cancelled
 };
 
-SheetMailbox& Mailbox();

@@ -1,7 +1,7 @@
 #pragma once
-// The main window's public value PopUp_Point: the result that a computation window
-// hands to the main window's result menus. A window fills it just before it pops a
-// result menu up and empties it when the menu has closed.
+// The value PopUp_Point that the workbench holds: the result that a computation
+// window hands to the main window's result menus. A window fills it just before it
+// pops a result menu up and empties it when the menu has closed.
 
 #include <cstdint>
 #include <variant>
@@ -29,4 +29,3 @@ struct PopUpCircleData {
 using PopUpValue = std::variant<std::monostate, PopUpPointData, PopUpLineData, PopUpCircleData>;
 
 // The one program-wide value.
-PopUpValue& PopUp_Point();

@@ -41,8 +41,8 @@ struct CircleFitWindow::Circle {
     std::vector<double> residuals;
 };
 
-CircleFitWindow::CircleFitWindow(QWidget* parent)
-    : FitWindow(Outer_Spec(window_names::frmΣυν_Κύκλος, QStringLiteral("Συνόρθωση Κύκλου"),
+CircleFitWindow::CircleFitWindow(Workbench& workbench, QWidget* parent)
+    : FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Κύκλος, QStringLiteral("Συνόρθωση Κύκλου"),
                            QStringLiteral("Manual\\Manual_Syn_Circ.htm"), 5900, 4500),
                 parent)
 {

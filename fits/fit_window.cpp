@@ -22,7 +22,7 @@ constexpr double kMinimumHeight = 4000;
 
 }  // namespace
 
-FitWindow::FitWindow(const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(windowSpec, parent)
+FitWindow::FitWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(workbench, windowSpec, parent)
 {
     setMinimumSize(twips::toPixels(kMinimumWidth - kFrameWidth), twips::toPixels(kMinimumHeight - kFrameHeight));
 }

@@ -42,7 +42,7 @@ public:
     static constexpr std::int32_t kResidualShade = 0x00E0E0E0;
 
 protected:
-    FitWindow(const WindowSpec& windowSpec, QWidget* parent);
+    FitWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent);
 
     // The toolbar buttons of the report sheet.
     static ToolbarButton Save_Key();

@@ -29,8 +29,8 @@ bool isSteep(double slope)
 
 }  // namespace
 
-LineFitWindow::LineFitWindow(QWidget* parent)
-    : FitWindow(Outer_Spec(window_names::frmΣυν_Ευθεία, QStringLiteral("Συνόρθωση Ευθείας"),
+LineFitWindow::LineFitWindow(Workbench& workbench, QWidget* parent)
+    : FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Ευθεία, QStringLiteral("Συνόρθωση Ευθείας"),
                            QStringLiteral("Manual\\Manual_Syn_Line.htm"), 5500, 5000),
                 parent)
 {

@@ -26,7 +26,7 @@ constexpr std::int32_t kFirstGridRow = 5;
 
 }  // namespace
 
-LinePairWindow::LinePairWindow(const WindowSpec& windowSpec, QWidget* parent) : FitWindow(windowSpec, parent)
+LinePairWindow::LinePairWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) : FitWindow(workbench, windowSpec, parent)
 {
     const double width = windowSpec.clientWidth;
     splitter1_ = new Splitter(this);

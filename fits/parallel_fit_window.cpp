@@ -35,8 +35,8 @@ double sideOf(const mthΣυνορθώσεις::PointLists& set, const LineRecord
 
 }  // namespace
 
-ParallelFitWindow::ParallelFitWindow(QWidget* parent)
-    : LinePairWindow(Outer_Spec(window_names::frmΣυν_Παράλ, QStringLiteral("Συνόρθωση 2 Παράλληλων Ευθειών"),
+ParallelFitWindow::ParallelFitWindow(Workbench& workbench, QWidget* parent)
+    : LinePairWindow(workbench, Outer_Spec(window_names::frmΣυν_Παράλ, QStringLiteral("Συνόρθωση 2 Παράλληλων Ευθειών"),
                                 QStringLiteral("Manual\\Manual_Syn_par.htm"), 8500, 5000),
                      parent)
 {

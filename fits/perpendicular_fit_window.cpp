@@ -37,8 +37,8 @@ adjustment::Repeated<LinePairFitResult> repeatPerpendicular(const PointLists& s1
 
 // 400 twips wider than designed (8000), so that both grids show their four columns
 // whole with this grid's borders and lines.
-PerpendicularFitWindow::PerpendicularFitWindow(QWidget* parent)
-    : LinePairWindow(Outer_Spec(window_names::frmΣυν_Κάθετες, QStringLiteral("Συνόρθωση 2 Κάθετων Ευθειών"),
+PerpendicularFitWindow::PerpendicularFitWindow(Workbench& workbench, QWidget* parent)
+    : LinePairWindow(workbench, Outer_Spec(window_names::frmΣυν_Κάθετες, QStringLiteral("Συνόρθωση 2 Κάθετων Ευθειών"),
                                 QStringLiteral("Manual\\Manual_Syn_kath.htm"), 8400, 5000),
                      parent)
 {

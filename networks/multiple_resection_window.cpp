@@ -82,8 +82,8 @@ struct MultipleResectionWindow::Table {
     std::int16_t decimals = 0;
 };
 
-MultipleResectionWindow::MultipleResectionWindow(QWidget* parent)
-    : PointAdjustmentWindow({window_names::frmΣυνορθώσειςΟπισθ, textsOf(ByDistances).caption,
+MultipleResectionWindow::MultipleResectionWindow(Workbench& workbench, QWidget* parent)
+    : PointAdjustmentWindow(workbench, {window_names::frmΣυνορθώσειςΟπισθ, textsOf(ByDistances).caption,
                              textsOf(ByDistances).helpPage, 7900, 4080, true},
                             parent)
 {

@@ -24,7 +24,7 @@ class MultipleResectionWindow : public PointAdjustmentWindow {
 public:
     enum Mode { ByDistances = 1, ByAngles = 2 };
 
-    explicit MultipleResectionWindow(QWidget* parent = nullptr);
+    explicit MultipleResectionWindow(Workbench& workbench, QWidget* parent = nullptr);
 
     bool Set_Opening_Flag(window_contract::OpeningFlag flag) override;
     // The public flag: true until the window has switched itself to mode 2.

@@ -31,7 +31,7 @@ QString boxText(const std::string& text) { return QString::fromStdString(text).r
 
 }  // namespace
 
-PointAdjustmentWindow::PointAdjustmentWindow(const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(windowSpec, parent)
+PointAdjustmentWindow::PointAdjustmentWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(workbench, windowSpec, parent)
 {
     // Not smaller than 5000 × 4000 twips, caption and borders included.
     setMinimumSize(twips::toPixels(5000 - 120), twips::toPixels(4000 - 420));

@@ -30,7 +30,7 @@ class tabulon;
 class PointAdjustmentWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit PointAdjustmentWindow(const WindowSpec& windowSpec, QWidget* parent = nullptr);
+    explicit PointAdjustmentWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent = nullptr);
 
     // M of the last successful calculation (Code "M").
     const PointRecord& Result_Point() const { return result_; }

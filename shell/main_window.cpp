@@ -45,8 +45,9 @@ std::function<QIcon(int)> imagesOf(const std::vector<QString>& glyphs)
 
 }  // namespace
 
-frmMain::frmMain(SettingsStore& store, QWidget* parent)
+frmMain::frmMain(Workbench& workbench, SettingsStore& store, QWidget* parent)
     : QMainWindow(parent)
+    , workbench_(workbench)
     , store_(store)
     , mdiArea_(new QMdiArea(this))
 {
@@ -241,10 +242,10 @@ void frmMain::Install_Window_Helpers()
     mnΠεριβάλλον::Install_Grid_Menu([self](const QPoint& globalPos) {
         return self ? self->showGridPopUp(globalPos) : 0;
     });
-    mnΠεριβάλλον::Install_Result_Menus([self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
+    workbench_.resultMenus = [self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
         if (self)
             self->popUpResultMenu(menu, globalPos);
-    });
+    };
 }
 
 void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos)
@@ -258,17 +259,17 @@ void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPo
 
 void frmMain::mnuPoint_Place_Click(int Index)
 {
-    result_menus::mnuPoint_Place_Click(static_cast<std::int16_t>(Index));
+    result_menus::mnuPoint_Place_Click(workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
 }
 
 void frmMain::mnuLine_Click(int Index)
 {
-    result_menus::mnuLine_Click(static_cast<std::int16_t>(Index));
+    result_menus::mnuLine_Click(workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
 }
 
 void frmMain::mnuDraw_Circle_Click()
 {
-    result_menus::mnuDraw_Circle_Click();
+    result_menus::mnuDraw_Circle_Click(workbench_.PopUp_Point);
 }
 
 void frmMain::m_Menus_Click(int item)

@@ -4,8 +4,7 @@
 // context menu and the grid context menu. Every command of the program's main
 // window enters through m_Menus_Click or Toolbar_ButtonClick.
 
-#include "core/mailbox.h"
-#include "core/popup_point.h"
+#include "workbench/workbench.h"
 #include "workbench/result_offer.h"
 #include "shell/main_commands.h"
 #include "shell/settings_io.h"
@@ -27,7 +26,7 @@ class frmLogo;
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    explicit frmMain(SettingsStore& store, QWidget* parent = nullptr);
+    frmMain(Workbench& workbench, SettingsStore& store, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The load: shows the logo, reads the settings, builds the menus and puts the
@@ -72,11 +71,12 @@ public:
     void popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos);
 
     // Public values that other windows hand over.
-    PopUpValue& PopUp_Point() { return ::PopUp_Point(); }
-    std::string& Όνομα_Φύλλου() { return Mailbox().Όνομα_Φύλλου; }
-    std::string& Description() { return Mailbox().Description; }
-    bool& SaveToSheet_Cancel() { return Mailbox().SaveToSheet_Cancel; }
-    bool& LoadFromSheet_Cancel() { return Mailbox().LoadFromSheet_Cancel; }
+    PopUpValue& PopUp_Point() { return workbench_.PopUp_Point; }
+    std::string& Όνομα_Φύλλου() { return workbench_.mailbox.Όνομα_Φύλλου; }
+    std::string& Description() { return workbench_.mailbox.Description; }
+    bool& SaveToSheet_Cancel() { return workbench_.mailbox.SaveToSheet_Cancel; }
+    bool& LoadFromSheet_Cancel() { return workbench_.mailbox.LoadFromSheet_Cancel; }
+    Workbench& workbench() const { return workbench_; }
 
     NumberedMenu* m_Menus() const { return menus_; }
     NumberedMenu* m_ToolbarPopUp() const { return toolbarPopUp_; }
@@ -123,6 +123,7 @@ private:
     void setStatusText(const QString& text);
     void placeLogo();
 
+    Workbench& workbench_;
     SettingsStore& store_;
     QMdiArea* mdiArea_;
     std::array<QToolBar*, 4> toolbars_{};

@@ -1,6 +1,7 @@
 #include "shell/options_window.h"
 
-#include "core/mailbox.h"
+#include "workbench/workbench.h"
+
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
@@ -83,8 +84,9 @@ QSpinBox* namedSpin(const QString& name, int maximum, QWidget* parent)
 
 }  // namespace
 
-frmOptions::frmOptions(QWidget* parent)
+frmOptions::frmOptions(Workbench& workbench, QWidget* parent)
     : QDialog(parent)
+    , workbench_(workbench)
     , tabs_(new QTabWidget(this))
     , cmdOk_(new QPushButton(QStringLiteral("&Ok"), this))
     , cmdApply_(new QPushButton(QStringLiteral("&Εφαρμογή"), this))
@@ -398,9 +400,10 @@ void frmOptions::Preview()
         // The main window comes back in every path: a cancel, a failed write, a success.
         ΕντολέςEXCEL::Hide_Main_Window();
         const auto showMainWindow = qScopeGuard([] { ΕντολέςEXCEL::Show_Main_Window(); });
-        Mailbox().Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
-        ΕντολέςEXCEL::Show_Save_To_Excel();
-        if (Mailbox().SaveToSheet_Cancel)
+        SheetMailbox& mailbox = workbench_.mailbox;
+        mailbox.Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
+        ΕντολέςEXCEL::Show_Save_To_Excel(mailbox);
+        if (mailbox.SaveToSheet_Cancel)
             return;
         writePreviewBlocks();
         written = true;

@@ -18,11 +18,12 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
+class Workbench;
 
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOptions(QWidget* parent = nullptr);
+    explicit frmOptions(Workbench& workbench, QWidget* parent = nullptr);
 
     // Copies every control into the program's settings; false (and nothing changed)
     // when a field was refused.
@@ -63,6 +64,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Workbench& workbench_;
     QWidget* buildGeneralTab();
     QWidget* buildStylesTab();
     QWidget* buildDrawingTab();

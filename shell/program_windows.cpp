@@ -18,6 +18,7 @@
 #include "shell/update_search.h"
 #include "shell/window_registry.h"
 #include "workbench/computation_window.h"
+#include "workbench/workbench.h"
 #include "surveying/circle_three_points_window.h"
 #include "surveying/city_block_window.h"
 #include "surveying/first_problem_window.h"
@@ -30,42 +31,53 @@
 #include "surveying/third_problem_window.h"
 
 #include <QPointer>
+#include <type_traits>
 
 namespace program_windows {
 namespace {
 
+// A window that works on the program's state is made with the workbench, the CAD
+// tools window with the hand-over it fills; the others (calculator, about box) need
+// only their parent.
 template <typename Window>
-void registerWindow(const QString& name)
+void registerWindow(const QString& name, Workbench& workbench)
 {
-    window_registry::registerWindow(name, [](QWidget* parent) -> QWidget* { return new Window(parent); });
+    window_registry::registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
+        if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
+            return new Window(workbench, parent);
+        else if constexpr (std::is_constructible_v<Window, PopUpValue&, QWidget*>)
+            return new Window(workbench.PopUp_Point, parent);
+        else
+            return new Window(parent);
+    });
 }
 
 }  // namespace
 
-void Register_Program_Windows()
+void Register_Program_Windows(Workbench& workbench)
 {
-    registerWindow<frmOptions>(window_names::frmΕπιλογές);     // one modeless instance
-    registerWindow<frmCalculator>(window_names::frmCalculator);  // a new workspace window each time
-    registerWindow<frmAbout>(window_names::frmAbout);          // modal
-    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ);
-    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ);
-    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ);
-    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία);
-    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3);
-    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική);
-    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία);
-    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία);
-    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά);
-    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό);
-    registerWindow<TraverseWindow>(window_names::frmΌδευση);
-    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ);
-    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ);
-    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία);
-    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ);
-    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες);
-    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος);
-    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο);
-    registerWindow<CadToolsWindow>(window_names::frmAutoCAD);  // one window of its own, beside the drawing
+    registerWindow<frmOptions>(window_names::frmΕπιλογές, workbench);     // one modeless instance
+    registerWindow<frmCalculator>(window_names::frmCalculator, workbench);  // a new workspace window each time
+    registerWindow<frmAbout>(window_names::frmAbout, workbench);          // modal
+    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ, workbench);
+    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ, workbench);
+    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ, workbench);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία, workbench);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3, workbench);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική, workbench);
+    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία, workbench);
+    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία, workbench);
+    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά, workbench);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό, workbench);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση, workbench);
+    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ, workbench);
+    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ, workbench);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία, workbench);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ, workbench);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench);
+    registerWindow<CadToolsWindow>(window_names::frmAutoCAD, workbench);  // one window of its own, beside the drawing
 }
 
 void Register_Program_Actions(SettingsStore& store)

@@ -4,16 +4,18 @@
 // them. A window folder adds its windows here as they are built:
 //
 //     window_registry::registerWindow(window_names::frmΑΘεμ,
-//                                     [](QWidget* parent) { return new AThemWindow(parent); });
+//                                     [&workbench](QWidget* parent) { return new AThemWindow(workbench, parent); });
 
 class SettingsStore;
+class Workbench;
 class frmMain;
 
 namespace program_windows {
 
-// Registers every window of the program; the start calls it once, before the main
-// window loads. Registering again replaces the same factories.
-void Register_Program_Windows();
+// Registers every window of the program, each made with the given workbench, which
+// must outlive the registration; the start calls it once, before the main window
+// loads. Registering again replaces the same factories.
+void Register_Program_Windows(Workbench& workbench);
 
 // Registers the program's actions: the update search, which writes the date of each
 // search into the store; the store must outlive the registration.

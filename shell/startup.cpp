@@ -10,6 +10,7 @@
 #include "shell/program_windows.h"
 #include "shell/splash_window.h"
 #include "shell/termination_signals.h"
+#include "workbench/workbench.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -18,7 +19,7 @@
 
 namespace General {
 
-std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench)
 {
     // With the main window hidden (sheet dialogs, picks, the return window) the last
     // visible window may close without ending the program; the main window's unload
@@ -27,9 +28,9 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store)
 
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents();
-    program_windows::Register_Program_Windows();
+    program_windows::Register_Program_Windows(workbench);
     program_windows::Register_Program_Actions(store);
-    auto main = std::make_unique<frmMain>(store);
+    auto main = std::make_unique<frmMain>(workbench, store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);
     program_windows::Install_Frame_Hooks(*main);
@@ -78,7 +79,8 @@ int Main(QApplication& app)
     QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
     installAssistantMessageBox();
     SettingsStore store;
-    const std::unique_ptr<frmMain> main = Start(app, store);
+    Workbench workbench;
+    const std::unique_ptr<frmMain> main = Start(app, store, workbench);
     installInputBox(main.get());
     return app.exec();
 }

@@ -6,6 +6,7 @@
 
 class QApplication;
 class SettingsStore;
+class Workbench;
 class frmMain;
 
 namespace General {
@@ -14,7 +15,8 @@ namespace General {
 // opened, the main window is loaded and shown behind the splash with the workbook
 // and drawing windows behind it, and the recovery copies are offered once the splash
 // has closed. The main window must outlive the event loop.
-std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store);
+// The workbench and the store must outlive the main window.
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench);
 
 // Runs the program; returns its exit code.
 int Main(QApplication& app);

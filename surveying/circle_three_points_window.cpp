@@ -11,8 +11,8 @@
 #include <QPointer>
 #include <algorithm>
 
-CircleThreePointsWindow::CircleThreePointsWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΚύκλος3, QStringLiteral("Εξίσωση Κύκλου"),
+CircleThreePointsWindow::CircleThreePointsWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΚύκλος3, QStringLiteral("Εξίσωση Κύκλου"),
                          QStringLiteral("Manual\\Manual_Cyrcle3.htm"), 4404, 2820},
                         parent)
 {

@@ -10,7 +10,7 @@
 class CircleThreePointsWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit CircleThreePointsWindow(QWidget* parent = nullptr);
+    explicit CircleThreePointsWindow(Workbench& workbench, QWidget* parent = nullptr);
 
     const PointRecord& Κέντρο() const { return centre_; }
     double Ακτίνα() const { return radius_; }

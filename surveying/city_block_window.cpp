@@ -111,8 +111,8 @@ city_block::Tables readTables(std::int16_t kind, const tabulon& symbols, const t
 
 }  // namespace
 
-CityBlockWindow::CityBlockWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΤετράγωνο, QStringLiteral("Ζαρμέτη Οικοδομικού Τετραγώνου - Αναλυτική Γεωμετρία"),
+CityBlockWindow::CityBlockWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΤετράγωνο, QStringLiteral("Ζαρμέτη Οικοδομικού Τετραγώνου - Αναλυτική Γεωμετρία"),
                          QStringLiteral("Manual\\Manual_Tetragono.htm"), 7500, 7000, true},
                         parent)
 {

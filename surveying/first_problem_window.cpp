@@ -23,8 +23,8 @@ QString pointCaption(int number, const QString& gap) { return QStringLiteral("Σ
 
 }  // namespace
 
-FirstProblemWindow::FirstProblemWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΑΘεμ, QStringLiteral("Α' Θεμελιώδες"),
+FirstProblemWindow::FirstProblemWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΑΘεμ, QStringLiteral("Α' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_AThem.htm"), 4344, 2544},
                         parent)
 {

@@ -56,8 +56,8 @@ QString lines(std::initializer_list<QString> parts) { return QStringList(parts).
 
 }  // namespace
 
-ForwardIntersectionWindow::ForwardIntersectionWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΕμπροσθοτομία, QStringLiteral("Εμπροσθοτομία"),
+ForwardIntersectionWindow::ForwardIntersectionWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΕμπροσθοτομία, QStringLiteral("Εμπροσθοτομία"),
                          QStringLiteral("Manual\\Manual_Emprosth.htm"), kClientWidth, kClientHeight},
                         parent)
 {

@@ -13,7 +13,7 @@
 class ForwardIntersectionWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit ForwardIntersectionWindow(QWidget* parent = nullptr);
+    explicit ForwardIntersectionWindow(Workbench& workbench, QWidget* parent = nullptr);
 
     // What the current result is (Είδος_Λύσης).
     enum SolutionKind : std::uint8_t { ByAngles = 0, ByDistances = 1, NoSolution = 3 };

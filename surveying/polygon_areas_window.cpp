@@ -66,8 +66,8 @@ int decimalsOf(double number) { return mthΜαθηματικά::decimalsOf(Value
 
 }  // namespace
 
-PolygonAreasWindow::PolygonAreasWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΕμβαδά, QStringLiteral("Εμβαδό - Ορθογώνιες Συντεταγμένες"),
+PolygonAreasWindow::PolygonAreasWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΕμβαδά, QStringLiteral("Εμβαδό - Ορθογώνιες Συντεταγμένες"),
                          QStringLiteral("Manual\\Manual_Area.htm"), kClientWidth, kClientHeight, true},
                         parent)
 {

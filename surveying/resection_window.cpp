@@ -45,8 +45,8 @@ std::optional<WindowMessage> coincidentPointsMessage(const std::array<PointRecor
 
 }  // namespace
 
-ResectionWindow::ResectionWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΟπισθοτομία, QStringLiteral("Οπισθοτομία"),
+ResectionWindow::ResectionWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΟπισθοτομία, QStringLiteral("Οπισθοτομία"),
                          QStringLiteral("Manual\\Manual_Opisth.htm"), kClientWidth, kClientHeight},
                         parent)
 {

@@ -15,8 +15,8 @@ QString resultCaption(const char* letter) { return QLatin1String(letter) + QStri
 
 }  // namespace
 
-SecondProblemWindow::SecondProblemWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΒΘεμ, QStringLiteral("Β' Θεμελιώδες"),
+SecondProblemWindow::SecondProblemWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΒΘεμ, QStringLiteral("Β' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_BThem.htm"), 4404, 2820},
                         parent)
 {

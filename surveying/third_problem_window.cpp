@@ -28,8 +28,8 @@ QString digits(std::initializer_list<int> numbers)
 
 }  // namespace
 
-ThirdProblemWindow::ThirdProblemWindow(QWidget* parent)
-    : ComputationWindow({window_names::frmΓΘεμ, QStringLiteral("Γ' Θεμελιώδες"),
+ThirdProblemWindow::ThirdProblemWindow(Workbench& workbench, QWidget* parent)
+    : ComputationWindow(workbench, {window_names::frmΓΘεμ, QStringLiteral("Γ' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_CThem.htm"), 4392, 1812},
                         parent)
 {

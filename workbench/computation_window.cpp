@@ -14,6 +14,7 @@
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/result_offer.h"
+#include "workbench/workbench.h"
 #include "workbench/caption_label.h"
 #include "workbench/critical_box.h"
 
@@ -96,7 +97,8 @@ FrameHooks& Frame_Hooks()
     return hooks;
 }
 
-ComputationWindow::ComputationWindow(const WindowSpec& windowSpec, QWidget* parent) : QWidget(parent), spec_(windowSpec)
+ComputationWindow::ComputationWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) :
+    QWidget(parent), workbench_(workbench), spec_(windowSpec)
 {
     setObjectName(windowSpec.name);
     setWindowTitle(windowSpec.caption);
@@ -542,7 +544,7 @@ void ComputationWindow::handOver(int index)
 bool ComputationWindow::Offer(const PopUpValue& value, const QPoint& globalPos)
 {
     const QPointer<ComputationWindow> alive(this);
-    mnΠεριβάλλον::Offer_Result(value, globalPos);
+    mnΠεριβάλλον::Offer_Result(workbench_, value, globalPos);
     return !alive.isNull();
 }
 
@@ -630,7 +632,7 @@ bool ComputationWindow::Save_Report(const std::string& kind, const std::string& 
                                     const std::function<void()>& writeBlocks)
 {
     End_Grid_Edits();
-    if (!ΕντολέςEXCEL::Begin_Report_Save(kind, title))
+    if (!ΕντολέςEXCEL::Begin_Report_Save(workbench_.mailbox, kind, title))
         return false;
     try {
         writeBlocks();
@@ -647,7 +649,7 @@ bool ComputationWindow::Load_Report(const std::string& kind, const std::function
                                     const std::function<bool()>& acceptSheet)
 {
     SequenceEnd end([] { ΕντολέςEXCEL::End_Report_Load(); });
-    if (!ΕντολέςEXCEL::Begin_Report_Load(kind))
+    if (!ΕντολέςEXCEL::Begin_Report_Load(workbench_.mailbox, kind))
         return false;
     if (acceptSheet && !acceptSheet())
         return false;

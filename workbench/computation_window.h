@@ -42,7 +42,7 @@
 //   class FirstProblemWindow : public ComputationWindow {
 //       Q_OBJECT
 //   public:
-//       explicit FirstProblemWindow(QWidget* parent = nullptr);
+//       explicit FirstProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
 //   protected:
 //       void Calculate() override;
 //       void Erase() override;                        // ComputationWindow::Erase() first
@@ -112,6 +112,7 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QToolBar;
 class tabulon;
+class Workbench;
 
 // A rectangle in twips within the window's client area: left, top, width, height.
 struct TwipsRect {
@@ -202,7 +203,7 @@ FrameHooks& Frame_Hooks();
 class ComputationWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
-    explicit ComputationWindow(const WindowSpec& windowSpec, QWidget* parent = nullptr);
+    explicit ComputationWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent = nullptr);
     ~ComputationWindow() override;
 
     // The one command entry of the window (see the top of this file).
@@ -226,6 +227,8 @@ public:
 
     QToolBar* Toolbar1() const { return toolbar_; }
     const WindowSpec& windowSpec() const { return spec_; }
+    // What the program holds while it runs, handed to the window at its making.
+    Workbench& workbench() const { return workbench_; }
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;
@@ -380,6 +383,7 @@ private:
     void setLinkLook(bool on);
     void handOver(int index);
 
+    Workbench& workbench_;
     WindowSpec spec_;
     QToolBar* toolbar_ = nullptr;
     std::vector<MorvexBox*> inputs_;

@@ -45,17 +45,18 @@ std::optional<std::string> typedCode(const std::string& prompt, const std::strin
     return code;
 }
 
-void savePointToWorkbook(const PopUpPointData& point)
+// True when the point was saved, so the hand-over is done.
+bool savePointToWorkbook(const PopUpPointData& point)
 {
     if (!ΕντολέςEXCEL::EXCEL_Connect())
-        return;
+        return false;
     const auto answer = messages::Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
     const auto* code = std::get_if<std::string>(&answer);
     if (!code || code->empty())
-        return;
+        return false;
     std::vector<double> values{point.X, point.Y};
     ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
-    PopUp_Point() = PopUpValue();
+    return true;
 }
 
 // The two ways of marking, asked after the code: 0 point block, 1 coordinate label.
@@ -74,10 +75,11 @@ int markingWay(const std::string& layer)
     return index ? *index : 1;
 }
 
-void markPointInDrawing(const PopUpPointData& point)
+// True when the point was marked, so the hand-over is done.
+bool markPointInDrawing(const PopUpPointData& point)
 {
     if (!ΕντολέςACAD::ACAD_Connect(false))
-        return;
+        return false;
     // The layer active before and the connection are given back on every path.
     const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
     const auto giveBack = qScopeGuard([&previous] {
@@ -89,7 +91,7 @@ void markPointInDrawing(const PopUpPointData& point)
     ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
     const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
-        return;
+        return false;
     const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
     if (markingWay(layer) == 0) {
         if (ΕντολέςACAD::ACAD_Create_Point_Block())
@@ -97,22 +99,23 @@ void markPointInDrawing(const PopUpPointData& point)
     } else {
         ΕντολέςACAD::ACAD_Label_Point(record, true, point.Decimals);
     }
-    PopUp_Point() = PopUpValue();
+    return true;
 }
 
-void saveLineToWorkbook(const PopUpLineData& line)
+// True when the line was saved, so the hand-over is done.
+bool saveLineToWorkbook(const PopUpLineData& line)
 {
     const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
     if (!code || !ΕντολέςEXCEL::EXCEL_Connect())
-        return;
+        return false;
     const int extra = ProgramSettings().AddPrecision;
     std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
                                static_cast<double>(line.Kind)};
     ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
-    PopUp_Point() = PopUpValue();
+    return true;
 }
 
-// Leaves PopUp_Point to the caller and keeps the connection.
+// Leaves the hand-over to the caller and keeps the connection.
 void drawLine(const PopUpLineData& line)
 {
     const auto answer = messages::Show_Assistant(
@@ -131,37 +134,36 @@ void drawLine(const PopUpLineData& line)
 
 }  // namespace
 
-void mnuPoint_Place_Click(std::int16_t Index)
+void mnuPoint_Place_Click(PopUpValue& PopUp_Point, std::int16_t Index)
 {
-    const auto* point = std::get_if<PopUpPointData>(&PopUp_Point());
+    const auto* point = std::get_if<PopUpPointData>(&PopUp_Point);
     if (!point)
         return;
     const PopUpPointData value = *point;
     reportingFailures("mnuPoint_Place_Click", [&] {
-        if (Index == 0)
-            savePointToWorkbook(value);
-        else if (Index == 1)
-            markPointInDrawing(value);
+        const bool done = (Index == 0 && savePointToWorkbook(value)) || (Index == 1 && markPointInDrawing(value));
+        if (done)
+            PopUp_Point = PopUpValue();
     });
 }
 
-void mnuLine_Click(std::int16_t Index)
+void mnuLine_Click(PopUpValue& PopUp_Point, std::int16_t Index)
 {
-    const auto* line = std::get_if<PopUpLineData>(&PopUp_Point());
+    const auto* line = std::get_if<PopUpLineData>(&PopUp_Point);
     if (!line)
         return;
     const PopUpLineData value = *line;
     reportingFailures("mnuLine_Click", [&] {
-        if (Index == 0)
-            saveLineToWorkbook(value);
+        if (Index == 0 && saveLineToWorkbook(value))
+            PopUp_Point = PopUpValue();
         else if (Index == 1)
             drawLine(value);
     });
 }
 
-void mnuDraw_Circle_Click()
+void mnuDraw_Circle_Click(PopUpValue& PopUp_Point)
 {
-    const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point());
+    const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)
         return;
     const PopUpCircleData value = *circle;
@@ -170,7 +172,7 @@ void mnuDraw_Circle_Click()
             return;
         ΕντολέςACAD::ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
                                      std::int16_t{0});
-        PopUp_Point() = PopUpValue();
+        PopUp_Point = PopUpValue();
     });
 }
 

@@ -1,10 +1,11 @@
 #pragma once
 // The handlers of the main window's result menus, as free functions: frmMain's public
-// members of the same names call them, and so does the CAD tools window after it has
-// set PopUp_Point. Each reads PopUp_Point (core/popup_point.h) during the call.
+// members of the same names call them with the workbench's PopUp_Point, and so does
+// the CAD tools window with its own result. Each reads the hand-over it is given and
+// empties it once the result is saved or drawn.
 //
-//     PopUp_Point() = PopUpPointData{x, y, 3};
-//     result_menus::mnuPoint_Place_Click(1);    // mark the point in the drawing
+//     PopUpValue result = PopUpPointData{x, y, 3};
+//     result_menus::mnuPoint_Place_Click(result, 1);    // mark the point in the drawing
 //
 // mnuPoint_Place1: 0 save the point to the workbook, 1 mark it in the drawing.
 // mnuLine1:        0 save the line to the workbook, 1 draw it in the drawing.
@@ -13,15 +14,17 @@
 // nothing. Failures of the workbook or the drawing are reported (Report_Error) and
 // never leave the handler.
 
+#include "core/popup_point.h"
+
 #include <QString>
 #include <array>
 #include <cstdint>
 
 namespace result_menus {
 
-void mnuPoint_Place_Click(std::int16_t Index);
-void mnuLine_Click(std::int16_t Index);
-void mnuDraw_Circle_Click();
+void mnuPoint_Place_Click(PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuLine_Click(PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuDraw_Circle_Click(PopUpValue& PopUp_Point);
 
 // The menus' titles and item captions, for the main window that builds them.
 inline const QString kPointMenuTitle = QStringLiteral("Ραπορτάρισμα/Αποθήκευση αποτελέσματος");

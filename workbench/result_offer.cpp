@@ -1,19 +1,16 @@
 #include "workbench/result_offer.h"
 
+#include "workbench/workbench.h"
+
 #include <type_traits>
 
 namespace mnΠεριβάλλον {
 namespace {
 
-ResultMenus& installedMenus()
-{
-    static ResultMenus menus;
-    return menus;
-}
-
-// Empties PopUp_Point on every way out, a failure of a handler included.
+// Empties the hand-over on every way out, a failure of a handler included.
 struct EmptyPopUpPointAtEnd {
-    ~EmptyPopUpPointAtEnd() { PopUp_Point() = PopUpValue(); }
+    PopUpValue& handOver;
+    ~EmptyPopUpPointAtEnd() { handOver = PopUpValue(); }
 };
 
 }  // namespace
@@ -35,21 +32,15 @@ std::optional<ResultMenu> Result_Menu_Of(const PopUpValue& result)
         result);
 }
 
-ResultMenus Install_Result_Menus(ResultMenus menus)
-{
-    std::swap(installedMenus(), menus);
-    return menus;
-}
-
-void Offer_Result(const PopUpValue& result, const QPoint& globalPos)
+void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& globalPos)
 {
     const auto menu = Result_Menu_Of(result);
     if (!menu)
         return;
-    const EmptyPopUpPointAtEnd emptyAtEnd;
-    PopUp_Point() = result;
+    const EmptyPopUpPointAtEnd emptyAtEnd{workbench.PopUp_Point};
+    workbench.PopUp_Point = result;
     try {
-        if (const auto& menus = installedMenus())
+        if (const auto& menus = workbench.resultMenus)
             menus(*menu, globalPos);
     } catch (...) {
         // The handlers report their own failures; nothing may leave a window's slot.

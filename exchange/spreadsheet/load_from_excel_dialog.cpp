@@ -12,7 +12,7 @@
 
 namespace ΕντολέςEXCEL {
 
-frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : SheetDialog(parent)
+frmLoadFromExcel::frmLoadFromExcel(SheetMailbox& mailbox, QWidget* parent) : SheetDialog(parent), mailbox_(mailbox)
 {
     setObjectName(QStringLiteral("frmLoadFromExcel"));
     styleSheetDialog(*this, 5304, 1596);
@@ -39,7 +39,7 @@ frmLoadFromExcel::frmLoadFromExcel(QWidget* parent) : SheetDialog(parent)
 
 bool frmLoadFromExcel::prepare()
 {
-    const std::string kind = Mailbox().Όνομα_Φύλλου;
+    const std::string kind = mailbox_.Όνομα_Φύλλου;
     const SheetList list = EXCEL_Sheets(kind);
     if (!list.isArray()) {
         Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
@@ -48,7 +48,7 @@ bool frmLoadFromExcel::prepare()
                                      "%1 xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την "
                                      "εντολή 'Αποθήκευση δεδομένων στο Excel'")
                           .arg(QString::fromStdString(kind)));
-        Mailbox().LoadFromSheet_Cancel = true;
+        mailbox_.LoadFromSheet_Cancel = true;
         return false;
     }
     for (const std::string& name : list.names)
@@ -73,13 +73,13 @@ void frmLoadFromExcel::finish(bool cancelled)
 
 void frmLoadFromExcel::done(int result)
 {
-    Mailbox().LoadFromSheet_Cancel = cancelled_;
+    mailbox_.LoadFromSheet_Cancel = cancelled_;
     QDialog::done(result);
 }
 
-void Show_Load_From_Excel()
+void Show_Load_From_Excel(SheetMailbox& mailbox)
 {
-    frmLoadFromExcel dialog(Main_Window());
+    frmLoadFromExcel dialog(mailbox, Main_Window());
     if (dialog.prepare())
         execBesideWorkbook(dialog);
 }

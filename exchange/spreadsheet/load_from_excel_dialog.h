@@ -1,16 +1,18 @@
 #pragma once
 // frmLoadFromExcel: chooses the report sheet of the window's kind from which a
 // computation window loads. Lists the sheets whose names begin with the kind word
-// in Mailbox().Όνομα_Φύλλου and answers through LoadFromSheet_Cancel; the chosen
+// in the Όνομα_Φύλλου of the mailbox it is given and answers through its
+// LoadFromSheet_Cancel; the chosen
 // sheet is left active.
 
+#include "core/mailbox.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
 
 namespace ΕντολέςEXCEL {
 
 class frmLoadFromExcel : public SheetDialog {
 public:
-    explicit frmLoadFromExcel(QWidget* parent = nullptr);
+    explicit frmLoadFromExcel(SheetMailbox& mailbox, QWidget* parent = nullptr);
 
     // Fills the dialog (the activation step). False when no sheet of the kind
     // exists or the listing failed: the error notice has been shown and the load
@@ -21,9 +23,11 @@ public:
 
 private:
     void finish(bool cancelled);
+
+    SheetMailbox& mailbox_;
 };
 
-// Shows frmLoadFromExcel modally for the kind word in Mailbox().Όνομα_Φύλλου.
-void Show_Load_From_Excel();
+// Shows frmLoadFromExcel modally for the kind word in the mailbox's Όνομα_Φύλλου.
+void Show_Load_From_Excel(SheetMailbox& mailbox);
 
 }  // namespace ΕντολέςEXCEL

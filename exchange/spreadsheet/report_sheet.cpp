@@ -8,31 +8,31 @@
 
 namespace ΕντολέςEXCEL {
 
-bool Begin_Report_Save(const std::string& kind, const std::string& title)
+bool Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std::string& title)
 {
     if (!EXCEL_Connect())
         return false;
     Hide_Main_Window();
-    Mailbox().Όνομα_Φύλλου = kind;
-    Show_Save_To_Excel();
-    if (Mailbox().SaveToSheet_Cancel) {
+    mailbox.Όνομα_Φύλλου = kind;
+    Show_Save_To_Excel(mailbox);
+    if (mailbox.SaveToSheet_Cancel) {
         Show_Main_Window();
         return false;
     }
-    EXCEL_Write_Report_Header(title, Mailbox().Description);
+    EXCEL_Write_Report_Header(title, mailbox.Description);
     return true;
 }
 
 void End_Report_Save() { Show_Return_Window(); }
 
-bool Begin_Report_Load(const std::string& kind)
+bool Begin_Report_Load(SheetMailbox& mailbox, const std::string& kind)
 {
     if (!EXCEL_Connect())
         return false;
     Hide_Main_Window();
-    Mailbox().Όνομα_Φύλλου = kind;
-    Show_Load_From_Excel();
-    return !Mailbox().LoadFromSheet_Cancel;
+    mailbox.Όνομα_Φύλλου = kind;
+    Show_Load_From_Excel(mailbox);
+    return !mailbox.LoadFromSheet_Cancel;
 }
 
 void End_Report_Load() { Show_Main_Window(); }

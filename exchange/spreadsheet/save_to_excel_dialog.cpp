@@ -23,7 +23,7 @@ QString firstWord(const QString& name)
 
 }  // namespace
 
-frmSaveToExcel::frmSaveToExcel(QWidget* parent) : SheetDialog(parent)
+frmSaveToExcel::frmSaveToExcel(SheetMailbox& mailbox, QWidget* parent) : SheetDialog(parent), mailbox_(mailbox)
 {
     setObjectName(QStringLiteral("frmSaveToExcel"));
     styleSheetDialog(*this, 5148, 1908);
@@ -55,7 +55,7 @@ frmSaveToExcel::frmSaveToExcel(QWidget* parent) : SheetDialog(parent)
 
 bool frmSaveToExcel::prepare()
 {
-    kind_ = QString::fromStdString(Mailbox().Όνομα_Φύλλου);
+    kind_ = QString::fromStdString(mailbox_.Όνομα_Φύλλου);
     const SheetList list = EXCEL_Sheets();
     if (!list.isArray())
         return false;
@@ -123,18 +123,18 @@ void frmSaveToExcel::onCancel()
 
 void frmSaveToExcel::done(int result)
 {
-    Mailbox().SaveToSheet_Cancel = cancelled_;
-    Mailbox().Description = txtDescription_->text().toStdString();
+    mailbox_.SaveToSheet_Cancel = cancelled_;
+    mailbox_.Description = txtDescription_->text().toStdString();
     QDialog::done(result);
 }
 
-void Show_Save_To_Excel()
+void Show_Save_To_Excel(SheetMailbox& mailbox)
 {
-    frmSaveToExcel dialog(Main_Window());
+    frmSaveToExcel dialog(mailbox, Main_Window());
     if (!dialog.prepare()) {
         // The listing failed and has reported it: the save ends as cancelled.
-        Mailbox().SaveToSheet_Cancel = true;
-        Mailbox().Description.clear();
+        mailbox.SaveToSheet_Cancel = true;
+        mailbox.Description.clear();
         return;
     }
     execBesideWorkbook(dialog);

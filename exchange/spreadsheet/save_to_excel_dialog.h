@@ -2,9 +2,10 @@
 // frmSaveToExcel: chooses the report sheet into which a computation window saves:
 // a new sheet with the next free name of the window's kind, or an existing sheet
 // (cleared after a question, and renamed to the free name when it belongs to
-// another kind). Answers through the main window's values SaveToSheet_Cancel and
-// Description (core/mailbox.h); the chosen sheet is left active with A1 active.
+// another kind). Reads the kind word from the mailbox it is given and answers through
+// its SaveToSheet_Cancel and Description; the chosen sheet is left active with A1 active.
 
+#include "core/mailbox.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
 
 #include <QString>
@@ -15,7 +16,7 @@ namespace ΕντολέςEXCEL {
 
 class frmSaveToExcel : public SheetDialog {
 public:
-    explicit frmSaveToExcel(QWidget* parent = nullptr);
+    explicit frmSaveToExcel(SheetMailbox& mailbox, QWidget* parent = nullptr);
 
     // Fills the dialog from the workbook (the activation step). False when the
     // sheets cannot be listed: the save is then answered as cancelled.
@@ -36,10 +37,11 @@ private:
     QRadioButton* optExisting_;
     QLineEdit* txtSheetName_;
     QLabel* label1_;
+    SheetMailbox& mailbox_;
     QString kind_;
 };
 
-// Shows frmSaveToExcel modally for the kind word in Mailbox().Όνομα_Φύλλου.
-void Show_Save_To_Excel();
+// Shows frmSaveToExcel modally for the kind word in the mailbox's Όνομα_Φύλλου.
+void Show_Save_To_Excel(SheetMailbox& mailbox);
 
 }  // namespace ΕντολέςEXCEL

@@ -103,19 +103,20 @@ protected:
     template <typename Value>
     std::optional<Value> handedOver(int caption = 0, Qt::MouseButton button = Qt::LeftButton)
     {
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         clickOn(window.lblOutPut(caption), button);
         if (menus.offers.empty())
             return std::nullopt;
         EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point())) << "emptied after the menu";
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
         return std::get<Value>(menus.offers[0].value);
     }
 
     ScopedSettings settings;
     ScopedCriticalBox boxes;
     messages::ScopedAssistant assistant;
-    Window window;
+    Workbench workbench;
+    Window window{workbench};
 };
 
 // ---- Report sheets on the embedded workbook
@@ -135,10 +136,10 @@ protected:
 // and the sheet dialogs answered with their Ok button.
 class FitReports : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
         auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
         hooks.hideMainWindow = [] {};
         hooks.showMainWindow = [] {};
@@ -193,5 +194,5 @@ protected:
     }
     tabulon& grid(int index = 0) { return *window.template findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(index)); }
 
-    Window window;
+    Window window{workbench};
 };

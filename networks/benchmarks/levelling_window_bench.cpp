@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "grid/tabulon.h"
 #include "networks/levelling_window.h"
+#include "workbench/workbench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -49,9 +50,10 @@ void fillNetwork(LevellingWindow& window)
 
 void BM_LevellingTableSetUp(benchmark::State& state)
 {
+    Workbench workbench;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<LevellingWindow>();
+        auto window = std::make_unique<LevellingWindow>(workbench);
         window->show();
         state.ResumeTiming();
         askFor(*window, kVertices);
@@ -61,7 +63,8 @@ void BM_LevellingTableSetUp(benchmark::State& state)
 
 void BM_LevellingCalc(benchmark::State& state)
 {
-    LevellingWindow window;
+    Workbench workbench;
+    LevellingWindow window{workbench};
     window.show();
     askFor(window, kVertices);
     fillNetwork(window);

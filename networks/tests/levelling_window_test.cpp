@@ -2,6 +2,7 @@
 // and benchmarks typed into the grids, "calc", "erase", and the report sheet.
 
 #include "networks/levelling_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/mailbox.h"
@@ -20,6 +21,7 @@ constexpr int kCode = 1, kHeight = 2, kMark = 3, kSigma = 4;
 
 class LevellingTest : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -78,7 +80,7 @@ public:
     }
 
     ScopedSettings settings;
-    QPointer<LevellingWindow> window = new LevellingWindow;
+    QPointer<LevellingWindow> window = new LevellingWindow(workbench);
 };
 
 TEST_F(LevellingTest, AskedForFourVerticesItBuildsSixPairRowsAndFourPoints)
@@ -125,7 +127,7 @@ TEST_F(LevellingTest, VertexCountsAtTheEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vertices);
-        QPointer<LevellingWindow> w = new LevellingWindow;
+        QPointer<LevellingWindow> w = new LevellingWindow(workbench);
         w->show();
         messages::ScopedAssistant user(c.answers);
         w->AskForVertices();
@@ -344,10 +346,10 @@ TEST_F(LevellingTest, EraseAfterAComputationGivesTheInputBackWithItsMarks)
 // The report sheet on the embedded workbook.
 class LevellingSheet : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
         window->show();
     }
     void TearDown() override
@@ -378,7 +380,7 @@ protected:
     }
 
     ScopedSettings settings;
-    QPointer<LevellingWindow> window = new LevellingWindow;
+    QPointer<LevellingWindow> window = new LevellingWindow(workbench);
 };
 
 TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
@@ -417,7 +419,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
 
     // Into a fresh window that was opened for another N: labels matched, only the
     // benchmark marked, the results computed again by "calc".
-    QPointer<LevellingWindow> other = new LevellingWindow;
+    QPointer<LevellingWindow> other = new LevellingWindow(workbench);
     other->show();
     {
         messages::ScopedAssistant user(Answers{std::string("2")});

@@ -3,6 +3,7 @@
 // pressed; its messages, the bound on the iteration and its report sheet.
 
 #include "networks/multiple_intersection_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/mailbox.h"
@@ -46,6 +47,7 @@ std::vector<QStringList> codesOnly(const QStringList& codes)
 
 class MultipleIntersection : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -75,7 +77,7 @@ protected:
 
     ScopedSettings settings;
     messages::ScopedAssistant box;
-    QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow;
+    QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow(workbench);
 };
 
 TEST_F(MultipleIntersection, OpensWithAnEmptyPointTableAndADisabledAngleTable)
@@ -107,7 +109,7 @@ TEST_F(MultipleIntersection, ShowsThePointAndTheResidualOfEveryAngle)
     EXPECT_EQ(columnTexts(angles(), 3), QStringList({"0.02", "0.01", "-0.07", "-0.08", "-0.02", "-0.04"}));
     EXPECT_EQ(columnTexts(angles(), 2), kAngles);
 
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window->lblOutPut(0), Qt::RightButton);
     ASSERT_EQ(menus.offers.size(), 1u);
     const auto* point = std::get_if<PopUpPointData>(&menus.offers[0].value);

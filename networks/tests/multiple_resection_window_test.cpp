@@ -4,6 +4,7 @@
 // the request for new approximate values, and its report sheets.
 
 #include "networks/multiple_resection_window.h"
+#include "workbench/workbench.h"
 
 #include "core/mailbox.h"
 #include "core/messages.h"
@@ -63,6 +64,7 @@ std::vector<QStringList> withObservations(const std::vector<QStringList>& points
 
 class MultipleResection : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -84,7 +86,7 @@ protected:
 
     ScopedSettings settings;
     messages::ScopedAssistant box;
-    QPointer<MultipleResectionWindow> window = new MultipleResectionWindow;
+    QPointer<MultipleResectionWindow> window = new MultipleResectionWindow(workbench);
 };
 
 TEST_F(MultipleResection, OpensByDistancesWithItsTableAndToolbar)
@@ -251,7 +253,8 @@ TEST_F(MultipleResection, SwitchingTheModeTakesTheResultsAwayAndKeepsTheTable)
 
 TEST_F(MultipleResection, AngleCommandOpensItInTheAngleModeOnce)
 {
-    MultipleResectionWindow flagged;
+    Workbench workbench;
+    MultipleResectionWindow flagged{workbench};
     EXPECT_TRUE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
     EXPECT_FALSE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
     EXPECT_TRUE(flagged.ΆνοιγμαΠολΟπισθΜεγωνιακή());

@@ -37,10 +37,10 @@ inline void typeRows(tabulon& grid, const std::vector<QStringList>& rows)
 template <typename Window>
 class WindowSheets : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
         window.show();
     }
     void TearDown() override
@@ -62,7 +62,7 @@ protected:
     }
 
     ScopedSettings settings;
-    Window window;
+    Window window{workbench};
 };
 
 // Works each approximate-values dialog once it is up with the next answer: the text

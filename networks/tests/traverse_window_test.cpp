@@ -3,6 +3,7 @@
 // sheet on the embedded workbook.
 
 #include "networks/traverse_window.h"
+#include "workbench/workbench.h"
 
 #include "core/mailbox.h"
 #include "core/messages.h"
@@ -67,6 +68,7 @@ void chooseInNextMenu(QObject* context, const QString& item, QString* shown = nu
 
 class TraverseTest : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -110,7 +112,7 @@ public:
     QString limit(int i) const { return window->txtLimit(i)->toPlainText(); }
 
     ScopedSettings settings;
-    QPointer<TraverseWindow> window = new TraverseWindow;
+    QPointer<TraverseWindow> window = new TraverseWindow(workbench);
 };
 
 TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
@@ -148,7 +150,7 @@ TEST_F(TraverseTest, NoStationsOrTooManyStations)
         EXPECT_EQ(grid(kAngles).Rows(), 4);
     }
     for (const char* answer : {"0", ""}) {
-        QPointer<TraverseWindow> other = new TraverseWindow;
+        QPointer<TraverseWindow> other = new TraverseWindow(workbench);
         messages::ScopedAssistant user(Answers{std::string(answer)});
         other->AskForVertices();
         QCoreApplication::sendPostedEvents();
@@ -408,10 +410,10 @@ TEST_F(TraverseTest, EraseKeepsTheStationCountAndPutsTheScaleBack)
 // The report sheet on the embedded workbook.
 class TraverseSheet : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
         window->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
     }
@@ -449,7 +451,7 @@ protected:
     }
 
     ScopedSettings settings;
-    QPointer<TraverseWindow> window = new TraverseWindow;
+    QPointer<TraverseWindow> window = new TraverseWindow(workbench);
 };
 
 TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
@@ -486,7 +488,7 @@ TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 
     // Loaded into a window opened for one station: the inputs of three, no solution.
     QPointer<TraverseWindow> saved = window;
-    window = new TraverseWindow;
+    window = new TraverseWindow(workbench);
     window->show();
     open(1);
     EXPECT_TRUE(command("load").empty());

@@ -37,7 +37,7 @@ class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();
@@ -93,7 +93,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
     embedded_applications::Open_Documents();
     // The main window installs the program's point sources; the test's go back afterwards.
     const point_sources::ScopedPointSources sources(point_sources::installedPointSources());
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     embedded_applications::Connect_Main_Window(main);
@@ -145,7 +145,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
 
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTwoCircles)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();
@@ -189,7 +189,7 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
 
 TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();
@@ -226,7 +226,7 @@ TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
 
 TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDistances)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();
@@ -273,7 +273,7 @@ void typeCell(tabulon* grid, int row, int col, const QString& text)
 
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();

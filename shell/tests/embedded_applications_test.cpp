@@ -86,7 +86,7 @@ protected:
 
     void start()
     {
-        main = General::Start(*qApp, *store);
+        main = General::Start(*qApp, *store, workbench);
         main->setQuitOnUnload(false);
     }
 

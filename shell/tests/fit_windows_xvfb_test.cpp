@@ -18,7 +18,7 @@ class FitWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
 {
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     main.MDIForm_Load();
     main.show();

@@ -26,14 +26,7 @@
 
 namespace {
 
-class HelperWiringTest : public ShellFixture {
-protected:
-    void TearDown() override
-    {
-        PopUp_Point() = PopUpValue();
-        ShellFixture::TearDown();
-    }
-};
+class HelperWiringTest : public ShellFixture {};
 
 // Chooses the action with that data in the next pop-up menu with the given button,
 // or closes the menu with Esc when there is none.
@@ -113,10 +106,10 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
         // the workbook (none open here: it asks, and "Άκυρο" ends it).
         messages::ScopedAssistant answers({messages::AssistantResult{1}});
         chooseInNextMenu(main.get(), 0, Qt::RightButton);
-        mnΠεριβάλλον::Offer_Result(PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
+        mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
         ASSERT_EQ(answers.requests().size(), 1u);
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         // The question showed the workbook window for the user to open a workbook in.
         if (QWidget* shown = workbook_app::Application::instance().visibleWindow())
             shown->hide();
@@ -125,9 +118,9 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
         // A dismissed menu runs nothing and empties the value all the same.
         messages::ScopedAssistant answers;
         chooseInNextMenu(main.get(), -1);
-        mnΠεριβάλλον::Offer_Result(PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
+        mnΠεριβάλλον::Offer_Result(workbench, PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
         EXPECT_TRUE(answers.requests().empty());
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
     }
 }
 
@@ -157,7 +150,7 @@ TEST_F(HelperWiringTest, TheRightButtonOnAPointGridOpensTheGridMenu)
 
 TEST_F(HelperWiringTest, EveryMenuItemWhoseWindowExistsOpensIt)
 {
-    program_windows::Register_Program_Windows();
+    program_windows::Register_Program_Windows(workbench);
     const auto unregisterAll = qScopeGuard([] {
         for (const QString& name : window_names::allWindowNames())
             window_registry::unregister(name);
@@ -204,14 +197,20 @@ namespace {
 // a release over it offers the result.
 class ResultCaption : public QLabel {
 public:
-    using QLabel::QLabel;
+    ResultCaption(Workbench& workbench, const QString& text, QWidget* parent)
+        : QLabel(text, parent), workbench_(workbench)
+    {
+    }
     PopUpValue result;
 
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        mnΠεριβάλλον::Offer_Result(result, event->globalPosition().toPoint());
+        mnΠεριβάλλον::Offer_Result(workbench_, result, event->globalPosition().toPoint());
     }
+
+private:
+    Workbench& workbench_;
 };
 
 }  // namespace
@@ -228,7 +227,7 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
         ΕντολέςEXCEL::EXCEL_Release();
     });
     QWidget window;
-    auto* caption = new ResultCaption(QStringLiteral("Σημείο"), &window);
+    auto* caption = new ResultCaption(workbench, QStringLiteral("Σημείο"), &window);
     caption->result = PopUpPointData{2.5, 3.5, 0};
     mnΠεριβάλλον::Link_Label(*caption, mnΠεριβάλλον::kLinkOn);
     window.resize(200, 100);
@@ -241,5 +240,5 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ1"));
     EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(2.0));
     EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(4.0));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 }

@@ -90,7 +90,7 @@ TEST_F(MainWindowTest, SettingsAreReadBeforeTheMenusAreBuilt)
 {
     store->SaveSetting("Coolbar", "Band 3 Visible", "False");
     store->SaveSetting("Coolbar", "Band 5 Visible", "False");
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     EXPECT_EQ(main.m_Menus(), nullptr);
     frmSplash splash(&main);  // the splash's load loads the main window
@@ -115,7 +115,7 @@ TEST_F(MainWindowTest, SplashClosesOnACharacterKeyOnly)
         {Qt::Key_Backspace, true}, {Qt::Key_Space, true},
     };
     for (const auto& c : cases) {
-        frmMain main(*store);
+        frmMain main(workbench, *store);
         main.setQuitOnUnload(false);
         sounds.clear();
         auto* splash = new frmSplash(&main);
@@ -137,7 +137,7 @@ TEST_F(MainWindowTest, SplashClosesOnACharacterKeyOnly)
 TEST_F(MainWindowTest, MainWindowTakesNoInputUntilTheSplashCloses)
 {
     registerWindows(allWindowNames());
-    frmMain main(*store);
+    frmMain main(workbench, *store);
     main.setQuitOnUnload(false);
     auto* splash = new frmSplash(&main);
     splash->setAttribute(Qt::WA_DeleteOnClose);
@@ -445,7 +445,7 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     main->MDIForm_Unload();  // the end of the session after the close: nothing twice
     EXPECT_EQ(order.size(), 3u);
 
-    frmMain next(*store);
+    frmMain next(workbench, *store);
     next.setQuitOnUnload(false);
     next.MDIForm_Load();
     EXPECT_FALSE(next.m_Menus()->checked(9));
@@ -456,13 +456,11 @@ TEST_F(MainWindowTest, HandOverValuesAreTheSharedOnes)
 {
     auto main = loadedMain();
     main->Όνομα_Φύλλου() = "Όδευση";
-    EXPECT_EQ(Mailbox().Όνομα_Φύλλου, "Όδευση");
-    Mailbox().SaveToSheet_Cancel = true;
+    EXPECT_EQ(workbench.mailbox.Όνομα_Φύλλου, "Όδευση");
+    workbench.mailbox.SaveToSheet_Cancel = true;
     EXPECT_TRUE(main->SaveToSheet_Cancel());
-    Mailbox().SaveToSheet_Cancel = false;
     main->PopUp_Point() = PopUpPointData{1.5, 2.5, 3};
-    EXPECT_TRUE(std::holds_alternative<PopUpPointData>(::PopUp_Point()));
-    ::PopUp_Point() = std::monostate{};
+    EXPECT_TRUE(std::holds_alternative<PopUpPointData>(workbench.PopUp_Point));
 }
 
 }  // namespace

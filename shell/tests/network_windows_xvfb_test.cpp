@@ -31,7 +31,7 @@ protected:
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
+        program_windows::Register_Program_Windows(workbench);
         main = loadedMain();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
         ProgramSettings().AddPrecision = 1;

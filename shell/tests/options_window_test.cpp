@@ -1,4 +1,5 @@
 #include "core/mailbox.h"
+#include "workbench/workbench.h"
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
@@ -31,6 +32,7 @@ bool sameStyle(const ReportStyle& a, const ReportStyle& b)
 // settings back afterwards; the workbook of ExcelTest is open and attached.
 class OptionsTest : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
@@ -41,7 +43,6 @@ protected:
     {
         ProgramSettings() = saved_;
         ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
-        Mailbox() = SheetMailbox{};
         ExcelTest::TearDown();
     }
 
@@ -76,7 +77,7 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     ProgramSettings().CodeColor = 42;
     ProgramSettings().StyleΑποτελέσματα.italic = true;
     ProgramSettings().StyleΛοιπά.fillColor = 0x302010;
-    frmOptions options;
+    frmOptions options(workbench);
     EXPECT_EQ(options.objectName(), "frmΕπιλογές");
     EXPECT_EQ(options.windowTitle(), "Ρυθμίσεις");
     EXPECT_FALSE(options.isModal());
@@ -96,7 +97,7 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     EXPECT_FALSE(options.cmdApply()->isEnabled());
 
     ProgramSettings().Height2 = 0.3f;
-    frmOptions single;
+    frmOptions single(workbench);
     EXPECT_EQ(single.txtPMPointHeight2()->text(), "0.3");  // not the float's "0.300000011920929"
 }
 
@@ -105,7 +106,7 @@ TEST_F(OptionsTest, UntouchedOkKeepsTheSignOfThePointSize)
     ProgramSettings().Height1 = -3.0f;
     ProgramSettings().Height2 = -3.0f;
     const ProgramSettingsRecord before = ProgramSettings();
-    frmOptions options;
+    frmOptions options(workbench);
     options.cmdOk()->click();
     EXPECT_EQ(ProgramSettings().Height2, -3.0f);
     EXPECT_EQ(ProgramSettings().Height1, 3.0f);
@@ -128,7 +129,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
     };
     for (const auto& c : cases) {
         ProgramSettings() = ProgramSettingsRecord{};
-        frmOptions options;
+        frmOptions options(workbench);
         EXPECT_EQ(options.chkProperty(c.index)->objectName(), QStringLiteral("chkProperty(%1)").arg(c.index));
         options.chkProperty(c.index)->click();
         EXPECT_TRUE(options.cmdApply()->isEnabled());
@@ -145,7 +146,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
 
 TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
 {
-    frmOptions options;
+    frmOptions options(workbench);
     options.show();
     options.txtPMLayerName()->setText("  A B ");
     options.txtDensity()->setText("0.75");
@@ -156,7 +157,7 @@ TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
     EXPECT_EQ(ProgramSettings().Layer, "  A B ");  // as typed, blanks included
     EXPECT_EQ(ProgramSettings().Πυκνότητα_Διαγράμμισης, 0.75);
 
-    frmOptions again;
+    frmOptions again(workbench);
     again.show();
     again.chkAutoUpdate()->click();
     QTest::keyClick(again.txtOffset(), Qt::Key_Escape);  // Esc is "&Άκυρο"
@@ -184,7 +185,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
     };
     for (const auto& c : cases) {
         ScopedAssistant recorder;
-        frmOptions options;
+        frmOptions options(workbench);
         options.show();
         options.txtCriticalAngle()->setValue(50);  // a valid change in the same apply
         QLineEdit* field = (options.*c.field)();
@@ -199,7 +200,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         EXPECT_TRUE(options.cmdApply()->isEnabled());
     }
     // What the Part lets through: text without a number in a height is 0.
-    frmOptions options;
+    frmOptions options(workbench);
     options.txtPMPointHeight1()->setText("abc");
     options.txtOffset()->setText("0");
     EXPECT_TRUE(options.ApplySettings());
@@ -209,7 +210,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
 
 TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
 {
-    frmOptions options;
+    frmOptions options(workbench);
     answerNextDialog<QColorDialog>(&options, [](QColorDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(options.lblColors(1), Qt::LeftButton);
     EXPECT_FALSE(options.cmdApply()->isEnabled());
@@ -232,7 +233,7 @@ TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
 
 TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
 {
-    frmOptions options;
+    frmOptions options(workbench);
     CadColorBox* box = options.cmbAcadColor2();
     const int other = box->count() - 1;
     {
@@ -264,13 +265,13 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
     ProgramSettings().StyleΛοιπά.centred = true;
     ProgramSettings().StyleΛοιπά.fillColor = 0x302010;
     recordMainWindow();
-    frmOptions options;
+    frmOptions options(workbench);
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdOk()->click();
     });
     options.cmdPreview()->click();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
-    EXPECT_EQ(Mailbox().Όνομα_Φύλλου, "Προεπισκόπηση");
+    EXPECT_EQ(workbench.mailbox.Όνομα_Φύλλου, "Προεπισκόπηση");
     EXPECT_TRUE(active().name().startsWith("Προεπισκόπηση"));
 
     const std::vector<std::vector<const char*>> rows = {
@@ -303,7 +304,7 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
 TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 {
     recordMainWindow();
-    frmOptions options;
+    frmOptions options(workbench);
     const int sheets = book().sheetCount();
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdCancel()->click();
@@ -327,7 +328,7 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 // A resizable dialog gets a window manager's resize handle drawn under its buttons.
 TEST_F(OptionsTest, DialogHasAFixedSize)
 {
-    frmOptions dialog;
+    frmOptions dialog(workbench);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());

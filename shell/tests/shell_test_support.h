@@ -12,6 +12,7 @@
 #include "shell/assistant_message.h"
 #include "workbench/window_contract.h"
 #include "workbench/window_names.h"
+#include "workbench/workbench.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
 #include "shell/program_windows.h"
@@ -151,7 +152,7 @@ protected:
     // A loaded and shown main window that does not end the program when it closes.
     std::unique_ptr<frmMain> loadedMain()
     {
-        auto main = std::make_unique<frmMain>(*store);
+        auto main = std::make_unique<frmMain>(workbench, *store);
         main->setQuitOnUnload(false);
         main->MDIForm_Load();
         main->show();
@@ -162,6 +163,9 @@ protected:
 
     QString sound(int number) const { return platform_api::soundFile(number); }
 
+    // What the program holds while it runs, fresh for every test; it outlives the
+    // main windows and windows a test makes.
+    Workbench workbench;
     QTemporaryDir folder;
     std::unique_ptr<SettingsStore> store;
     std::vector<QString> sounds;
@@ -187,7 +191,7 @@ protected:
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
-        program_windows::Register_Program_Windows();
+        program_windows::Register_Program_Windows(workbench);
     }
     void TearDown() override
     {

@@ -21,7 +21,7 @@ protected:
     {
         ShellFixture::SetUp();
         shutdown_hooks::clearConnectionReleases();
-        program_windows::Register_Program_Windows();
+        program_windows::Register_Program_Windows(workbench);
         program_windows::Register_Program_Actions(*store);
         main = loadedMain();
     }

@@ -199,7 +199,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        program_windows::Register_Program_Windows();
+        program_windows::Register_Program_Windows(workbench);
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/program_settings.h"
 #include "grid/tabulon.h"
 #include "surveying/city_block_window.h"
+#include "workbench/workbench.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,7 +54,8 @@ void typeBlock(CityBlockWindow& window)
 
 void BM_SegmentTableRebuiltAndShaded(benchmark::State& state)
 {
-    CityBlockWindow window;
+    Workbench workbench;
+    CityBlockWindow window{workbench};
     window.show();
     typeBlock(window);
     tabulon& streets = *window.grdΠλάτη();
@@ -65,7 +67,8 @@ void BM_SegmentTableRebuiltAndShaded(benchmark::State& state)
 
 void BM_Calc(benchmark::State& state)
 {
-    CityBlockWindow window;
+    Workbench workbench;
+    CityBlockWindow window{workbench};
     window.show();
     typeBlock(window);
     for (auto _ : state)

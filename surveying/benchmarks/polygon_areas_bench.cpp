@@ -1,6 +1,7 @@
 // "calc" of the polygon-areas window on a polygon of 10 000 vertices typed in its
 // grid: reading the cells, checking them, counting decimals and the area.
 #include "surveying/polygon_areas_window.h"
+#include "workbench/workbench.h"
 
 #include "grid/tabulon.h"
 
@@ -32,7 +33,8 @@ void fillPolygon(tabulon& grid)
 
 void BM_AreaOfTenThousandVertices(benchmark::State& state)
 {
-    PolygonAreasWindow window;
+    Workbench workbench;
+    PolygonAreasWindow window{workbench};
     window.show();
     fillPolygon(*window.Grid());
     for (auto _ : state) {

@@ -1,4 +1,5 @@
 #include "surveying/circle_three_points_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -35,7 +36,8 @@ protected:
     }
 
     ScopedSettings settings;
-    CircleThreePointsWindow window;
+    Workbench workbench;
+    CircleThreePointsWindow window{workbench};
 };
 
 TEST_F(CircleThreePoints, CentreAndRadiusWithTheTypedDecimalsPlusOne)
@@ -100,7 +102,7 @@ TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 
 TEST_F(CircleThreePoints, CaptionHandsOverOnlyWhileAResultIsHeld)
 {
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(0));
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);

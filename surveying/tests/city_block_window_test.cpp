@@ -3,6 +3,7 @@
 // sheet kept in the embedded workbook and the block drawn in the embedded drawing.
 
 #include "surveying/city_block_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -142,6 +143,7 @@ QStringList labels(const std::vector<messages::AssistantRequest>& requests)
 
 class CityBlock : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -152,7 +154,7 @@ protected:
 
     ScopedSettings settings;
     messages::ScopedAssistant box;
-    QPointer<CityBlockWindow> window = new CityBlockWindow;
+    QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};
 };
 
@@ -460,7 +462,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     QMdiArea area;
     area.resize(1500, 1000);
     area.show();
-    auto* shown = new CityBlockWindow;
+    auto* shown = new CityBlockWindow(workbench);
     QMdiSubWindow* sub = area.addSubWindow(shown);
     sub->show();
     sub->move(400, 300);
@@ -528,7 +530,7 @@ protected:
 
     ScopedSettings settings;
     messages::ScopedAssistant box;
-    QPointer<CityBlockWindow> window = new CityBlockWindow;
+    QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};
 };
 

@@ -1,4 +1,5 @@
 #include "surveying/first_problem_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -36,10 +37,10 @@ protected:
     // The point the caption hands over, with its decimals; fails when nothing is offered.
     PopUpPointData handedOver()
     {
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         clickOn(window.lblOutPut(0));
         EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point())) << "emptied after the menu";
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
         if (menus.offers.empty())
             return {};
         EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Point);
@@ -47,7 +48,8 @@ protected:
     }
 
     ScopedSettings settings;
-    FirstProblemWindow window;
+    Workbench workbench;
+    FirstProblemWindow window{workbench};
 };
 
 TEST_F(FirstProblem, ComputesTheNewPointAndHandsItOver)
@@ -214,7 +216,7 @@ TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
 
 TEST_F(FirstProblem, CaptionHandsOverOnlyWhileAResultIsHeld)
 {
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
@@ -224,7 +226,7 @@ TEST_F(FirstProblem, CaptionHandsOverOnlyWhileAResultIsHeld)
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link);
     clickOn(window.lblOutPut(0), Qt::RightButton);  // any button hands over
     EXPECT_EQ(menus.offers.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 
     press(window, "erase");
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);

@@ -1,4 +1,5 @@
 #include "surveying/forward_intersection_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "workbench/window_contract.h"
@@ -28,6 +29,7 @@ PointRecord byTheSineRule(const PointRecord& A, const PointRecord& B, double α,
 
 class ForwardIntersection : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -56,12 +58,12 @@ protected:
     // asked) with the button given; nothing when nothing was offered.
     std::optional<PopUpPointData> handedOver(int answer = 0, std::vector<messages::AssistantRequest>* asked = nullptr)
     {
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         messages::ScopedAssistant box(Answers{answer});
         clickOn(window->lblOutPut(0));
         if (asked)
             *asked = box.requests();
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         if (menus.offers.empty())
             return std::nullopt;
         EXPECT_EQ(menus.offers.size(), 1u);
@@ -70,7 +72,7 @@ protected:
     }
 
     ScopedSettings settings;
-    QPointer<ForwardIntersectionWindow> window = new ForwardIntersectionWindow;
+    QPointer<ForwardIntersectionWindow> window = new ForwardIntersectionWindow(workbench);
     int designHeight = 0;
 };
 
@@ -185,7 +187,7 @@ TEST_F(ForwardIntersection, ResultMenuOpensAtTheCaptionAfterTheQuestion)
     QWidget* caption = window->lblOutPut(0);
     const QPoint atCaption = caption->mapToGlobal(QPoint(2, 2));
     QPoint menuAt;
-    mnΠεριβάλλον::ScopedResultMenus menus([&](mnΠεριβάλλον::ResultMenu, const QPoint& at) { menuAt = at; });
+    workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const QPoint& at) { menuAt = at; };
     messages::ScopedAssistant box([](const messages::AssistantRequest&) -> messages::AssistantResult {
         QCursor::setPos(QPoint(700, 500));  // the user answers on the question's button
         return 1;
@@ -236,7 +238,7 @@ TEST_F(ForwardIntersection, ModeKeysSwitchCaptionsOnlyAndTheResultKeepsItsMode)
 
 TEST_F(ForwardIntersection, OpeningFlagStartsByDistancesOnceAtTheFirstActivation)
 {
-    ForwardIntersectionWindow flagged;
+    ForwardIntersectionWindow flagged{workbench};
     EXPECT_FALSE(window_contract::Open_With_Flag(&flagged, window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
     EXPECT_TRUE(window_contract::Open_With_Flag(&flagged, window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
     EXPECT_TRUE(flagged.ΆνοιγμαΕμπρΜεΠλευρική());
@@ -372,7 +374,7 @@ TEST_F(ForwardIntersection, WindowClosedDuringTheQuestionOffersNothing)
 {
     press(*window, "ple");
     calculate("0,0", "10,0", "10", "10");
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     messages::ScopedAssistant box([this](const messages::AssistantRequest&) -> messages::AssistantResult {
         window->close();  // deleted on close, by the loop the question runs
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -381,7 +383,7 @@ TEST_F(ForwardIntersection, WindowClosedDuringTheQuestionOffersNothing)
     clickOn(window->lblOutPut(0));
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menus.offers.empty());
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "surveying/intersection_points_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -42,7 +43,8 @@ protected:
     }
 
     ScopedSettings settings;
-    IntersectionPointsWindow window;
+    Workbench workbench;
+    IntersectionPointsWindow window{workbench};
 };
 
 void expectPoint(const PopUpPointData& point, double x, double y, int decimals, const char* what)
@@ -265,7 +267,7 @@ TEST_F(IntersectionPoints, BoxesReadAsTheyNowShowAndASwitchDropsTheOldResult)
     EXPECT_FALSE(window.Λύθηκε());
     for (int caption : {0, 1}) {
         EXPECT_EQ(captionLook(window.lblOutPut(caption)), Look::Plain) << caption;
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         clickOn(window.lblOutPut(caption));
         EXPECT_TRUE(menus.offers.empty()) << caption;
     }
@@ -297,7 +299,7 @@ TEST_F(IntersectionPoints, EraseKeepsTheCaseAndTheForms)
     EXPECT_TRUE(window.lblOutPut(1)->isVisible());
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
     EXPECT_EQ(captionLook(window.lblOutPut(1)), Look::Plain);
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(1), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty());
@@ -331,10 +333,11 @@ public:
 
 TEST(IntersectionPointsPick, WindowClosedDuringThePickIsLeftAlone)
 {
+    Workbench workbench;
     ScopedSettings settings;
     ClosingDrawing drawing;
     drawing.selection = {{false, true, 0, 0, ""}};
-    drawing.window = new IntersectionPointsWindow;
+    drawing.window = new IntersectionPointsWindow(workbench);
     drawing.window->optLine_Click(Case::LineAndCircle);
     typeInto(drawing.window->advLine(0), "0");
     typeInto(drawing.window->advLine(1), "5");

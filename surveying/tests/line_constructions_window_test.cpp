@@ -1,4 +1,5 @@
 #include "surveying/line_constructions_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -49,7 +50,8 @@ protected:
     PopUpLineData handedOver() { return ::handedOver<PopUpLineData>(caption(), mnΠεριβάλλον::ResultMenu::Line); }
 
     ScopedSettings settings;
-    LineConstructionsWindow window;
+    Workbench workbench;
+    LineConstructionsWindow window{workbench};
 };
 
 TEST_F(LineConstructions, SevenConstructionsInGradsWithOneAddedDecimal)
@@ -213,7 +215,7 @@ TEST_F(LineConstructions, EraseKeepsTheConstructionTheFormAndTheCombo)
     EXPECT_EQ(window.cmdLine()->text(), "ay");
     EXPECT_EQ(window.Line_combo()->currentIndex(), 1);
     EXPECT_EQ(captionLook(caption()), Look::Plain);
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(caption());
     EXPECT_TRUE(menus.offers.empty());
 }

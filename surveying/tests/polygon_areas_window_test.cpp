@@ -1,4 +1,5 @@
 #include "surveying/polygon_areas_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "core/messages.h"
@@ -54,8 +55,9 @@ protected:
     QString area() const { return window->txtOutput(0)->toPlainText(); }
     QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
 
+    Workbench workbench;
     ScopedSettings settings;
-    QPointer<PolygonAreasWindow> window = new PolygonAreasWindow;
+    QPointer<PolygonAreasWindow> window = new PolygonAreasWindow(workbench);
     bool exposed = false;
 };
 

@@ -1,4 +1,5 @@
 #include "surveying/resection_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -27,6 +28,7 @@ const PointRecord kΓ{-100.3, 50.4, ""};
 
 class Resection : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -55,16 +57,16 @@ protected:
 
     std::optional<PopUpPointData> handedOver()
     {
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         clickOn(window->lblOutPut(0));
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         if (menus.offers.empty())
             return std::nullopt;
         return std::get<PopUpPointData>(menus.offers.at(0).value);
     }
 
     ScopedSettings settings;
-    QPointer<ResectionWindow> window = new ResectionWindow;
+    QPointer<ResectionWindow> window = new ResectionWindow(workbench);
     int designHeight = 0;
 };
 

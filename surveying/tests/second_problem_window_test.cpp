@@ -1,4 +1,5 @@
 #include "surveying/second_problem_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -24,7 +25,8 @@ protected:
     QStringList shown() const { return lines(window.txtOutput(0)) + lines(window.txtOutput(1)); }
 
     ScopedSettings settings;
-    SecondProblemWindow window;
+    Workbench workbench;
+    SecondProblemWindow window{workbench};
 };
 
 TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
@@ -51,7 +53,7 @@ TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
     for (const Case& c : cases) {
         calculate(c.first, c.second);
         EXPECT_EQ(shown(), c.shown) << c.first << " " << c.second;
-        RecordedResultMenus menus;
+        RecordedResultMenus menus(workbench);
         clickOn(window.lblOutPut(2));
         ASSERT_EQ(menus.offers.size(), 1u);
         EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Line);
@@ -60,13 +62,13 @@ TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
         EXPECT_NEAR(line.b, c.line.b, 1e-9) << c.first << " " << c.second;
         EXPECT_EQ(line.Kind, c.line.Kind) << c.first << " " << c.second;
         EXPECT_EQ(line.Decimals, c.line.Decimals) << c.first << " " << c.second;
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
     }
 }
 
 TEST_F(SecondProblem, OnlyAClickOnTheEquationCaptionHandsOver)
 {
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(2));
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
     calculate("0,0", "3,4");
@@ -90,7 +92,7 @@ TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
     EXPECT_EQ(shown(), QStringList({"40.96655", "5", "y = 1.33333333x + 0"}));
     EXPECT_EQ(window.Δεκαδικά(), 1);
     EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Link);
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(2));
     ASSERT_EQ(menus.offers.size(), 1u);
     const auto& line = std::get<PopUpLineData>(menus.offers[0].value);
@@ -117,7 +119,7 @@ TEST_F(SecondProblem, EraseEmptiesEverythingAndTurnsTheLinkOff)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Plain);
     EXPECT_EQ(window.lblOutPut(2)->text(), "Εξίσωση Ευθείας : ");
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     clickOn(window.lblOutPut(2));
     EXPECT_TRUE(menus.offers.empty());
 }

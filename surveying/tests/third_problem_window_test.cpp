@@ -1,4 +1,5 @@
 #include "surveying/third_problem_window.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -31,7 +32,8 @@ protected:
     }
 
     ScopedSettings settings;
-    ThirdProblemWindow window;
+    Workbench workbench;
+    ThirdProblemWindow window{workbench};
 };
 
 TEST_F(ThirdProblem, CarriesTheBearingThroughTheAngleInGrads)
@@ -105,7 +107,7 @@ TEST_F(ThirdProblem, MissingInputChangesNothing)
 
 TEST_F(ThirdProblem, ResultCaptionHandsNothingOver)
 {
-    RecordedResultMenus menus;
+    RecordedResultMenus menus(workbench);
     calculate("50", "120");
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);

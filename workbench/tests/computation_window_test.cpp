@@ -33,8 +33,8 @@ constexpr std::int32_t kShade = 0x00E0E0E0;
 // A window with a number box and a point grid whose column 4 is a shaded result.
 class PointGridWindow : public ComputationWindow {
 public:
-    explicit PointGridWindow(bool sizable = false)
-        : ComputationWindow({QStringLiteral("frmΔοκιμή"), QStringLiteral("Δοκιμή"),
+    explicit PointGridWindow(Workbench& workbench, bool sizable = false)
+        : ComputationWindow(workbench, {QStringLiteral("frmΔοκιμή"), QStringLiteral("Δοκιμή"),
                              QStringLiteral("Manual\\Manual_Test.htm"), 4800, 4200, sizable})
     {
         Add_Toolbar({Key::calc(), Key::erase(), Key::help(), Key::ok()}, 504);
@@ -74,6 +74,7 @@ protected:
 
 class Frame : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         window->show();
@@ -85,7 +86,7 @@ protected:
     QLineEdit* cellEditor() const { return window->grid->findChild<QLineEdit*>(QStringLiteral("txtEdit")); }
 
     ScopedSettings settings;
-    QPointer<PointGridWindow> window = new PointGridWindow;
+    QPointer<PointGridWindow> window = new PointGridWindow(workbench);
 };
 
 TEST_F(Frame, GridIsSetUpFromItsColumnTable)
@@ -166,7 +167,7 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         QMdiArea area;
         area.resize(1200, 900);
         area.show();
-        auto* shown = new PointGridWindow(sizable);
+        auto* shown = new PointGridWindow(workbench, sizable);
         // A sizable window opens at its designed size, not at its smallest.
         shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
@@ -258,7 +259,7 @@ protected:
     void answerNextSheetDialog() { ReportSheetTest::answerNextSheetDialog(&window); }
 
     ScopedSettings settings;
-    PointGridWindow window;
+    PointGridWindow window{workbench};
 };
 
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)

@@ -24,10 +24,10 @@
 // return window recorded in mainWindow.
 class ReportSheetTest : public ExcelTest {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
         auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
         hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
         hooks.showMainWindow = [this] { mainWindow.push_back("show"); };

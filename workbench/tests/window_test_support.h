@@ -12,6 +12,7 @@
 #include "workbench/result_offer.h"
 #include "workbench/caption_label.h"
 #include "workbench/computation_window.h"
+#include "workbench/workbench.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QToolBar>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -41,8 +43,8 @@ private:
     ProgramSettingsRecord saved_;
 };
 
-// The result menus as a test sees them: each offer's menu and the value that
-// PopUp_Point held while the menu was up.
+// The result menus of a workbench as a test sees them: each offer's menu and the
+// value that PopUp_Point held while the menu was up.
 class RecordedResultMenus {
 public:
     struct Offer {
@@ -50,16 +52,32 @@ public:
         PopUpValue value;
     };
 
-    RecordedResultMenus()
-        : scoped_([this](mnΠεριβάλλον::ResultMenu menu, const QPoint&) { offers.push_back({menu, PopUp_Point()}); })
+    explicit RecordedResultMenus(Workbench& workbench) : workbench_(workbench)
     {
+        workbench.resultMenus = [this](mnΠεριβάλλον::ResultMenu menu, const QPoint&) {
+            offers.push_back({menu, workbench_.PopUp_Point});
+        };
     }
+    ~RecordedResultMenus() { workbench_.resultMenus = nullptr; }
+    RecordedResultMenus(const RecordedResultMenus&) = delete;
+    RecordedResultMenus& operator=(const RecordedResultMenus&) = delete;
 
     std::vector<Offer> offers;
 
 private:
-    mnΠεριβάλλον::ScopedResultMenus scoped_;
+    Workbench& workbench_;
 };
+
+// The workbench of the computation window that holds the widget.
+inline Workbench& workbenchOf(const QWidget* widget)
+{
+    const QWidget* w = widget;
+    while (w && !qobject_cast<const ComputationWindow*>(w))
+        w = w->parentWidget();
+    if (!w)
+        throw std::logic_error("the widget is not in a computation window");
+    return qobject_cast<const ComputationWindow*>(w)->workbench();
+}
 
 // A drawing whose pick is scripted: the objects the user selects, or a refused attach.
 class ScriptedDrawing : public point_sources::CadPoints, public point_sources::PickScreen {
@@ -132,9 +150,10 @@ inline QPoint cellCentre(const tabulon& grid, int row, int col)
 template <typename Shape>
 Shape handedOver(QWidget* caption, mnΠεριβάλλον::ResultMenu menu)
 {
-    RecordedResultMenus menus;
+    Workbench& workbench = workbenchOf(caption);
+    RecordedResultMenus menus(workbench);
     clickOn(caption);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point())) << "emptied after the menu";
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
     if (menus.offers.size() != 1 || menus.offers[0].menu != menu ||
         !std::holds_alternative<Shape>(menus.offers[0].value)) {
         ADD_FAILURE() << menus.offers.size() << " offers, not the one expected";

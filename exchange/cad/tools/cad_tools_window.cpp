@@ -128,10 +128,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-CadToolsWindow::CadToolsWindow(QWidget* mainWindow)
+CadToolsWindow::CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
-      mainWindow_(mainWindow)
+      mainWindow_(mainWindow),
+      popUpPoint_(PopUp_Point)
 {
     setObjectName(window_names::frmAutoCAD);
     setWindowTitle(kCaption);
@@ -522,8 +523,8 @@ bool CadToolsWindow::drawLine()
         return false;
     }
     const auto decimals = std::max(Morvex1_->Accuracy(), Morvex2_->Accuracy());
-    PopUp_Point() = PopUpLineData{line.a, line.b, line.Kind, decimals};
-    result_menus::mnuLine_Click(1);
+    popUpPoint_ = PopUpLineData{line.a, line.b, line.Kind, decimals};
+    result_menus::mnuLine_Click(popUpPoint_, 1);
     return true;
 }
 
@@ -532,9 +533,9 @@ bool CadToolsWindow::markPoint()
     const auto point = readPoint(*Morvex1_);
     if (!point)
         return false;
-    PopUp_Point() = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
-    result_menus::mnuPoint_Place_Click(1);
-    PopUp_Point() = PopUpValue();
+    popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
+    result_menus::mnuPoint_Place_Click(popUpPoint_, 1);
+    popUpPoint_ = PopUpValue();
     return true;
 }
 

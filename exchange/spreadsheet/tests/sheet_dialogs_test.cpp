@@ -52,11 +52,8 @@ private:
 
 class SheetDialogTest : public ExcelTest {
 protected:
-    void SetUp() override
-    {
-        ExcelTest::SetUp();
-        Mailbox() = SheetMailbox{};
-    }
+    // The hand-over values between a window and the dialogs, fresh for every test.
+    SheetMailbox mailbox;
     void TearDown() override
     {
         if (app().visibleWindow())
@@ -86,8 +83,8 @@ TEST_F(SheetDialogTest, SaveOffersTheSmallestFreeNameOfTheKind)
     };
     for (const Case& c : cases) {
         useSheets(c.sheets);
-        Mailbox().Όνομα_Φύλλου = "Όδευση";
-        frmSaveToExcel dialog;
+        mailbox.Όνομα_Φύλλου = "Όδευση";
+        frmSaveToExcel dialog(mailbox);
         ASSERT_TRUE(dialog.prepare());
         EXPECT_EQ(dialog.txtSheetName()->text(), QString::fromUtf8(c.proposed));
         EXPECT_EQ(dialog.cmbSheets()->count(), static_cast<int>(c.sheets.size()));
@@ -99,16 +96,16 @@ TEST_F(SheetDialogTest, SaveToANewSheetAddsItAndHandsOverTheDescription)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
     writeHeader(0, "παλιά", "10:00:00 - 01/01/2020");
-    Mailbox().Όνομα_Φύλλου = "Όδευση";
-    frmSaveToExcel dialog;
+    mailbox.Όνομα_Φύλλου = "Όδευση";
+    frmSaveToExcel dialog(mailbox);
     ASSERT_TRUE(dialog.prepare());
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSaveToExcel"));
     EXPECT_TRUE(dialog.txtDescription()->text().isEmpty());  // the new-sheet option empties it
     EXPECT_TRUE(dialog.lblDate()->text().contains(QStringLiteral(" - ")));
     dialog.txtDescription()->setText(QStringLiteral("Όδευση Α-Β"));
     QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
-    EXPECT_FALSE(Mailbox().SaveToSheet_Cancel);
-    EXPECT_EQ(Mailbox().Description, "Όδευση Α-Β");
+    EXPECT_FALSE(mailbox.SaveToSheet_Cancel);
+    EXPECT_EQ(mailbox.Description, "Όδευση Α-Β");
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 2"));
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
 }
@@ -129,9 +126,9 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         const int index = book().indexOf(QString::fromUtf8(c.chosen));
         writeHeader(index, "περιγραφή φύλλου", "09:30:00 - 02/02/2021");
         book().sheet(index).setValue(10, 1, 5.0);
-        Mailbox().Όνομα_Φύλλου = "Όδευση";
+        mailbox.Όνομα_Φύλλου = "Όδευση";
         ScriptedBoxes boxes({true});
-        frmSaveToExcel dialog;
+        frmSaveToExcel dialog(mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.optSheet1()->click();
         EXPECT_TRUE(dialog.cmbSheets()->isEnabled());
@@ -142,7 +139,7 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         QTest::keyClick(&dialog, Qt::Key_Return);  // Enter acts as Ok
         ASSERT_EQ(boxes.questions.size(), 1u);
         EXPECT_EQ(boxes.questions[0], QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;"));
-        EXPECT_FALSE(Mailbox().SaveToSheet_Cancel);
+        EXPECT_FALSE(mailbox.SaveToSheet_Cancel);
         EXPECT_EQ(active().name(), QString::fromUtf8(c.nameAfter)) << c.chosen;
         EXPECT_EQ(active().usedRows(), 0) << c.chosen;
         EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
@@ -153,9 +150,9 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
     book().sheet(1).setValue(5, 5, 1.0);
-    Mailbox().Όνομα_Φύλλου = "Όδευση";
+    mailbox.Όνομα_Φύλλου = "Όδευση";
     ScriptedBoxes boxes({false});
-    frmSaveToExcel dialog;
+    frmSaveToExcel dialog(mailbox);
     ASSERT_TRUE(dialog.prepare());
     dialog.show();
     dialog.optSheet1()->click();
@@ -176,24 +173,24 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
 
 TEST_F(SheetDialogTest, EscAndClosingCancelTheSaveButHandOverTheDescription)
 {
-    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
+    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
     {
-        frmSaveToExcel dialog;
+        frmSaveToExcel dialog(mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.txtDescription()->setText(QStringLiteral("πρόχειρο"));
         QTest::keyClick(dialog.txtDescription(), Qt::Key_Escape);
-        EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
-        EXPECT_EQ(Mailbox().Description, "πρόχειρο");
+        EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
+        EXPECT_EQ(mailbox.Description, "πρόχειρο");
     }
-    Mailbox().SaveToSheet_Cancel = false;
+    mailbox.SaveToSheet_Cancel = false;
     {
-        frmSaveToExcel dialog;
+        frmSaveToExcel dialog(mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.show();
         dialog.txtDescription()->setText(QStringLiteral("κλείσιμο"));
         dialog.close();
-        EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
-        EXPECT_EQ(Mailbox().Description, "κλείσιμο");
+        EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
+        EXPECT_EQ(mailbox.Description, "κλείσιμο");
     }
     EXPECT_EQ(book().sheetCount(), 1);
 }
@@ -202,8 +199,8 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
 {
     useSheets({"Φύλλο1", "Συν.Ευθ. 1", "Όδευση 1", "Συν.Ευθ. 2", "Συν.Ευθ.Παλιό"});
     writeHeader(3, "δεύτερη ευθεία", "11:00:00 - 03/03/2022");
-    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
-    frmLoadFromExcel dialog;
+    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
+    frmLoadFromExcel dialog(mailbox);
     ASSERT_TRUE(dialog.prepare());
     ASSERT_EQ(dialog.cmbSheets()->count(), 3);
     EXPECT_EQ(dialog.cmbSheets()->itemText(2), QStringLiteral("Συν.Ευθ.Παλιό"));
@@ -215,23 +212,23 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
     EXPECT_TRUE(dialog.txtDescription()->isReadOnly());
     book().activate(0);  // the user looks at another sheet meanwhile
     QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
-    EXPECT_FALSE(Mailbox().LoadFromSheet_Cancel);
+    EXPECT_FALSE(mailbox.LoadFromSheet_Cancel);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 2"));
 
-    frmLoadFromExcel again;
+    frmLoadFromExcel again(mailbox);
     ASSERT_TRUE(again.prepare());
     QTest::keyClick(&again, Qt::Key_Escape);
-    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
 }
 
 TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
-    Mailbox().Όνομα_Φύλλου = "Συν.Ευθ.";
-    Mailbox().LoadFromSheet_Cancel = false;
+    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
+    mailbox.LoadFromSheet_Cancel = false;
     ScriptedBoxes boxes({});
-    Show_Load_From_Excel();
-    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+    Show_Load_From_Excel(mailbox);
+    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
     ASSERT_EQ(boxes.notices.size(), 1u);
     EXPECT_TRUE(boxes.notices[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
     EXPECT_TRUE(boxes.notices[0].contains(QStringLiteral("της μορφής : Συν.Ευθ. xx")));
@@ -239,13 +236,13 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
     // No workbook open: the listing reports, the load dialog explains, the load is cancelled.
     app().adopt(nullptr);
     messages::ScopedAssistant report;
-    Mailbox().LoadFromSheet_Cancel = false;
-    Show_Load_From_Excel();
-    EXPECT_TRUE(Mailbox().LoadFromSheet_Cancel);
+    mailbox.LoadFromSheet_Cancel = false;
+    Show_Load_From_Excel(mailbox);
+    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
     EXPECT_EQ(report.requests().size(), 1u);
-    Mailbox().SaveToSheet_Cancel = false;
-    Show_Save_To_Excel();
-    EXPECT_TRUE(Mailbox().SaveToSheet_Cancel);
+    mailbox.SaveToSheet_Cancel = false;
+    Show_Save_To_Excel(mailbox);
+    EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
 }
 
 TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
@@ -262,7 +259,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         dialog->txtDescription()->setText(QStringLiteral("πρώτη όδευση"));
         dialog->cmdOk()->click();
     });
-    ASSERT_TRUE(Begin_Report_Save(ReportKind::Όδευση, "Συνόρθωση όδευσης"));
+    ASSERT_TRUE(Begin_Report_Save(mailbox, ReportKind::Όδευση, "Συνόρθωση όδευσης"));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
     EXPECT_EQ(active().text(2, 2), QStringLiteral("πρώτη όδευση"));
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{3, 1}));
@@ -274,7 +271,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         ASSERT_NE(dialog, nullptr);
         dialog->cmdOk()->click();
     });
-    EXPECT_TRUE(Begin_Report_Load(ReportKind::Όδευση));
+    EXPECT_TRUE(Begin_Report_Load(mailbox, ReportKind::Όδευση));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
     End_Report_Load();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));

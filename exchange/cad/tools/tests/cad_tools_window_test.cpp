@@ -44,7 +44,6 @@ protected:
     {
         ExcelTest::SetUp();
         savedSettings = ProgramSettings();
-        PopUp_Point() = PopUpValue();
         previousTray = KTrayIcon::setBackendFactory([this] {
             auto fake = std::make_unique<FakeTrayBackend>();
             tray = fake.get();
@@ -56,7 +55,6 @@ protected:
     {
         window.reset();
         KTrayIcon::setBackendFactory(previousTray);
-        PopUp_Point() = PopUpValue();
         ProgramSettings() = savedSettings;
         ExcelTest::TearDown();
     }
@@ -64,7 +62,7 @@ protected:
     // The window shown and attached, as the main window's menu item opens it.
     CadToolsWindow& openWindow()
     {
-        window = std::make_unique<CadToolsWindow>(&mainWindow);
+        window = std::make_unique<CadToolsWindow>(PopUp_Point, &mainWindow);
         window->show();
         window->Form_Activate();
         return *window;
@@ -104,6 +102,8 @@ protected:
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
     ProgramSettingsRecord savedSettings;
+    // The main window's hand-over, which the window fills and the handlers empty.
+    PopUpValue PopUp_Point;
     std::unique_ptr<CadToolsWindow> window;
 };
 
@@ -333,7 +333,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().x, 5.0);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().y, 6.0);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
     EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
 
     pressKey("circle");

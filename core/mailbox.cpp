@@ -1,7 +1,0 @@
-#include "core/mailbox.h"
-
-SheetMailbox& Mailbox()
-{
-    static SheetMailbox mailbox;
-    return mailbox;
-}

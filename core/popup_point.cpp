@@ -1,7 +1,0 @@
-#include "core/popup_point.h"
-
-PopUpValue& PopUp_Point()
-{
-    static PopUpValue value;
-    return value;
-}
