@@ -115,7 +115,7 @@ std::optional<mthΣυνορθώσεις::PointLists> FitWindow::Read_Checked_Poi
     return Read_Grid_Points(grid);
 }
 
-std::int16_t FitWindow::Fit_Decimals(std::initializer_list<const std::vector<double>*> lists)
+std::int16_t FitWindow::Fit_Decimals(std::initializer_list<const std::vector<double>*> lists) const
 {
     std::vector<double> all;
     for (const std::vector<double>* list : lists)

@@ -84,7 +84,7 @@ protected:
     // not), and there must be at least `minimum`.
     std::optional<mthΣυνορθώσεις::PointLists> Read_Checked_Points(tabulon& grid, int minimum);
     // The largest decimals among the values of the lists, plus AddPrecision.
-    static std::int16_t Fit_Decimals(std::initializer_list<const std::vector<double>*> lists);
+    std::int16_t Fit_Decimals(std::initializer_list<const std::vector<double>*> lists) const;
 
     // Column 4 of the data rows: each value as the program writes numbers ("." as the
     // decimal point, rounded to the decimals, no trailing zeros, never "-0").

@@ -1,4 +1,5 @@
 #include "fits/line_fit_window.h"
+#include "workbench/workbench.h"
 
 #include "core/angle_units.h"
 #include "exchange/grid/grid_commands.h"
@@ -21,9 +22,9 @@ namespace {
 using mnΠεριβάλλον::Place_Control;
 
 // At least (100 − CriticalAngle) grads from the X axis: fitted as x = a·y + b.
-bool isSteep(double slope)
+bool isSteep(double slope, std::int16_t criticalAngle)
 {
-    const double limit = (100.0 - ProgramSettings().CriticalAngle) * mthΜαθηματικά::Pi() / 200.0;
+    const double limit = (100.0 - criticalAngle) * mthΜαθηματικά::Pi() / 200.0;
     return std::atan(std::fabs(slope)) >= limit;
 }
 
@@ -63,7 +64,7 @@ void LineFitWindow::Calculate()
     LineRecord line;
     if (fit.hasResult())
         line = {fit->a, fit->b, 0};
-    if (fit.isFitFailure() || (fit.hasResult() && isSteep(line.a))) {
+    if (fit.isFitFailure() || (fit.hasResult() && isSteep(line.a, workbench().ProgramSettings.CriticalAngle))) {
         fit = Linear_Fit(points.Y, points.X);
         if (fit.isFitFailure()) {
             Tell_Fit_Impossible();
@@ -77,7 +78,7 @@ void LineFitWindow::Calculate()
 
     line_ = line;
     Accept_Result(decimals);
-    const int addPrecision = ProgramSettings().AddPrecision;
+    const int addPrecision = workbench().ProgramSettings.AddPrecision;
     txtOutput(0)->setPlainText(
         Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, static_cast<std::int16_t>(decimals - addPrecision))));
     txtOutput(1)->setPlainText(kSigmaZeroSquared + QStringLiteral(" =") + Number(fit->sigma0Squared, decimals) +

@@ -1,4 +1,5 @@
 #include "fits/line_pair_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -91,7 +92,7 @@ void LinePairWindow::Show_Lines(const LineRecord& line1, const LineRecord& line2
     lines_ = {line1, line2};
     Accept_Result(decimals);
     // The intercepts with the decimals of the input, the slopes with AddPrecision + 7.
-    const auto shown = static_cast<std::int16_t>(decimals - ProgramSettings().AddPrecision);
+    const auto shown = static_cast<std::int16_t>(decimals - workbench().ProgramSettings.AddPrecision);
     txtOutput(0)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line1, shown)) + QLatin1Char('\n') +
                                Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line2, shown)));
     txtOutput(1)->setPlainText(statistics);

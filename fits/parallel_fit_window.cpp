@@ -1,4 +1,5 @@
 #include "fits/parallel_fit_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "controls/textbox/morvexbox.h"
@@ -84,7 +85,7 @@ void ParallelFitWindow::Calculate()
     const PointLists& s1 = sets->set1;
     const PointLists& s2 = sets->set2;
     const std::int16_t d = sets->decimals;
-    const int addPrecision = ProgramSettings().AddPrecision;
+    const int addPrecision = workbench().ProgramSettings.AddPrecision;
     QString statistics;
     std::optional<LinePairFitResult> fit;
 

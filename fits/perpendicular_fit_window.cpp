@@ -1,4 +1,5 @@
 #include "fits/perpendicular_fit_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/angle_units.h"
@@ -91,7 +92,7 @@ void PerpendicularFitWindow::Calculate()
     }
     const std::int16_t d = sets->decimals;
     const QString statistics = kSigmaZeroSquared + QStringLiteral("=") + Number(fit.sigma0Squared, d) +
-                               QStringLiteral("\tσα=") + Number(fit.sigmaA, ProgramSettings().AddPrecision + 7) +
+                               QStringLiteral("\tσα=") + Number(fit.sigmaA, workbench().ProgramSettings.AddPrecision + 7) +
                                QStringLiteral("\tσβ1=") + Number(fit.sigmaB1, d) + QStringLiteral("\tσβ2=") +
                                Number(fit.sigmaB2, d);
     Show_Lines(line1, line2, d, statistics, fit.distances1, fit.distances2);

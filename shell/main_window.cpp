@@ -141,7 +141,7 @@ void frmMain::MDIForm_Load()
 void frmMain::LoadSettings()
 {
     settings_io::BandBarLayout layout = currentBandLayout();
-    settings_io::LoadSettings(store_, ProgramSettings(), layout);
+    settings_io::LoadSettings(store_, workbench_.ProgramSettings, layout);
     applyBandLayout(layout);
 }
 
@@ -177,7 +177,7 @@ settings_io::BandBarLayout frmMain::currentBandLayout() const
 
 void frmMain::SaveSettings()
 {
-    settings_io::SaveSettings(store_, ProgramSettings(), currentBandLayout(), platform_api::Program_Folder());
+    settings_io::SaveSettings(store_, workbench_.ProgramSettings, currentBandLayout(), platform_api::Program_Folder());
 }
 
 void frmMain::Build_Menus()

@@ -258,7 +258,7 @@ std::int64_t frmOptions::fillNumber(const QColor& colour)
 
 void frmOptions::Form_Load()
 {
-    const ProgramSettingsRecord& s = ProgramSettings();
+    const ProgramSettingsRecord& s = workbench_.ProgramSettings;
     txtCriticalAngle_->setValue(s.CriticalAngle);
     chkAutoUpdate_->setChecked(s.AutoUpdate);
     txtDigits_->setValue(s.Ακρίβεια);
@@ -341,7 +341,7 @@ void frmOptions::pickFillColor(int style)
 
 bool frmOptions::ApplySettings()
 {
-    ProgramSettingsRecord s = ProgramSettings();
+    ProgramSettingsRecord s = workbench_.ProgramSettings;
     const auto refuse = [this](QWidget* field, const char* name, const char* hint) {
         messages::Show_Assistant("", std::string("Μη αποδεκτή τιμή : ") + name + "|" + hint, kRefusedInputType);
         tabs_->setCurrentWidget(field->parentWidget());
@@ -387,7 +387,7 @@ bool frmOptions::ApplySettings()
             *values[value] = chkProperty(style + kValuesPerStyle * value)->isChecked();
         r.fillColor = fill_[static_cast<std::size_t>(style)];
     }
-    ProgramSettings() = s;
+    workbench_.ProgramSettings = s;
     return true;
 }
 

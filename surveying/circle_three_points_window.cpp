@@ -1,4 +1,5 @@
 #include "surveying/circle_three_points_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/intersections.h"
@@ -43,7 +44,7 @@ void CircleThreePointsWindow::Calculate()
     short typed = 0;
     for (int i = 0; i < 3; ++i)
         typed = std::max(typed, txtInput(i)->Accuracy());
-    const auto decimals = static_cast<std::int16_t>(typed + ProgramSettings().AddPrecision);
+    const auto decimals = static_cast<std::int16_t>(typed + workbench().ProgramSettings.AddPrecision);
 
     const CircleResult circle =
         mthΓεωμετρία::Κύκλος_Τριών_Σημείων(Σημεία_Κύκλου_[0], Σημεία_Κύκλου_[1], Σημεία_Κύκλου_[2]);

@@ -198,11 +198,14 @@ LineRecord buildingLine(const LineRecord& axis, double halfWidth, const PointRec
 
 class Solver {
 public:
-    Solver(const Tables& tables, const Data& data) : tables_(tables), data_(data), n_(data.n) {}
+    Solver(const Tables& tables, const Data& data, std::int16_t addPrecision)
+        : tables_(tables), data_(data), n_(data.n), addPrecision_(addPrecision)
+    {
+    }
 
     Solution run()
     {
-        solution_.decimals = static_cast<std::int16_t>(data_.decimals + ProgramSettings().AddPrecision);
+        solution_.decimals = static_cast<std::int16_t>(data_.decimals + addPrecision_);
         solution_.intersections.assign(n_, PointRecord{});
         solution_.corners.assign(n_, PointRecord{});
         solution_.outcome = Outcome::Stopped;
@@ -353,6 +356,7 @@ private:
     const Tables& tables_;
     const Data& data_;
     const std::size_t n_;
+    std::int16_t addPrecision_;
     Solution solution_;
     std::vector<LineRecord> axes_;
     std::vector<LineRecord> lines_;
@@ -373,7 +377,7 @@ std::optional<std::int32_t> Point_Count(const std::string& cell)
     return static_cast<std::int32_t>(std::min(*value, kMost));
 }
 
-Solution Solve(const Tables& tables)
+Solution Solve(const Tables& tables, std::int16_t addPrecision)
 {
     Data data;
     if (auto refusal = check(tables, data)) {
@@ -381,7 +385,7 @@ Solution Solve(const Tables& tables)
         refused.message = std::move(refusal);
         return refused;
     }
-    return Solver(tables, data).run();
+    return Solver(tables, data, addPrecision).run();
 }
 
 }  // namespace city_block

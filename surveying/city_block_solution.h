@@ -79,8 +79,9 @@ struct Solution {
     std::vector<std::string> corrections;
 };
 
-// Checks the tables and solves the block.
-Solution Solve(const Tables& tables);
+// Checks the tables and solves the block; the results carry the coordinates' typed
+// decimals and the added precision.
+Solution Solve(const Tables& tables, std::int16_t addPrecision);
 
 // The number of perimeter points that a count cell holds: a whole number of at least
 // 0 (values above 10⁹ count as 10⁹, far more than a table holds); none for anything

@@ -1,4 +1,5 @@
 #include "surveying/city_block_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -468,7 +469,8 @@ void CityBlockWindow::Rebuild_Segments()
 
 void CityBlockWindow::Calculate()
 {
-    const city_block::Solution solution = city_block::Solve(readTables(kind_, *symbols_, *axes_, *streets_, *frontages_));
+    const city_block::Solution solution = city_block::Solve(readTables(kind_, *symbols_, *axes_, *streets_, *frontages_),
+                                                            workbench().ProgramSettings.AddPrecision);
     if (solution.outcome == city_block::Outcome::Refused) {
         tabs_->setCurrentIndex(0);
         Show_Message({solution.message->labels, solution.message->type, ""});

@@ -1,4 +1,5 @@
 #include "surveying/first_problem_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/fundamentals.h"
@@ -95,7 +96,7 @@ void FirstProblemWindow::Chained_Step()
     txtInput(1)->setText({});
     txtInput(2)->setText({});
     // The next start point with the decimals of the inputs.
-    const int inputDecimals = Δεκαδικά() - ProgramSettings().AddPrecision;
+    const int inputDecimals = Δεκαδικά() - workbench().ProgramSettings.AddPrecision;
     txtInput(0)->setText(Number(newPoint_.X, inputDecimals) + QLatin1Char(',') + Number(newPoint_.Y, inputDecimals));
     txtInput(1)->setFocus();
 }

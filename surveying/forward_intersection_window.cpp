@@ -1,4 +1,5 @@
 #include "surveying/forward_intersection_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/angle_units.h"
@@ -187,7 +188,7 @@ void ForwardIntersectionWindow::Calculate()
     std::optional<angle_closure::ClosedAngles> angles;
     if (byAngles) {
         angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος() / 2.0,
-                                             ProgramSettings().AddPrecision, true);
+                                             workbench().ProgramSettings.AddPrecision, true);
         if (!angles) {
             Show_Message(kTooFewAngles);
             return;

@@ -1,4 +1,5 @@
 #include "surveying/polygon_areas_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "core/list_arithmetic.h"
@@ -179,7 +180,7 @@ void PolygonAreasWindow::Calculate()
             kind_ == Polar ? decimalsOf(*second) : std::max(decimalsOf(*first), decimalsOf(*second));
         decimals = std::max(decimals, rowDecimals);
     }
-    decimals += ProgramSettings().AddPrecision;
+    decimals += workbench().ProgramSettings.AddPrecision;
     const double area = kind_ == Polar ? mthΓεωμετρία::Εμβαδό_Πολικές(vertices)
                                        : mthΓεωμετρία::Εμβαδό_Ορθογώνιες(vertices);
     areaDecimals_ = static_cast<std::int16_t>(decimals);

@@ -1,4 +1,5 @@
 #include "surveying/resection_window.h"
+#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/angle_units.h"
@@ -83,7 +84,7 @@ void ResectionWindow::Calculate()
     if (!points)
         return;
     const auto angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(),
-                                                    ProgramSettings().AddPrecision, false);
+                                                    workbench().ProgramSettings.AddPrecision, false);
     if (!angles) {
         Show_Message(kTooFewAngles);
         return;

@@ -1,4 +1,5 @@
 #include "surveying/second_problem_window.h"
+#include "workbench/workbench.h"
 
 #include "core/fundamentals.h"
 #include "core/lines.h"
@@ -54,7 +55,7 @@ void SecondProblemWindow::Calculate()
 
     line_ = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(first, second);
     Accept_Result(decimals);
-    const int bearingDecimals = ProgramSettings().AddPrecision + 4;
+    const int bearingDecimals = workbench().ProgramSettings.AddPrecision + 4;
     txtOutput(0)->setPlainText(Number(*answer.bearing, bearingDecimals) + QLatin1Char('\n') +
                                Number(*answer.distance, decimals));
     txtOutput(1)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, decimals)));

@@ -467,12 +467,12 @@ std::optional<std::vector<double>> ComputationWindow::Read_Numbers(std::initiali
     return numbers;
 }
 
-std::int16_t ComputationWindow::Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision)
+std::int16_t ComputationWindow::Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision) const
 {
     return Output_Decimals(std::vector<double>(numbers), withAddPrecision);
 }
 
-std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision)
+std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision) const
 {
     // The numbers read, not the texts typed: a text counts the decimals as typed,
     // trailing zeros included, a number those of its shortest text.
@@ -480,7 +480,7 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
     values.reserve(numbers.size());
     for (double number : numbers)
         values.emplace_back(Value(number));
-    const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? ProgramSettings().AddPrecision : 0);
+    const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? workbench_.ProgramSettings.AddPrecision : 0);
     return static_cast<std::int16_t>(decimals);
 }
 

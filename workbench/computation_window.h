@@ -290,8 +290,8 @@ protected:
                                                     const WindowMessage& whenNotNumber);
     // The largest decimals of the numbers (their shortest text: 4.2300 counts two),
     // plus the setting AddPrecision when asked.
-    static std::int16_t Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision = true);
-    static std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true);
+    std::int16_t Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision = true) const;
+    std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true) const;
     // Shows a message of the window.
     static void Show_Message(const WindowMessage& message);
     // Shows the platform's critical box over the window (workbench/critical_box.h), for

@@ -7,15 +7,18 @@
 // Workbench, or only the part it tests, and no test sees what another left behind.
 
 #include "core/mailbox.h"
+#include "core/program_settings.h"
 #include "core/popup_point.h"
 #include "workbench/result_offer.h"
 
 class Workbench {
 public:
-    Workbench() = default;
+    Workbench();
     Workbench(const Workbench&) = delete;
     Workbench& operator=(const Workbench&) = delete;
 
+    // The settings values the program runs with, loaded at start and saved at exit.
+    ProgramSettingsRecord& ProgramSettings;
     // The result a window hands over to the main window's result menu.
     PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
