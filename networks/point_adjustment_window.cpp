@@ -154,7 +154,7 @@ void PointAdjustmentWindow::Attach_Point_Menu(tabulon& grid, std::function<void(
                     return;
                 const QPointer<PointAdjustmentWindow> alive(this);
                 const QPoint local(static_cast<int>(X), static_cast<int>(Y));
-                mnΠεριβάλλον::Show_Grid_Menu(*target, target->viewport()->mapToGlobal(local));
+                mnΠεριβάλλον::Show_Grid_Menu(workbench(), *target, target->viewport()->mapToGlobal(local));
                 if (alive && target)
                     afterMenu();
             });

@@ -239,9 +239,7 @@ void frmMain::Build_Result_Menus()
 void frmMain::Install_Window_Helpers()
 {
     const QPointer<frmMain> self(this);
-    mnΠεριβάλλον::Install_Grid_Menu([self](const QPoint& globalPos) {
-        return self ? self->showGridPopUp(globalPos) : 0;
-    });
+    workbench_.gridMenu = [self](const QPoint& globalPos) { return self ? self->showGridPopUp(globalPos) : 0; };
     workbench_.resultMenus = [self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
         if (self)
             self->popUpResultMenu(menu, globalPos);

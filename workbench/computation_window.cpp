@@ -579,7 +579,7 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
     else
         grid->setBorderStyle(6);
     if (options.gridMenu)
-        mnΠεριβάλλον::Attach_Grid_Menu(*grid);
+        mnΠεριβάλλον::Attach_Grid_Menu(workbench_, *grid);
     if (options.shadedColumn > 0) {
         const qint32 column = options.shadedColumn;
         const qint32 colour = options.shadeColour;

@@ -1,5 +1,7 @@
 #include "workbench/grid_helpers.h"
 
+#include "workbench/workbench.h"
+
 #include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -39,12 +41,6 @@ void tellInvalidPoint(const tabulon& grid, std::int32_t row)
                                    "Χρησιμοποιείστε ως υποδιαστολή την τελεία. Αν θέλετε να εισάγεται "
                                    "σημεία με τους από το Excel ή το AutoCAD κάντε δεξί κλικ στον πίνακα.",
                              5, "", -1, -1);
-}
-
-GridMenu& installedGridMenu()
-{
-    static GridMenu menu;
-    return menu;
 }
 
 bool focusIsIn(const QWidget* focus, const tabulon* grid)
@@ -139,33 +135,27 @@ void Follow_Grid_Focus(tabulon& grid)
     });
 }
 
-GridMenu Install_Grid_Menu(GridMenu menu)
-{
-    std::swap(installedGridMenu(), menu);
-    return menu;
-}
-
-void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos)
+void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
 {
     End_Grid_Edit(grid);
     ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;
-    if (const auto& menu = installedGridMenu())
+    if (const auto& menu = workbench.gridMenu)
         item = menu(globalPos);
     // The window may have closed while the menu was open.
     if (target)
         Grid_Commands::GridCommand(static_cast<std::int16_t>(item), *target);
 }
 
-void Attach_Grid_Menu(tabulon& grid)
+void Attach_Grid_Menu(Workbench& workbench, tabulon& grid)
 {
     QObject::connect(&grid, &tabulon::MouseDown, &grid,
-                     [target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
+                     [&workbench, target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
                          if (Button != kRightButton)
                              return;
                          const QPoint local(static_cast<int>(X), static_cast<int>(Y));
-                         Show_Grid_Menu(*target, target->viewport()->mapToGlobal(local));
+                         Show_Grid_Menu(workbench, *target, target->viewport()->mapToGlobal(local));
                      });
 }
 

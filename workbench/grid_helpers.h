@@ -30,6 +30,8 @@
 #include <string>
 #include <vector>
 
+class Workbench;
+
 namespace mnΠεριβάλλον {
 
 // The answer of Check_Grid_Points. code 0: every row checked is valid (row 0);
@@ -72,28 +74,11 @@ using Grid_Repaint_Batch = tabulon::RepaintBatch;
 void Follow_Grid_Focus(tabulon& grid);
 
 // The grid context menu: ends an open edit, sets EXCEL_Point_Columns to 3, shows the
-// main window's menu at the point (global pixels) and hands the chosen item (0 for
+// workbench's grid menu at the point (global pixels) and hands the chosen item (0 for
 // none) with the grid to Grid_Commands::GridCommand.
-void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos);
-// Shows the grid context menu whenever the right button goes down on the grid.
-void Attach_Grid_Menu(tabulon& grid);
-
-// The menu that Show_Grid_Menu pops up: returns the chosen item, 0 for none. The
-// main window installs its m_GridPopUp at load; until then no item is chosen.
-using GridMenu = std::function<int(const QPoint& globalPos)>;
-// Installs the menu and returns the one installed before.
-GridMenu Install_Grid_Menu(GridMenu menu);
-
-// Installs a menu for the lifetime of the object (tests script the choice).
-class ScopedGridMenu {
-public:
-    explicit ScopedGridMenu(GridMenu menu) : previous_(Install_Grid_Menu(std::move(menu))) {}
-    ~ScopedGridMenu() { Install_Grid_Menu(std::move(previous_)); }
-    ScopedGridMenu(const ScopedGridMenu&) = delete;
-    ScopedGridMenu& operator=(const ScopedGridMenu&) = delete;
-
-private:
-    GridMenu previous_;
-};
+void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos);
+// Shows the grid context menu whenever the right button goes down on the grid; the
+// workbench must outlive the grid.
+void Attach_Grid_Menu(Workbench& workbench, tabulon& grid);
 
 }  // namespace mnΠεριβάλλον

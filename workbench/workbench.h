@@ -11,6 +11,9 @@
 #include "core/popup_point.h"
 #include "workbench/result_offer.h"
 
+#include <QPoint>
+#include <functional>
+
 class Workbench {
 public:
     Workbench();
@@ -23,6 +26,9 @@ public:
     PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
     mnΠεριβάλλον::ResultMenus resultMenus;
+    // The main window's grid menu, which a grid's right button pops up: the chosen
+    // item, 0 for none; none until the main window loads.
+    std::function<int(const QPoint& globalPos)> gridMenu;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
 };

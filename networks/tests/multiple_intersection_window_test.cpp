@@ -69,7 +69,7 @@ protected:
     // Chooses the item of the grid menu on a row of the point table.
     void gridMenu(int row, int item)
     {
-        mnΠεριβάλλον::ScopedGridMenu menu([item](const QPoint&) { return item; });
+        workbench.gridMenu = [item](const QPoint&) { return item; };
         const QPoint at = cellCentre(points(), row, 1);
         QTest::mousePress(points().viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(points().viewport(), Qt::RightButton, {}, at);
@@ -184,10 +184,10 @@ TEST_F(MultipleIntersection, RightButtonOnTheAngleTableOpensNoMenu)
 {
     typeTables(kPoints, kAngles);
     int menus = 0;
-    mnΠεριβάλλον::ScopedGridMenu menu([&](const QPoint&) {
+    workbench.gridMenu = [&](const QPoint&) {
         ++menus;
         return 3;
-    });
+    };
     QTest::mousePress(angles().viewport(), Qt::RightButton, {}, QPoint(10, 30));
     EXPECT_EQ(menus, 0);
     EXPECT_EQ(angles().Rows(), 6);

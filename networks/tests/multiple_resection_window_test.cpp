@@ -290,10 +290,10 @@ TEST_F(MultipleResection, RowsAddedByTypingOrByTheGridMenuAreShaded)
     ASSERT_EQ(grid().Rows(), 2);
     EXPECT_EQ(grid().CellBackColor(5, 2), kShade);
     int menus = 0;
-    mnΠεριβάλλον::ScopedGridMenu menu([&](const QPoint&) {
+    workbench.gridMenu = [&](const QPoint&) {
         ++menus;
         return 1;  // "&Εισαγωγή Γραμμής"
-    });
+    };
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, QPoint(20, 30));
     EXPECT_EQ(menus, 0);
     QTest::mousePress(grid().viewport(), Qt::RightButton, {}, QPoint(20, 30));

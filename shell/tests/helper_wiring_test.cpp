@@ -136,7 +136,7 @@ TEST_F(HelperWiringTest, TheRightButtonOnAPointGridOpensTheGridMenu)
     grid->setRowHeader(false);
     for (int r = 1; r <= 2; ++r)
         grid->setTextMatrix(r, 1, QStringLiteral("Σ"));
-    mnΠεριβάλλον::Attach_Grid_Menu(*grid);
+    mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);
     window.show();
 
     chooseInNextMenu(main.get(), 5);  // "&Αυτόματη Αρίθμηση"

@@ -203,10 +203,10 @@ TEST_F(PolygonAreas, RightButtonHandsTheClickedRowAndTheChosenItemToTheGridComma
     typeRows({{"1", "0", "0"}, {"2", "10.5", "0"}, {"3", "0", "4.25"}});
     ΕντολέςEXCEL::EXCEL_Point_Columns = 2;
     std::vector<int> shown;
-    mnΠεριβάλλον::ScopedGridMenu menu([&](const QPoint&) {
+    workbench.gridMenu = [&](const QPoint&) {
         shown.push_back(ΕντολέςEXCEL::EXCEL_Point_Columns);
         return 1;  // "&Εισαγωγή Γραμμής"
-    });
+    };
     const QPoint onRow2 = cellCentre(grid(), 2, 2);
     QTest::mousePress(grid().viewport(), Qt::RightButton, {}, onRow2);
     QTest::mouseRelease(grid().viewport(), Qt::RightButton, {}, onRow2);
@@ -240,6 +240,7 @@ TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)
 // Report sheets on the embedded workbook, the sheet dialogs answered as the user does.
 class PolygonAreaReports : public ReportSheetTest, public AreasWindowTest {
 protected:
+    using AreasWindowTest::workbench;  // the window's
     // Presses the key and answers its sheet dialog with Ok (or Cancel).
     void pressAnswering(const QString& key, bool ok = true, const QString& description = {})
     {
@@ -297,7 +298,7 @@ TEST_F(PolygonAreaReports, AnEditOfThePointsDropsTheAreaAndNoneIsSaved)
 
     // Row 2 deleted through the grid menu: two points are left, and no area.
     {
-        mnΠεριβάλλον::ScopedGridMenu menu([](const QPoint&) { return 2; });  // "&Διαγραφή Γραμμής"
+        workbench.gridMenu = [](const QPoint&) { return 2; };  // "&Διαγραφή Γραμμής"
         const QPoint onRow2 = cellCentre(grid(), 2, 2);
         QTest::mousePress(grid().viewport(), Qt::RightButton, {}, onRow2);
         QTest::mouseRelease(grid().viewport(), Qt::RightButton, {}, onRow2);

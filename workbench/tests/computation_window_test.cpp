@@ -147,10 +147,10 @@ TEST_F(Frame, RightButtonHandsTheClickedRowToTheGridCommand)
     for (int r = 1; r <= 3; ++r)
         grid.setTextMatrix(r, 1, QString(QChar('A' + r - 1)));
     std::vector<QPoint> menus;
-    mnΠεριβάλλον::ScopedGridMenu menu([&](const QPoint& at) {
+    workbench.gridMenu = [&](const QPoint& at) {
         menus.push_back(at);
         return 2;  // "&Διαγραφή Γραμμής"
-    });
+    };
     const QPoint onB = cellCentre(grid, 2, 2);
     QTest::mousePress(grid.viewport(), Qt::RightButton, {}, onB);
     QTest::mouseRelease(grid.viewport(), Qt::RightButton, {}, onB);
