@@ -8,7 +8,6 @@
 #include "workbench/caption_label.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <algorithm>
 
 CircleThreePointsWindow::CircleThreePointsWindow(QWidget* parent)
@@ -34,9 +33,7 @@ CircleThreePointsWindow::CircleThreePointsWindow(QWidget* parent)
 void CircleThreePointsWindow::Calculate()
 {
     auto points = Parse_Points({txtInput(0), txtInput(1), txtInput(2)});
-    // The pick of "&" points runs the drawing's event loop, where the window may be closed.
-    const QPointer<CircleThreePointsWindow> alive(this);
-    if (!points || !Resolve_CAD_Points(*points) || !alive)
+    if (!points || !Resolve_CAD_Points(*points))
         return;
     std::copy(points->begin(), points->end(), Σημεία_Κύκλου_.begin());
     // The decimals typed in the boxes, trailing zeros included; a point code counts none.
