@@ -46,7 +46,7 @@
 //                      was closed while the user picked, so nothing after it runs on
 //                      a closed window.
 //     A window that overrides event() calls the frame's first.
-
+//
 // Building a window on the frame
 //
 //   class FirstProblemWindow : public ComputationWindow {
@@ -83,16 +83,26 @@
 //       txtOutput(0)->setPlainText(…);
 //   }
 //
-// A grid window (polygon areas, the network and fit windows) sets its grids up and
-// keeps its report sheet through the frame:
+// A grid window (polygon areas, the network and fit windows) sets its grids up
+// through the frame:
 //
 //       grid = new tabulon(this);                          // placed, or handed to a Splitter
 //       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
 //                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
-//       void Save_Sheet() override { Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; }); }
-//       void Load_Sheet() override { Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); }); }
-//       void Lay_Out() override { … the grids follow the window's size … }
-//       // "autocad": Draw_In_CAD([&] { ACAD_Add_Line(…); });
+//
+// and fills in the frame's hooks for the sheet keys and for its size:
+//
+//   void PolygonAreasWindow::Save_Sheet()
+//   {
+//       Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//   }
+//   void PolygonAreasWindow::Load_Sheet()
+//   {
+//       Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//   }
+//   void PolygonAreasWindow::Lay_Out() { … the grid follows the window's size … }
+//
+// A key of its own ("autocad") it answers in Toolbar_Key: Draw_In_CAD([&] { ACAD_Add_Line(…); }).
 //
 // A window that takes an opening flag overrides Takes_Opening_Flag and
 // Apply_Opening_Flag; one that asks for vertices overrides Asks_For_Vertices and
@@ -394,7 +404,8 @@ protected:
     static std::string S(const QString& text) { return text.toStdString(); }
 
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The toolbar follows the width, then the window's Lay_Out.
+    void resizeEvent(QResizeEvent* event) final;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The client size the window was laid out for: a workspace sub-window sizes itself by
     // it (a window without a layout has no size hint of its own).
