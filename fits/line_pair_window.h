@@ -66,7 +66,6 @@ protected:
     // Places the controls after a change of the window's size or of what is shown.
     void Lay_Out() override;
 
-
     Splitter* splitter1_ = nullptr;
     QFrame* frame2_ = nullptr;
 
