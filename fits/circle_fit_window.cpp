@@ -172,9 +172,9 @@ std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Known_Radius(const s
                   r.residuals};
 }
 
-void CircleFitWindow::Erase()
+void CircleFitWindow::Erase_Window(bool hadResult)
 {
-    FitWindow::Erase();
+    FitWindow::Erase_Window(hadResult);
     txtR_->setText({});
 }
 
@@ -246,12 +246,6 @@ void CircleFitWindow::Load_Sheet()
             Set_Mode(0);
         }
     });
-}
-
-void CircleFitWindow::resizeEvent(QResizeEvent* event)
-{
-    FitWindow::resizeEvent(event);
-    Lay_Out();
 }
 
 void CircleFitWindow::Lay_Out()

@@ -25,11 +25,11 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
     bool Toolbar_Key(const QString& key) override;
     void Save_Sheet() override;
     void Load_Sheet() override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Lay_Out() override;
 
 private:
     struct Circle;
@@ -38,7 +38,6 @@ private:
     std::optional<Circle> Fit_Known_Radius(const std::vector<double>& X, const std::vector<double>& Y,
                                            const CircleRecord& start, std::int16_t decimals);
     void Set_Mode(int mode);
-    void Lay_Out();
 
     tabulon* grid_ = nullptr;
     QLabel* lblR_ = nullptr;

@@ -213,26 +213,14 @@ void FitWindow::Tell_Unfinished(adjustment::RepeatEnd end)
 
 // ---- Report sheets ----------------------------------------------------------------------------
 
-bool FitWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save_Sheet();
-    else if (key == QLatin1String("load"))
-        Load_Sheet();
-    else
-        return false;
-    return true;
-}
-
 void FitWindow::Write_Statistics(const QString& statistics)
 {
     for (const QString& item : statistics.split(QLatin1Char('\t')))
         ΕντολέςEXCEL::EXCEL_Write_Formatted(3, {S(item), ΕντολέςEXCEL::kLineBreak});
 }
 
-void FitWindow::Erase()
+void FitWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     for (const QPointer<tabulon>& grid : grids())
         if (grid)
             Erase_Point_Grid(*grid);

@@ -119,10 +119,9 @@ protected:
     void Tell_Unfinished(adjustment::RepeatEnd end);
 
     // ---- Report sheets ------------------------------------------------------------------
-    // "save" and "load" run these; a window with further keys answers them first.
-    virtual void Save_Sheet() = 0;
-    virtual void Load_Sheet() = 0;
-    bool Toolbar_Key(const QString& key) override;
+    // "save" and "load" run these.
+    void Save_Sheet() override = 0;
+    void Load_Sheet() override = 0;
     // Each TAB-separated item of the statistics in column A of its own row, from the
     // active cell on, with report style 3.
     static void Write_Statistics(const QString& statistics);
@@ -130,5 +129,5 @@ protected:
     // "σo" and the superscript two.
     static inline const QString kSigmaZeroSquared = QStringLiteral("σo²");
 
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
 };

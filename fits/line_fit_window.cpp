@@ -120,9 +120,8 @@ void LineFitWindow::Load_Sheet()
     });
 }
 
-void LineFitWindow::resizeEvent(QResizeEvent* event)
+void LineFitWindow::Lay_Out()
 {
-    FitWindow::resizeEvent(event);
     if (!frame1_)
         return;
     Place_Control(*lblLine_, *this, 2);

@@ -22,7 +22,7 @@ protected:
     void Calculate() override;
     void Save_Sheet() override;
     void Load_Sheet() override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Lay_Out() override;
 
 private:
 

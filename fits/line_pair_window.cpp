@@ -188,9 +188,3 @@ void LinePairWindow::Lay_Out()
     }
     Place_Control(*splitter1_, *this, 1);
 }
-
-void LinePairWindow::resizeEvent(QResizeEvent* event)
-{
-    FitWindow::resizeEvent(event);
-    Lay_Out();
-}

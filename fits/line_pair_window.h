@@ -64,9 +64,7 @@ protected:
     // the layout places above Frame2 while they are shown.
     void Add_Row_Above_Results(QWidget* label, QWidget* box);
     // Places the controls after a change of the window's size or of what is shown.
-    void Lay_Out();
-
-    void resizeEvent(QResizeEvent* event) override;
+    void Lay_Out() override;
 
     Splitter* splitter1_ = nullptr;
     QFrame* frame2_ = nullptr;

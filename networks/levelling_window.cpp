@@ -103,9 +103,8 @@ LevellingWindow::LevellingWindow(Workbench& workbench, QWidget* parent)
     Add_Output({60, 5220, 8280, 330});
 }
 
-void LevellingWindow::resizeEvent(QResizeEvent* event)
+void LevellingWindow::Lay_Out()
 {
-    ComputationWindow::resizeEvent(event);
     if (!splitter_ || txtOutputCount() == 0)
         return;
     QPlainTextEdit* output = txtOutput(0);
@@ -113,17 +112,6 @@ void LevellingWindow::resizeEvent(QResizeEvent* event)
     mnΠεριβάλλον::Place_Control(*output, *this, 3, 90);
     mnΠεριβάλλον::Place_Control(*splitter_, *this, 1);
     mnΠεριβάλλον::Place_Control(*splitter_, *output, 7, 90);
-}
-
-bool LevellingWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
-    return true;
 }
 
 // ---- Vertices and rows -------------------------------------------------------------
@@ -337,11 +325,10 @@ void LevellingWindow::Calculate()
 
 // ---- Erase -------------------------------------------------------------------------------
 
-void LevellingWindow::Erase()
+void LevellingWindow::Erase_Window(bool hadResult)
 {
-    const bool undoComputation = Λύθηκε();
-    ComputationWindow::Erase();
-    if (undoComputation)
+    // After a computation "erase" takes its results away; otherwise it empties the tables.
+    if (hadResult)
         Restore_Input();
     else
         Clear_All();
@@ -389,7 +376,7 @@ void LevellingWindow::Clear_All()
 
 // ---- Report sheet ---------------------------------------------------------------------------
 
-void LevellingWindow::Save()
+void LevellingWindow::Save_Sheet()
 {
     Save_Report(ReportKind::Χωροστ, "Συνόρθωση Χωροσταθμικού Δικτύου", [this] { Write_Sheet_Blocks(); });
 }
@@ -428,7 +415,7 @@ void LevellingWindow::Write_Sheet_Blocks()
         EXCEL_Write_Formatted(3, {txtOutput(0)->toPlainText().toStdString(), kLineBreak});
 }
 
-void LevellingWindow::Load()
+void LevellingWindow::Load_Sheet()
 {
     Load_Report(ReportKind::Χωροστ, [this] { Read_Sheet_Blocks(); }, [this] { return Accept_Sheet_Count(); });
 }

@@ -34,9 +34,10 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
-    bool Toolbar_Key(const QString& key) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Erase_Window(bool hadResult) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
+    void Lay_Out() override;
 
 private:
     // One pair row with a height difference, as "calc" read it.
@@ -57,8 +58,6 @@ private:
     std::optional<std::vector<Benchmark>> Read_Benchmarks(std::size_t observationCount);
     void Restore_Input();
     void Clear_All();
-    void Save();
-    void Load();
     bool Accept_Sheet_Count();
     void Read_Sheet_Blocks();
     void Write_Sheet_Blocks();

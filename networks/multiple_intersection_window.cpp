@@ -269,9 +269,8 @@ void MultipleIntersectionWindow::Write_Residuals(const std::vector<double>& resi
 
 // ---- Erase, save and load ----------------------------------------------------------------------
 
-void MultipleIntersectionWindow::Erase()
+void MultipleIntersectionWindow::Erase_Window(bool)
 {
-    PointAdjustmentWindow::Erase();
     {
         mnΠεριβάλλον::Grid_Repaint_Batch batch(*points_);
         points_->Clear();
@@ -288,7 +287,7 @@ void MultipleIntersectionWindow::Erase()
     Shade_Residuals();
 }
 
-void MultipleIntersectionWindow::Save()
+void MultipleIntersectionWindow::Save_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     Save_Report(ReportKind::ΓωνιακήΕμπροσθ, "Συνόρθωση πολλαπλής Εμπροσθοτομίας (με γωνίες)", [&] {
@@ -306,7 +305,7 @@ void MultipleIntersectionWindow::Save()
     });
 }
 
-void MultipleIntersectionWindow::Load()
+void MultipleIntersectionWindow::Load_Sheet()
 {
     Load_Report(ReportKind::ΓωνιακήΕμπροσθ, [this] {
         ΕντολέςEXCEL::EXCEL_Select(4, 1);

@@ -25,7 +25,7 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
 
 private:
     // How the typed angles follow a rebuilt angle table: by their angle codes after
@@ -43,8 +43,8 @@ private:
     bool Check_Angles();
     void Write_Residuals(const std::vector<double>& residuals);
     void Shade_Residuals();
-    void Save() override;
-    void Load() override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
 
     tabulon* points_ = nullptr;
     tabulon* angles_ = nullptr;

@@ -12,7 +12,6 @@
 #include "workbench/window_names.h"
 #include "workbench/caption_label.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QMdiSubWindow>
 #include <cmath>
@@ -120,34 +119,12 @@ MultipleResectionWindow::MultipleResectionWindow(Workbench& workbench, QWidget* 
 
 // ---- Modes ------------------------------------------------------------------------------
 
-bool MultipleResectionWindow::Set_Opening_Flag(OpeningFlag flag)
+bool MultipleResectionWindow::Takes_Opening_Flag(OpeningFlag flag) const
 {
-    if (flag == OpeningFlag::None)
-        return true;
-    if (flag != OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή)
-        return false;
-    openWithAngles_ = true;
-    if (isVisible())
-        Apply_Opening_Flag();
-    return true;
+    return flag == OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή;
 }
 
-bool MultipleResectionWindow::event(QEvent* event)
-{
-    const QEvent::Type type = event->type();
-    const bool handled = PointAdjustmentWindow::event(event);
-    if (type == QEvent::Show || type == QEvent::WindowActivate)
-        Apply_Opening_Flag();
-    return handled;
-}
-
-void MultipleResectionWindow::Apply_Opening_Flag()
-{
-    if (!openWithAngles_)
-        return;
-    openWithAngles_ = false;
-    Set_Mode(ByAngles);
-}
+void MultipleResectionWindow::Apply_Opening_Flag(OpeningFlag) { Set_Mode(ByAngles); }
 
 void MultipleResectionWindow::Set_Mode(Mode mode)
 {
@@ -177,7 +154,7 @@ bool MultipleResectionWindow::Toolbar_Key(const QString& key)
     else if (key == kByAnglesKey)
         Set_Mode(ByAngles);
     else
-        return PointAdjustmentWindow::Toolbar_Key(key);
+        return false;
     return true;
 }
 
@@ -301,9 +278,8 @@ void MultipleResectionWindow::Clear_Residuals()
 
 // ---- Erase, save and load ----------------------------------------------------------------------
 
-void MultipleResectionWindow::Erase()
+void MultipleResectionWindow::Erase_Window(bool)
 {
-    PointAdjustmentWindow::Erase();
     mnΠεριβάλλον::Grid_Repaint_Batch batch(*grid_);
     grid_->Clear();
     grid_->setCols(kColumns);
@@ -324,7 +300,7 @@ const std::string& MultipleResectionWindow::Kind() const
     return mode_ == ByAngles ? ReportKind::ΓωνιακήΟπισθ : ReportKind::ΠλευρικήΟπισθ;
 }
 
-void MultipleResectionWindow::Save()
+void MultipleResectionWindow::Save_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     const bool byAngles = mode_ == ByAngles;
@@ -343,7 +319,7 @@ void MultipleResectionWindow::Save()
     });
 }
 
-void MultipleResectionWindow::Load()
+void MultipleResectionWindow::Load_Sheet()
 {
     Load_Report(Kind(), [this] {
         ΕντολέςEXCEL::EXCEL_Select(4, 1);

@@ -26,9 +26,11 @@ public:
 
     explicit MultipleResectionWindow(Workbench& workbench, QWidget* parent = nullptr);
 
-    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override;
     // The public flag: true until the window has switched itself to mode 2.
-    bool ΆνοιγμαΠολΟπισθΜεγωνιακή() const { return openWithAngles_; }
+    bool ΆνοιγμαΠολΟπισθΜεγωνιακή() const
+    {
+        return Pending_Opening_Flag() == window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή;
+    }
 
     int mode() const { return mode_; }
     tabulon* Grid() const { return grid_; }
@@ -36,15 +38,15 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
     bool Toolbar_Key(const QString& key) override;
-    bool event(QEvent* event) override;
+    bool Takes_Opening_Flag(window_contract::OpeningFlag flag) const override;
+    void Apply_Opening_Flag(window_contract::OpeningFlag flag) override;
 
 private:
     struct Table;
 
     void Set_Mode(Mode mode);
-    void Apply_Opening_Flag();
     std::optional<Table> Read_Table();
     std::optional<PointRecord> Approximate_Point(const Table& table);
     void Write_Residuals(const std::vector<double>& residuals, std::int16_t decimals);
@@ -52,11 +54,10 @@ private:
     // The results flag, the boxes, the residual column and the link; the table stays.
     void Erase_Results();
     const std::string& Kind() const;
-    void Save() override;
-    void Load() override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
 
     tabulon* grid_ = nullptr;
     QLabel* lblGrid_ = nullptr;
     int mode_ = ByDistances;
-    bool openWithAngles_ = false;
 };

@@ -54,17 +54,6 @@ PointAdjustmentWindow::PointAdjustmentWindow(Workbench& workbench, const WindowS
                   [this] { return PopUpValue{PopUpPointData{result_.X, result_.Y, Δεκαδικά()}}; });
 }
 
-bool PointAdjustmentWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
-    return true;
-}
-
 std::optional<PointFitResult> PointAdjustmentWindow::Repeat_Adjustment(const mthΣυνορθώσεις::FitSteps::PointStep& step,
                                                                        const Observations& observations,
                                                                        PointRecord approximate,
@@ -160,9 +149,8 @@ void PointAdjustmentWindow::Attach_Point_Menu(tabulon& grid, std::function<void(
             });
 }
 
-void PointAdjustmentWindow::resizeEvent(QResizeEvent* event)
+void PointAdjustmentWindow::Lay_Out()
 {
-    ComputationWindow::resizeEvent(event);
     if (!frame2_)
         return;
     mnΠεριβάλλον::Place_Control(*frame2_, *this, 1);

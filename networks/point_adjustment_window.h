@@ -37,11 +37,6 @@ public:
     QWidget* Frame2() const { return frame2_; }
 
 protected:
-    // "save" and "load": the window's report sheet.
-    bool Toolbar_Key(const QString& key) override;
-    virtual void Save() = 0;
-    virtual void Load() = 0;
-
     // The lists a step is called with.
     struct Observations {
         std::vector<double> X;
@@ -89,7 +84,7 @@ protected:
     // The read-only result cells' shade, &HE0E0E0.
     static constexpr std::int32_t kShade = 0x00E0E0E0;
 
-    void resizeEvent(QResizeEvent* event) override;
+    void Lay_Out() override;
 
 private:
     QWidget* frame2_ = nullptr;

@@ -26,7 +26,7 @@ std::string text(const char* utf8) { return std::string(utf8); }
 
 }  // namespace
 
-void TraverseWindow::Save()
+void TraverseWindow::Save_Sheet()
 {
     Save_Report(ReportKind::Όδευση, "Συνόρθωση Όδευσης", [this] { Write_Sheet_Blocks(); });
 }
@@ -66,7 +66,7 @@ void TraverseWindow::Write_Sheet_Blocks()
     EXCEL_Write_Formatted(3, {txtOutput(1)->toPlainText().toStdString(), kLineBreak});
 }
 
-void TraverseWindow::Load()
+void TraverseWindow::Load_Sheet()
 {
     Load_Report(ReportKind::Όδευση, [this] { Read_Sheet_Blocks(); }, [this] { return Accept_Sheet_Count(); });
 }

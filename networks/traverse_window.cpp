@@ -236,9 +236,8 @@ void TraverseWindow::Build_Measurements_Tab()
 
 // ---- Layout ---------------------------------------------------------------------------
 
-void TraverseWindow::resizeEvent(QResizeEvent* event)
+void TraverseWindow::Lay_Out()
 {
-    ComputationWindow::resizeEvent(event);
     if (tabs_)
         Place_Controls();
 }
@@ -286,17 +285,6 @@ bool TraverseWindow::eventFilter(QObject* watched, QEvent* event)
             Place_Controls();
     }
     return ComputationWindow::eventFilter(watched, event);
-}
-
-bool TraverseWindow::Toolbar_Key(const QString& key)
-{
-    if (key == QLatin1String("save"))
-        Save();
-    else if (key == QLatin1String("load"))
-        Load();
-    else
-        return false;
-    return true;
 }
 
 // ---- Stations and grids -----------------------------------------------------------------
@@ -525,9 +513,8 @@ void TraverseWindow::Calculate()
 
 // ---- Erase ----------------------------------------------------------------------------------
 
-void TraverseWindow::Erase()
+void TraverseWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();  // the misclosures, their limits and the computed flag
     for (tabulon* grid : grids_) {
         mnΠεριβάλλον::Grid_Repaint_Batch batch(*grid);
         grid->Clear();

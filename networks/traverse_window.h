@@ -46,9 +46,10 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
-    bool Toolbar_Key(const QString& key) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Erase_Window(bool hadResult) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
+    void Lay_Out() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -71,9 +72,7 @@ private:
     void Save_Points_To_Excel();
     void Mark_Points_In_CAD();
 
-    // The report sheet (traverse_report.cpp).
-    void Save();
-    void Load();
+    // The report sheet (traverse_report.cpp, with Save_Sheet and Load_Sheet).
     bool Accept_Sheet_Count();
     void Write_Sheet_Blocks();
     void Read_Sheet_Blocks();

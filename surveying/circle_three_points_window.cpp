@@ -9,7 +9,6 @@
 #include "workbench/caption_label.h"
 
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <algorithm>
 
 CircleThreePointsWindow::CircleThreePointsWindow(Workbench& workbench, QWidget* parent)
@@ -35,9 +34,7 @@ CircleThreePointsWindow::CircleThreePointsWindow(Workbench& workbench, QWidget* 
 void CircleThreePointsWindow::Calculate()
 {
     auto points = Parse_Points({txtInput(0), txtInput(1), txtInput(2)});
-    // The pick of "&" points runs the drawing's event loop, where the window may be closed.
-    const QPointer<CircleThreePointsWindow> alive(this);
-    if (!points || !Resolve_CAD_Points(*points) || !alive)
+    if (!points || !Resolve_CAD_Points(*points))
         return;
     std::copy(points->begin(), points->end(), Σημεία_Κύκλου_.begin());
     // The decimals typed in the boxes, trailing zeros included; a point code counts none.

@@ -517,9 +517,8 @@ void CityBlockWindow::Show_Solution(const city_block::Solution& solution)
 
 // ---- "erase" -----------------------------------------------------------------------------
 
-void CityBlockWindow::Erase()
+void CityBlockWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     const int shown = cmbAxon_->currentIndex();
     {
         mnΠεριβάλλον::Grid_Repaint_Batch batch(*axes_);
@@ -582,11 +581,7 @@ void CityBlockWindow::lblContinue_Click(int index)
 
 bool CityBlockWindow::Toolbar_Key(const QString& key)
 {
-    if (key == QLatin1String("save"))
-        Save_Sheet();
-    else if (key == QLatin1String("load"))
-        Load_Sheet();
-    else if (key == QLatin1String("autocad"))
+    if (key == QLatin1String("autocad"))
         Draw_Solution();
     else
         return false;
@@ -691,12 +686,6 @@ void CityBlockWindow::Draw_Solution()
 }
 
 // ---- Layout --------------------------------------------------------------------------------
-
-void CityBlockWindow::resizeEvent(QResizeEvent* event)
-{
-    ComputationWindow::resizeEvent(event);
-    Lay_Out();
-}
 
 bool CityBlockWindow::eventFilter(QObject* watched, QEvent* event)
 {

@@ -53,9 +53,11 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
     bool Toolbar_Key(const QString& key) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
+    void Lay_Out() override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
@@ -73,12 +75,9 @@ private:
     void Rebuild_Segments();
     void Set_Axis_Columns(int kind);
 
-    void Lay_Out();
     void Lay_Out_Tab(int index);
 
     void Show_Solution(const city_block::Solution& solution);
-    void Save_Sheet();
-    void Load_Sheet();
     void Draw_Solution();
 
     QTabWidget* tabs_ = nullptr;

@@ -109,9 +109,8 @@ void FirstProblemWindow::Set_Point_Captions(int startNumber)
     lblPoints_[1]->setText(pair);
 }
 
-void FirstProblemWindow::Erase()
+void FirstProblemWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     lblInput(0)->setText(QStringLiteral("Σημείο 1 :"));
     lblPoints_[0]->setText(QStringLiteral("12"));
     lblPoints_[1]->setText(QStringLiteral("12"));

@@ -14,7 +14,6 @@
 
 #include <QAction>
 #include <QActionGroup>
-#include <QEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -137,32 +136,13 @@ void ForwardIntersectionWindow::Show_Distance_Mode()
     Εμφάνιση_Διόρθωσης(false);
 }
 
-bool ForwardIntersectionWindow::Set_Opening_Flag(window_contract::OpeningFlag flag)
+bool ForwardIntersectionWindow::Takes_Opening_Flag(window_contract::OpeningFlag flag) const
 {
-    if (flag == window_contract::OpeningFlag::None)
-        return true;
-    if (flag != window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική)
-        return false;
-    openByDistances_ = true;
-    if (isVisible())
-        Apply_Opening_Flag();
-    return true;
+    return flag == window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική;
 }
 
-bool ForwardIntersectionWindow::event(QEvent* event)
+void ForwardIntersectionWindow::Apply_Opening_Flag(window_contract::OpeningFlag)
 {
-    const QEvent::Type type = event->type();
-    const bool handled = ComputationWindow::event(event);
-    if (type == QEvent::Show || type == QEvent::WindowActivate)
-        Apply_Opening_Flag();
-    return handled;
-}
-
-void ForwardIntersectionWindow::Apply_Opening_Flag()
-{
-    if (!openByDistances_)
-        return;
-    openByDistances_ = false;
     Set_Button_Value(kByDistances, true);
     Toolbar1_ButtonClick(kByDistances);
 }
@@ -201,10 +181,8 @@ void ForwardIntersectionWindow::Calculate()
     Εμφάνιση_Διόρθωσης(!closure.isEmpty());
     txtOutput(1)->setPlainText(closure);
 
-    // Points typed as "&code" are picked in the drawing now, in the order typed; the
-    // pick runs its own event loop there, and the window may be closed meanwhile.
-    const QPointer<ForwardIntersectionWindow> alive(this);
-    if (!Resolve_CAD_Points(*points) || !alive)
+    // Points typed as "&code" are picked in the drawing now, in the order typed.
+    if (!Resolve_CAD_Points(*points))
         return;
     const char* const codes[2] = {"A", "B"};
     for (std::size_t i = 0; i < 2; ++i) {
@@ -265,9 +243,8 @@ bool ForwardIntersectionWindow::Intersect_By_Distances(double sA, double sB)
     return true;
 }
 
-void ForwardIntersectionWindow::Erase()
+void ForwardIntersectionWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     Εμφάνιση_Διόρθωσης(false);
     solutionKind_ = NoSolution;
 }

@@ -24,25 +24,26 @@ public:
 
     // The opener's flag ΆνοιγμαΕμπρΜεΠλευρική: start by distances. Honoured at the
     // window's first activation after it is set, then cleared.
-    bool Set_Opening_Flag(window_contract::OpeningFlag flag) override;
-    bool ΆνοιγμαΕμπρΜεΠλευρική() const { return openByDistances_; }
+    bool ΆνοιγμαΕμπρΜεΠλευρική() const
+    {
+        return Pending_Opening_Flag() == window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική;
+    }
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
     bool Toolbar_Key(const QString& key) override;
-    bool event(QEvent* event) override;
+    bool Takes_Opening_Flag(window_contract::OpeningFlag flag) const override;
+    void Apply_Opening_Flag(window_contract::OpeningFlag flag) override;
 
 private:
     void Show_Angle_Mode();
     void Show_Distance_Mode();
-    void Apply_Opening_Flag();
     void Εμφάνιση_Διόρθωσης(bool show);
     bool Intersect_By_Angles(const std::array<double, 3>& angles);
     bool Intersect_By_Distances(double sA, double sB);
     PopUpValue Chosen_Point();
 
-    bool openByDistances_ = false;
     std::uint8_t solutionKind_ = NoSolution;
     std::array<PointRecord, 2> givenPoints_;
     PointRecord pointM_;

@@ -273,9 +273,7 @@ void IntersectionPointsWindow::Calculate()
         R1 = circle->R;
     }
     const int decimals = Typed_Decimals();
-    // The pick runs the drawing's event loop, where the window may be closed.
-    const QPointer<IntersectionPointsWindow> alive(this);
-    if (!Resolve_CAD_Points(centres) || !alive)
+    if (!Resolve_CAD_Points(centres))
         return;
 
     const auto found = Intersect(first, second, centres, R1, R2);
@@ -287,6 +285,8 @@ void IntersectionPointsWindow::Calculate()
         const PointRecord& q = (*found)[1];
         const int check = decimals + 2;
         if (Number(p.X, check) == Number(q.X, check) && Number(p.Y, check) == Number(q.Y, check)) {
+            // The message runs its own event loop, where the window may be closed.
+            const QPointer<IntersectionPointsWindow> alive(this);
             Show_Message(case_ == LineAndCircle ? kLineTouchesCircle : kCirclesTouch);
             if (!alive)
                 return;

@@ -8,7 +8,6 @@
 #include <QButtonGroup>
 #include <QComboBox>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <cmath>
@@ -220,9 +219,7 @@ void LineConstructionsWindow::Calculate()
             return;
         d = distance->front();
     }
-    // The pick of "&" points runs the drawing's event loop, where the window may be closed.
-    const QPointer<LineConstructionsWindow> alive(this);
-    if (!Resolve_CAD_Points(points) || !alive)
+    if (!Resolve_CAD_Points(points))
         return;
 
     // The decimals of the coordinates, the constant b and the distance, as values

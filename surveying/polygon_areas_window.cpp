@@ -115,10 +115,6 @@ bool PolygonAreasWindow::Toolbar_Key(const QString& key)
         Set_Kind(Rectangular);
     else if (key == kPolarKey)
         Set_Kind(Polar);
-    else if (key == kSaveKey)
-        Save();
-    else if (key == kLoadKey)
-        Load();
     else
         return false;
     return true;
@@ -189,9 +185,8 @@ void PolygonAreasWindow::Calculate()
     txtOutput(0)->setPlainText(Number(area, decimals));
 }
 
-void PolygonAreasWindow::Erase()
+void PolygonAreasWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     {
         mnΠεριβάλλον::Grid_Repaint_Batch batch(*grid_);
         grid_->Clear();
@@ -206,7 +201,7 @@ void PolygonAreasWindow::Erase()
 
 // ---- Report sheet ------------------------------------------------------------------------------
 
-void PolygonAreasWindow::Save()
+void PolygonAreasWindow::Save_Sheet()
 {
     Drop_Stale_Area();
     Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
@@ -224,7 +219,7 @@ void PolygonAreasWindow::Save()
     });
 }
 
-void PolygonAreasWindow::Load()
+void PolygonAreasWindow::Load_Sheet()
 {
     // The sheet is read by position: the points from A4 down to the first empty
     // row. The window keeps its coordinate kind and shows no area until "calc".
@@ -235,12 +230,6 @@ void PolygonAreasWindow::Load()
 }
 
 // ---- Layout ----------------------------------------------------------------------------------
-
-void PolygonAreasWindow::resizeEvent(QResizeEvent* event)
-{
-    ComputationWindow::resizeEvent(event);
-    Lay_Out();
-}
 
 void PolygonAreasWindow::Lay_Out()
 {

@@ -26,9 +26,11 @@ public:
 
 protected:
     void Calculate() override;
-    void Erase() override;
+    void Erase_Window(bool hadResult) override;
     bool Toolbar_Key(const QString& key) override;
-    void resizeEvent(QResizeEvent* event) override;
+    void Save_Sheet() override;
+    void Load_Sheet() override;
+    void Lay_Out() override;
 
 private:
     void Set_Kind(CoordinateKind kind);
@@ -39,9 +41,6 @@ private:
     // deleted, points brought in, the other kind), so that no area of other points is
     // shown or saved.
     void Drop_Stale_Area();
-    void Save();
-    void Load();
-    void Lay_Out();
 
     tabulon* grid_ = nullptr;
     QWidget* frame1_ = nullptr;

@@ -12,7 +12,6 @@
 
 #include <QLabel>
 #include <QPlainTextEdit>
-#include <QPointer>
 #include <algorithm>
 
 namespace {
@@ -90,10 +89,7 @@ void ResectionWindow::Calculate()
         return;
     }
     Show_Closure(Q(angles->closureText));
-    // The pick runs its own event loop in the drawing: the window may be closed
-    // before it returns.
-    const QPointer<ResectionWindow> alive(this);
-    if (!Resolve_CAD_Points(*points) || !alive)
+    if (!Resolve_CAD_Points(*points))
         return;
     std::copy(points->begin(), points->end(), givenPoints_.begin());
     // Coincident known points have no triangle to resect from: one message, before

@@ -95,9 +95,8 @@ void ThirdProblemWindow::Set_Subscripts(const QString& given, const QString& ang
     lblPoints_[2]->setText(result);
 }
 
-void ThirdProblemWindow::Erase()
+void ThirdProblemWindow::Erase_Window(bool)
 {
-    ComputationWindow::Erase();
     Set_Subscripts(QStringLiteral("12"), QStringLiteral("123"), QStringLiteral("23"));
     currentPoint_ = 2;
 }

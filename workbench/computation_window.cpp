@@ -138,6 +138,10 @@ void ComputationWindow::runCommand(const QString& key)
         Calculate();
     else if (key == QLatin1String("erase"))
         Erase();
+    else if (key == QLatin1String("save"))
+        Save_Sheet();
+    else if (key == QLatin1String("load"))
+        Load_Sheet();
     else if (key == QLatin1String("help"))
         Show_Help();
     else if (key == QLatin1String("ok"))
@@ -148,8 +152,14 @@ void ComputationWindow::runCommand(const QString& key)
 
 bool ComputationWindow::Toolbar_Key(const QString&) { return false; }
 
+void ComputationWindow::Save_Sheet() {}
+
+void ComputationWindow::Load_Sheet() {}
+
 void ComputationWindow::Erase()
 {
+    // Taken before Clear_Result: a window may undo a computation rather than start afresh.
+    const bool hadResult = solved_;
     for (MorvexBox* box : inputs_)
         box->setText({});
     for (QPlainTextEdit* box : outputs_)
@@ -157,6 +167,39 @@ void ComputationWindow::Erase()
     if (!inputs_.empty())
         inputs_.front()->setFocus();
     Clear_Result();
+    Erase_Window(hadResult);
+}
+
+void ComputationWindow::Erase_Window(bool) {}
+
+void ComputationWindow::Lay_Out() {}
+
+// ---- Opening flag -----------------------------------------------------------------------
+
+bool ComputationWindow::Set_Opening_Flag(window_contract::OpeningFlag flag)
+{
+    if (flag == window_contract::OpeningFlag::None)
+        return true;
+    if (!Takes_Opening_Flag(flag))
+        return false;
+    pendingFlag_ = flag;
+    if (isVisible())
+        applyPendingFlag();
+    return true;
+}
+
+bool ComputationWindow::Takes_Opening_Flag(window_contract::OpeningFlag) const { return false; }
+
+void ComputationWindow::Apply_Opening_Flag(window_contract::OpeningFlag) {}
+
+void ComputationWindow::applyPendingFlag()
+{
+    // Cleared first: the window's own part may run commands that show or activate it.
+    const window_contract::OpeningFlag flag = pendingFlag_;
+    if (flag == window_contract::OpeningFlag::None)
+        return;
+    pendingFlag_ = window_contract::OpeningFlag::None;
+    Apply_Opening_Flag(flag);
 }
 
 bool ComputationWindow::Button_Value(const QString& key) const
@@ -355,11 +398,21 @@ bool ComputationWindow::event(QEvent* event)
     // The type is taken first: a deferred delete ends this object inside QWidget::event.
     const QEvent::Type type = event->type();
     const bool handled = QWidget::event(event);
-    if (type != QEvent::ParentChange && type != QEvent::Show)
-        return handled;
+    if (type == QEvent::Close && event->isAccepted())
+        ++closings_;
+    if (type == QEvent::ParentChange || type == QEvent::Show)
+        followSubWindow(type);
+    // The opening flag is applied once the window stands in its place.
+    if (type == QEvent::Show || type == QEvent::WindowActivate)
+        applyPendingFlag();
+    return handled;
+}
+
+void ComputationWindow::followSubWindow(QEvent::Type type)
+{
     QMdiSubWindow* sub = subWindow();
     if (!sub)
-        return handled;
+        return;
     if (type == QEvent::ParentChange) {
         // Taken into the workspace: a title with the close button only, neither
         // minimise nor maximise (set before the sub-window is shown: new flags hide
@@ -370,7 +423,6 @@ bool ComputationWindow::event(QEvent* event)
         sub->installEventFilter(this);
     }
     fitSubWindow();
-    return handled;
 }
 
 bool ComputationWindow::eventFilter(QObject* watched, QEvent* event)
@@ -402,6 +454,7 @@ void ComputationWindow::resizeEvent(QResizeEvent* event)
     QWidget::resizeEvent(event);
     if (toolbar_)
         toolbar_->resize(width(), toolbar_->height());
+    Lay_Out();
 }
 
 // ---- Reading ---------------------------------------------------------------------------
@@ -430,8 +483,13 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_More_Points(
 
 bool ComputationWindow::Resolve_CAD_Points(std::vector<PointRecord>& points)
 {
+    // The pick runs its own event loop in the drawing: the user may close the window
+    // meanwhile, and it may even be deleted. Nothing of it is touched then.
+    const QPointer<ComputationWindow> alive(this);
+    const int closingsBefore = closings_;
     std::vector<PointRecord> picked;
-    if (!point_text::Pick_AutoCAD_Points(picked, false))
+    const bool pickedAll = point_text::Pick_AutoCAD_Points(picked, false);
+    if (!alive || closings_ != closingsBefore || !pickedAll)
         return false;
     std::size_t next = 0;
     for (PointRecord& point : points) {

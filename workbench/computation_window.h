@@ -9,10 +9,10 @@
 //     and sizes are given in twips and placed as controls/common/twips.h converts them.
 //   - Toolbar1 and the one command entry Toolbar1_ButtonClick(key): every grid's
 //     open edit is ended first (toolbar buttons take no focus), then "calc" runs
-//     Calculate(), "erase" Erase(), "help" the window's help page, "ok" closes the
-//     window; any other key goes to Toolbar_Key(), and a key that no one knows does
-//     nothing. A failure never escapes a command: it is reported through the
-//     program's error report.
+//     Calculate(), "erase" Erase(), "save" Save_Sheet(), "load" Load_Sheet(), "help"
+//     the window's help page, "ok" closes the window; any other key goes to
+//     Toolbar_Key(), and a key that no one knows does nothing. A failure never
+//     escapes a command: it is reported through the program's error report.
 //   - The control arrays txtInput(i) (MorvexBox), txtOutput(i) (read-only result
 //     boxes), lblInput(i) and lblOutPut(i) (CaptionLabel), named "txtInput(0)" …
 //   - Reading: Parse_Points (Parse_More_Points) / Resolve_CAD_Points / Read_Points for point boxes,
@@ -34,8 +34,18 @@
 //   - Frame_Hooks(): what the frame needs of the shell (help page, opening another
 //     window by name), installed by the shell at start; harmless defaults.
 //     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
-//   - A window that overrides event() or resizeEvent() calls the frame's first (the
-//     toolbar follows the width, the sub-window follows the size).
+//   - Fixed steps the frame owns, each with a hook for the window's own part:
+//       Erase()        empties the boxes and the result, then Erase_Window(hadResult)
+//                      with whether a result was held before;
+//       resizing       the toolbar follows the width, the sub-window the size, then
+//                      Lay_Out() places the window's controls;
+//       opening flag   the shell's Set_Opening_Flag is kept here when the window
+//                      takes the flag (Takes_Opening_Flag) and handed to
+//                      Apply_Opening_Flag at the window's next show or activation;
+//       drawing pick   Resolve_CAD_Points (and Read_Points) is false when the window
+//                      was closed while the user picked, so nothing after it runs on
+//                      a closed window.
+//     A window that overrides event() calls the frame's first.
 //
 // Building a window on the frame
 //
@@ -45,7 +55,7 @@
 //       explicit FirstProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
 //   protected:
 //       void Calculate() override;
-//       void Erase() override;                        // ComputationWindow::Erase() first
+//       void Erase_Window(bool hadResult) override;    // after the frame's erase
 //       bool Toolbar_Key(const QString& key) override;  // the window's own keys
 //   };
 //
@@ -73,18 +83,30 @@
 //       txtOutput(0)->setPlainText(…);
 //   }
 //
-// A grid window (polygon areas, the network and fit windows) sets its grids up and
-// keeps its report sheet through the frame:
+// A grid window (polygon areas, the network and fit windows) sets its grids up
+// through the frame:
 //
 //       grid = new tabulon(this);                          // placed, or handed to a Splitter
 //       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
 //                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
-//       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
-//       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
-//       // "autocad": Draw_In_CAD([&] { ACAD_Add_Line(…); });
 //
-// A window that takes an opening flag or asks for vertices overrides the members of
-// window_contract::ShellWindow (Set_Opening_Flag, Asks_For_Vertices, AskForVertices).
+// and fills in the frame's hooks for the sheet keys and for its size:
+//
+//   void PolygonAreasWindow::Save_Sheet()
+//   {
+//       Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//   }
+//   void PolygonAreasWindow::Load_Sheet()
+//   {
+//       Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//   }
+//   void PolygonAreasWindow::Lay_Out() { … the grid follows the window's size … }
+//
+// A key of its own ("autocad") it answers in Toolbar_Key: Draw_In_CAD([&] { ACAD_Add_Line(…); }).
+//
+// A window that takes an opening flag overrides Takes_Opening_Flag and
+// Apply_Opening_Flag; one that asks for vertices overrides Asks_For_Vertices and
+// AskForVertices of window_contract::ShellWindow.
 //
 // The shell registers each window class in window_registry under its window name
 // (shell/program_windows.cpp), from a start-up function: a self-registering static
@@ -94,6 +116,7 @@
 #include "core/records.h"
 #include "workbench/window_contract.h"
 
+#include <QEvent>
 #include <QPointer>
 #include <QString>
 #include <QWidget>
@@ -233,14 +256,32 @@ public:
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;
 
+    // The shell's opening flag: None is always taken; a flag the window takes
+    // (Takes_Opening_Flag) is kept and applied at the window's next show or
+    // activation, at once when it is visible already. False for any other flag.
+    bool Set_Opening_Flag(window_contract::OpeningFlag flag) final;
+    // The flag kept and not yet applied (None when there is none).
+    window_contract::OpeningFlag Pending_Opening_Flag() const { return pendingFlag_; }
+
 protected:
-    // "calc" and "erase". The frame's Erase empties every txtInput and txtOutput,
-    // gives txtInput(0) the focus and clears the result (Clear_Result); a window
-    // calls it first and then restores its own captions and counters.
+    // "calc" and "erase". Erase empties every txtInput and txtOutput, gives
+    // txtInput(0) the focus and clears the result (Clear_Result), then calls
+    // Erase_Window with whether a result was held before, for the window to restore
+    // its own captions, counters and tables.
     virtual void Calculate() = 0;
-    virtual void Erase();
+    void Erase();
+    virtual void Erase_Window(bool hadResult);
+    // "save" and "load": the window's report sheet (nothing for a window without it).
+    virtual void Save_Sheet();
+    virtual void Load_Sheet();
     // The window's own keys; true when the key was the window's.
     virtual bool Toolbar_Key(const QString& key);
+    // Places the window's controls for its current size, after the frame has placed
+    // the toolbar; called on every resize.
+    virtual void Lay_Out();
+    // The opening flag the window takes, and what it does with it when applied.
+    virtual bool Takes_Opening_Flag(window_contract::OpeningFlag flag) const;
+    virtual void Apply_Opening_Flag(window_contract::OpeningFlag flag);
 
     // ---- Building ---------------------------------------------------------------
     // Toolbar1 across the top, heightTwips high, the buttons in the given order.
@@ -280,7 +321,8 @@ protected:
     // so that one pick resolves them all.
     std::optional<std::vector<PointRecord>> Parse_More_Points(std::initializer_list<const MorvexBox*> boxes);
     // Replaces the "&code" points by one pick in the drawing, in the order typed;
-    // false when the pick failed or was cancelled (the points are then unusable).
+    // false when the pick failed or was cancelled (the points are then unusable), or
+    // when the window was closed during the pick: the caller then returns at once.
     bool Resolve_CAD_Points(std::vector<PointRecord>& points);
     // Both at once.
     std::optional<std::vector<PointRecord>> Read_Points(std::initializer_list<const MorvexBox*> boxes);
@@ -365,7 +407,8 @@ protected:
     static std::string S(const QString& text) { return text.toStdString(); }
 
     bool event(QEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
+    // The toolbar follows the width, then the window's Lay_Out.
+    void resizeEvent(QResizeEvent* event) final;
     bool eventFilter(QObject* watched, QEvent* event) override;
     // The client size the window was laid out for: a workspace sub-window sizes itself by
     // it (a window without a layout has no size hint of its own).
@@ -378,6 +421,8 @@ private:
     };
 
     void runCommand(const QString& key);
+    void applyPendingFlag();
+    void followSubWindow(QEvent::Type type);
     void fitSubWindow();
     void focusFirstControl();
     void setLinkLook(bool on);
@@ -394,4 +439,7 @@ private:
     std::vector<QPointer<tabulon>> grids_;
     bool solved_ = false;
     std::int16_t decimals_ = 0;
+    window_contract::OpeningFlag pendingFlag_ = window_contract::OpeningFlag::None;
+    // Counts the accepted closes, so that a pick can tell the window was closed meanwhile.
+    int closings_ = 0;
 };

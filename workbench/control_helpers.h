@@ -4,7 +4,7 @@
 //
 //     mnΠεριβάλλον::Lock_Controls(true, {txtA, txtB, grid});       // read-only, greyed
 //     mnΠεριβάλλον::Link_Label(*lblResult, mnΠεριβάλλον::kLinkOn);  // after a result
-//     void resizeEvent(QResizeEvent*) override {                    // in the window
+//     void Lay_Out() override {                                      // in the window
 //         mnΠεριβάλλον::Place_Control(*grid, *this, 1);              // equal side margins
 //         mnΠεριβάλλον::Place_Control(*grid, *this, 9, 120);         // to 120 twips above the bottom
 //     }

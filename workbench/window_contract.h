@@ -4,13 +4,16 @@
 // these functions on a new instance instead of setting dynamic properties or
 // calling methods by name.
 //
-//     class ForwardIntersectionWindow : public QWidget, public window_contract::ShellWindow {
+//     class FlaggedWindow : public QWidget, public window_contract::ShellWindow {
 //         bool Set_Opening_Flag(OpeningFlag flag) override;   // ΆνοιγμαΕμπρΜεΠλευρική
 //     };
 //     class TraverseWindow : public QWidget, public window_contract::ShellWindow {
 //         bool Asks_For_Vertices() const override { return true; }
 //         void AskForVertices() override;
 //     };
+//
+// A computation window gets Set_Opening_Flag from its frame (ComputationWindow), which
+// keeps the flag until the window shows and hands it to the window then.
 //
 // The shell side: Open_With_Flag and Ask_For_Vertices below; each logs (category
 // "zarmeti.windows") when the window does not offer what is asked, as does

@@ -24,24 +24,20 @@ namespace {
 
 using Answers = std::vector<messages::AssistantResult>;
 
-class CadToolsOnX11 : public ShellFixture {
+class CadToolsOnX11 : public ProgramWindowsOnX11 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        program_windows::Register_Program_Windows(workbench);
-        main = loadedMain();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ProgramWindowsOnX11::SetUp();
+        if (!setUpGoesOn())
+            return;
+        ASSERT_TRUE(showMain());
     }
     void TearDown() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            return;
+        // The tools window is a window of its own, not in the workspace.
         delete tools();
-        main.reset();
-        ShellFixture::TearDown();
+        ProgramWindowsOnX11::TearDown();
     }
 
     static CadToolsWindow* tools()
@@ -61,7 +57,6 @@ protected:
     }
 
     OpenDrawing drawing;
-    std::unique_ptr<frmMain> main;
 };
 
 }  // namespace

@@ -37,16 +37,12 @@ class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(showMain());
     ProgramSettings().AngleUnit = 2;
     ProgramSettings().AddPrecision = 1;
 
-    main.m_Menus_Click(15);
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    main->m_Menus_Click(15);
+    const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
     ASSERT_EQ(subs.size(), 1);
     QMdiSubWindow* sub = subs.front();
     auto* window = qobject_cast<ComputationWindow*>(sub->widget());
@@ -72,17 +68,17 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
     QTimer::singleShot(50, window, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shownMenu = menu->objectName();
-            heldThePoint = std::holds_alternative<PopUpPointData>(main.PopUp_Point());
+            heldThePoint = std::holds_alternative<PopUpPointData>(main->PopUp_Point());
             menu->close();
         }
     });
     QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_EQ(shownMenu, "mnuPoint_Place1");
     EXPECT_TRUE(heldThePoint);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(main->PopUp_Point()));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
-    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+    QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
 }
 
 // A point code "&76" makes the calculation ask for a pick in the drawing; the prompt
@@ -90,17 +86,9 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
 // the prompt is the window the user last saw appear.
 TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHoldsTheFocus)
 {
-    embedded_applications::Open_Documents();
-    // The main window installs the program's point sources; the test's go back afterwards.
-    const point_sources::ScopedPointSources sources(point_sources::installedPointSources());
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    embedded_applications::Connect_Main_Window(main);
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    main.m_Menus_Click(15);
-    auto* window = qobject_cast<ComputationWindow*>(main.workspace()->subWindowList().front()->widget());
+    ASSERT_TRUE(showMain(Documents::Embedded));
+    main->m_Menus_Click(15);
+    auto* window = qobject_cast<ComputationWindow*>(main->workspace()->subWindowList().front()->widget());
     ASSERT_NE(window, nullptr);
     const char* typed[] = {"&76", "50", "100"};
     for (int i = 0; i < 3; ++i)
@@ -140,19 +128,15 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
     ASSERT_FALSE(answers.requests().empty());
     EXPECT_NE(answers.requests().front().strLabels.find("Δεν επιλέξατε αρκετά σημεία"), std::string::npos);
     EXPECT_TRUE(window->txtOutput(0)->toPlainText().isEmpty());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.isVisible(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->isVisible(); }));
 }
 
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTwoCircles)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(showMain());
 
-    main.m_Menus_Click(35);
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    main->m_Menus_Click(35);
+    const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
     ASSERT_EQ(subs.size(), 1);
     auto* window = qobject_cast<IntersectionPointsWindow*>(subs.front()->widget());
     ASSERT_NE(window, nullptr);
@@ -174,31 +158,27 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
     double handedY = 0;
     QTimer::singleShot(50, window, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            if (const auto* point = std::get_if<PopUpPointData>(&main.PopUp_Point()))
+            if (const auto* point = std::get_if<PopUpPointData>(&main->PopUp_Point()))
                 handedY = point->Y;
             menu->close();
         }
     });
     QTest::mouseClick(window->lblOutPut(1), Qt::LeftButton, {}, QPoint(3, 3));
     EXPECT_NEAR(handedY, 227.7940756796688, 1e-9);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(main.PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(main->PopUp_Point()));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
-    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+    QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(showMain());
     ProgramSettings().AngleUnit = 2;
     ProgramSettings().AddPrecision = 1;
 
-    main.m_Menus_Click(20);
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    main->m_Menus_Click(20);
+    const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
     ASSERT_EQ(subs.size(), 1);
     auto* window = qobject_cast<ResectionWindow*>(subs.front()->widget());
     ASSERT_NE(window, nullptr);
@@ -221,21 +201,17 @@ TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
     EXPECT_GT(subs.front()->height(), window->height()) << "the sub-window grew with it";
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
-    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+    QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
 }
 
 TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDistances)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
-    QApplication::setActiveWindow(&main);
+    ASSERT_TRUE(showMain());
+    QApplication::setActiveWindow(main.get());
 
-    main.Toolbar_ButtonClick(0, 6);  // "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου"
-    main.m_Menus_Click(19);          // "Ε&μπροσθοτομία"
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    main->Toolbar_ButtonClick(0, 6);  // "Πλευρική Εμπροσθοτομία - Υπολογ. Απρόσιτου Σημείου"
+    main->m_Menus_Click(19);          // "Ε&μπροσθοτομία"
+    const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
     ASSERT_EQ(subs.size(), 2);
     auto* byDistances = qobject_cast<ForwardIntersectionWindow*>(subs[0]->widget());
     auto* byAngles = qobject_cast<ForwardIntersectionWindow*>(subs[1]->widget());
@@ -249,8 +225,8 @@ TEST_F(ComputationWindowsOnX11, DistanceButtonOpensTheForwardIntersectionByDista
     EXPECT_TRUE(QTest::qWaitFor([&] { return byAngles->txtInput(0)->textBox()->hasFocus(); }, 2000));
 
     // Activated again, it keeps the mode the user has.
-    main.workspace()->setActiveSubWindow(subs[0]);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return main.workspace()->activeSubWindow() == subs[0]; }, 2000));
+    main->workspace()->setActiveSubWindow(subs[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return main->workspace()->activeSubWindow() == subs[0]; }, 2000));
     EXPECT_TRUE(byDistances->Button_Value(QStringLiteral("ple")));
 }
 
@@ -273,16 +249,12 @@ void typeCell(tabulon* grid, int row, int col, const QString& text)
 
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(showMain());
     ProgramSettings().AngleUnit = 2;
     ProgramSettings().AddPrecision = 1;
 
-    main.m_Menus_Click(39);
-    const QList<QMdiSubWindow*> subs = main.workspace()->subWindowList();
+    main->m_Menus_Click(39);
+    const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
     ASSERT_EQ(subs.size(), 1);
     auto* window = qobject_cast<CityBlockWindow*>(subs.front()->widget());
     ASSERT_NE(window, nullptr);
@@ -315,7 +287,7 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesAS
     EXPECT_TRUE(window->SSTab()->isTabEnabled(2));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
-    QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+    QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
 }
 
 }  // namespace

@@ -18,11 +18,7 @@ class FitWindowsOnX11 : public ProgramWindowsOnX11 {};
 
 TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
 {
-    frmMain main(workbench, *store);
-    main.setQuitOnUnload(false);
-    main.MDIForm_Load();
-    main.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&main));
+    ASSERT_TRUE(showMain());
     ProgramSettings().AddPrecision = 1;
     ProgramSettings().CriticalAngle = 10;
 
@@ -55,8 +51,8 @@ TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        main.m_Menus_Click(c.item);
-        QMdiSubWindow* sub = main.workspace()->activeSubWindow();
+        main->m_Menus_Click(c.item);
+        QMdiSubWindow* sub = main->workspace()->activeSubWindow();
         ASSERT_NE(sub, nullptr);
         auto* window = qobject_cast<ComputationWindow*>(sub->widget());
         ASSERT_NE(window, nullptr);
@@ -68,7 +64,7 @@ TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
         EXPECT_EQ(lines(window->txtOutput(0)).value(0), c.firstLine);
         EXPECT_TRUE(window->txtOutput(0)->isVisible());
         window->Toolbar1_ButtonClick(QStringLiteral("ok"));
-        QTRY_VERIFY(main.workspace()->subWindowList().isEmpty());
+        QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
     }
 }
 

@@ -18,17 +18,11 @@ protected:
     void SetUp() override
     {
         ProgramWindowsOnX11::SetUp();
-        if (IsSkipped())
+        if (!setUpGoesOn())
             return;
-        main = loadedMain();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
+        ASSERT_TRUE(showMain());
         ProgramSettings().AngleUnit = 2;
         ProgramSettings().AddPrecision = 1;
-    }
-    void TearDown() override
-    {
-        main.reset();
-        ProgramWindowsOnX11::TearDown();
     }
 
     // The window the last command opened in the workspace.
@@ -44,8 +38,6 @@ protected:
         }
         return window;
     }
-
-    std::unique_ptr<frmMain> main;
 };
 
 const std::vector<QStringList> kKnown{

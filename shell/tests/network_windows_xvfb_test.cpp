@@ -23,26 +23,15 @@ namespace {
 
 using Answers = std::vector<messages::AssistantResult>;
 
-class NetworkWindowsOnX11 : public ShellFixture {
+class NetworkWindowsOnX11 : public ProgramWindowsOnX11 {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
-            GTEST_SKIP() << "runs on an X server (xvfb-run) only";
-        ShellFixture::SetUp();
-        saved = ProgramSettings();
-        program_windows::Register_Program_Windows(workbench);
-        main = loadedMain();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(main.get()));
-        ProgramSettings().AddPrecision = 1;
-    }
-    void TearDown() override
-    {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        ProgramWindowsOnX11::SetUp();
+        if (!setUpGoesOn())
             return;
-        main.reset();
-        ProgramSettings() = saved;
-        ShellFixture::TearDown();
+        ASSERT_TRUE(showMain());
+        ProgramSettings().AddPrecision = 1;
     }
 
     // Opens the menu item's window, answering its question for the count.
@@ -77,8 +66,6 @@ protected:
         QTest::mouseClick(window.Toolbar1()->widgetForAction(calc), Qt::LeftButton);
     }
 
-    ProgramSettingsRecord saved;
-    std::unique_ptr<frmMain> main;
 };
 
 TEST_F(NetworkWindowsOnX11, MenuItemThirtyOneAdjustsALevellingNetwork)

@@ -4,12 +4,14 @@
 // registered under every name the main window opens.
 
 #include "core/messages.h"
+#include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/settings/settings_store.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/assistant_message.h"
+#include "shell/embedded_applications.h"
 #include "workbench/window_contract.h"
 #include "workbench/window_names.h"
 #include "workbench/workbench.h"
@@ -31,8 +33,10 @@
 #include <QTimer>
 #include <QUrl>
 #include <QWidget>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <optional>
 #include <vector>
 
 // The program's message box as the one handler of messages for the scope; the
@@ -149,12 +153,15 @@ protected:
         cad::End_Drawing_Application();
     }
 
-    // A loaded and shown main window that does not end the program when it closes.
-    std::unique_ptr<frmMain> loadedMain()
+    // A loaded and shown main window that does not end the program when it closes;
+    // beforeShow runs between the load and the show.
+    std::unique_ptr<frmMain> loadedMain(const std::function<void(frmMain&)>& beforeShow = {})
     {
         auto main = std::make_unique<frmMain>(workbench, *store);
         main->setQuitOnUnload(false);
         main->MDIForm_Load();
+        if (beforeShow)
+            beforeShow(*main);
         main->show();
         return main;
     }
@@ -182,12 +189,13 @@ protected:
 
 // The program's windows in the real main window on an X server: ctest runs such
 // suites under xvfb-run with the xcb platform, and elsewhere they are skipped. Every
-// window is registered; the settings are restored afterwards.
+// window is registered; the settings, and the point sources that a main window joined
+// to its documents installs, are restored afterwards, after the main window has gone.
 class ProgramWindowsOnX11 : public ShellFixture {
 protected:
     void SetUp() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onX11())
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
         saved = ProgramSettings();
@@ -195,13 +203,41 @@ protected:
     }
     void TearDown() override
     {
-        if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        if (!onX11())
             return;
+        main.reset();
+        sources.reset();
         ProgramSettings() = saved;
         ShellFixture::TearDown();
     }
 
+    // What the main window starts with: nothing else, or the embedded workbook and
+    // drawing opened before it and joined to it, as the program starts.
+    enum class Documents { None, Embedded };
+
+    // Loads and shows the main window (`main`); false when it was not exposed.
+    bool showMain(Documents documents = Documents::None)
+    {
+        std::function<void(frmMain&)> joinDocuments;
+        if (documents == Documents::Embedded) {
+            embedded_applications::Open_Documents();
+            sources.emplace(point_sources::installedPointSources());
+            joinDocuments = [](frmMain& shown) { embedded_applications::Connect_Main_Window(shown); };
+        }
+        main = loadedMain(joinDocuments);
+        return QTest::qWaitForWindowExposed(main.get());
+    }
+
+    // The set-up of a suite that goes on after this one's: not when it skipped or failed.
+    bool setUpGoesOn() const { return !IsSkipped() && !HasFatalFailure(); }
+
+    std::unique_ptr<frmMain> main;
+
+private:
+    static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
     ProgramSettingsRecord saved;
+    std::optional<point_sources::ScopedPointSources> sources;
 };
 
 // Chooses the item with that number in the next pop-up menu, or closes the menu

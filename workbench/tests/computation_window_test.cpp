@@ -49,9 +49,8 @@ public:
                    {true, true, 4, kShade});
     }
 
-    void Erase() override
+    void Erase_Window(bool) override
     {
-        ComputationWindow::Erase();
         grid->Clear();
         grid->setRows(1);
         erased = true;

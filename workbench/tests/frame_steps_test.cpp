@@ -1,0 +1,229 @@
+// The frame's fixed steps around a window's own parts: the keys it dispatches, the
+// erase that tells the window whether a result was held, the layout after the
+// toolbar's, the opening flag kept until the window shows, and the drawing pick that
+// a window closed meanwhile does not outlive.
+
+#include "workbench/computation_window.h"
+#include "workbench/workbench.h"
+
+#include "controls/textbox/morvexbox.h"
+
+#include "window_test_support.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QToolBar>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using window_contract::OpeningFlag;
+
+// A window that writes down which of its parts the frame called and what it found
+// then. The record lives outside the window, so that it can be read after the
+// window is gone.
+class StepsWindow : public ComputationWindow {
+public:
+    StepsWindow(Workbench& workbench, std::vector<std::string>& record)
+        : ComputationWindow(workbench, {QStringLiteral("frmΒήματα"), QStringLiteral("Βήματα"),
+                             QStringLiteral("Manual\\Manual_Test.htm"), 4000, 3000, true}),
+          record_(record)
+    {
+        Add_Toolbar({Key::calc(), {QStringLiteral("save"), QStringLiteral("Αποθήκευση")},
+                     {QStringLiteral("load"), QStringLiteral("Λήψη")}, {QStringLiteral("own"), QStringLiteral("Δικό")},
+                     Key::erase(), Key::help(), Key::ok()},
+                    504);
+        Add_Input(Entry::Coordinates, {100, 600, 2000, 300});
+        Add_Output({100, 1000, 2000, 300});
+    }
+
+    using ComputationWindow::Accept_Result;
+    using ComputationWindow::Pending_Opening_Flag;
+
+protected:
+    // Reads the point box, resolving "&" points in the drawing, and only then writes
+    // anything of its own.
+    void Calculate() override
+    {
+        auto points = Parse_Points({txtInput(0)});
+        if (!points || !Resolve_CAD_Points(*points))
+            return;
+        record_.push_back("computed " + std::to_string((*points)[0].X));
+        txtOutput(0)->setPlainText(QStringLiteral("x"));
+    }
+    void Erase_Window(bool hadResult) override
+    {
+        const bool emptied = txtInput(0)->Text().isEmpty() && txtOutput(0)->toPlainText().isEmpty();
+        record_.push_back(std::string("erase had=") + (hadResult ? "1" : "0") + " emptied=" + (emptied ? "1" : "0") +
+                          " solved=" + (Λύθηκε() ? "1" : "0"));
+    }
+    void Save_Sheet() override { record_.push_back("save"); }
+    void Load_Sheet() override { record_.push_back("load"); }
+    bool Toolbar_Key(const QString& key) override
+    {
+        record_.push_back("key " + key.toStdString());
+        return key == QLatin1String("own");
+    }
+    void Lay_Out() override
+    {
+        record_.push_back(std::string("layout toolbar=") + (Toolbar1()->width() == width() ? "full" : "behind"));
+    }
+    bool Takes_Opening_Flag(OpeningFlag flag) const override
+    {
+        return flag == OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική;
+    }
+    void Apply_Opening_Flag(OpeningFlag flag) override
+    {
+        record_.push_back("flag " + window_contract::Flag_Name(flag).toStdString());
+    }
+
+private:
+    std::vector<std::string>& record_;
+};
+
+// A scripted drawing that does something while the user picks.
+class DrawingDuringPick : public ScriptedDrawing {
+public:
+    std::vector<point_sources::PickedObject> ACAD_Select_Points() override
+    {
+        if (duringPick)
+            duringPick();
+        return ScriptedDrawing::ACAD_Select_Points();
+    }
+    std::function<void()> duringPick;
+};
+
+class FrameSteps : public ::testing::Test {
+protected:
+    void TearDown() override { delete window.data(); }
+
+    // The record from now on.
+    std::vector<std::string> taken()
+    {
+        std::vector<std::string> out;
+        out.swap(record);
+        return out;
+    }
+
+    Workbench workbench;
+    ScopedSettings settings;
+    std::vector<std::string> record;
+    QPointer<StepsWindow> window = new StepsWindow(workbench, record);
+};
+
+using Record = std::vector<std::string>;
+
+TEST_F(FrameSteps, SaveAndLoadReachTheSheetPartsAndOtherKeysTheWindowsOwn)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    taken();
+    const struct {
+        const char* key;
+        Record expected;
+    } cases[] = {
+        {"save", {"save"}},
+        {"load", {"load"}},
+        {"own", {"key own"}},
+    };
+    for (const auto& c : cases) {
+        press(*window, c.key);
+        EXPECT_EQ(taken(), c.expected) << c.key;
+    }
+    window->Toolbar1_ButtonClick(QStringLiteral("unknown"));
+    EXPECT_EQ(taken(), Record{"key unknown"});
+}
+
+TEST_F(FrameSteps, EraseEmptiesTheBoxesFirstAndTellsTheWindowWhetherAResultWasHeld)
+{
+    typeInto(window->txtInput(0), QStringLiteral("1,2"));
+    window->txtOutput(0)->setPlainText(QStringLiteral("x"));
+    window->Toolbar1_ButtonClick(QStringLiteral("erase"));
+    EXPECT_EQ(taken(), Record{"erase had=0 emptied=1 solved=0"});
+
+    window->Accept_Result(3);
+    typeInto(window->txtInput(0), QStringLiteral("1,2"));
+    window->Toolbar1_ButtonClick(QStringLiteral("erase"));
+    EXPECT_EQ(taken(), Record{"erase had=1 emptied=1 solved=0"});
+    EXPECT_FALSE(window->Λύθηκε());
+}
+
+TEST_F(FrameSteps, TheWindowLaysItsControlsOutAfterTheToolbarHasFollowedTheWidth)
+{
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    taken();
+    window->resize(window->width() + 90, window->height() + 40);
+    EXPECT_EQ(taken(), Record{"layout toolbar=full"});
+}
+
+TEST_F(FrameSteps, AnOpeningFlagWaitsForTheShowAndIsAppliedOnce)
+{
+    EXPECT_TRUE(window->Set_Opening_Flag(OpeningFlag::None));
+    EXPECT_FALSE(window->Set_Opening_Flag(OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
+    EXPECT_EQ(window->Pending_Opening_Flag(), OpeningFlag::None);
+    EXPECT_TRUE(window->Set_Opening_Flag(OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
+    EXPECT_EQ(window->Pending_Opening_Flag(), OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική);
+    EXPECT_TRUE(taken().empty()) << "nothing before the window shows";
+
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    QApplication::setActiveWindow(window);
+    window->hide();
+    window->show();
+    Record seen = taken();
+    std::erase_if(seen, [](const std::string& step) { return step.rfind("flag", 0) != 0; });
+    EXPECT_EQ(seen, Record{"flag ΆνοιγμαΕμπρΜεΠλευρική"});
+    EXPECT_EQ(window->Pending_Opening_Flag(), OpeningFlag::None);
+
+    // A visible window applies it at once.
+    EXPECT_TRUE(window->Set_Opening_Flag(OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
+    EXPECT_EQ(taken(), Record{"flag ΆνοιγμαΕμπρΜεΠλευρική"});
+}
+
+TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
+{
+    const point_sources::PickedObject picked{false, true, 12.5, 7.25, ""};
+    {
+        DrawingDuringPick drawing;
+        drawing.selection = {picked};
+        typeInto(window->txtInput(0), QStringLiteral("&5"));
+        window->Toolbar1_ButtonClick(QStringLiteral("calc"));
+        EXPECT_EQ(drawing.picks, 1);
+        EXPECT_EQ(taken(), Record{"computed 12.500000"}) << "the pick itself resolves";
+    }
+    const struct {
+        const char* what;
+        std::function<void(StepsWindow*, QMdiSubWindow*)> duringPick;
+    } cases[] = {
+        {"window closed", [](StepsWindow* w, QMdiSubWindow*) { w->close(); }},
+        {"sub-window closed", [](StepsWindow*, QMdiSubWindow* sub) { sub->close(); }},
+        {"window deleted", [](StepsWindow* w, QMdiSubWindow*) { delete w; }},
+        {"sub-window deleted", [](StepsWindow*, QMdiSubWindow* sub) { delete sub; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QMdiArea area;
+        auto* shown = new StepsWindow(workbench, record);
+        QMdiSubWindow* sub = area.addSubWindow(shown);
+        sub->show();
+        const QPointer<StepsWindow> alive(shown);
+        DrawingDuringPick drawing;
+        drawing.selection = {picked};
+        drawing.duringPick = [&] { c.duringPick(shown, sub); };
+        typeInto(shown->txtInput(0), QStringLiteral("&5"));
+        taken();
+        shown->Toolbar1_ButtonClick(QStringLiteral("calc"));
+        EXPECT_EQ(drawing.picks, 1);
+        EXPECT_EQ(taken(), Record{});
+        if (alive) {
+            EXPECT_EQ(alive->txtOutput(0)->toPlainText(), QString());
+        }
+    }
+}
+
+}  // namespace
