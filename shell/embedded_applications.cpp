@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <set>
+#include <variant>
 #include <vector>
 
 namespace embedded_applications {
@@ -145,8 +146,21 @@ MainWindowPickScreen& Pick_Screen()
     return screen;
 }
 
+void Route_Questions_To_Message_Box()
+{
+    const auto messageBox = [](const questions::Question& question) {
+        const messages::AssistantResult answer =
+            messages::Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
+        const int* button = std::get_if<int>(&answer);
+        return button ? *button : questions::cancelAnswer(question);
+    };
+    workbook_app::Application::instance().setAnswerer(messageBox);
+    cad::Application::instance().setAnswerer(messageBox);
+}
+
 void Open_Documents()
 {
+    Route_Questions_To_Message_Box();
     workbook_app::Open_Empty_Workbook();
     cad::Start_Drawing_Application();
 }

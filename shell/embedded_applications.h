@@ -12,8 +12,13 @@ class MainWindowPickScreen;
 
 namespace embedded_applications {
 
-// Opens the empty workbook and the empty drawing (no windows yet).
+// Opens the empty workbook and the empty drawing (no windows yet), after giving
+// both applications the program's message box for their questions.
 void Open_Documents();
+
+// The workbook's and the drawing's questions and messages go to the program's
+// message box (messages::Show_Assistant).
+void Route_Questions_To_Message_Box();
 
 // Installs everything that ties the command sets to this main window: the
 // spreadsheet command set's shell hooks, the CAD command set's pick windows, the
