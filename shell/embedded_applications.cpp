@@ -138,15 +138,9 @@ int askAboutRecoveryCopy(const EmbeddedDocument& document, const recovery::LeftC
     return button ? *button : 2;
 }
 
-}  // namespace
-
-MainWindowPickScreen& Pick_Screen()
-{
-    static MainWindowPickScreen screen;
-    return screen;
-}
-
-void Route_Questions_To_Message_Box()
+// The workbook's and the drawing's questions and messages go to the program's
+// message box.
+void routeQuestionsToMessageBox()
 {
     const auto messageBox = [](const questions::Question& question) {
         const messages::AssistantResult answer =
@@ -158,9 +152,17 @@ void Route_Questions_To_Message_Box()
     cad::Application::instance().setAnswerer(messageBox);
 }
 
+}  // namespace
+
+MainWindowPickScreen& Pick_Screen()
+{
+    static MainWindowPickScreen screen;
+    return screen;
+}
+
 void Open_Documents()
 {
-    Route_Questions_To_Message_Box();
+    routeQuestionsToMessageBox();
     workbook_app::Open_Empty_Workbook();
     cad::Start_Drawing_Application();
 }

@@ -16,10 +16,6 @@ namespace embedded_applications {
 // both applications the program's message box for their questions.
 void Open_Documents();
 
-// The workbook's and the drawing's questions and messages go to the program's
-// message box (messages::Show_Assistant).
-void Route_Questions_To_Message_Box();
-
 // Installs everything that ties the command sets to this main window: the
 // spreadsheet command set's shell hooks, the CAD command set's pick windows, the
 // point reader's sources, the message box's owner, the question at exit and the
