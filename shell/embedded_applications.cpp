@@ -26,6 +26,7 @@
 
 #include <functional>
 #include <set>
+#include <variant>
 #include <vector>
 
 namespace embedded_applications {
@@ -137,6 +138,20 @@ int askAboutRecoveryCopy(const EmbeddedDocument& document, const recovery::LeftC
     return button ? *button : 2;
 }
 
+// The workbook's and the drawing's questions and messages go to the program's
+// message box.
+void routeQuestionsToMessageBox()
+{
+    const auto messageBox = [](const questions::Question& question) {
+        const messages::AssistantResult answer =
+            messages::Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
+        const int* button = std::get_if<int>(&answer);
+        return button ? *button : questions::cancelAnswer(question);
+    };
+    workbook_app::Application::instance().setAnswerer(messageBox);
+    cad::Application::instance().setAnswerer(messageBox);
+}
+
 }  // namespace
 
 MainWindowPickScreen& Pick_Screen()
@@ -147,6 +162,7 @@ MainWindowPickScreen& Pick_Screen()
 
 void Open_Documents()
 {
+    routeQuestionsToMessageBox();
     workbook_app::Open_Empty_Workbook();
     cad::Start_Drawing_Application();
 }

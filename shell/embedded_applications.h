@@ -12,7 +12,8 @@ class MainWindowPickScreen;
 
 namespace embedded_applications {
 
-// Opens the empty workbook and the empty drawing (no windows yet).
+// Opens the empty workbook and the empty drawing (no windows yet), after giving
+// both applications the program's message box for their questions.
 void Open_Documents();
 
 // Installs everything that ties the command sets to this main window: the

@@ -5,6 +5,7 @@
 #include "core/point_text.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
+#include "core/run_reporting.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/spreadsheet/excel_commands.h"
@@ -12,6 +13,7 @@
 #include <QScopeGuard>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace result_menus {
@@ -24,11 +26,7 @@ const std::string kHandlerFailed = "Η εντολή του αποτελέσμα�
 template <class Handler>
 void reportingFailures(const std::string& procedure, Handler&& handler)
 {
-    try {
-        handler();
-    } catch (...) {
-        messages::Report_Error(kHandlerFailed, procedure, "Sub", kModule);
-    }
+    messages::runReporting(std::forward<Handler>(handler), kHandlerFailed, procedure, "Sub", kModule);
 }
 
 // The value rounded to the decimals as the program writes it (halves to even).

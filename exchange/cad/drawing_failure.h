@@ -2,11 +2,11 @@
 // How the CAD command set turns a refused drawing operation into the program's error
 // report: the operation ends, the program goes on.
 
-#include "core/messages.h"
+#include "core/run_reporting.h"
 #include "platform/cad/drawing_types.h"
 
-#include <exception>
 #include <string>
+#include <utility>
 
 namespace ΕντολέςACAD {
 
@@ -16,13 +16,7 @@ template <class Operation>
 bool reportingFailures(const std::string& sentence, const std::string& procedure, Operation&& operation,
                        const std::string& kind = "Function", const std::string& module = "ΕντολέςACAD")
 {
-    try {
-        operation();
-        return true;
-    } catch (const std::exception& failure) {
-        messages::Report_Error(sentence, procedure, kind, module, failure.what());
-    }
-    return false;
+    return messages::runReporting(std::forward<Operation>(operation), sentence, procedure, kind, module);
 }
 
 inline const std::string kDrawingFailure = "Η εντολή δεν εκτελέστηκε στο σχέδιο";

@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/run_reporting.h"
 #include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
@@ -250,23 +251,19 @@ void runCommand(std::int16_t item, tabulon& grid)
 
 void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
 {
-    try {
-        const tabulon::RepaintBatch batch(Grid);
-        for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
-            Grid.setCellBackColor(Col, r, Color.value);
-    } catch (...) {
-        messages::Report_Error(kCommandFailed, "ColorColumn", "Sub", kModule);
-    }
+    messages::runReporting(
+        [&] {
+            const tabulon::RepaintBatch batch(Grid);
+            for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
+                Grid.setCellBackColor(Col, r, Color.value);
+        },
+        kCommandFailed, "ColorColumn", "Sub", kModule);
 }
 
 void GridCommand(std::int16_t Item, tabulon& Grid)
 {
     // A failure must not leave the menu's slot: it would end the program.
-    try {
-        runCommand(Item, Grid);
-    } catch (...) {
-        messages::Report_Error(kCommandFailed, "GridCommand", "Sub", kModule);
-    }
+    messages::runReporting([&] { runCommand(Item, Grid); }, kCommandFailed, "GridCommand", "Sub", kModule);
 }
 
 }  // namespace Grid_Commands

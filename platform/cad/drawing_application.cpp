@@ -1,6 +1,5 @@
 #include "platform/cad/drawing_application.h"
 
-#include "core/messages.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/files/safe_save.h"
@@ -10,22 +9,10 @@
 #include <QFileInfo>
 #include <QTimer>
 
-#include <variant>
 
 namespace cad {
 
 namespace {
-
-int answerIndex(const messages::AssistantResult& result)
-{
-    const int* index = std::get_if<int>(&result);
-    return index ? *index : -1;
-}
-
-void reportFileError(const std::string& title, const std::string& detail)
-{
-    messages::Show_Assistant("", title + "|" + detail, 5);
-}
 
 QStringList lostNotes(const dxf::LoadReport& report)
 {
@@ -54,6 +41,22 @@ Application& Application::instance()
 
 Application::Application() = default;
 Application::~Application() = default;
+
+questions::Answerer Application::setAnswerer(questions::Answerer answerer)
+{
+    std::swap(answerer_, answerer);
+    return answerer;
+}
+
+int Application::ask(const std::string& buttons, const std::string& labels, int type) const
+{
+    return questions::ask(answerer_, {buttons, labels, type});
+}
+
+void Application::reportFileError(const std::string& title, const std::string& detail) const
+{
+    ask("", title + "|" + detail, 5);
+}
 
 void Application::setVersion(const std::string& version)
 {
@@ -134,9 +137,9 @@ bool Application::saveTo(const std::string& path)
 {
     if (!drawing_)
         return false;
-    std::string error;
-    if (!dxf::saveDrawing(*drawing_, path, &error)) {
-        reportFileError("Η αποθήκευση του σχεδίου απέτυχε", path + "\r\n" + error);
+    const files::FileResult saved = dxf::saveDrawing(*drawing_, path);
+    if (!saved.ok) {
+        reportFileError("Η αποθήκευση του σχεδίου απέτυχε", path + "\r\n" + saved.error.toStdString());
         return false;
     }
     drawing_->setModified(false);
@@ -191,9 +194,8 @@ bool Application::saveAs(const std::string& path)
     if (target != path) {
         // The file dialog asked about replacing the name as typed, not this one.
         if (target != fileName_ && QFileInfo::exists(QString::fromStdString(target)) &&
-            answerIndex(messages::Show_Assistant(
-                "Ναι|Όχι",
-                "Το αρχείο υπάρχει ήδη|Το σχέδιο " + target + " υπάρχει ήδη. Θέλετε να αντικατασταθεί;", 2)) != 0)
+            ask("Ναι|Όχι", "Το αρχείο υπάρχει ήδη|Το σχέδιο " + target + " υπάρχει ήδη. Θέλετε να αντικατασταθεί;",
+                2) != 0)
             return false;
     }
     return saveTo(target);
@@ -203,9 +205,9 @@ bool Application::confirmUnsavedWork()
 {
     if (!drawing_ || !drawing_->isModified())
         return true;
-    const int answer = answerIndex(messages::Show_Assistant(
+    const int answer = ask(
         "Ναι|Όχι|Άκυρο",
-        "Το σχέδιο έχει αλλαγές που δεν αποθηκεύτηκαν|Θέλετε να αποθηκευτούν οι αλλαγές πριν κλείσει το σχέδιο;", 2));
+        "Το σχέδιο έχει αλλαγές που δεν αποθηκεύτηκαν|Θέλετε να αποθηκευτούν οι αλλαγές πριν κλείσει το σχέδιο;", 2);
     if (answer == 0)
         return save();
     if (answer == 1) {
@@ -251,7 +253,7 @@ bool Application::writeRecoveryCopy(bool force)
     // A failed copy is tried again at the next tick; it never interrupts the user.
     const bool kept = recovery::service().keep(
         kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
-        [this](const QString& path) { return dxf::saveDrawing(*drawing_, path.toStdString(), nullptr); });
+        [this](const QString& path) { return dxf::saveDrawing(*drawing_, path.toStdString()).ok; });
     if (!kept)
         return false;
     recoveredGeneration_ = drawing_->generation();

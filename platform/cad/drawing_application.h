@@ -10,6 +10,7 @@
 // deliberately dropped.
 
 #include "platform/cad/drawing.h"
+#include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 
 #include <QPointer>
@@ -73,6 +74,11 @@ public:
     using FileChooser = std::function<std::string(bool forSave, const std::string& suggested)>;
     void setFileChooser(FileChooser chooser) { chooser_ = std::move(chooser); }
 
+    // Who answers the application's questions and reads its messages (the program's
+    // message box, installed by its owner); returns the previous one. Without one,
+    // every question gets the cancel answer.
+    questions::Answerer setAnswerer(questions::Answerer answerer);
+
     // ---- recovery copies
     // The recovery service's folder, which the workbook's copies share.
     void setRecoveryFolder(const std::string& folder);
@@ -106,6 +112,9 @@ private:
     void adopt(std::unique_ptr<Drawing> drawing);
     bool saveTo(const std::string& path);
     bool isLossyOriginal(const std::string& path) const;
+    // The index of the button pressed.
+    int ask(const std::string& buttons, const std::string& labels, int type) const;
+    void reportFileError(const std::string& title, const std::string& detail) const;
 
     std::unique_ptr<Drawing> drawing_;
     std::string version_ = "15.0";
@@ -114,6 +123,7 @@ private:
     QStringList lostOnLoad_;
     PickSource* picks_ = nullptr;
     FileChooser chooser_;
+    questions::Answerer answerer_;
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
     // Owned by the Qt application object, so that it goes before the event loop does.

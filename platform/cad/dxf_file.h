@@ -6,6 +6,8 @@
 // not plain ASCII (Greek codes) are written as \U+XXXX escapes, which every DXF reader
 // understands; reading accepts those, UTF-8 and the Greek code page.
 
+#include "platform/files/file_result.h"
+
 #include <map>
 #include <string>
 #include <vector>
@@ -23,7 +25,7 @@ std::string toDxfText(const Drawing& drawing);
 // keeping its permissions; a write-protected file is refused. False with the reason
 // for the user on failure (no such folder, read-only file system or file, no right
 // to write, disk full); the previous file, if any, is then unchanged.
-bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error);
+files::FileResult saveDrawing(const Drawing& drawing, const std::string& path);
 
 struct LoadReport {
     // Entities the model cannot keep, by their type word, with how many were left out.

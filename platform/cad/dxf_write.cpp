@@ -450,14 +450,11 @@ std::string toDxfText(const Drawing& d)
     return text;
 }
 
-bool saveDrawing(const Drawing& drawing, const std::string& path, std::string* error)
+files::FileResult saveDrawing(const Drawing& drawing, const std::string& path)
 {
     const std::string text = toDxfText(drawing);
-    const files::WriteOutcome written = files::replaceFileSafely(
-        QString::fromStdString(path), QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
-    if (!written.ok && error)
-        *error = written.error.toStdString();
-    return written.ok;
+    return files::replaceFileSafely(QString::fromStdString(path),
+                                    QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
 }
 
 }  // namespace cad::dxf

@@ -203,7 +203,7 @@ void setBeforeRenameHook(std::function<void(const QString& temporary)> hook)
     beforeRenameHook() = std::move(hook);
 }
 
-WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes)
+FileResult replaceFileSafely(const QString& path, const QByteArray& bytes)
 {
     const QFileInfo given(path);
     const QString folder = given.absolutePath();
@@ -218,7 +218,7 @@ WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes)
                                       "επιτρέψτε πρώτα την εγγραφή του.")
                            .arg(path)};
     auto failed = [&](int error) {
-        return WriteOutcome{false, QStringLiteral("Η εγγραφή του αρχείου '%1' απέτυχε. %2")
+        return FileResult{false, QStringLiteral("Η εγγραφή του αρχείου '%1' απέτυχε. %2")
                                        .arg(path, writeFailureReason(path, bytes.size(), systemErrorText(error)))};
     };
 

@@ -15,6 +15,8 @@
 // during a save leaves its note unlocked; the next start removes the temporary file
 // the note names.
 
+#include "platform/files/file_result.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QStringList>
@@ -23,12 +25,7 @@
 
 namespace files {
 
-struct WriteOutcome {
-    bool ok = false;
-    QString error;  // a Greek sentence for the user when ok is false
-};
-
-WriteOutcome replaceFileSafely(const QString& path, const QByteArray& bytes);
+FileResult replaceFileSafely(const QString& path, const QByteArray& bytes);
 
 // The journal of saves in progress; default: "saving" in the program's local data folder.
 void setSaveJournalFolder(const QString& folder);

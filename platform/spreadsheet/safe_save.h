@@ -9,6 +9,5 @@ using files::removeStaleSaveFiles;
 using files::replaceFileSafely;
 using files::saveJournalFolder;
 using files::setSaveJournalFolder;
-using files::WriteOutcome;
 
 }  // namespace workbook

@@ -1,6 +1,5 @@
 #include "platform/spreadsheet/workbook_app.h"
 
-#include "core/messages.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
@@ -18,11 +17,6 @@ std::string utf8(const QString& text) { return text.toUtf8().toStdString(); }
 QString bookTitle(const workbook::Workbook& book)
 {
     return book.filePath().isEmpty() ? QStringLiteral("Βιβλίο1") : QFileInfo(book.filePath()).fileName();
-}
-
-void showFailure(const QString& title, const QString& text)
-{
-    messages::Show_Assistant("", utf8(title + QLatin1Char('|') + text), 5);
 }
 
 bool sameFile(const QString& a, const QString& b)
@@ -70,6 +64,22 @@ Application::Application() : recovery_(std::make_unique<RecoveryKeeper>(this))
 
 Application::~Application() = default;
 
+questions::Answerer Application::setAnswerer(questions::Answerer answerer)
+{
+    std::swap(answerer_, answerer);
+    return answerer;
+}
+
+int Application::ask(const std::string& buttons, const QString& labels, int type) const
+{
+    return questions::ask(answerer_, {buttons, utf8(labels), type});
+}
+
+void Application::showFailure(const QString& title, const QString& text) const
+{
+    ask("", title + QLatin1Char('|') + text, 5);
+}
+
 void Application::scheduleChangeSignal()
 {
     if (!changeTimer_->isActive())
@@ -90,13 +100,11 @@ bool Application::askAboutUnsavedWork()
     commitPendingEdit();
     if (!book_ || !book_->isModified())
         return true;
-    const auto answer = messages::Show_Assistant(
-        "Αποθήκευση|Απόρριψη|Άκυρο",
-        utf8(QStringLiteral("Το βιβλίο εργασίας '%1' έχει αλλαγές που δεν αποθηκεύτηκαν.|"
-                            "Θέλετε να αποθηκεύσετε τις αλλαγές πριν κλείσει;")
-                 .arg(bookTitle(*book_))),
-        2);
-    const int button = std::holds_alternative<int>(answer) ? std::get<int>(answer) : 2;
+    const int button = ask("Αποθήκευση|Απόρριψη|Άκυρο",
+                           QStringLiteral("Το βιβλίο εργασίας '%1' έχει αλλαγές που δεν αποθηκεύτηκαν.|"
+                                          "Θέλετε να αποθηκεύσετε τις αλλαγές πριν κλείσει;")
+                               .arg(bookTitle(*book_)),
+                           2);
     if (button == 0)
         return save();
     return button == 1;
@@ -134,11 +142,11 @@ bool Application::openFile(const QString& path)
         QStringList lost;
         for (const QString& note : loaded.lost)
             lost << QStringLiteral("- ") + note;
-        messages::Show_Assistant(
-            "", utf8(QStringLiteral("Το βιβλίο εργασίας δεν κρατά όλο το περιεχόμενο του αρχείου.|"
-                                    "Δεν κρατήθηκαν:\n%1\n\nΗ αποθήκευση θα γίνει σε νέο αρχείο, ώστε "
-                                    "το αρχικό να μείνει ανέπαφο.")
-                         .arg(lost.join(QLatin1Char('\n')))),
+        ask("",
+            QStringLiteral("Το βιβλίο εργασίας δεν κρατά όλο το περιεχόμενο του αρχείου.|"
+                           "Δεν κρατήθηκαν:\n%1\n\nΗ αποθήκευση θα γίνει σε νέο αρχείο, ώστε "
+                           "το αρχικό να μείνει ανέπαφο.")
+                .arg(lost.join(QLatin1Char('\n'))),
             5);
     }
     return true;
@@ -178,13 +186,12 @@ bool Application::saveAs()
         path += QStringLiteral(".xlsx");
         // The file dialog asked about replacing the name as typed, not this one.
         if (QFileInfo::exists(path) && !sameFile(book_->filePath(), path)) {
-            const auto answer = messages::Show_Assistant(
-                "Ναι|Όχι",
-                utf8(QStringLiteral("Το αρχείο υπάρχει ήδη|Το βιβλίο εργασίας '%1' υπάρχει ήδη. Θέλετε να "
-                                    "αντικατασταθεί;")
-                         .arg(path)),
-                2);
-            if (!std::holds_alternative<int>(answer) || std::get<int>(answer) != 0)
+            const int answer = ask("Ναι|Όχι",
+                                   QStringLiteral("Το αρχείο υπάρχει ήδη|Το βιβλίο εργασίας '%1' υπάρχει ήδη. "
+                                                  "Θέλετε να αντικατασταθεί;")
+                                       .arg(path),
+                                   2);
+            if (answer != 0)
                 return false;
         }
     }
@@ -202,7 +209,7 @@ bool Application::saveTo(const QString& path)
 {
     if (!book_)
         return false;
-    const workbook::SaveResult result = workbook::saveXlsx(*book_, path);
+    const files::FileResult result = workbook::saveXlsx(*book_, path);
     if (!result.ok) {
         showFailure(QStringLiteral("Η αποθήκευση απέτυχε· το προηγούμενο αρχείο έμεινε όπως ήταν."), result.error);
         return false;
@@ -264,7 +271,7 @@ bool Recover_Workbook(const recovery::LeftCopy& copy)
     Application& app = Application::instance();
     workbook::LoadResult loaded = workbook::loadWorkbook(copy.copyPath);
     if (!loaded.book) {
-        showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
+        app.showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
         return false;
     }
     if (!app.closeWorkbook())

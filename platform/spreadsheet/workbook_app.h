@@ -8,6 +8,7 @@
 // asks "save, discard, cancel", and while the program runs a recovery copy of
 // unsaved work is kept on disk and offered at the next start after a crash.
 
+#include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook.h"
 
@@ -66,6 +67,12 @@ public:
     void setDisplayAlerts(bool on) { displayAlerts_ = on; }
 
     void setFileChooser(FileChooser chooser);
+    // Who answers the application's questions and reads its messages (the program's
+    // message box, installed by its owner); returns the previous one. Without one,
+    // every question gets the cancel answer.
+    questions::Answerer setAnswerer(questions::Answerer answerer);
+    // Shows a failure: "title|text", one "Ok".
+    void showFailure(const QString& title, const QString& text) const;
     RecoveryKeeper& recovery() { return *recovery_; }
 
     // Replaces the open workbook without asking (start-up, recovery, tests).
@@ -81,6 +88,8 @@ private:
     Application();
     ~Application() override;
     bool askAboutUnsavedWork();
+    // The index of the button pressed.
+    int ask(const std::string& buttons, const QString& labels, int type) const;
     // A cell being typed in the window goes into the workbook before the workbook is
     // saved or closed, so that what the user typed is neither lost nor left out.
     void commitPendingEdit();
@@ -91,6 +100,7 @@ private:
     QPointer<WorkbookWindow> window_;
     std::unique_ptr<RecoveryKeeper> recovery_;
     FileChooser chooser_;
+    questions::Answerer answerer_;
     QTimer* changeTimer_ = nullptr;
     bool displayAlerts_ = true;
 };

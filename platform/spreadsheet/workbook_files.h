@@ -9,6 +9,7 @@
 // (charts, merged cells, formulas, other styles); such a workbook is then saved
 // only under a new name.
 
+#include "platform/files/file_result.h"
 #include "platform/spreadsheet/workbook.h"
 
 #include <QString>
@@ -21,10 +22,7 @@
 
 namespace workbook {
 
-struct SaveResult {
-    bool ok = false;
-    QString error;  // Greek sentence for the user when ok is false
-};
+using files::FileResult;
 
 // The workbook as the bytes of an .xlsx package; nothing (and error set) when a
 // sheet's name or a cell's text cannot be written.
@@ -32,11 +30,11 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullp
 
 // Writes the workbook as .xlsx to path, atomically. The workbook itself is not
 // changed (its file path and modified flag are the caller's business).
-SaveResult saveXlsx(const Workbook& book, const QString& path);
+FileResult saveXlsx(const Workbook& book, const QString& path);
 
-struct LoadResult {
+// ok when the file was read, and then book holds it.
+struct LoadResult : FileResult {
     std::unique_ptr<Workbook> book;  // nullptr when the file could not be read
-    QString error;
     std::vector<QString> lost;  // what the file held that the workbook does not keep
 };
 

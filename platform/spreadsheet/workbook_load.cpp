@@ -194,6 +194,7 @@ LoadResult loadWorkbook(const QString& path)
     result.book->setFilePath(QFileInfo(path).absoluteFilePath());
     result.book->setLostOnLoad(result.lost);
     result.book->setModified(false);
+    result.ok = true;
     return result;
 }
 

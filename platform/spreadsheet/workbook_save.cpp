@@ -466,7 +466,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
     return zip.finish();
 }
 
-SaveResult saveXlsx(const Workbook& book, const QString& path)
+FileResult saveXlsx(const Workbook& book, const QString& path)
 {
     QString error;
     std::optional<QByteArray> bytes;
@@ -477,8 +477,7 @@ SaveResult saveXlsx(const Workbook& book, const QString& path)
     }
     if (!bytes)
         return {false, error};
-    const WriteOutcome written = replaceFileSafely(path, *bytes);
-    return {written.ok, written.error};
+    return replaceFileSafely(path, *bytes);
 }
 
 }  // namespace workbook

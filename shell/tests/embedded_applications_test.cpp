@@ -166,7 +166,7 @@ TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedB
         cad::Drawing lostDrawing;
         lostDrawing.modelSpace().addPoint({7.0, 8.0, 0.0});
         ASSERT_TRUE(run.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [&](const QString& path) {
-            return cad::dxf::saveDrawing(lostDrawing, path.toStdString(), nullptr);
+            return cad::dxf::saveDrawing(lostDrawing, path.toStdString()).ok;
         }));
         workbook::Workbook lostBook;
         lostBook.activeSheet().setValue(1, 1, QStringLiteral("Σ7"));

@@ -59,7 +59,7 @@ void BM_SaveDxf(benchmark::State& state)
     QTemporaryDir dir;
     const std::string path = dir.filePath("points.dxf").toStdString();
     for (auto _ : state)
-        if (!cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path, nullptr))
+        if (!cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path).ok)
             std::abort();
 }
 
@@ -69,7 +69,7 @@ void BM_LoadDxf(benchmark::State& state)
     markAll();
     QTemporaryDir dir;
     const std::string path = dir.filePath("points.dxf").toStdString();
-    cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path, nullptr);
+    cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path);
     for (auto _ : state) {
         cad::Drawing loaded;
         cad::dxf::LoadReport report;

@@ -5,6 +5,7 @@
 #include "controls/trayicon/ktrayicon.h"
 #include "core/lines.h"
 #include "core/messages.h"
+#include "core/run_reporting.h"
 #include "core/number_text.h"
 #include "core/point_text.h"
 #include "core/popup_point.h"
@@ -583,11 +584,8 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     }
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
-    try {
-        found = cad_tools::Select_And_Identify(*drawing);
-    } catch (...) {
-        messages::Report_Error("Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
-    }
+    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing); },
+                           "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
     if (!found)
         return;
@@ -684,16 +682,16 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     }
     lblCommandLine_->setText(QStringLiteral("Παρακαλώ περιμένετε..."));
     const cad_tools::GridPlan grid = cad_tools::Plan_Grid(Scale, Style, lowerLeft, upperRight);
-    try {
-        for (const auto& line : grid.lines)
-            ΕντολέςACAD::ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
-        for (const auto& label : grid.rowLabels)
-            addGridLabel(*drawing, label, grid.height, false);
-        for (const auto& label : grid.columnLabels)
-            addGridLabel(*drawing, label, grid.height, true);
-    } catch (...) {
-        messages::Report_Error("Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
-    }
+    messages::runReporting(
+        [&] {
+            for (const auto& line : grid.lines)
+                ΕντολέςACAD::ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
+            for (const auto& label : grid.rowLabels)
+                addGridLabel(*drawing, label, grid.height, false);
+            for (const auto& label : grid.columnLabels)
+                addGridLabel(*drawing, label, grid.height, true);
+        },
+        "Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
 }
 
@@ -725,7 +723,10 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
         return;
     cad_tools::SheetPoints rows;
-    try {
+    // Where there is nothing to transfer, or the transfer failed (reported), the
+    // transfer ends without a word about skipped rows.
+    bool transferred = false;
+    messages::runReporting([&] {
         const std::string& layer = ProgramSettings().Layer;
         if (!ΕντολέςACAD::ACAD_Layer_Command(layer, 4))
             ΕντολέςACAD::ACAD_Layer_Command(layer, 2);
@@ -752,10 +753,10 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
         progress->ProgressBar()->setValue(rows.lastRow);
         progress->cmdOk()->setEnabled(true);
         drawing->update();
-    } catch (...) {
-        messages::Report_Error("Μη αναμενόμενο σφάλμα κατά το ραπορτάρισμα", "Σημεία_Excel_To_AutoCAD", "Sub", "");
+        transferred = true;
+    }, "Μη αναμενόμενο σφάλμα κατά το ραπορτάρισμα", "Σημεία_Excel_To_AutoCAD", "Sub", "");
+    if (!transferred)
         return;
-    }
     if (!rows.skippedRows.empty())
         tellUser("Οι γραμμές " + cad_tools::Row_List(rows.skippedRows)
                  + " του φύλλου δεν μεταφέρθηκαν: οι συντεταγμένες τους δεν είναι αριθμοί.");
@@ -782,7 +783,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
     cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
     if (!drawing)
         return;
-    try {
+    messages::runReporting([&] {
         cad_tools::TemporarySelectionSet set(*drawing);
         const std::string& layer = ProgramSettings().Layer;
         const auto answer = messages::Show_Assistant(
@@ -827,9 +828,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
             ΕντολέςEXCEL::EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
         }
         progress->cmdOk()->setEnabled(true);
-    } catch (...) {
-        messages::Report_Error("Μη αναμενόμενο σφάλμα κατά τη μεταφορά", "Σημεία_AutoCAD_To_Excel", "Sub", "");
-    }
+    }, "Μη αναμενόμενο σφάλμα κατά τη μεταφορά", "Σημεία_AutoCAD_To_Excel", "Sub", "");
 }
 
 namespace {

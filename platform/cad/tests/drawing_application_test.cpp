@@ -2,7 +2,7 @@
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/entities.h"
 
-#include "core/messages.h"
+#include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 
 #include <QDir>
@@ -14,8 +14,7 @@
 #include <algorithm>
 
 using namespace cad;
-using messages::AssistantResult;
-using messages::ScopedAssistant;
+using questions::ScopedAnswers;
 
 namespace {
 
@@ -54,7 +53,7 @@ TEST_F(DrawingApplication, StartsWithAnEmptyDrawingThatNeedsNoSaving)
     Start_Drawing_Application();
     ASSERT_TRUE(app().isRunning());
     EXPECT_EQ(app().activeDocument()->modelSpace().count(), 0u);
-    ScopedAssistant none;
+    ScopedAnswers none(app());
     EXPECT_TRUE(Ask_Save_Drawing_Before_Exit());
     EXPECT_TRUE(none.requests().empty());
 }
@@ -63,19 +62,19 @@ TEST_F(DrawingApplication, UnsavedWorkIsNeverDroppedSilently)
 {
     app().newDrawing().modelSpace().addPoint({1, 2, 0});
     {
-        ScopedAssistant cancel({AssistantResult(2)});  // "Άκυρο"
+        ScopedAnswers cancel(app(), {2});  // "Άκυρο"
         EXPECT_FALSE(Ask_Save_Drawing_Before_Exit());
         EXPECT_FALSE(app().closeDrawing());
         EXPECT_TRUE(app().isRunning());
     }
     {
         // "Ναι" without a name chosen: nothing is saved and the drawing stays open.
-        ScopedAssistant yes({AssistantResult(0)});
+        ScopedAnswers yes(app(), {0});
         EXPECT_FALSE(app().closeDrawing());
         EXPECT_TRUE(app().isRunning());
     }
     chosenName = path("work");
-    ScopedAssistant yes({AssistantResult(0)});
+    ScopedAnswers yes(app(), {0});
     EXPECT_TRUE(app().closeDrawing());
     EXPECT_FALSE(app().isRunning());
     EXPECT_TRUE(exists(path("work.dxf")));
@@ -90,7 +89,7 @@ TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
         file.write("0\nSECTION\n2\nENTITIES\n0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
                    "0\nSPLINE\n8\n0\n0\nENDSEC\n0\nEOF\n");
     }
-    ScopedAssistant messages;
+    ScopedAnswers messages(app());
     ASSERT_TRUE(app().openFile(original));
     ASSERT_EQ(messages.requests().size(), 1u);
     EXPECT_NE(messages.requests()[0].strLabels.find("SPLINE: 1"), std::string::npos);
@@ -108,7 +107,7 @@ TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)
     // The original chosen all the same (the dialog's "replace?" answered yes) is refused.
     chosenName = original;
     {
-        ScopedAssistant refused;
+        ScopedAnswers refused(app());
         EXPECT_FALSE(app().save());
         ASSERT_EQ(refused.requests().size(), 1u);
         EXPECT_EQ(refused.requests()[0].strLabels.rfind("Η αποθήκευση δεν έγινε", 0), 0u);
@@ -135,7 +134,7 @@ TEST_F(DrawingApplication, TheMessageOfALossyLoadIsCut)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(("0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n").c_str());
     }
-    ScopedAssistant messages;
+    ScopedAnswers messages(app());
     ASSERT_TRUE(app().openFile(original));
     ASSERT_EQ(messages.requests().size(), 1u);
     const std::string& text = messages.requests()[0].strLabels;
@@ -149,10 +148,10 @@ TEST_F(DrawingApplication, AddedExtensionNeverReplacesAnotherDrawingUnasked)
 {
     Drawing other;
     other.modelSpace().addCircle({0, 0, 0}, 1);
-    ASSERT_TRUE(dxf::saveDrawing(other, path("work.dxf"), nullptr));
+    ASSERT_TRUE(dxf::saveDrawing(other, path("work.dxf")).ok);
     app().newDrawing().modelSpace().addPoint({1, 2, 0});
     {
-        ScopedAssistant no({AssistantResult(1)});  // "Όχι"
+        ScopedAnswers no(app(), {1});  // "Όχι"
         EXPECT_FALSE(app().saveAs(path("work")));
         ASSERT_EQ(no.requests().size(), 1u);
         EXPECT_EQ(no.requests()[0].strButtons, "Ναι|Όχι");
@@ -162,7 +161,7 @@ TEST_F(DrawingApplication, AddedExtensionNeverReplacesAnotherDrawingUnasked)
         EXPECT_EQ(kept.modelSpace().item(0)->kind(), EntityKind::Circle);
         EXPECT_TRUE(app().activeDocument()->isModified());
     }
-    ScopedAssistant yes({AssistantResult(0)});
+    ScopedAnswers yes(app(), {0});
     EXPECT_TRUE(app().saveAs(path("work")));
     EXPECT_EQ(app().fileName(), path("work.dxf"));
     // A name typed with its extension was asked about by the dialog itself.
@@ -173,7 +172,7 @@ TEST_F(DrawingApplication, AddedExtensionNeverReplacesAnotherDrawingUnasked)
 TEST_F(DrawingApplication, FailedSaveKeepsTheDrawingUnsaved)
 {
     app().newDrawing().modelSpace().addPoint({1, 2, 0});
-    ScopedAssistant messages;
+    ScopedAnswers messages(app());
     EXPECT_FALSE(app().saveAs(path("missing/folder/x.dxf")));
     ASSERT_EQ(messages.requests().size(), 1u);
     EXPECT_EQ(messages.requests()[0].strLabels.rfind("Η αποθήκευση του σχεδίου απέτυχε", 0), 0u);
@@ -204,7 +203,7 @@ TEST_F(DrawingApplication, ARecoveredCopyIsUnsavedWorkOfItsOriginalFile)
         Drawing lost;
         lost.modelSpace().addPoint({7, 8, 0});
         ASSERT_TRUE(ended.keep(kRecoveryApplication, "dxf", {QString::fromStdString(original), {"ARC: 2"}},
-                               [&](const QString& copy) { return dxf::saveDrawing(lost, copy.toStdString(), nullptr); }));
+                               [&](const QString& copy) { return dxf::saveDrawing(lost, copy.toStdString()).ok; }));
     }
     app().newDrawing();
     recovery::Service& service = recovery::service();

@@ -2,7 +2,7 @@
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/drawing_window.h"
 
-#include "core/messages.h"
+#include "platform/questions/questions.h"
 #include "testing/test_scope.h"
 
 #include <QApplication>
@@ -167,7 +167,7 @@ TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
     bool exitAllowed = true;
     std::size_t questions = 0;
     whilePicking([&] {
-        messages::ScopedAssistant answers;
+        questions::ScopedAnswers answers(app());
         exitAllowed = Ask_Save_Drawing_Before_Exit();
         questions = answers.requests().size();
         window().cancelPick();  // in case the pick was left running
@@ -181,13 +181,13 @@ TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
 TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
 {
     {
-        messages::ScopedAssistant cancel({messages::AssistantResult(2)});  // "Άκυρο"
+        questions::ScopedAnswers cancel(app(), {2});  // "Άκυρο"
         window().close();
         ASSERT_EQ(cancel.requests().size(), 1u);
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
         EXPECT_TRUE(app().isRunning());
     }
-    messages::ScopedAssistant drop({messages::AssistantResult(1)});  // "Όχι"
+    questions::ScopedAnswers drop(app(), {1});  // "Όχι"
     window().close();
     EXPECT_FALSE(app().isRunning());
 }

@@ -127,7 +127,7 @@ TEST(DxfFile, SaveAndLoadKeepEntitiesLayersBlocksAndGreekTexts)
     Drawing original;
     fillDrawing(original);
     std::string error;
-    ASSERT_TRUE(dxf::saveDrawing(original, path, &error)) << error;
+    ASSERT_TRUE(cad_testing::saveFile(original, path, &error)) << error;
 
     Drawing loaded;
     dxf::LoadReport report;
@@ -167,7 +167,7 @@ TEST(DxfFile, TextsWithLineEndsAndOuterBlanksRoundTrip)
         d.modelSpace().insertBlock({1, 2, 0}, "DovuzeVizaz", 1, 1, 1, 0).getAttributes()[0]->setTextString(value);
         d.modelSpace().addText(value, {0, 0, 0}, 1);
         d.modelSpace().addPoint({5, 6, 0});
-        ASSERT_TRUE(dxf::saveDrawing(d, path, nullptr));
+        ASSERT_TRUE(cad_testing::saveFile(d, path, nullptr));
         Drawing loaded;
         dxf::LoadReport report;
         ASSERT_TRUE(dxf::loadDrawing(loaded, path, report)) << report.error;
@@ -460,7 +460,7 @@ TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
     EXPECT_FALSE(dxf::loadDrawing(d, "/nonexistent/x.dxf", report));
     EXPECT_FALSE(report.error.empty());
     std::string error;
-    EXPECT_FALSE(dxf::saveDrawing(d, "/nonexistent/dir/x.dxf", &error));
+    EXPECT_FALSE(cad_testing::saveFile(d, "/nonexistent/dir/x.dxf", &error));
     EXPECT_FALSE(error.empty());
 
     QTemporaryDir dir;
@@ -470,7 +470,7 @@ TEST(DxfFile, MissingFileFailsAndAFailedSaveKeepsTheOldFile)
     old.write("old");
     old.close();
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::ExeOwner);
-    const bool saved = dxf::saveDrawing(d, path.toStdString(), &error);
+    const bool saved = cad_testing::saveFile(d, path.toStdString(), &error);
     QFile::setPermissions(dir.path(), QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     if (!saved) {  // as root the folder stays writable; the check only means something otherwise
         QFile check(path);
@@ -524,7 +524,7 @@ TEST(DxfFile, SavingOverALinkOrAProtectedFileKeepsWhatTheUserSetUp)
     ASSERT_TRUE(QFile::setPermissions(real, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
     ASSERT_TRUE(QFile::link(real, link));
     std::string error;
-    ASSERT_TRUE(dxf::saveDrawing(d, link.toStdString(), &error)) << error;
+    ASSERT_TRUE(cad_testing::saveFile(d, link.toStdString(), &error)) << error;
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(fileBytes(real).left(8), dxf::toDxfText(d).substr(0, 8).c_str());
     const auto ownerGroupOther = QFileDevice::Permissions::fromInt(0x7077);
@@ -537,7 +537,7 @@ TEST(DxfFile, SavingOverALinkOrAProtectedFileKeepsWhatTheUserSetUp)
     old.close();
     ASSERT_TRUE(
         QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    EXPECT_FALSE(dxf::saveDrawing(d, locked.toStdString(), &error));
+    EXPECT_FALSE(cad_testing::saveFile(d, locked.toStdString(), &error));
     EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(locked), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 3) << "nothing left beside the files";
@@ -554,7 +554,7 @@ TEST(DxfFile, AFailedSaveSaysWhatFailed)
     for (int i = 0; i < 3000; ++i)
         big.modelSpace().addPoint({i * 1.5, i * 2.5, 0});
     std::string error;
-    EXPECT_FALSE(dxf::saveDrawing(small, dir.filePath("missing/x.dxf").toStdString(), &error));
+    EXPECT_FALSE(cad_testing::saveFile(small, dir.filePath("missing/x.dxf").toStdString(), &error));
     EXPECT_NE(error.find("δεν υπάρχει"), std::string::npos) << error;
 
     const QString mountPoint = dir.filePath("small");
@@ -563,15 +563,15 @@ TEST(DxfFile, AFailedSaveSaysWhatFailed)
     if (!fs.mounted())
         GTEST_SKIP() << "no small file system to fill here (mount: " << fs.why() << ")";
     const QString path = QDir(mountPoint).filePath("σχέδιο.dxf");
-    ASSERT_TRUE(dxf::saveDrawing(small, path.toStdString(), &error)) << error;
+    ASSERT_TRUE(cad_testing::saveFile(small, path.toStdString(), &error)) << error;
     const QByteArray before = fileBytes(path);
-    EXPECT_FALSE(dxf::saveDrawing(big, path.toStdString(), &error));
+    EXPECT_FALSE(cad_testing::saveFile(big, path.toStdString(), &error));
     EXPECT_NE(error.find("χώρος"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden).size(), 1);
 
     ASSERT_TRUE(fs.makeReadOnly());
-    EXPECT_FALSE(dxf::saveDrawing(small, path.toStdString(), &error));
+    EXPECT_FALSE(cad_testing::saveFile(small, path.toStdString(), &error));
     EXPECT_NE(error.find("μόνο για ανάγνωση"), std::string::npos) << error;
     EXPECT_NE(error.find("σύστημα αρχείων"), std::string::npos) << error;
     EXPECT_EQ(fileBytes(path), before);
@@ -599,7 +599,7 @@ TEST(DxfFile, TheSaveNamesItsTemporaryFileInTheJournal)
     Drawing d;
     fillDrawing(d);
     std::string error;
-    const bool saved = dxf::saveDrawing(d, target.toStdString(), &error);
+    const bool saved = cad_testing::saveFile(d, target.toStdString(), &error);
     files::setBeforeRenameHook(nullptr);
     files::setSaveJournalFolder(previousJournal);
     ASSERT_TRUE(saved) << error;
@@ -674,7 +674,7 @@ TEST(DxfFile, AnIndependentReaderTakesTheSavedDrawingAsWritten)
     auto& m = d.modelSpace();
     m.addHatch(1, "SOLID", false).appendOuterLoop({&m.addCircle({50, 50, 0}, 5)});
     std::string error;
-    ASSERT_TRUE(dxf::saveDrawing(d, path.toStdString(), &error)) << error;
+    ASSERT_TRUE(cad_testing::saveFile(d, path.toStdString(), &error)) << error;
 
     const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
     if (!peer.skip.empty())

@@ -8,7 +8,7 @@
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/tests/dxf_test_files.h"
 
-#include "core/messages.h"
+#include "platform/questions/questions.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -194,14 +194,14 @@ TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
         }
     } restore;
     {
-        messages::ScopedAssistant lossNote;
+        questions::ScopedAnswers lossNote(app);
         ASSERT_TRUE(app.openFile(original.toStdString()));
         ASSERT_EQ(lossNote.requests().size(), 1u);
         EXPECT_NE(lossNote.requests()[0].strLabels.find("ARC: 1"), std::string::npos);
     }
     app.activeDocument()->modelSpace().addPoint({1, 2, 0});
     {
-        messages::ScopedAssistant refusal;
+        questions::ScopedAnswers refusal(app);
         EXPECT_FALSE(app.save());
         EXPECT_EQ(refusal.requests().size(), 1u);
     }

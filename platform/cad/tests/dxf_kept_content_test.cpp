@@ -85,7 +85,7 @@ TEST(DxfKeptContent, UnitAndAngleSettingsAreWrittenBackAndTheRestIsReported)
     QTemporaryDir dir;
     const std::string path = dir.filePath("grads.dxf").toStdString();
     std::string error;
-    ASSERT_TRUE(dxf::saveDrawing(d, path, &error)) << error;
+    ASSERT_TRUE(cad_testing::saveFile(d, path, &error)) << error;
     Drawing again;
     dxf::LoadReport second;
     ASSERT_TRUE(dxf::loadDrawing(again, path, second)) << second.error;

@@ -26,12 +26,21 @@ inline bool loadText(const std::string& content, cad::Drawing& d, cad::dxf::Load
     return cad::dxf::loadDrawing(d, path.toStdString(), report);
 }
 
+// Saves a drawing; false with the reason for the user in error (when given) on failure.
+inline bool saveFile(const cad::Drawing& d, const std::string& path, std::string* error)
+{
+    const files::FileResult saved = cad::dxf::saveDrawing(d, path);
+    if (!saved.ok && error)
+        *error = saved.error.toStdString();
+    return saved.ok;
+}
+
 // Saves a drawing and reads the file back into another; false when either failed.
 inline bool saveAndLoad(const cad::Drawing& d, cad::Drawing& loaded, cad::dxf::LoadReport& report)
 {
     QTemporaryDir dir;
     const std::string path = dir.filePath("saved.dxf").toStdString();
-    return cad::dxf::saveDrawing(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
+    return saveFile(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
 }
 
 inline QByteArray fileBytes(const QString& path)

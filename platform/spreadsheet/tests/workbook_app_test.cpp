@@ -1,6 +1,6 @@
 // The workbook application: no lost work, recovery copies, the window.
 
-#include "core/messages.h"
+#include "platform/questions/questions.h"
 #include "platform/recovery/tests/crashed_session.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/safe_save.h"
@@ -31,8 +31,7 @@
 #include <xlsxwriter.h>
 
 using namespace workbook_app;
-using messages::ScopedAssistant;
-using Answers = std::vector<messages::AssistantResult>;
+using questions::ScopedAnswers;
 
 namespace {
 
@@ -70,7 +69,7 @@ TEST_F(WorkbookAppTest, ClosingUnsavedWorkAsksSaveDiscardCancel)
 {
     book().activeSheet().setValue(1, 1, 1.0);
     {
-        ScopedAssistant cancel(Answers{2});
+        ScopedAnswers cancel(app(), {2});
         EXPECT_FALSE(app().closeWorkbook());
         ASSERT_EQ(cancel.requests().size(), 1u);
         EXPECT_EQ(cancel.requests()[0].strButtons, "Αποθήκευση|Απόρριψη|Άκυρο");
@@ -78,13 +77,13 @@ TEST_F(WorkbookAppTest, ClosingUnsavedWorkAsksSaveDiscardCancel)
     }
     {
         // Save with a name cancelled in the file dialog: nothing is closed.
-        ScopedAssistant saveButNoName(Answers{0});
+        ScopedAnswers saveButNoName(app(), {0});
         chosenPath.clear();
         EXPECT_FALSE(app().closeWorkbook());
         EXPECT_TRUE(app().hasWorkbook());
     }
     {
-        ScopedAssistant save(Answers{0});
+        ScopedAnswers save(app(), {0});
         chosenPath = dir.filePath(QStringLiteral("έργο"));  // ".xlsx" is added
         EXPECT_TRUE(app().closeWorkbook());
         EXPECT_FALSE(app().hasWorkbook());
@@ -94,12 +93,12 @@ TEST_F(WorkbookAppTest, ClosingUnsavedWorkAsksSaveDiscardCancel)
     }
     app().adopt(std::make_unique<workbook::Workbook>());
     book().activeSheet().setValue(1, 1, 2.0);
-    ScopedAssistant discard(Answers{1});
+    ScopedAnswers discard(app(), {1});
     EXPECT_TRUE(app().closeWorkbook());
     EXPECT_FALSE(app().hasWorkbook());
     // Nothing unsaved: no question.
     app().adopt(std::make_unique<workbook::Workbook>());
-    ScopedAssistant none;
+    ScopedAnswers none(app());
     EXPECT_TRUE(app().closeWorkbook());
     EXPECT_TRUE(none.requests().empty());
 }
@@ -189,7 +188,7 @@ TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }();
     {
-        ScopedAssistant lostNote(Answers{0});
+        ScopedAnswers lostNote(app(), {0});
         ASSERT_TRUE(app().openFile(original));
     }
     ASSERT_TRUE(book().mustSaveUnderNewName());
@@ -214,7 +213,7 @@ TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName
     EXPECT_NE(QFileInfo(chooserCalls[0].second).absoluteFilePath(), QFileInfo(original).absoluteFilePath());
     chosenPath = original;
     {
-        ScopedAssistant refused(Answers{0});
+        ScopedAnswers refused(app(), {0});
         EXPECT_FALSE(app().save());
         EXPECT_EQ(refused.requests().size(), 1u);
     }
@@ -270,7 +269,7 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     EXPECT_EQ(table->currentIndex(), table->model()->index(6, 3));
 
     // Closing the window with unsaved work asks; cancel keeps it open.
-    ScopedAssistant cancel(Answers{2});
+    ScopedAnswers cancel(app(), {2});
     window->close();
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(app().hasWorkbook());
@@ -294,7 +293,7 @@ TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
 
     // Closing with the cell still in its editor asks about the typed value.
     {
-        ScopedAssistant cancel(Answers{2});
+        ScopedAnswers cancel(app(), {2});
         window->close();
         EXPECT_EQ(cancel.requests().size(), 1u);
     }
@@ -346,18 +345,18 @@ TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
     auto* newAction = window->findChild<QAction*>(QStringLiteral("actNew"));
     ASSERT_NE(newAction, nullptr);
     {
-        ScopedAssistant cancel(Answers{2});
+        ScopedAnswers cancel(app(), {2});
         newAction->trigger();
         EXPECT_EQ(book().activeSheet().text(1, 1), QStringLiteral("δουλειά"));
     }
     {
-        ScopedAssistant cancelExit(Answers{2});
+        ScopedAnswers cancelExit(app(), {2});
         EXPECT_FALSE(Close_Workbook_On_Exit());
     }
     ASSERT_TRUE(app().recovery().update());
     EXPECT_TRUE(QFile::exists(app().recovery().ownCopyPath()));
     {
-        ScopedAssistant discard(Answers{1});
+        ScopedAnswers discard(app(), {1});
         EXPECT_TRUE(Close_Workbook_On_Exit());
     }
     Shut_Down_Workbook();
@@ -482,7 +481,7 @@ TEST_F(WorkbookAppTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
     ASSERT_TRUE(workbook_test::writeFile(existing, "older file"));
     book().activeSheet().setValue(1, 1, 2.0);
     {
-        ScopedAssistant no(Answers{1});
+        ScopedAnswers no(app(), {1});
         typeInFileDialog(typed);
         EXPECT_FALSE(app().saveAs());
         ASSERT_EQ(no.requests().size(), 1u);
@@ -490,7 +489,7 @@ TEST_F(WorkbookAppTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
         EXPECT_EQ(workbook_test::readAll(existing), QByteArray("older file"));
     }
     {
-        ScopedAssistant yes(Answers{0});
+        ScopedAnswers yes(app(), {0});
         typeInFileDialog(typed);
         EXPECT_TRUE(app().saveAs());
         EXPECT_EQ(yes.requests().size(), 1u);
@@ -500,7 +499,7 @@ TEST_F(WorkbookAppTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
     EXPECT_EQ(saved.book->activeSheet().value(1, 1), workbook::CellValue(2.0));
     {
         // Its own file again: nothing to ask.
-        ScopedAssistant none;
+        ScopedAnswers none(app());
         typeInFileDialog(typed);
         EXPECT_TRUE(app().saveAs());
         EXPECT_TRUE(none.requests().empty());

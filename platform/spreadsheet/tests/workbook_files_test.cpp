@@ -42,7 +42,7 @@ TEST(WorkbookFiles, NumbersAndWidthsSurviveASaveAndLoadUnderACommaLocale)
         char probe[16];
         std::snprintf(probe, sizeof probe, "%.1f", 1.5);
         ASSERT_STREQ(probe, "1,5");
-        const SaveResult saved = saveXlsx(book, path);
+        const FileResult saved = saveXlsx(book, path);
         ASSERT_TRUE(saved.ok) << saved.error.toStdString();
         EXPECT_STREQ(std::setlocale(LC_NUMERIC, nullptr), "el_GR.UTF-8");  // the program's locale stays
 
@@ -84,7 +84,7 @@ TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
     book.activate(1);
 
     const QString path = dir.filePath(QStringLiteral("βιβλίο.xlsx"));
-    const SaveResult saved = saveXlsx(book, path);
+    const FileResult saved = saveXlsx(book, path);
     ASSERT_TRUE(saved.ok) << saved.error.toStdString();
 
     const LoadResult loaded = loadWorkbook(path);
@@ -145,7 +145,7 @@ TEST(WorkbookFiles, FailingSaveLeavesTheOldFileIntact)
 
     // A text longer than a cell of the file can hold makes the save fail.
     book.activeSheet().setValue(2, 1, QString(kMaxTextLength + 1, QLatin1Char('x')));
-    const SaveResult failed = saveXlsx(book, path);
+    const FileResult failed = saveXlsx(book, path);
     EXPECT_FALSE(failed.ok);
     EXPECT_TRUE(failed.error.contains(QStringLiteral("A2")));
     EXPECT_EQ(readAll(path), before);

@@ -108,7 +108,7 @@ TEST(SafeSave, ALinkKeepsPointingAtItsFileWhichGetsTheNewContent)
     const QString link = dir.filePath(QStringLiteral("link.xlsx"));
     ASSERT_TRUE(saveXlsx(*bookWith(1), real).ok);
     ASSERT_TRUE(QFile::link(real, link));
-    const SaveResult saved = saveXlsx(*bookWith(2), link);
+    const FileResult saved = saveXlsx(*bookWith(2), link);
     ASSERT_TRUE(saved.ok) << saved.error.toStdString();
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     EXPECT_EQ(firstCell(real), CellValue(2.0));
@@ -135,7 +135,7 @@ TEST(SafeSave, AWriteProtectedFileIsRefused)
     ASSERT_TRUE(saveXlsx(*bookWith(1), path).ok);
     const QByteArray before = readAll(path);
     ASSERT_TRUE(QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
-    const SaveResult refused = saveXlsx(*bookWith(2), path);
+    const FileResult refused = saveXlsx(*bookWith(2), path);
     EXPECT_FALSE(refused.ok);
     EXPECT_TRUE(refused.error.contains(QStringLiteral("μόνο για ανάγνωση"))) << refused.error.toStdString();
     EXPECT_EQ(readAll(path), before);
@@ -155,14 +155,14 @@ TEST(SafeSave, FullAndReadOnlyFileSystemsLeaveTheOldFile)
     ASSERT_TRUE(saveXlsx(*bookWith(1), path).ok);
     const QByteArray before = readAll(path);
 
-    const SaveResult full = saveXlsx(*largeBook(), path);
+    const FileResult full = saveXlsx(*largeBook(), path);
     EXPECT_FALSE(full.ok);
     EXPECT_TRUE(full.error.contains(QStringLiteral("χώρος"))) << full.error.toStdString();
     EXPECT_EQ(readAll(path), before);
     EXPECT_EQ(QDir(mountPoint).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"book.xlsx"});
 
     ASSERT_TRUE(fs.makeReadOnly());
-    const SaveResult readOnly = saveXlsx(*bookWith(3), path);
+    const FileResult readOnly = saveXlsx(*bookWith(3), path);
     EXPECT_FALSE(readOnly.ok);
     EXPECT_TRUE(readOnly.error.contains(QStringLiteral("μόνο για ανάγνωση"))) << readOnly.error.toStdString();
     EXPECT_EQ(readAll(path), before);
