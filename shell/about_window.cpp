@@ -5,7 +5,8 @@
 #include "workbench/window_names.h"
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
-#include "shell/window_registry.h"
+#include "workbench/window_registry.h"
+#include "workbench/workbench.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -48,8 +49,9 @@ void AboutLink::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-frmAbout::frmAbout(QWidget* parent)
+frmAbout::frmAbout(Workbench& workbench, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
+    , workbench_(workbench)
     , imgLogo_(new QLabel(this))
     , lblVersion_(nullptr)
     , text1_(new QPlainTextEdit(this))
@@ -164,7 +166,7 @@ void frmAbout::startUpdateSearch()
 {
     close();
     QCoreApplication::processEvents();
-    window_registry::runAction(window_registry::kUpdateSearch);
+    workbench_.windows.runAction(window_registry::kUpdateSearch);
 }
 
 void frmAbout::showEvent(QShowEvent* event)

@@ -7,6 +7,8 @@
 #include <QDialog>
 #include <QLabel>
 
+class Workbench;
+
 class QPlainTextEdit;
 class QPushButton;
 
@@ -27,7 +29,7 @@ protected:
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(QWidget* parent = nullptr);
+    explicit frmAbout(Workbench& workbench, QWidget* parent = nullptr);
 
     QLabel* lblVersion() const { return lblVersion_; }
     AboutLink* link(const QString& objectName) const;
@@ -43,6 +45,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    Workbench& workbench_;
     AboutLink* addLink(const char* name, const QString& text, const QString& target);
     QLabel* addLabel(const char* name, const QString& text);
     void openTarget(const AboutLink* link);

@@ -59,13 +59,10 @@ void installPickWindows()
     });
 }
 
-void installConnectionReleases()
+void installConnectionReleases(std::vector<std::function<void()>>& releases)
 {
     // The unload runs them in this order, before it writes the settings.
-    shutdown_hooks::clearConnectionReleases();
-    shutdown_hooks::addConnectionRelease(Release_Spreadsheet);
-    shutdown_hooks::addConnectionRelease(Release_Drawing);
-    shutdown_hooks::addConnectionRelease(Shut_Down_Documents);
+    releases = {Release_Spreadsheet, Release_Drawing, Shut_Down_Documents};
 }
 
 // An embedded application as the start offers its recovery copies and the unload
@@ -175,7 +172,7 @@ void Connect_Main_Window(frmMain& main)
     installPickWindows();
     point_sources::installPointSources({&ΕντολέςEXCEL::Excel_Point_Source(), &drawingPointSource(), &Pick_Screen()});
     main.setExitQuestion(Ask_About_Unsaved_Work);
-    installConnectionReleases();
+    installConnectionReleases(main.workbench().connectionReleases);
 }
 
 void Show_Windows_Behind(QWidget* mainWindow)

@@ -11,7 +11,7 @@
 #include "shell/platform_api.h"
 #include "shell/program_info.h"
 #include "shell/shutdown_hooks.h"
-#include "shell/window_registry.h"
+#include "workbench/window_registry.h"
 
 #include <QAction>
 #include <QApplication>
@@ -331,7 +331,7 @@ void frmMain::runCommand(const Command& command)
         platform_api::Start_Program(program_info::registrationProgram());  // a failure is ignored
         break;
     case CommandKind::UpdateSearch:
-        window_registry::runAction(window_registry::kUpdateSearch);
+        workbench_.windows.runAction(window_registry::kUpdateSearch);
         break;
     }
 }
@@ -356,7 +356,7 @@ QWidget* frmMain::Open_Window(const QString& name)
 
 QWidget* frmMain::createRegisteredWindow(const QString& name)
 {
-    QWidget* window = window_registry::createWindow(name, this);
+    QWidget* window = workbench_.windows.createWindow(name, this);
     if (!window)
         window_contract::Log_Unregistered_Window(name);
     return window;
@@ -542,7 +542,7 @@ void frmMain::MDIForm_Unload()
         return;
     unloaded_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shutdown_hooks::runConnectionReleases();
+    shutdown_hooks::runConnectionReleases(workbench_.connectionReleases);
     SaveSettings();
     if (unloadMessageBox_)
         unloadMessageBox_();

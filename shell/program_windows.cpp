@@ -16,7 +16,7 @@
 #include "shell/options_window.h"
 #include "shell/platform_api.h"
 #include "shell/update_search.h"
-#include "shell/window_registry.h"
+#include "workbench/window_registry.h"
 #include "workbench/computation_window.h"
 #include "workbench/workbench.h"
 #include "surveying/circle_three_points_window.h"
@@ -42,7 +42,7 @@ namespace {
 template <typename Window>
 void registerWindow(const QString& name, Workbench& workbench)
 {
-    window_registry::registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
+    workbench.windows.registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
         else if constexpr (std::is_constructible_v<Window, PopUpValue&, QWidget*>)
@@ -80,9 +80,9 @@ void Register_Program_Windows(Workbench& workbench)
     registerWindow<CadToolsWindow>(window_names::frmAutoCAD, workbench);  // one window of its own, beside the drawing
 }
 
-void Register_Program_Actions(SettingsStore& store)
+void Register_Program_Actions(Workbench& workbench, SettingsStore& store)
 {
-    window_registry::registerAction(window_registry::kUpdateSearch,
+    workbench.windows.registerAction(window_registry::kUpdateSearch,
                                     [&store] { update_search::Search_For_Update(false, store); });
 }
 

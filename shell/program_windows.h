@@ -3,8 +3,8 @@
 // names (workbench/window_names.h) so that the menu bar and the toolbars open
 // them. A window folder adds its windows here as they are built:
 //
-//     window_registry::registerWindow(window_names::frmΑΘεμ,
-//                                     [&workbench](QWidget* parent) { return new AThemWindow(workbench, parent); });
+//     workbench.windows.registerWindow(window_names::frmΑΘεμ,
+//                                      [&workbench](QWidget* parent) { return new AThemWindow(workbench, parent); });
 
 class SettingsStore;
 class Workbench;
@@ -19,7 +19,7 @@ void Register_Program_Windows(Workbench& workbench);
 
 // Registers the program's actions: the update search, which writes the date of each
 // search into the store; the store must outlive the registration.
-void Register_Program_Actions(SettingsStore& store);
+void Register_Program_Actions(Workbench& workbench, SettingsStore& store);
 
 // Installs what the computation windows' frame needs of this main window: help pages
 // through the help window, other windows opened in its workspace by name.

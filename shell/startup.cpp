@@ -29,7 +29,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents();
     program_windows::Register_Program_Windows(workbench);
-    program_windows::Register_Program_Actions(store);
+    program_windows::Register_Program_Actions(workbench, store);
     auto main = std::make_unique<frmMain>(workbench, store);
     main->setMessageBoxUnload(unloadAssistantMessageBox);
     embedded_applications::Connect_Main_Window(*main);

@@ -10,9 +10,11 @@
 #include "core/program_settings.h"
 #include "core/popup_point.h"
 #include "workbench/result_offer.h"
+#include "workbench/window_registry.h"
 
 #include <QPoint>
 #include <functional>
+#include <vector>
 
 class Workbench {
 public:
@@ -29,6 +31,12 @@ public:
     // The main window's grid menu, which a grid's right button pops up: the chosen
     // item, 0 for none; none until the main window loads.
     std::function<int(const QPoint& globalPos)> gridMenu;
+    // The windows and actions the main window's commands open or run by name.
+    WindowRegistry windows;
+    // What the main window's unload runs before it writes the settings: the releases
+    // of the spreadsheet and CAD connections, in the order added. A release that
+    // fails does not stop the others or the writing of the settings.
+    std::vector<std::function<void()>> connectionReleases;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
 };

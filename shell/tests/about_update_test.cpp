@@ -17,7 +17,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        window_registry::registerAction(window_registry::kUpdateSearch, [this] { ++updateSearches; });
+        workbench.windows.registerAction(window_registry::kUpdateSearch, [this] { ++updateSearches; });
         registered << window_registry::kUpdateSearch;
     }
 
@@ -44,7 +44,7 @@ TEST_F(AboutUpdateTest, AboutBoxShowsTheVersionAndClosesOnEnterEscAndItsButton)
         {"Εντάξει", [](frmAbout& box) { box.Command1()->click(); }},
     };
     for (const auto& c : cases) {
-        frmAbout box;
+        frmAbout box(workbench);
         EXPECT_EQ(box.objectName(), "frmAbout");
         EXPECT_EQ(box.lblVersion()->text(), "Beta 1.3.0");
         EXPECT_EQ(box.Command1()->text(), "Εντάξει");
@@ -64,7 +64,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
         {"lblURL", program_info::webPage()},
         {"lblEmail", mail},
     };
-    frmAbout box;
+    frmAbout box(workbench);
     box.show();
     for (const auto& [name, target] : links) {
         opened.clear();
@@ -86,7 +86,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
 
 TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 {
-    frmAbout box;
+    frmAbout box(workbench);
     box.show();
     QTRY_COMPARE(sounds.size(), std::size_t{1});
     EXPECT_EQ(sounds[0], sound(8));
@@ -102,7 +102,7 @@ TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 
 TEST_F(AboutUpdateTest, TheUpdateLinkClosesTheBoxAndStartsTheSearch)
 {
-    frmAbout box;
+    frmAbout box(workbench);
     box.show();
     QTest::mouseClick(box.link("lblUpdate"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());

@@ -151,15 +151,11 @@ TEST_F(HelperWiringTest, TheRightButtonOnAPointGridOpensTheGridMenu)
 TEST_F(HelperWiringTest, EveryMenuItemWhoseWindowExistsOpensIt)
 {
     program_windows::Register_Program_Windows(workbench);
-    const auto unregisterAll = qScopeGuard([] {
-        for (const QString& name : window_names::allWindowNames())
-            window_registry::unregister(name);
-    });
     auto main = loadedMain();
     messages::ScopedAssistant cancelEverything;
     for (const auto& item : main_commands::menuBarItems()) {
         const auto& command = item.command;
-        if (command.window.isEmpty() || !window_registry::hasWindow(command.window)
+        if (command.window.isEmpty() || !workbench.windows.hasWindow(command.window)
             || command.kind == main_commands::CommandKind::ModalWindow)
             continue;
         main->m_Menus_Click(item.number);

@@ -3,7 +3,6 @@
 #include "shell/help_window.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"
-#include "shell/shutdown_hooks.h"
 #include "shell/splash_window.h"
 #include "shell_test_support.h"
 
@@ -72,19 +71,7 @@ QStringList allWindowNames()
     return names;
 }
 
-class MainWindowTest : public ShellFixture {
-protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        shutdown_hooks::clearConnectionReleases();
-    }
-    void TearDown() override
-    {
-        shutdown_hooks::clearConnectionReleases();
-        ShellFixture::TearDown();
-    }
-};
+class MainWindowTest : public ShellFixture {};
 
 TEST_F(MainWindowTest, SettingsAreReadBeforeTheMenusAreBuilt)
 {
@@ -426,11 +413,11 @@ TEST_F(MainWindowTest, LogoStaysCentredInTheWorkspace)
 TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
 {
     std::vector<QString> order;
-    shutdown_hooks::addConnectionRelease([&] {
-        order.push_back(store->contains("Version", "Serial") ? "spreadsheet after save" : "spreadsheet");
-    });
-    shutdown_hooks::addConnectionRelease([&] { throw std::runtime_error("CAD connection already gone"); });
-    shutdown_hooks::addConnectionRelease([&] { order.push_back("cad"); });
+    workbench.connectionReleases = {
+        [&] { order.push_back(store->contains("Version", "Serial") ? "spreadsheet after save" : "spreadsheet"); },
+        [&] { throw std::runtime_error("CAD connection already gone"); },
+        [&] { order.push_back("cad"); },
+    };
     auto main = loadedMain();
     main->setMessageBoxUnload([&] {
         order.push_back(store->contains("Version", "Serial") ? "message box" : "message box before save");

@@ -19,7 +19,7 @@
 #include "shell/platform_api.h"
 #include "shell/program_windows.h"
 #include "shell/splash_window.h"
-#include "shell/window_registry.h"
+#include "workbench/window_registry.h"
 #include "workbench/computation_window.h"
 #include "testing/test_scope.h"
 
@@ -108,13 +108,7 @@ protected:
         closeSplashWindows();
         closeEmbeddedApplications();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
-        for (const QString& name : registered)
-            window_registry::unregister(name);
-        // The start registers the program's windows and installs the frame's hooks:
-        // none of it outlives the test.
-        for (const QString& name : window_names::allWindowNames())
-            window_registry::unregister(name);
-        window_registry::unregister(window_registry::kUpdateSearch);
+        // The start installs the frame's hooks: they do not outlive the test.
         Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
@@ -127,7 +121,7 @@ protected:
     {
         for (const QString& name : names) {
             registered << name;
-            window_registry::registerWindow(name, [this, name](QWidget* parent) {
+            workbench.windows.registerWindow(name, [this, name](QWidget* parent) {
                 auto* window = new RecordingWindow(name, parent);
                 created.push_back(window);
                 return window;

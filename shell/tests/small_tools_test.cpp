@@ -4,7 +4,6 @@
 #include "shell/main_window.h"
 #include "shell/options_window.h"
 #include "shell/program_windows.h"
-#include "shell/shutdown_hooks.h"
 #include "shell_test_support.h"
 
 #include <QLineEdit>
@@ -20,9 +19,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        shutdown_hooks::clearConnectionReleases();
         program_windows::Register_Program_Windows(workbench);
-        program_windows::Register_Program_Actions(*store);
+        program_windows::Register_Program_Actions(workbench, *store);
         main = loadedMain();
     }
     void TearDown() override

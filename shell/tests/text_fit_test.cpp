@@ -210,7 +210,7 @@ TEST_F(TextFit, EveryWindowsTextsFitTheirControlsInEachMode)
     messages::ScopedAssistant anyQuestion;
     auto main = loadedMain();
     for (const QString& name : window_names::allWindowNames()) {
-        QWidget* window = window_registry::createWindow(name, main.get());
+        QWidget* window = workbench.windows.createWindow(name, main.get());
         ASSERT_NE(window, nullptr) << name.toStdString();
         QMdiSubWindow* sub = window->isWindow() ? nullptr : main->workspace()->addSubWindow(window);
         window->show();
