@@ -36,17 +36,14 @@
 namespace program_windows {
 namespace {
 
-// A window that works on the program's state is made with the workbench, the CAD
-// tools window with the hand-over it fills; the others (calculator, about box) need
-// only their parent.
+// A window that works on the program's state is made with the workbench; the
+// calculator needs only its parent.
 template <typename Window>
 void registerWindow(const QString& name, Workbench& workbench)
 {
     workbench.windows.registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
-        else if constexpr (std::is_constructible_v<Window, PopUpValue&, QWidget*>)
-            return new Window(workbench.PopUp_Point, parent);
         else
             return new Window(parent);
     });
@@ -77,7 +74,16 @@ void Register_Program_Windows(Workbench& workbench)
     registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench);
     registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench);
     registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench);
-    registerWindow<CadToolsWindow>(window_names::frmAutoCAD, workbench);  // one window of its own, beside the drawing
+    // One window of its own, beside the drawing: it fills the workbench's hand-over and
+    // shows its help as the computation windows do.
+    workbench.windows.registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
+        auto* tools = new CadToolsWindow(workbench.PopUp_Point, parent);
+        tools->setHelp([&workbench](const QString& page) {
+            if (workbench.frameHooks.showHelp)
+                workbench.frameHooks.showHelp(page);
+        });
+        return tools;
+    });
 }
 
 void Register_Program_Actions(Workbench& workbench, SettingsStore& store)
@@ -88,7 +94,7 @@ void Register_Program_Actions(Workbench& workbench, SettingsStore& store)
 
 void Install_Frame_Hooks(frmMain& main)
 {
-    FrameHooks& hooks = Frame_Hooks();
+    FrameHooks& hooks = main.workbench().frameHooks;
     hooks.showHelp = [](const QString& page) { platform_api::Show_Help_Topic(page); };
     // The main window may be gone before a window asks: then nothing opens.
     hooks.openWindow = [window = QPointer<frmMain>(&main)](const QString& name) -> QWidget* {

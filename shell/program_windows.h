@@ -21,8 +21,9 @@ void Register_Program_Windows(Workbench& workbench);
 // search into the store; the store must outlive the registration.
 void Register_Program_Actions(Workbench& workbench, SettingsStore& store);
 
-// Installs what the computation windows' frame needs of this main window: help pages
-// through the help window, other windows opened in its workspace by name.
+// Installs in the main window's workbench what the computation windows' frame needs
+// of it: help pages through the help window, other windows opened in its workspace
+// by name.
 void Install_Frame_Hooks(frmMain& main);
 
 }  // namespace program_windows

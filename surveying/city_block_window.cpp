@@ -559,7 +559,7 @@ void CityBlockWindow::lblContinue_Click(int index)
     const TwipsRect here = Window_Rect(this);
     const double left = here.left + here.width + 50;
     const double top = here.top;
-    const auto open = [](const QString& name, double x, double y) {
+    const auto open = [this](const QString& name, double x, double y) {
         if (QWidget* window = Open_Window(name))
             Move_Window(window, x, y);
     };

@@ -91,12 +91,6 @@ ToolbarButton help() { return {QStringLiteral("help"), QStringLiteral("Βοήθ�
 ToolbarButton ok() { return {QStringLiteral("ok"), QStringLiteral("Κλείσιμο"), false}; }
 }  // namespace Key
 
-FrameHooks& Frame_Hooks()
-{
-    static FrameHooks hooks;
-    return hooks;
-}
-
 ComputationWindow::ComputationWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) :
     QWidget(parent), workbench_(workbench), spec_(windowSpec)
 {
@@ -740,13 +734,14 @@ void ComputationWindow::Append_Line(QPlainTextEdit* log, const QString& line)
 
 void ComputationWindow::Show_Help()
 {
-    if (Frame_Hooks().showHelp)
-        Frame_Hooks().showHelp(spec_.helpPage);
+    if (workbench_.frameHooks.showHelp)
+        workbench_.frameHooks.showHelp(spec_.helpPage);
 }
 
-QWidget* ComputationWindow::Open_Window(const QString& windowName)
+QWidget* ComputationWindow::Open_Window(const QString& windowName) const
 {
-    return Frame_Hooks().openWindow ? Frame_Hooks().openWindow(windowName) : nullptr;
+    const FrameHooks& hooks = workbench_.frameHooks;
+    return hooks.openWindow ? hooks.openWindow(windowName) : nullptr;
 }
 
 namespace {

@@ -31,7 +31,7 @@
 //     command reads it.
 //   - Report sheets (Save_Report, Load_Report) and drawing (Draw_In_CAD) run the
 //     window's blocks inside the exchange layer's sequences.
-//   - Frame_Hooks(): what the frame needs of the shell (help page, opening another
+//   - The workbench's frameHooks: what the frame needs of the shell (help page, opening another
 //     window by name), installed by the shell at start; harmless defaults.
 //     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
 //   - Fixed steps the frame owns, each with a hook for the window's own part:
@@ -210,16 +210,6 @@ struct GridOptions {
     int borderStyle = 0;          // a fixed border style in place of the above (0: none)
 };
 
-// What the frame needs of the shell, installed at start. An empty hook does
-// nothing (help) or opens nothing (nullptr).
-struct FrameHooks {
-    // Shows a help page ("Manual\\Manual_AThem.htm").
-    std::function<void(const QString& page)> showHelp;
-    // Opens a new instance of the window registered under the name, shows it in the
-    // workspace and returns it; nullptr when there is none.
-    std::function<QWidget*(const QString& windowName)> openWindow;
-};
-FrameHooks& Frame_Hooks();
 
 // The typed contract through which the shell opens windows (window_contract.h): a
 // window that takes an opening flag or asks for vertices overrides its members.
@@ -387,8 +377,8 @@ protected:
     void Show_Help();
     // The page "help" opens from now on, for a window whose page follows its mode.
     void Set_Help_Page(const QString& page) { spec_.helpPage = page; }
-    // A new instance of another window, shown in the workspace (Frame_Hooks).
-    static QWidget* Open_Window(const QString& windowName);
+    // A new instance of another window, shown in the workspace (the frame hooks).
+    QWidget* Open_Window(const QString& windowName) const;
     // Closes the window (its sub-window, when it has one).
     void Close_Window();
     // A window's outer rectangle in its container (the workspace), in twips: the

@@ -13,8 +13,21 @@
 #include "workbench/window_registry.h"
 
 #include <QPoint>
+#include <QString>
 #include <functional>
 #include <vector>
+
+class QWidget;
+
+// What the window frame needs of the shell, installed at start. An empty hook does
+// nothing (help) or opens nothing (nullptr).
+struct FrameHooks {
+    // Shows a help page ("Manual\\Manual_AThem.htm").
+    std::function<void(const QString& page)> showHelp;
+    // Opens a new instance of the window registered under the name, shows it in the
+    // workspace and returns it; nullptr when there is none.
+    std::function<QWidget*(const QString& windowName)> openWindow;
+};
 
 class Workbench {
 public:
@@ -31,6 +44,8 @@ public:
     // The main window's grid menu, which a grid's right button pops up: the chosen
     // item, 0 for none; none until the main window loads.
     std::function<int(const QPoint& globalPos)> gridMenu;
+    // What the window frame needs of the shell.
+    FrameHooks frameHooks;
     // The windows and actions the main window's commands open or run by name.
     WindowRegistry windows;
     // What the main window's unload runs before it writes the settings: the releases

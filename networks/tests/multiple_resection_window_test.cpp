@@ -274,13 +274,11 @@ TEST_F(MultipleResection, AngleCommandOpensItInTheAngleModeOnce)
 
 TEST_F(MultipleResection, HelpFollowsTheMode)
 {
-    const FrameHooks saved = Frame_Hooks();
     QStringList pages;
-    Frame_Hooks().showHelp = [&](const QString& page) { pages << page; };
+    workbench.frameHooks.showHelp = [&](const QString& page) { pages << page; };
     press(*window, "help");
     press(*window, "opisthGon");
     press(*window, "help");
-    Frame_Hooks() = saved;
     EXPECT_EQ(pages, QStringList({"Manual\\Manual_SynOpisth_Ple.htm", "Manual\\Manual_SynOpisth_Gon.htm"}));
 }
 

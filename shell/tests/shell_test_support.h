@@ -108,8 +108,6 @@ protected:
         closeSplashWindows();
         closeEmbeddedApplications();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
-        // The start installs the frame's hooks: they do not outlive the test.
-        Frame_Hooks() = FrameHooks{};
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
         platform_api::setProgramStarter(previousStarter);

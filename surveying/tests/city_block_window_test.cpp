@@ -430,11 +430,9 @@ TEST_F(CityBlock, EraseKeepsTheKindTheListShows)
 
 TEST_F(CityBlock, HelpOpensItsPage)
 {
-    const FrameHooks saved = Frame_Hooks();
     QString asked;
-    Frame_Hooks().showHelp = [&](const QString& page) { asked = page; };
+    workbench.frameHooks.showHelp = [&](const QString& page) { asked = page; };
     press(*window, "help");
-    Frame_Hooks() = saved;
     EXPECT_EQ(asked, "Manual\\Manual_Tetragono.htm");
 }
 
@@ -469,9 +467,8 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&area));
     EXPECT_EQ(shown->size(), twips::toPixels(7500, 7000)) << "opens at its own size, not its minimum";
 
-    const FrameHooks saved = Frame_Hooks();
     std::vector<std::pair<QString, QMdiSubWindow*>> opened;
-    Frame_Hooks().openWindow = [&](const QString& name) -> QWidget* {
+    workbench.frameHooks.openWindow = [&](const QString& name) -> QWidget* {
         auto* other = new QWidget;
         other->resize(200, 100);
         QMdiSubWindow* otherSub = area.addSubWindow(other);
@@ -486,7 +483,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     clickOn(shown->lblContinue(2));
     clickOn(shown->lblContinue(0));
     clickOn(shown->lblContinue(0));
-    Frame_Hooks() = saved;
+    workbench.frameHooks.openWindow = nullptr;
 
     EXPECT_EQ(sub->pos(), QPoint(twips::toPixels(50), twips::toPixels(100)));
     ASSERT_EQ(opened.size(), 4u);

@@ -201,29 +201,25 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
 TEST_F(Frame, HelpAndOtherWindowsGoThroughTheShellsHooks)
 {
     window->Toolbar1_ButtonClick("help");  // no hook: nothing happens
-    EXPECT_EQ(PointGridWindow::Open_Window("frmΑΘεμ"), nullptr);
+    EXPECT_EQ(window->Open_Window("frmΑΘεμ"), nullptr);
 
-    const FrameHooks saved = Frame_Hooks();
     std::vector<QString> asked;
     QWidget opened;
-    Frame_Hooks().showHelp = [&](const QString& page) { asked.push_back("help " + page); };
-    Frame_Hooks().openWindow = [&](const QString& name) {
+    workbench.frameHooks.showHelp = [&](const QString& page) { asked.push_back("help " + page); };
+    workbench.frameHooks.openWindow = [&](const QString& name) {
         asked.push_back("open " + name);
         return &opened;
     };
     press(*window, "help");
-    EXPECT_EQ(PointGridWindow::Open_Window("frmΑΘεμ"), &opened);
-    Frame_Hooks() = saved;
+    EXPECT_EQ(window->Open_Window("frmΑΘεμ"), &opened);
     EXPECT_EQ(asked, (std::vector<QString>{"help Manual\\Manual_Test.htm", "open frmΑΘεμ"}));
 }
 
 TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
 {
     messages::ScopedAssistant box;
-    const FrameHooks saved = Frame_Hooks();
-    Frame_Hooks().showHelp = [](const QString&) { throw std::runtime_error("no help"); };
+    workbench.frameHooks.showHelp = [](const QString&) { throw std::runtime_error("no help"); };
     press(*window, "help");
-    Frame_Hooks() = saved;
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 7);
     EXPECT_NE(box.requests()[0].strLabels.find("no help"), std::string::npos);

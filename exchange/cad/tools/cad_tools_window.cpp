@@ -25,7 +25,6 @@
 #include "platform/cad/drawing_types.h"
 #include "workbench/result_menus.h"
 #include "workbench/window_names.h"
-#include "workbench/computation_window.h"
 
 #include <QAction>
 #include <QApplication>
@@ -555,8 +554,8 @@ bool CadToolsWindow::drawCircle()
 
 void CadToolsWindow::showHelp()
 {
-    if (Frame_Hooks().showHelp)
-        Frame_Hooks().showHelp(kHelpPage);
+    if (showHelp_)
+        showHelp_(kHelpPage);
 }
 
 void CadToolsWindow::showLineRow(const LineRecord& line)

@@ -18,6 +18,7 @@
 #include <QWidget>
 
 #include <cstdint>
+#include <functional>
 
 class KTrayIcon;
 class MorvexBox;
@@ -36,6 +37,9 @@ public:
     // window's hand-over PopUp_Point, which must outlive this window.
     explicit CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
     ~CadToolsWindow() override;
+
+    // How the window shows its help page ("help" key); without it the key does nothing.
+    void setHelp(std::function<void(const QString& page)> showHelp) { showHelp_ = std::move(showHelp); }
 
     // The input modes.
     enum Mode : std::int16_t { NoMode = 0, LineMode = 1, PointMode = 2, CircleMode = 3 };
@@ -108,6 +112,7 @@ private:
 
     QPointer<QWidget> mainWindow_;
     PopUpValue& popUpPoint_;
+    std::function<void(const QString& page)> showHelp_;
     Mode mode_ = NoMode;
     bool activated_ = false;
     bool unloaded_ = false;
