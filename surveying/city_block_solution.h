@@ -21,6 +21,7 @@
 // in the texts are "\n". Nothing here shows a message of its own: the one shown
 // during a solution is the second fundamental problem's, for two coincident corners.
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <array>
@@ -80,7 +81,7 @@ struct Solution {
 };
 
 // Checks the tables and solves the block.
-Solution Solve(const Tables& tables);
+Solution Solve(const Tables& tables, const CoreContext& context);
 
 // The number of perimeter points that a count cell holds: a whole number of at least
 // 0 (values above 10⁹ count as 10⁹, far more than a table holds); none for anything
