@@ -157,7 +157,6 @@ TEST(Fundamentals, ForwardIntersectionByAngles)
     // A case from the published stations: the angles that 5001 subtends at 12 and 11.
     for (const auto& u : kEverywhere) {
         TestContext settings(u.unit);
-        messages::ScopedAssistant quiet(settings.sink);
         const auto g = [&](const PointRecord& p, const PointRecord& q) {
             return *Β_Θεμελιώδες(p, q, BearingOnly, settings).bearing;
         };
@@ -202,7 +201,6 @@ TEST(Fundamentals, PublishedResectionInEveryUnitAndLabelling)
 TEST(Fundamentals, ResectionOutsideTheTriangleInBothLabellings)
 {
     TestContext grads(2);
-    messages::ScopedAssistant quiet(grads.sink);
     const PointRecord P{0, 0, ""}, Q{100, 0, ""}, S{50, 80, ""};
     for (const PointRecord& M : {PointRecord{50, -60, ""}, PointRecord{-40, 10, ""}, PointRecord{300, 200, ""},
                                  PointRecord{50, 300, ""}, PointRecord{50, 30, ""}}) {
@@ -235,7 +233,6 @@ TEST(Fundamentals, ResectionWithoutSolution)
         const auto cw = [&](const PointRecord& from, const PointRecord& to) {
             return mthΜαθηματικά::Αναγωγή_Γωνίας(g(to) - g(from), grads);
         };
-        messages::ScopedAssistant quiet(grads.sink);
         EXPECT_FALSE(Οπισθοτομία(A, B, Γ, cw(B, Γ), cw(Γ, A), cw(A, B), grads)) << t;
     }
     messages::ScopedAssistant quiet(grads.sink);
