@@ -140,7 +140,7 @@ TEST_F(PointTextTest, ReadsTypedPoints)
         {"#32,5", 0, 0, "False"},
     };
     for (const auto& c : cases) {
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         const PointRecord p = Parse_Point(c.text, false, context);
         EXPECT_EQ(p.Code, c.code) << '"' << c.text << '"';
         EXPECT_EQ(p.X, c.x) << '"' << c.text << '"';
@@ -152,7 +152,7 @@ TEST_F(PointTextTest, ReadsTypedPoints)
 
 TEST_F(PointTextTest, EmptyTextShowsTheThreeForms)
 {
-    messages::ScopedAssistant box(context.sink);
+    ScopedAssistant box(context.sink);
     EXPECT_EQ(Parse_Point("", true, context).Code, "False");
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 4);
@@ -170,7 +170,7 @@ TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
         "το AutoCAD) ή συντεταγμένες (π.χ. 4343.32,-6532.21). Οι συντεταγμένες χωρίζονται με κόμμα και ως "
         "υποδιαστολή χρησιμοποιείται η τελεία.";
     for (const char* text : {"12,5a", "100,200,300", "12;5,3", "1.000.5,3"}) {
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         EXPECT_EQ(Parse_Point(text, true, context).Code, "False") << text;
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5) << text;
@@ -181,7 +181,7 @@ TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
 TEST_F(PointTextTest, SpreadsheetCodes)
 {
     {
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         EXPECT_EQ(Parse_Point("#99", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
@@ -192,13 +192,13 @@ TEST_F(PointTextTest, SpreadsheetCodes)
     }
     {
         // The user's code is shown as typed: "&" is not an access key, "|" splits nothing.
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         Parse_Point("#Σ&1|b", true, context);
         EXPECT_TRUE(onlyMessage(box).strLabels.starts_with("Το σημείο 'Σ&&1\u00A6b' δε βρέθηκε"));
     }
     {
         // "#" without a code asks for it and does not attach.
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         const int connectsBefore = spreadsheet.connects;
         EXPECT_EQ(Parse_Point("#", true, context).Code, "False");
         const auto request = onlyMessage(box);
@@ -209,7 +209,7 @@ TEST_F(PointTextTest, SpreadsheetCodes)
     {
         // A cancelled attach has asked the user already: no second message.
         spreadsheet.attachable = false;
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         EXPECT_EQ(Parse_Point("#32", true, context).Code, "False");
         EXPECT_TRUE(box.requests().empty());
     }
@@ -218,7 +218,7 @@ TEST_F(PointTextTest, SpreadsheetCodes)
 TEST_F(PointTextTest, CadCodesAndOtherTexts)
 {
     {
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         EXPECT_EQ(Parse_Point("&", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
@@ -227,7 +227,7 @@ TEST_F(PointTextTest, CadCodesAndOtherTexts)
     }
     {
         context.values.Layer = "Σ&Σ";
-        messages::ScopedAssistant box(context.sink);
+        ScopedAssistant box(context.sink);
         EXPECT_EQ(Parse_Point("abc", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
@@ -250,7 +250,7 @@ TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
         {false, true, 7.0, 8.0, ""},      // beyond the codes: ignored
     };
     std::vector<PointRecord> points;
-    messages::ScopedAssistant box(context.sink);
+    ScopedAssistant box(context.sink);
     EXPECT_TRUE(Pick_AutoCAD_Points(points, false, context));
     EXPECT_TRUE(box.requests().empty());
     ASSERT_EQ(points.size(), 3u);
@@ -274,7 +274,7 @@ TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
         Parse_Point(text, false, context);
     cad.selection = {{false, true, 3.0, 4.0, ""}, {false, true, 5.0, 6.0, ""}};
     std::vector<PointRecord> points;
-    messages::ScopedAssistant box(context.sink);
+    ScopedAssistant box(context.sink);
     EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 5);
