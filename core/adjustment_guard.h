@@ -1,11 +1,11 @@
 #pragma once
 // The failure handling that every adjustment routine of the module shares: the body
 // runs once; a fault inside it (a refused input, a division by zero, a matrix error, a
-// non-finite number) is reported once through messages::Report_Error with the
+// non-finite number) is reported once through the context's message sink with the
 // routine's own sentence and procedure name, and the routine returns the empty value.
 
 #include "core/adjustment_outcome.h"
-#include "core/messages.h"
+#include "core/core_context.h"
 
 #include <cmath>
 #include <exception>
@@ -70,7 +70,8 @@ inline void require(bool condition, const char* cause)
 
 // Runs body() and returns its outcome; on any exception reports once and returns empty.
 template <typename Result, typename Body>
-AdjustmentOutcome<Result> guarded(const std::string& sentence, const std::string& procedure, Body&& body)
+AdjustmentOutcome<Result> guarded(const std::string& sentence, const std::string& procedure, Body&& body,
+                                  const CoreContext& context)
 {
     std::string cause;
     try {
@@ -80,7 +81,7 @@ AdjustmentOutcome<Result> guarded(const std::string& sentence, const std::string
     } catch (...) {
         cause = "Unknown error";
     }
-    messages::Report_Error(sentence, procedure, kKind, kModule, cause);
+    context.sink.Report_Error(sentence, procedure, kKind, kModule, cause);
     return {};
 }
 

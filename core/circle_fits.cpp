@@ -141,20 +141,22 @@ AdjustmentOutcome<CircleFitResult_R_UnKnown> fitUnknownRadius(const std::vector<
 
 AdjustmentOutcome<CircleFitResult_R_known> Circular_Fit_R_known(const std::vector<double>& X,
                                                                 const std::vector<double>& Y, double ApproxXc,
-                                                                double ApproxYc, double Radius)
+                                                                double ApproxYc, double Radius,
+                                                                const CoreContext& context)
 {
     return adjustment::guarded<CircleFitResult_R_known>(kSentence, "Circular_Fit_R_known", [&] {
         return AdjustmentOutcome<CircleFitResult_R_known>(fitKnownRadius(X, Y, ApproxXc, ApproxYc, Radius));
-    });
+    }, context);
 }
 
 AdjustmentOutcome<CircleFitResult_R_UnKnown> Circular_Fit_R_UnKnown(const std::vector<double>& X,
                                                                     const std::vector<double>& Y, double ApproxXc,
-                                                                    double ApproxYc, double ApproxRadius)
+                                                                    double ApproxYc, double ApproxRadius,
+                                                                    const CoreContext& context)
 {
     return adjustment::guarded<CircleFitResult_R_UnKnown>(kSentence, "Circular_Fit_R_UnKnown", [&] {
         return fitUnknownRadius(X, Y, ApproxXc, ApproxYc, ApproxRadius);
-    });
+    }, context);
 }
 
 }  // namespace mthΣυνορθώσεις

@@ -8,9 +8,10 @@
 //
 // The Y list must be at least as long as the X list. An unexpected failure (too few
 // points, a point at the approximate centre, a singular system for the given radius)
-// is reported once through messages::Report_Error and gives the empty value.
+// is reported once through the context's message sink and gives the empty value.
 
 #include "core/adjustment_outcome.h"
+#include "core/core_context.h"
 
 #include <vector>
 
@@ -38,11 +39,13 @@ struct CircleFitResult_R_UnKnown {
 
 AdjustmentOutcome<CircleFitResult_R_known> Circular_Fit_R_known(const std::vector<double>& X,
                                                                 const std::vector<double>& Y, double ApproxXc,
-                                                                double ApproxYc, double Radius);
+                                                                double ApproxYc, double Radius,
+                                                                const CoreContext& context);
 
 // FitFailure (nothing reported) when the normal equations are singular.
 AdjustmentOutcome<CircleFitResult_R_UnKnown> Circular_Fit_R_UnKnown(const std::vector<double>& X,
                                                                     const std::vector<double>& Y, double ApproxXc,
-                                                                    double ApproxYc, double ApproxRadius);
+                                                                    double ApproxYc, double ApproxRadius,
+                                                                    const CoreContext& context);
 
 }  // namespace mthΣυνορθώσεις

@@ -3,7 +3,6 @@
 #include "core/angle_units.h"
 #include "core/arithmetic_error.h"
 #include "core/list_arithmetic.h"
-#include "core/messages.h"
 
 #include <cmath>
 #include <limits>
@@ -41,12 +40,12 @@ std::optional<double> bearingRadians(double dX, double dY)
     return Pi();
 }
 
-void showCoincidentPointsForBearing()
+void showCoincidentPointsForBearing(const CoreContext& context)
 {
-    messages::Show_Assistant("",
-                             "Προέκυψε σφάλμα κατά την ζαρμέτη του Β' Θεμελιώδους προβλήματος "
-                             "(υπολογισμός γωνίας διεύθυνσης).|Τα σημεία ταυτίζονται : \r\nΔx=0 και Δy=0",
-                             6, "", -1, -1);
+    context.sink.Show_Assistant("",
+                                "Προέκυψε σφάλμα κατά την ζαρμέτη του Β' Θεμελιώδους προβλήματος "
+                                "(υπολογισμός γωνίας διεύθυνσης).|Τα σημεία ταυτίζονται : \r\nΔx=0 και Δy=0",
+                                6, "", -1, -1);
 }
 
 // x brought into (−π, π].
@@ -169,13 +168,14 @@ PointStatistics Στατιστικά_Σημείων(const ValueList& X, const Va
     return Στατιστικά_Σημείων(toNumbers(X), toNumbers(Y));
 }
 
-PointRecord Α_Θεμελιώδες(const PointRecord& start, double t, double d)
+PointRecord Α_Θεμελιώδες(const PointRecord& start, double t, double d, const CoreContext& context)
 {
-    const double radians = Σε_Ακτίνια(t);
+    const double radians = Σε_Ακτίνια(t, context);
     return PointRecord{start.X + d * std::sin(radians), start.Y + d * std::cos(radians), ""};
 }
 
-BearingDistance Β_Θεμελιώδες(const PointRecord& from, const PointRecord& to, std::int32_t mode)
+BearingDistance Β_Θεμελιώδες(const PointRecord& from, const PointRecord& to, std::int32_t mode,
+                             const CoreContext& context)
 {
     const double dX = to.X - from.X;
     const double dY = to.Y - from.Y;
@@ -189,12 +189,12 @@ BearingDistance Β_Θεμελιώδες(const PointRecord& from, const PointReco
         return result;
     const auto radians = bearingRadians(dX, dY);
     if (!radians) {
-        showCoincidentPointsForBearing();
+        showCoincidentPointsForBearing(context);
         return result;
     }
     // Converting can round a bearing a hair below 2π up to the full circle itself.
-    double bearing = Από_Ακτίνια(*radians);
-    if (bearing >= Πλήρης_Κύκλος())
+    double bearing = Από_Ακτίνια(*radians, context);
+    if (bearing >= Πλήρης_Κύκλος(context))
         bearing = 0.0;
     result.bearing = bearing;
     if (mode == BearingAndDistance)
@@ -217,12 +217,13 @@ double Μεταφορά_Γωνίας(double start, const ValueList& angles)
     return Μεταφορά_Γωνίας(start, toNumbers(angles));
 }
 
-PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& B, double α, double β)
+PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& B, double α, double β,
+                          const CoreContext& context)
 {
-    if (α + β == Πλήρης_Κύκλος() / 2.0 || α == 0.0 || β == 0.0)
+    if (α + β == Πλήρης_Κύκλος(context) / 2.0 || α == 0.0 || β == 0.0)
         return std::nullopt;
-    const double a = Σε_Ακτίνια(α);
-    const double b = Σε_Ακτίνια(β);
+    const double a = Σε_Ακτίνια(α, context);
+    const double b = Σε_Ακτίνια(β, context);
     // Rays that are parallel to rounding (α + β a half circle in another unit, α or
     // β a half circle) have no intersection either.
     const double limit = 1e-12;
@@ -240,17 +241,17 @@ PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& 
 }
 
 PointResult Οπισθοτομία(const PointRecord& A, const PointRecord& B, const PointRecord& Γ, double α, double β,
-                        double γ)
+                        double γ, const CoreContext& context)
 {
     // The triangle's angles from six bearings, as before: coincident known points
     // show the bearing routine's message for each bearing between them.
-    const auto bearing = [](const PointRecord& from, const PointRecord& to) {
-        return Β_Θεμελιώδες(from, to, BearingOnly).bearing.value_or(0.0);
+    const auto bearing = [&context](const PointRecord& from, const PointRecord& to) {
+        return Β_Θεμελιώδες(from, to, BearingOnly, context).bearing.value_or(0.0);
     };
     const double gAB = bearing(A, B), gAΓ = bearing(A, Γ);
     const double gBA = bearing(B, A), gBΓ = bearing(B, Γ);
     const double gΓB = bearing(Γ, B), gΓA = bearing(Γ, A);
-    const double circle = Πλήρης_Κύκλος();
+    const double circle = Πλήρης_Κύκλος(context);
     const auto interior = [circle](double difference) {
         const double angle = std::fabs(difference);
         return angle > circle / 2.0 ? circle - angle : angle;
@@ -268,15 +269,16 @@ PointResult Οπισθοτομία(const PointRecord& A, const PointRecord& B, c
         return std::nullopt;
     const bool clockwiseLabelling = area < 0.0;
 
-    const double triangle[3] = {Σε_Ακτίνια(a), Σε_Ακτίνια(b), Σε_Ακτίνια(c)};
-    const double observed[3] = {Σε_Ακτίνια(α), Σε_Ακτίνια(β), Σε_Ακτίνια(γ)};
+    const double triangle[3] = {Σε_Ακτίνια(a, context), Σε_Ακτίνια(b, context), Σε_Ακτίνια(c, context)};
+    const double observed[3] = {Σε_Ακτίνια(α, context), Σε_Ακτίνια(β, context), Σε_Ακτίνια(γ, context)};
     const auto M = tienstraMean(known, triangle, observed);
     if (!M || !agreesWithObserved(*M, known, clockwiseLabelling, observed))
         return std::nullopt;
     return M;
 }
 
-PointPairResult Εμπροσθοτομία_Πλευρές(const PointRecord& A, const PointRecord& B, double sA, double sB)
+PointPairResult Εμπροσθοτομία_Πλευρές(const PointRecord& A, const PointRecord& B, double sA, double sB,
+                                     const CoreContext& context)
 {
     // Solved relative to A: the foot on AB and the offset perpendicular to it, so
     // that bases of any direction at grid coordinates keep their digits.
@@ -284,7 +286,7 @@ PointPairResult Εμπροσθοτομία_Πλευρές(const PointRecord& A, 
     const double dY = B.Y - A.Y;
     const double baseSquared = dX * dX + dY * dY;
     if (baseSquared == 0.0) {
-        messages::Show_Assistant("", "Τα σημεία ταυτίζονται.", 7, "", -1, -1);
+        context.sink.Show_Assistant("", "Τα σημεία ταυτίζονται.", 7, "", -1, -1);
         return std::nullopt;
     }
     const double base = std::sqrt(baseSquared);

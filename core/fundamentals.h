@@ -9,6 +9,7 @@
 // do not handle themselves (a list element that is not a number, an empty list)
 // pass to the caller as mthΜαθηματικά::ArithmeticError.
 
+#include "core/core_context.h"
 #include "core/records.h"
 #include "core/value_list.h"
 
@@ -36,7 +37,7 @@ PointStatistics Στατιστικά_Σημείων(const ValueList& X, const Va
 
 // First fundamental problem: the point at bearing t and distance d from `start`
 // (Code empty). The bearing is not reduced first.
-PointRecord Α_Θεμελιώδες(const PointRecord& start, double t, double d);
+PointRecord Α_Θεμελιώδες(const PointRecord& start, double t, double d, const CoreContext& context);
 
 // Modes of the second fundamental problem.
 enum SecondProblemMode : std::int32_t { BearingOnly = 1, DistanceOnly = 2, BearingAndDistance = 3 };
@@ -52,7 +53,8 @@ struct BearingDistance {
 // Second fundamental problem from `from` to `to`. Coincident points in modes 1
 // and 3 show the coincident-points message (type 6) and give no bearing; mode 2
 // gives the distance 0 silently; any other mode gives neither.
-BearingDistance Β_Θεμελιώδες(const PointRecord& from, const PointRecord& to, std::int32_t mode);
+BearingDistance Β_Θεμελιώδες(const PointRecord& from, const PointRecord& to, std::int32_t mode,
+                             const CoreContext& context);
 
 // The bearing G transferred through the angles (all in grads whatever the angle
 // unit): G + 200 + β for each angle in order, then brought into [0, 400).
@@ -62,7 +64,8 @@ double Μεταφορά_Γωνίας(double start, const ValueList& angles);
 // Forward intersection by angles: α at A between AB and the new point, β at B
 // between BA and the new point; the point lies to the right of A→B. None when the
 // rays are parallel (α + β half a circle), or α or β is 0 or half a circle.
-PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& B, double α, double β);
+PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& B, double α, double β,
+                          const CoreContext& context);
 
 // Three-point resection (Tienstra) from the known points A, B, Γ and the angles
 // observed at the new point: α between the directions to B and Γ, β between Γ and
@@ -74,12 +77,13 @@ PointResult Εμπροσθοτομία(const PointRecord& A, const PointRecord& 
 // Γ, when the known points are on one line or coincide, or when an observed angle
 // is 0.
 PointResult Οπισθοτομία(const PointRecord& A, const PointRecord& B, const PointRecord& Γ, double α,
-                        double β, double γ);
+                        double β, double γ, const CoreContext& context);
 
 // The two points at distance sA from A and sB from B: element 0 has the larger Y
 // (the larger X when A and B lie on one north–south line). Coincident A and B show
 // "Τα σημεία ταυτίζονται." (type 7) and give none; circles that do not meet give
 // none silently; touching circles give the touching point twice.
-PointPairResult Εμπροσθοτομία_Πλευρές(const PointRecord& A, const PointRecord& B, double sA, double sB);
+PointPairResult Εμπροσθοτομία_Πλευρές(const PointRecord& A, const PointRecord& B, double sA, double sB,
+                                     const CoreContext& context);
 
 }  // namespace mthΤοπογραφία

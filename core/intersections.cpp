@@ -116,7 +116,7 @@ PointPairResult Τομή_Ευθείας_Κύκλου(const LineRecord& line, con
 }
 
 PointPairResult Τομή_Κύκλων(const PointRecord& firstCentre, const PointRecord& secondCentre, double R1,
-                            double R2)
+                            double R2, const CoreContext& context)
 {
     const double r1 = std::fabs(R1), r2 = std::fabs(R2);
     const double dX = secondCentre.X - firstCentre.X;
@@ -130,7 +130,7 @@ PointPairResult Τομή_Κύκλων(const PointRecord& firstCentre, const Poin
     if (!h)
         return std::nullopt;
     const PointRecord foot{firstCentre.X + along * dX / D, firstCentre.Y + along * dY / D, ""};
-    const auto chord = Κάθετη_Από_Σημείο(Ευθεία_Δύο_Σημείων(firstCentre, secondCentre), foot);
+    const auto chord = Κάθετη_Από_Σημείο(Ευθεία_Δύο_Σημείων(firstCentre, secondCentre, context), foot);
     return pointsAlongLine(chord, foot, *h);
 }
 

@@ -2,6 +2,7 @@
 // Intersections of two lines, of a line and a circle and of two circles, and the
 // circle through three points.
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 namespace mthΓεωμετρία {
@@ -26,6 +27,6 @@ PointPairResult Τομή_Ευθείας_Κύκλου(const LineRecord& line, con
 // Touching circles give the touching point twice; circles apart, one inside the
 // other, or with one centre give none.
 PointPairResult Τομή_Κύκλων(const PointRecord& firstCentre, const PointRecord& secondCentre, double R1,
-                            double R2);
+                            double R2, const CoreContext& context);
 
 }  // namespace mthΓεωμετρία

@@ -338,11 +338,11 @@ LevellingResult adjust(const std::vector<std::string>& unknownCodes, const std::
 AdjustmentOutcome<LevellingResult> Χωροσταθμικό1(const std::vector<std::string>& unknownCodes,
                                                  const std::vector<KnownHeight>& knownPoints,
                                                  const std::vector<LevellingObservation>& observations,
-                                                 LevellingSolver solver)
+                                                 const CoreContext& context, LevellingSolver solver)
 {
     return adjustment::guarded<LevellingResult>(kSentence, kProcedure, [&] {
         return adjust(unknownCodes, knownPoints, observations, solver);
-    });
+    }, context);
 }
 
 }  // namespace mthΣυνορθώσεις

@@ -14,6 +14,7 @@
 // which reports it as it always has.
 
 #include "core/adjustment_outcome.h"
+#include "core/core_context.h"
 #include "core/vbmthmtx.h"
 
 #include <optional>
@@ -57,10 +58,11 @@ inline constexpr double kDenseDesignLimit = 65536;
 // names two points, is refused, and so is a line from a point to itself. A line
 // between two benchmarks only adds its misclosure. A singular network (a part tied
 // to no benchmark), no redundancy or a bad length is reported through
-// messages::Report_Error and gives the empty value.
+// the context's message sink and gives the empty value.
 AdjustmentOutcome<LevellingResult> Χωροσταθμικό1(const std::vector<std::string>& unknownCodes,
                                                  const std::vector<KnownHeight>& knownPoints,
                                                  const std::vector<LevellingObservation>& observations,
+                                                 const CoreContext& context,
                                                  LevellingSolver solver = LevellingSolver::Automatic);
 
 }  // namespace mthΣυνορθώσεις

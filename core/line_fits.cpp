@@ -330,44 +330,45 @@ AdjustmentOutcome<LinePairFitResult> Turn_Back_Perpendicular(const LinePairFitRe
                                                              const std::vector<double>& X1,
                                                              const std::vector<double>& Y1,
                                                              const std::vector<double>& X2,
-                                                             const std::vector<double>& Y2)
+                                                             const std::vector<double>& Y2, const CoreContext& context)
 {
     return adjustment::guarded<LinePairFitResult>(kPerpendicularSentence, "Turn_Back_Perpendicular", [&] {
         return AdjustmentOutcome<LinePairFitResult>(turnBack(turned, axes, X1, Y1, X2, Y2));
-    });
+    }, context);
 }
 
-AdjustmentOutcome<LineFitResult> Linear_Fit(const std::vector<double>& X, const std::vector<double>& Y)
+AdjustmentOutcome<LineFitResult> Linear_Fit(const std::vector<double>& X, const std::vector<double>& Y,
+                                            const CoreContext& context)
 {
-    return adjustment::guarded<LineFitResult>(kLineSentence, "Linear_Fit", [&] { return fitLine(X, Y); });
+    return adjustment::guarded<LineFitResult>(kLineSentence, "Linear_Fit", [&] { return fitLine(X, Y); }, context);
 }
 
 AdjustmentOutcome<LinePairFitResult> Parallel_Fit(const std::vector<double>& X1, const std::vector<double>& Y1,
-                                                  const std::vector<double>& X2, const std::vector<double>& Y2)
+                                                  const std::vector<double>& X2, const std::vector<double>& Y2,
+                                                  const CoreContext& context)
 {
     return adjustment::guarded<LinePairFitResult>(kParallelSentence, "Parallel_Fit", [&] {
         return AdjustmentOutcome<LinePairFitResult>(fitParallel(X1, Y1, X2, Y2));
-    });
+    }, context);
 }
 
-AdjustmentOutcome<LinePairFitResult> Parallel_Fit_Distance(const std::vector<double>& X1,
-                                                           const std::vector<double>& Y1,
-                                                           const std::vector<double>& X2,
-                                                           const std::vector<double>& Y2, double ApproxSlope,
-                                                           double ApproxIntercept, double Distance)
+AdjustmentOutcome<LinePairFitResult> Parallel_Fit_Distance(const std::vector<double>& X1, const std::vector<double>& Y1,
+                                                           const std::vector<double>& X2, const std::vector<double>& Y2,
+                                                           double ApproxSlope, double ApproxIntercept, double Distance,
+                                                           const CoreContext& context)
 {
     return adjustment::guarded<LinePairFitResult>(kParallelSentence, "Parallel_Fit_Distance", [&] {
         return fitParallelAtDistance(X1, Y1, X2, Y2, ApproxSlope, ApproxIntercept, Distance);
-    });
+    }, context);
 }
 
 AdjustmentOutcome<LinePairFitResult> Perpendicular_Fit(const std::vector<double>& X1, const std::vector<double>& Y1,
                                                        const std::vector<double>& X2, const std::vector<double>& Y2,
-                                                       double ApproxSlope)
+                                                       double ApproxSlope, const CoreContext& context)
 {
     return adjustment::guarded<LinePairFitResult>(kPerpendicularSentence, "Perpendicular_Fit", [&] {
         return AdjustmentOutcome<LinePairFitResult>(fitPerpendicular(X1, Y1, X2, Y2, ApproxSlope));
-    });
+    }, context);
 }
 
 }  // namespace mthΣυνορθώσεις

@@ -10,10 +10,11 @@
 // that grid coordinates (hundreds of kilometres) lose nothing to rounding.
 //
 // The lists are taken as they are: the Y list must be at least as long as its X list.
-// An unexpected failure is reported once through messages::Report_Error and gives the
+// An unexpected failure is reported once through the context's message sink and gives the
 // empty value.
 
 #include "core/adjustment_outcome.h"
+#include "core/core_context.h"
 
 #include <vector>
 
@@ -44,28 +45,29 @@ struct LinePairFitResult {
 
 // One line by ordinary least squares in y; σa and σb are its standard errors.
 // FitFailure when all X are equal.
-AdjustmentOutcome<LineFitResult> Linear_Fit(const std::vector<double>& X, const std::vector<double>& Y);
+AdjustmentOutcome<LineFitResult> Linear_Fit(const std::vector<double>& X, const std::vector<double>& Y,
+                                            const CoreContext& context);
 
 // Two parallel lines, set 1 on line 1 and set 2 on line 2, with a common slope.
 AdjustmentOutcome<LinePairFitResult> Parallel_Fit(const std::vector<double>& X1, const std::vector<double>& Y1,
-                                                  const std::vector<double>& X2, const std::vector<double>& Y2);
+                                                  const std::vector<double>& X2, const std::vector<double>& Y2,
+                                                  const CoreContext& context);
 
 // One linearised step for two parallel lines at the perpendicular distance
 // `Distance` (positive when line 2 lies on the side of greater y), from the slope and
 // intercept of line 1 of the previous step. FitFailure when the normal equations are
 // singular (every X of set 1 and every shifted X of set 2 alike).
-AdjustmentOutcome<LinePairFitResult> Parallel_Fit_Distance(const std::vector<double>& X1,
-                                                           const std::vector<double>& Y1,
-                                                           const std::vector<double>& X2,
-                                                           const std::vector<double>& Y2, double ApproxSlope,
-                                                           double ApproxIntercept, double Distance);
+AdjustmentOutcome<LinePairFitResult> Parallel_Fit_Distance(const std::vector<double>& X1, const std::vector<double>& Y1,
+                                                           const std::vector<double>& X2, const std::vector<double>& Y2,
+                                                           double ApproxSlope, double ApproxIntercept, double Distance,
+                                                           const CoreContext& context);
 
 // One linearised step for two perpendicular lines from the slope of line 1 of the
 // previous step, which must not be 0. σb1 and σb2 are the standard errors of the two
 // intercepts.
 AdjustmentOutcome<LinePairFitResult> Perpendicular_Fit(const std::vector<double>& X1, const std::vector<double>& Y1,
                                                        const std::vector<double>& X2, const std::vector<double>& Y2,
-                                                       double ApproxSlope);
+                                                       double ApproxSlope, const CoreContext& context);
 
 // ---- Perpendicular walls along the axes
 //
@@ -109,6 +111,6 @@ AdjustmentOutcome<LinePairFitResult> Turn_Back_Perpendicular(const LinePairFitRe
                                                              const std::vector<double>& X1,
                                                              const std::vector<double>& Y1,
                                                              const std::vector<double>& X2,
-                                                             const std::vector<double>& Y2);
+                                                             const std::vector<double>& Y2, const CoreContext& context);
 
 }  // namespace mthΣυνορθώσεις

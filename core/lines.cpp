@@ -1,9 +1,7 @@
 #include "core/lines.h"
 
 #include "core/angle_units.h"
-#include "core/messages.h"
 #include "core/number_text.h"
-#include "core/program_settings.h"
 
 #include <cmath>
 
@@ -16,9 +14,9 @@ using namespace mthΜαθηματικά;
 constexpr double kOnAxisToRounding = 1e-12;
 
 // The critical angle in radians.
-double criticalAngle()
+double criticalAngle(const CoreContext& context)
 {
-    return ProgramSettings().CriticalAngle * Pi() / 200.0;
+    return context.CriticalAngle * Pi() / 200.0;
 }
 
 // The value of a step, or `previous` when the step failed (overflow, a division
@@ -42,10 +40,10 @@ LineRecord lineWithSlope(const PointRecord& point, double a, std::int32_t kind)
 
 // The line through `point` at θ radians (0 ≤ θ ≤ 2π) from the +X axis: the form
 // x = a·y + b strictly within the critical angle of north or south.
-LineRecord lineAtAngle(const PointRecord& point, double θ)
+LineRecord lineAtAngle(const PointRecord& point, double θ, const CoreContext& context)
 {
     const double h = Pi() / 2.0;
-    const double c = criticalAngle();
+    const double c = criticalAngle(context);
     const bool steep = (h - c < θ && θ < h + c) || (3.0 * h - c < θ && θ < 3.0 * h + c)
                        || std::fabs(std::cos(θ)) < kOnAxisToRounding;
     LineRecord line;
@@ -80,24 +78,24 @@ ConstantTerm constantTerm(double b, std::int16_t decimals)
 
 namespace ΕντολέςAPI {
 
-LineRecord Line_From_Azimuth(const PointRecord& point, double θ)
+LineRecord Line_From_Azimuth(const PointRecord& point, double θ, const CoreContext& context)
 {
-    return lineAtAngle(point, Σε_Ακτίνια(Αναγωγή_Γωνίας(θ)));
+    return lineAtAngle(point, Σε_Ακτίνια(Αναγωγή_Γωνίας(θ, context), context), context);
 }
 
-LineRecord Normal_Line_From_Azimuth(const PointRecord& point, double G)
+LineRecord Normal_Line_From_Azimuth(const PointRecord& point, double G, const CoreContext& context)
 {
-    double θ = Pi() / 2.0 - Σε_Ακτίνια(Αναγωγή_Γωνίας(G));
+    double θ = Pi() / 2.0 - Σε_Ακτίνια(Αναγωγή_Γωνίας(G, context), context);
     if (θ < 0.0)
         θ += 2.0 * Pi();
-    return lineAtAngle(point, θ);
+    return lineAtAngle(point, θ, context);
 }
 
 }  // namespace ΕντολέςAPI
 
 namespace mthΓεωμετρία {
 
-LineRecord Ευθεία_Δύο_Σημείων(const PointRecord& first, const PointRecord& second)
+LineRecord Ευθεία_Δύο_Σημείων(const PointRecord& first, const PointRecord& second, const CoreContext& context)
 {
     const double dX = second.X - first.X;
     const double dY = second.Y - first.Y;
@@ -108,7 +106,7 @@ LineRecord Ευθεία_Δύο_Σημείων(const PointRecord& first, const Po
         return line;
     }
     const double s = std::atan(std::fabs(dY / dX));
-    const double t = (100.0 - ProgramSettings().CriticalAngle) * Pi() / 200.0;
+    const double t = (100.0 - context.CriticalAngle) * Pi() / 200.0;
     // dY ≠ 0 keeps a critical angle of 100 grads or more from dividing by zero.
     if (s >= t && dY != 0.0) {
         line.Kind = 1;
@@ -122,7 +120,7 @@ LineRecord Ευθεία_Δύο_Σημείων(const PointRecord& first, const Po
     return line;
 }
 
-std::string Εξίσωση_Ευθείας(const LineRecord& line, std::int16_t decimals)
+std::string Εξίσωση_Ευθείας(const LineRecord& line, std::int16_t decimals, const CoreContext& context)
 {
     if (line.Kind != 0 && line.Kind != 1)
         return {};
@@ -131,7 +129,7 @@ std::string Εξίσωση_Ευθείας(const LineRecord& line, std::int16_t d
     const std::string variable = yForm ? "x " : "y ";
     const auto constant = constantTerm(line.b, decimals);
     // The slope is tested at the precision it is written with, in both forms.
-    const std::string slope = number_text::Number_To_Text(line.a, ProgramSettings().AddPrecision + 7);
+    const std::string slope = number_text::Number_To_Text(line.a, context.AddPrecision + 7);
     if (slope == "0")
         return left + (constant.sign == "- " ? constant.sign : "") + constant.text;
     return left + slope + variable + constant.sign + constant.text;
@@ -147,14 +145,15 @@ std::optional<double> Απόσταση_Σημείου_Ευθείας(const LineR
     return distance;
 }
 
-std::optional<double> Απόσταση_Παραλλήλων(const LineRecord& first, const LineRecord& second)
+std::optional<double> Απόσταση_Παραλλήλων(const LineRecord& first, const LineRecord& second,
+                                          const CoreContext& context)
 {
     if (first.a != second.a || first.Kind != second.Kind) {
-        messages::Show_Assistant("",
-                                 "Δεν μπορεί να γίνει ο υπολογισμός της απόστασης μεταξύ αυτών των δυο "
-                                 "ευθειών.|Οι δυο ευθείες πρέπει να είναι παράλληλες (a1=a2) και του ίδιου "
-                                 "τύπου (ax ή ay).",
-                                 5, "", -1, -1);
+        context.sink.Show_Assistant("",
+                                    "Δεν μπορεί να γίνει ο υπολογισμός της απόστασης μεταξύ αυτών των δυο "
+                                    "ευθειών.|Οι δυο ευθείες πρέπει να είναι παράλληλες (a1=a2) και του ίδιου "
+                                    "τύπου (ax ή ay).",
+                                    5, "", -1, -1);
         return std::nullopt;
     }
     const double distance = std::fabs(first.b - second.b) / std::sqrt(first.a * first.a + 1.0);
@@ -190,11 +189,11 @@ LineRecord Κάθετη_Από_Σημείο(const LineRecord& line, const PointR
     return lineWithSlope(point, -1.0 / line.a, line.Kind);
 }
 
-LineRecord Ευθεία_Υπό_Γωνία(const LineRecord& line, const PointRecord& point, double θ)
+LineRecord Ευθεία_Υπό_Γωνία(const LineRecord& line, const PointRecord& point, double θ, const CoreContext& context)
 {
     // Both forms turn clockwise: the form x = a·y + b mirrors the axes, so its
     // angle is negated. The result keeps the given form whatever its slope.
-    const double t = Σε_Ακτίνια(line.Kind == 0 ? θ : -θ);
+    const double t = Σε_Ακτίνια(line.Kind == 0 ? θ : -θ, context);
     const double rise = line.a * std::cos(t) - std::sin(t);
     const double run = line.a * std::sin(t) + std::cos(t);
     // Along the one axis the form cannot follow (x = const for y = a·x + b) there is

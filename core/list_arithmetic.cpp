@@ -1,7 +1,7 @@
 #include "core/list_arithmetic.h"
 
 #include "core/arithmetic_error.h"
-#include "core/messages.h"
+#include "core/core_context.h"
 
 #include <algorithm>
 #include <charconv>
@@ -45,7 +45,7 @@ ElementOutcome applyOperation(const Value& left, const Value* right, std::int32_
 // The shared loop of both forms of Πράξεις_Λιστών: `operandAt` gives the operand of
 // index i, or null when there is none.
 ValueList elementWise(const ValueList& list, std::int32_t operation,
-                      const std::function<const Value*(std::size_t)>& operandAt)
+                      const std::function<const Value*(std::size_t)>& operandAt, const CoreContext& context)
 {
     ValueList result(list.size());
     if (operation < Add || operation > Divide)
@@ -55,8 +55,8 @@ ValueList elementWise(const ValueList& list, std::int32_t operation,
         if (outcome.result)
             result[i] = *outcome.result;
         else
-            messages::Report_Error("Σφάλμα κατά την πράξη μεταξύ λιστών", "Πράξεις_Λιστών", "Function",
-                                   "mthΜαθηματικά", outcome.failure);
+            context.sink.Report_Error("Σφάλμα κατά την πράξη μεταξύ λιστών", "Πράξεις_Λιστών", "Function",
+                                      "mthΜαθηματικά", outcome.failure);
     }
     return result;
 }
@@ -134,16 +134,18 @@ std::vector<double> toNumbers(const ValueList& list)
     return numbers;
 }
 
-ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation)
+ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation,
+                         const CoreContext& context)
 {
     return elementWise(list, operation, [&operand](std::size_t i) -> const Value* {
         return i < operand.size() ? &operand[i] : nullptr;
-    });
+    }, context);
 }
 
-ValueList Πράξεις_Λιστών(const ValueList& list, const Value& operand, std::int32_t operation)
+ValueList Πράξεις_Λιστών(const ValueList& list, const Value& operand, std::int32_t operation,
+                         const CoreContext& context)
 {
-    return elementWise(list, operation, [&operand](std::size_t) { return &operand; });
+    return elementWise(list, operation, [&operand](std::size_t) { return &operand; }, context);
 }
 
 double Άθροισμα(const std::vector<double>& list)

@@ -2,6 +2,7 @@
 // Element-wise arithmetic on lists, sums, the largest and smallest element, a swap
 // and the count of decimals that decides how many decimals a window shows.
 
+#include "core/core_context.h"
 #include "core/value_list.h"
 
 #include <cstdint>
@@ -19,8 +20,10 @@ enum ListOperation : std::int32_t { Add = 1, Subtract = 2, Multiply = 3, Divide 
 // the error report and left empty, and the next element follows. An operation code
 // other than 1…4 leaves every element empty without a report. Empty elements
 // count as 0.
-ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation);
-ValueList Πράξεις_Λιστών(const ValueList& list, const Value& operand, std::int32_t operation);
+ValueList Πράξεις_Λιστών(const ValueList& list, const ValueList& operand, std::int32_t operation,
+                         const CoreContext& context);
+ValueList Πράξεις_Λιστών(const ValueList& list, const Value& operand, std::int32_t operation,
+                         const CoreContext& context);
 
 // The elements as numbers, empty ones as 0; an element that is not a number
 // throws ArithmeticError.

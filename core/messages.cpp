@@ -6,18 +6,6 @@
 namespace messages {
 namespace {
 
-AssistantHandler& installedHandler()
-{
-    static AssistantHandler handler;
-    return handler;
-}
-
-InputBoxHandler& installedInputBox()
-{
-    static InputBoxHandler handler;
-    return handler;
-}
-
 std::vector<std::string> splitItems(const std::string& text)
 {
     std::vector<std::string> items;
@@ -33,9 +21,21 @@ std::vector<std::string> splitItems(const std::string& text)
 
 }  // namespace
 
-AssistantHandler setAssistantHandler(AssistantHandler handler)
+MessageSink& programSink()
 {
-    std::swap(installedHandler(), handler);
+    static MessageSink sink;
+    return sink;
+}
+
+AssistantHandler MessageSink::setAssistantHandler(AssistantHandler handler)
+{
+    std::swap(assistant_, handler);
+    return handler;
+}
+
+InputBoxHandler MessageSink::setInputBoxHandler(InputBoxHandler handler)
+{
+    std::swap(inputBox_, handler);
     return handler;
 }
 
@@ -52,12 +52,13 @@ AssistantResult cancelAnswer(const AssistantRequest& request)
     return last;
 }
 
-AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
-                               int AssistantType, const std::string& strInputBox, double X, double Y)
+AssistantResult MessageSink::Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                                            int AssistantType, const std::string& strInputBox, double X,
+                                            double Y) const
 {
     const AssistantRequest request{strButtons, strLabels, AssistantType, strInputBox, X, Y};
-    if (const auto& handler = installedHandler())
-        return handler(request);
+    if (assistant_)
+        return assistant_(request);
     return cancelAnswer(request);
 }
 
@@ -95,8 +96,9 @@ std::string errorReportLabels(const std::string& sentence, const std::string& pr
          + "|Παρακαλώ αναφέρετε αυτό το σφάλμα στη διεύθυνση e-mail που υπάρχει στο μενού Βοήθεια";
 }
 
-void Report_Error(const std::string& sentence, const std::string& procedure,
-                  const std::string& /*kind*/, const std::string& module, const std::string& cause)
+void MessageSink::Report_Error(const std::string& sentence, const std::string& procedure,
+                               const std::string& /*kind*/, const std::string& module,
+                               const std::string& cause) const
 {
     // A failure inside the report itself must never reach the caller.
     try {
@@ -105,8 +107,8 @@ void Report_Error(const std::string& sentence, const std::string& procedure,
     }
 }
 
-void Report_Error(const std::string& sentence, const std::string& procedure,
-                  const std::string& kind, const std::string& module)
+void MessageSink::Report_Error(const std::string& sentence, const std::string& procedure,
+                               const std::string& kind, const std::string& module) const
 {
     // Read the failure's own description first, before anything can replace it.
     std::string cause;
@@ -121,15 +123,62 @@ void Report_Error(const std::string& sentence, const std::string& procedure,
     Report_Error(sentence, procedure, kind, module, cause);
 }
 
+std::optional<std::string> MessageSink::Input_Box(const std::string& prompt, const std::string& title,
+                                                  const std::string& defaultText) const
+{
+    if (inputBox_)
+        return inputBox_({prompt, title, defaultText});
+    return std::nullopt;
+}
+
+AssistantHandler setAssistantHandler(AssistantHandler handler)
+{
+    return programSink().setAssistantHandler(std::move(handler));
+}
+
+AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                               int AssistantType, const std::string& strInputBox, double X, double Y)
+{
+    return programSink().Show_Assistant(strButtons, strLabels, AssistantType, strInputBox, X, Y);
+}
+
+void Report_Error(const std::string& sentence, const std::string& procedure, const std::string& kind,
+                  const std::string& module, const std::string& cause)
+{
+    programSink().Report_Error(sentence, procedure, kind, module, cause);
+}
+
+void Report_Error(const std::string& sentence, const std::string& procedure, const std::string& kind,
+                  const std::string& module)
+{
+    programSink().Report_Error(sentence, procedure, kind, module);
+}
+
+InputBoxHandler setInputBoxHandler(InputBoxHandler handler)
+{
+    return programSink().setInputBoxHandler(std::move(handler));
+}
+
+std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
+                                     const std::string& defaultText)
+{
+    return programSink().Input_Box(prompt, title, defaultText);
+}
+
 ScopedAssistant::ScopedAssistant(AssistantHandler handler)
-    : previous_(setAssistantHandler(std::move(handler)))
+    : sink_(programSink()), previous_(sink_.setAssistantHandler(std::move(handler)))
 {
 }
 
 ScopedAssistant::ScopedAssistant(std::vector<AssistantResult> answers)
-    : answers_(std::move(answers))
+    : ScopedAssistant(programSink(), std::move(answers))
 {
-    previous_ = setAssistantHandler([this](const AssistantRequest& request) -> AssistantResult {
+}
+
+ScopedAssistant::ScopedAssistant(MessageSink& sink, std::vector<AssistantResult> answers)
+    : sink_(sink), answers_(std::move(answers))
+{
+    previous_ = sink_.setAssistantHandler([this](const AssistantRequest& request) -> AssistantResult {
         requests_.push_back(request);
         if (requests_.size() <= answers_.size())
             return answers_[requests_.size() - 1];
@@ -139,21 +188,7 @@ ScopedAssistant::ScopedAssistant(std::vector<AssistantResult> answers)
 
 ScopedAssistant::~ScopedAssistant()
 {
-    setAssistantHandler(std::move(previous_));
-}
-
-InputBoxHandler setInputBoxHandler(InputBoxHandler handler)
-{
-    std::swap(installedInputBox(), handler);
-    return handler;
-}
-
-std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
-                                     const std::string& defaultText)
-{
-    if (const auto& handler = installedInputBox())
-        return handler({prompt, title, defaultText});
-    return std::nullopt;
+    sink_.setAssistantHandler(std::move(previous_));
 }
 
 ScopedInputBox::ScopedInputBox(std::vector<std::optional<std::string>> answers)

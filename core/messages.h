@@ -1,11 +1,12 @@
 #pragma once
 // The program-wide message entry point for code without widgets.
 //
-// Every message, question and one-line input request goes through Show_Assistant.
-// The shell installs the real message box as the handler at start; tests install a
-// scripted handler (ScopedAssistant) through the same entry point, so no test has to
-// click a modal box. Report_Error is the one uniform report of an unexpected failure
-// and is shown through Show_Assistant as well.
+// Every message, question and one-line input request goes through a MessageSink's
+// Show_Assistant. The computations are handed the sink they report to; the program's
+// own sink, reached through the free functions below, gets the real message box from
+// the shell at start. Tests install a scripted handler (ScopedAssistant), so no test
+// has to click a modal box. Report_Error is the one uniform report of an unexpected
+// failure and is shown through Show_Assistant as well.
 
 #include <functional>
 #include <optional>
@@ -30,28 +31,68 @@ struct AssistantRequest {
 
 using AssistantHandler = std::function<AssistantResult(const AssistantRequest&)>;
 
-// Installs the handler and returns the previous one.
-AssistantHandler setAssistantHandler(AssistantHandler handler);
-
-// Shows a message through the installed handler. Without a handler the answer is
-// the cancel answer: the last button's index, or "" when there is an input field.
-AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
-                               int AssistantType, const std::string& strInputBox = {},
-                               double X = -1, double Y = -1);
-
 // The cancel answer for a request: what closing the box without a button gives.
 AssistantResult cancelAnswer(const AssistantRequest& request);
 
-// Reports an unexpected failure: one "Ok" box of type 7 whose title names the
-// caller's sentence, the procedure, the module and the failure's own description
-// (`cause`, read by the caller from the failure it is handling, e.g. what()).
-// The kind is accepted and not shown. Never throws.
+// ---- The platform's one-line input box
+
+// A prompt, a title and a proposed answer; the answer is the typed text, or nothing
+// when the user cancelled.
+struct InputBoxRequest {
+    std::string prompt;
+    std::string title;
+    std::string defaultText;
+};
+using InputBoxHandler = std::function<std::optional<std::string>(const InputBoxRequest&)>;
+
+// Where messages, questions and input requests go: the message box and the input box
+// installed as handlers. A sink without a handler answers every request with its
+// cancel answer.
+class MessageSink {
+public:
+    // Install a handler and return the previous one.
+    AssistantHandler setAssistantHandler(AssistantHandler handler);
+    InputBoxHandler setInputBoxHandler(InputBoxHandler handler);
+
+    // Shows a message through the handler. Without a handler the answer is the
+    // cancel answer: the last button's index, or "" when there is an input field.
+    AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                                   int AssistantType, const std::string& strInputBox = {},
+                                   double X = -1, double Y = -1) const;
+
+    // Reports an unexpected failure: one "Ok" box of type 7 whose title names the
+    // caller's sentence, the procedure, the module and the failure's own description
+    // (`cause`, read by the caller from the failure it is handling, e.g. what()).
+    // The kind is accepted and not shown. Never throws.
+    void Report_Error(const std::string& sentence, const std::string& procedure,
+                      const std::string& kind, const std::string& module,
+                      const std::string& cause) const;
+    // The same, with the description of the exception being handled (what() of a
+    // std::exception, empty for any other or outside a handler) as the cause: call it
+    // from inside the catch block, while that failure is still the current one.
+    void Report_Error(const std::string& sentence, const std::string& procedure,
+                      const std::string& kind, const std::string& module) const;
+
+    // Asks through the input box handler; without one the answer is a cancel.
+    std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
+                                         const std::string& defaultText = {}) const;
+
+private:
+    AssistantHandler assistant_;
+    InputBoxHandler inputBox_;
+};
+
+// The program's own sink: the shell installs the real boxes in it at start.
+MessageSink& programSink();
+
+// The program sink's members, for the code outside the computations.
+AssistantHandler setAssistantHandler(AssistantHandler handler);
+AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
+                               int AssistantType, const std::string& strInputBox = {},
+                               double X = -1, double Y = -1);
 void Report_Error(const std::string& sentence, const std::string& procedure,
                   const std::string& kind, const std::string& module,
                   const std::string& cause);
-// The same, with the description of the exception being handled (what() of a
-// std::exception, empty for any other or outside a handler) as the cause: call it
-// from inside the catch block, while that failure is still the current one.
 void Report_Error(const std::string& sentence, const std::string& procedure,
                   const std::string& kind, const std::string& module);
 
@@ -67,14 +108,16 @@ std::string Label_Item(const std::string& text);
 std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
                               const std::string& module, const std::string& cause);
 
-// Installs a handler for the lifetime of the object and restores the previous one.
-// Tests use it to script answers and record what was asked.
+// Installs a handler in a sink (the program's, unless one is given) for the lifetime
+// of the object and restores the previous one. Tests use it to script answers and
+// record what was asked.
 class ScopedAssistant {
 public:
     explicit ScopedAssistant(AssistantHandler handler);
     // Answers each request with the next scripted answer (then with the cancel answer)
     // and records every request.
     explicit ScopedAssistant(std::vector<AssistantResult> answers = {});
+    explicit ScopedAssistant(MessageSink& sink, std::vector<AssistantResult> answers = {});
     ~ScopedAssistant();
     ScopedAssistant(const ScopedAssistant&) = delete;
     ScopedAssistant& operator=(const ScopedAssistant&) = delete;
@@ -82,27 +125,14 @@ public:
     const std::vector<AssistantRequest>& requests() const { return requests_; }
 
 private:
+    MessageSink& sink_;
     AssistantHandler previous_;
     std::vector<AssistantResult> answers_;
     std::vector<AssistantRequest> requests_;
 };
 
-// ---- The platform's one-line input box
-
-// A prompt, a title and a proposed answer; the answer is the typed text, or nothing
-// when the user cancelled. The shell installs the real box at start; tests install a
-// scripted one (ScopedInputBox).
-struct InputBoxRequest {
-    std::string prompt;
-    std::string title;
-    std::string defaultText;
-};
-using InputBoxHandler = std::function<std::optional<std::string>(const InputBoxRequest&)>;
-
-// Installs the handler and returns the previous one.
+// The program sink's input box; tests install a scripted one (ScopedInputBox).
 InputBoxHandler setInputBoxHandler(InputBoxHandler handler);
-
-// Asks through the installed handler; without one the answer is a cancel.
 std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
                                      const std::string& defaultText = {});
 

@@ -69,23 +69,23 @@ void checkInput(const std::vector<double>& X, const std::vector<double>& Y, cons
 
 // The bearing from one point to another in the angle unit. For coincident points the
 // second fundamental problem has shown its message; the step cannot go on.
-double bearing(const PointRecord& from, const PointRecord& to)
+double bearing(const PointRecord& from, const PointRecord& to, const CoreContext& context)
 {
-    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(from, to, mthΤοπογραφία::BearingOnly);
+    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(from, to, mthΤοπογραφία::BearingOnly, context);
     if (!answer.bearing)
         throw Fault(adjustment::kDivisionByZero);
     return *answer.bearing;
 }
 
 // An angle difference taken into [0, full circle).
-double positiveAngle(double angle)
+double positiveAngle(double angle, const CoreContext& context)
 {
-    return angle < 0.0 ? angle + Πλήρης_Κύκλος() : angle;
+    return angle < 0.0 ? angle + Πλήρης_Κύκλος(context) : angle;
 }
 
-double misclosure(double observed, double computed)
+double misclosure(double observed, double computed, const CoreContext& context)
 {
-    return adjustment::reduceMisclosure(observed - computed, Πλήρης_Κύκλος());
+    return adjustment::reduceMisclosure(observed - computed, Πλήρης_Κύκλος(context));
 }
 
 
@@ -104,14 +104,14 @@ void finish(PointFitResult& r, const PointRecord& M, const Step& step, const Nor
 }
 
 // σ0² in the angle unit taken to radians².
-double toRadiansSquared(double sigma0Squared)
+double toRadiansSquared(double sigma0Squared, const CoreContext& context)
 {
-    const double perUnit = Σε_Ακτίνια(1.0);
+    const double perUnit = Σε_Ακτίνια(1.0, context);
     return sigma0Squared * perUnit * perUnit;
 }
 
 PointFitResult intersectionStep(const std::vector<double>& X, const std::vector<double>& Y,
-                                const std::vector<double>& s, const PointRecord& M)
+                                const std::vector<double>& s, const PointRecord& M, const CoreContext& context)
 {
     checkInput(X, Y, s, 2 * X.size(), 2, M);
     const std::size_t n = X.size();
@@ -122,16 +122,17 @@ PointFitResult intersectionStep(const std::vector<double>& X, const std::vector<
     NormalEquations normal;
     for (std::size_t i = 0; i < n; ++i) {
         const PointRecord P = knownPoint(X, Y, i);
-        const double tPrev = bearing(P, knownPoint(X, Y, (i + n - 1) % n));
-        const double tM = bearing(P, M);
-        const double tNext = bearing(P, knownPoint(X, Y, (i + 1) % n));
+        const double tPrev = bearing(P, knownPoint(X, Y, (i + n - 1) % n), context);
+        const double tM = bearing(P, M, context);
+        const double tNext = bearing(P, knownPoint(X, Y, (i + 1) % n), context);
         const double dXi = M.X - P.X, dYi = M.Y - P.Y;
         const double d2 = dXi * dXi + dYi * dYi;
-        PerPoint pp{divide(-dYi, d2), divide(dXi, d2), misclosure(s[2 * i], positiveAngle(tPrev - tM)),
-                    misclosure(s[2 * i + 1], positiveAngle(tM - tNext))};
+        PerPoint pp{divide(-dYi, d2), divide(dXi, d2),
+                    misclosure(s[2 * i], positiveAngle(tPrev - tM, context), context),
+                    misclosure(s[2 * i + 1], positiveAngle(tM - tNext, context), context)};
         // Observation 2i has the coefficients (p, q), 2i + 1 the coefficients (−p, −q):
         // their normal equations add up to twice one, with the misclosures combined.
-        const double w = Σε_Ακτίνια(pp.l0 - pp.l1);
+        const double w = Σε_Ακτίνια(pp.l0 - pp.l1, context);
         normal.N11 += 2.0 * pp.p * pp.p;
         normal.N22 += 2.0 * pp.q * pp.q;
         normal.N12 += 2.0 * pp.p * pp.q;
@@ -147,23 +148,24 @@ PointFitResult intersectionStep(const std::vector<double>& X, const std::vector<
 
     PointFitResult r;
     for (const auto& pp : points) {
-        const double e = Από_Ακτίνια(pp.p * step.dX + pp.q * step.dY);
+        const double e = Από_Ακτίνια(pp.p * step.dX + pp.q * step.dY, context);
         r.residuals.push_back(pp.l0 - e);
         r.residuals.push_back(pp.l1 + e);
     }
     r.sigma0Squared = mthΜαθηματικά::Άθροισμα_Τετραγώνων(r.residuals) / static_cast<double>(2 * n - 2);
-    finish(r, M, step, normal, toRadiansSquared(r.sigma0Squared));
+    finish(r, M, step, normal, toRadiansSquared(r.sigma0Squared, context));
     return r;
 }
 
 AdjustmentOutcome<PointFitResult> resectionByAnglesStep(const std::vector<double>& X, const std::vector<double>& Y,
-                                                        const std::vector<double>& s, const PointRecord& M)
+                                                        const std::vector<double>& s, const PointRecord& M,
+                                                        const CoreContext& context)
 {
     checkInput(X, Y, s, X.empty() ? 0 : X.size() - 1, 2, M);
     const std::size_t n = X.size();
     std::vector<double> t(n), D2(n);
     for (std::size_t k = 0; k < n; ++k) {
-        t[k] = bearing(M, knownPoint(X, Y, k));
+        t[k] = bearing(M, knownPoint(X, Y, k), context);
         D2[k] = (M.X - X[k]) * (M.X - X[k]) + (M.Y - Y[k]) * (M.Y - Y[k]);
     }
     struct Row {
@@ -174,8 +176,8 @@ AdjustmentOutcome<PointFitResult> resectionByAnglesStep(const std::vector<double
     for (std::size_t d = 0; d + 1 < n; ++d) {
         const Row row{divide(M.Y - Y[d + 1], D2[d + 1]) + divide(Y[d] - M.Y, D2[d]),
                       divide(X[d + 1] - M.X, D2[d + 1]) - divide(X[d] - M.X, D2[d]),
-                      misclosure(s[d], positiveAngle(t[d + 1] - t[d]))};
-        normal.add(row.a, row.b, Σε_Ακτίνια(row.l));
+                      misclosure(s[d], positiveAngle(t[d + 1] - t[d], context), context)};
+        normal.add(row.a, row.b, Σε_Ακτίνια(row.l, context));
         rows.push_back(row);
     }
     if (normal.singular())
@@ -185,13 +187,13 @@ AdjustmentOutcome<PointFitResult> resectionByAnglesStep(const std::vector<double
     PointFitResult r;
     double squares = 0.0;
     for (const auto& row : rows) {
-        const double residual = row.l - Από_Ακτίνια(row.a * step.dX + row.b * step.dY);
+        const double residual = row.l - Από_Ακτίνια(row.a * step.dX + row.b * step.dY, context);
         squares += residual * residual;
         r.residuals.push_back(-100.0 * residual);  // adjusted minus observed, hundredths
     }
     adjustment::require(n > 3, adjustment::kDivisionByZero);
     r.sigma0Squared = squares / static_cast<double>(n - 3);
-    finish(r, M, step, normal, toRadiansSquared(r.sigma0Squared));
+    finish(r, M, step, normal, toRadiansSquared(r.sigma0Squared, context));
     return r;
 }
 
@@ -231,32 +233,32 @@ AdjustmentOutcome<PointFitResult> resectionByDistancesStep(const std::vector<dou
 AdjustmentOutcome<PointFitResult> Εμπροσθοτομία_Γωνίες(const std::vector<double>& knownX,
                                                        const std::vector<double>& knownY,
                                                        const std::vector<double>& angles,
-                                                       const PointRecord& approximate)
+                                                       const PointRecord& approximate, const CoreContext& context)
 {
     return adjustment::guarded<PointFitResult>(
         "Δεν είναι δυνατή η συνόρθωση της γωνιακής εμπροσθοτομίας", "Εμπροσθοτομία_Γωνίες", [&] {
-            return AdjustmentOutcome<PointFitResult>(intersectionStep(knownX, knownY, angles, approximate));
-        });
+            return AdjustmentOutcome<PointFitResult>(intersectionStep(knownX, knownY, angles, approximate, context));
+        }, context);
 }
 
 AdjustmentOutcome<PointFitResult> Οπισθοτομία_Γωνίες(const std::vector<double>& knownX,
                                                      const std::vector<double>& knownY,
                                                      const std::vector<double>& angles,
-                                                     const PointRecord& approximate)
+                                                     const PointRecord& approximate, const CoreContext& context)
 {
     return adjustment::guarded<PointFitResult>(
         "Δεν είναι δυνατή η συνόρθωση της γωνιακή οπισθοτομίας", "Οπισθοτομία_Γωνίες",
-        [&] { return resectionByAnglesStep(knownX, knownY, angles, approximate); });
+        [&] { return resectionByAnglesStep(knownX, knownY, angles, approximate, context); }, context);
 }
 
 AdjustmentOutcome<PointFitResult> Οπισθοτομία_Πλευρές(const std::vector<double>& knownX,
                                                       const std::vector<double>& knownY,
                                                       const std::vector<double>& distances,
-                                                      const PointRecord& approximate)
+                                                      const PointRecord& approximate, const CoreContext& context)
 {
     return adjustment::guarded<PointFitResult>(
         "Δεν είναι δυνατή η συνόρθωση της πλευρικής οπισθοτομίας", "Οπισθοτομία_Πλευρές",
-        [&] { return resectionByDistancesStep(knownX, knownY, distances, approximate); });
+        [&] { return resectionByDistancesStep(knownX, knownY, distances, approximate); }, context);
 }
 
 }  // namespace mthΣυνορθώσεις

@@ -11,10 +11,11 @@
 // angle unit; σX and σY in metres (σ0 taken to radians for them). All observations
 // have equal weight. An unexpected failure (lists too short, no redundancy, M on a
 // known point, a singular intersection) is reported once through
-// messages::Report_Error and gives the empty value; the two resections return
+// the context's message sink and gives the empty value; the two resections return
 // FitFailure, without a report, when their normal equations are singular.
 
 #include "core/adjustment_outcome.h"
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <vector>
@@ -36,20 +37,20 @@ struct PointFitResult {
 AdjustmentOutcome<PointFitResult> Εμπροσθοτομία_Γωνίες(const std::vector<double>& knownX,
                                                        const std::vector<double>& knownY,
                                                        const std::vector<double>& angles,
-                                                       const PointRecord& approximate);
+                                                       const PointRecord& approximate, const CoreContext& context);
 
 // Known points P0 … Pn−1 and n − 1 angles at M: element d is the clockwise angle from
 // Pd to Pd+1. Residuals: −100 × (observed minus adjusted), hundredths of the unit.
 AdjustmentOutcome<PointFitResult> Οπισθοτομία_Γωνίες(const std::vector<double>& knownX,
                                                      const std::vector<double>& knownY,
                                                      const std::vector<double>& angles,
-                                                     const PointRecord& approximate);
+                                                     const PointRecord& approximate, const CoreContext& context);
 
 // Known points P0 … Pn−1 and n distances from M, in metres. Residuals: adjusted minus
 // observed, in metres.
 AdjustmentOutcome<PointFitResult> Οπισθοτομία_Πλευρές(const std::vector<double>& knownX,
                                                       const std::vector<double>& knownY,
                                                       const std::vector<double>& distances,
-                                                      const PointRecord& approximate);
+                                                      const PointRecord& approximate, const CoreContext& context);
 
 }  // namespace mthΣυνορθώσεις

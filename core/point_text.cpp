@@ -1,9 +1,8 @@
 #include "core/point_text.h"
 
-#include "core/messages.h"
+#include "core/core_context.h"
 #include "core/number_text.h"
 #include "core/point_sources.h"
-#include "core/program_settings.h"
 
 #include <algorithm>
 #include <limits>
@@ -50,48 +49,49 @@ std::vector<std::string>& cadQueue()
     return queue;
 }
 
-void showMessage(int type, const std::string& labels)
+void showMessage(int type, const std::string& labels, const CoreContext& context)
 {
-    messages::Show_Assistant("", labels, type, "", -1, -1);
+    context.sink.Show_Assistant("", labels, type, "", -1, -1);
 }
 
 const std::string kOptionCoordinates = "1. Συντεταγμένες X,Y χωριζόμενες με κόμμα   ή";
 const std::string kOptionSpreadsheet =
     "2. Κωδικό σημείου Excel (αν είναι ανοιχτό φύλλο του Excel που περιέχει σημεία) π.χ. #32   ή";
 
-void showEmptyTextMessage()
+void showEmptyTextMessage(const CoreContext& context)
 {
-    showMessage(kTypeNotice, "Λάθος στα σημεία!|Χρησιμοποιείστε :" + kNewLine + kOptionCoordinates + kNewLine
-                                 + kOptionSpreadsheet + kNewLine
-                                 + "3. Κωδικό σημείου AutoCAD (σας σας ζητηθεί να επιλέξετε σημεία). π.χ. &&32");
+    showMessage(kTypeNotice,
+                "Λάθος στα σημεία!|Χρησιμοποιείστε :" + kNewLine + kOptionCoordinates + kNewLine + kOptionSpreadsheet
+                    + kNewLine + "3. Κωδικό σημείου AutoCAD (σας σας ζητηθεί να επιλέξετε σημεία). π.χ. &&32",
+                context);
 }
 
-void showInvalidCoordinatesMessage()
+void showInvalidCoordinatesMessage(const CoreContext& context)
 {
     // "&&31": the example code is shown with its "&", as the user must type it.
     showMessage(kTypeRejected,
                 "Το σημείο που δώσατε δεν είναι έγκυρο.|Αναμένεται κωδικός σημείου (π.χ. #32 για το Excel ή "
                 "&&31 για το AutoCAD) ή συντεταγμένες (π.χ. 4343.32,-6532.21). Οι συντεταγμένες χωρίζονται "
-                "με κόμμα και ως υποδιαστολή χρησιμοποιείται η τελεία.");
+                "με κόμμα και ως υποδιαστολή χρησιμοποιείται η τελεία.", context);
 }
 
-void showNotFoundMessage(const std::string& code)
+void showNotFoundMessage(const std::string& code, const CoreContext& context)
 {
     showMessage(kTypeRejected, "Το σημείο '" + messages::Label_Item(code)
                                    + "' δε βρέθηκε στο τρέχων φύλλο του EXCEL.|Το σημείο πρέπει να βρίσκεται "
                                      "στο ενεργό φύλλο και να έχει τον κωδικό του στην 1η στήλη, την "
-                                     "τετμημένη του Χ στη 2η και την τεταγμένη του Υ στην 3η.");
+                                     "τετμημένη του Χ στη 2η και την τεταγμένη του Υ στην 3η.", context);
 }
 
-void showUnknownFormMessage()
+void showUnknownFormMessage(const CoreContext& context)
 {
     const std::string blankLine = kNewLine + kNewLine;
     showMessage(kTypeRejected,
                 "Τα δεδομένα που δώσατε για τα σημεία δεν είναι σωστά. Παρακαλώ δώστε :|" + kNewLine
                     + kOptionCoordinates + blankLine + kOptionSpreadsheet + blankLine
                     + "3. Κωδικό σημείου AutoCAD (αν είναι ανοιχτό το AutoCAD και στο layer "
-                    + messages::Label_Item(ProgramSettings().Layer)
-                    + " περιέχονται σημεία). π.χ. &&32");
+                    + messages::Label_Item(context.Layer)
+                    + " περιέχονται σημεία). π.χ. &&32", context);
 }
 
 PointRecord failed()
@@ -123,23 +123,24 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-PointRecord parseCoordinates(const std::string& xText, const std::string& yText, bool showMessages)
+PointRecord parseCoordinates(const std::string& xText, const std::string& yText, bool showMessages,
+                             const CoreContext& context)
 {
     const auto x = number_text::Read_Number(xText);
     const auto y = number_text::Read_Number(yText);
     if (!x || !y) {
         if (showMessages)
-            showInvalidCoordinatesMessage();
+            showInvalidCoordinatesMessage(context);
         return failed();
     }
     return PointRecord{*x, *y, std::string()};
 }
 
-PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages)
+PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages, const CoreContext& context)
 {
     if (code.empty()) {
         if (showMessages)
-            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel");
+            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel", context);
         return failed();
     }
     auto* spreadsheet = point_sources::installedPointSources().spreadsheet;
@@ -149,46 +150,46 @@ PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages)
     PointRecord found = spreadsheet->EXCEL_Find_Point(code);
     if (isFailed(found)) {
         if (showMessages)
-            showNotFoundMessage(code);
+            showNotFoundMessage(code, context);
         return failed();
     }
     found.Code = code;
     return found;
 }
 
-PointRecord queueForPick(const std::string& code, bool showMessages)
+PointRecord queueForPick(const std::string& code, bool showMessages, const CoreContext& context)
 {
     if (code.empty()) {
         if (showMessages)
-            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
+            showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD", context);
         return failed();
     }
     cadQueue().push_back(code);
     return PointRecord{0.0, 0.0, kFromCadCode};
 }
 
-PointRecord parsePoint(const std::string& text, bool showMessages)
+PointRecord parsePoint(const std::string& text, bool showMessages, const CoreContext& context)
 {
     if (text.empty()) {
         if (showMessages)
-            showEmptyTextMessage();
+            showEmptyTextMessage(context);
         return failed();
     }
     const auto items = splitAll(text, ",");
     if (items.size() == 2)
-        return parseCoordinates(items[0], items[1], showMessages);
+        return parseCoordinates(items[0], items[1], showMessages, context);
     if (items.size() > 2) {
         if (showMessages)
-            showInvalidCoordinatesMessage();
+            showInvalidCoordinatesMessage(context);
         return failed();
     }
     const std::string single = trimBlanks(text);
     if (!single.empty() && single.front() == '#')
-        return lookUpInSpreadsheet(single.substr(1), showMessages);
+        return lookUpInSpreadsheet(single.substr(1), showMessages, context);
     if (!single.empty() && single.front() == '&')
-        return queueForPick(single.substr(1), showMessages);
+        return queueForPick(single.substr(1), showMessages, context);
     if (showMessages)
-        showUnknownFormMessage();
+        showUnknownFormMessage(context);
     return failed();
 }
 
@@ -240,7 +241,7 @@ private:
     point_sources::PickScreen* screen_;
 };
 
-bool pickQueuedPoints(std::vector<PointRecord>& points)
+bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& context)
 {
     const auto& codes = cadQueue();
     const auto& sources = point_sources::installedPointSources();
@@ -255,7 +256,7 @@ bool pickQueuedPoints(std::vector<PointRecord>& points)
         sources.cad->Restore_Drawing_Window();
         picked = sources.cad->ACAD_Select_Points();
         if (picked.size() < codes.size()) {
-            showMessage(kTypeRejected, "Δεν επιλέξατε αρκετά σημεία");
+            showMessage(kTypeRejected, "Δεν επιλέξατε αρκετά σημεία", context);
             return false;
         }
     }
@@ -275,21 +276,21 @@ bool startsCharacter(char byte)
 
 }  // namespace
 
-PointRecord Parse_Point(const std::string& text, bool showMessages)
+PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreContext& context)
 {
     try {
-        return parsePoint(text, showMessages);
+        return parsePoint(text, showMessages, context);
     } catch (...) {
         return failed();
     }
 }
 
-bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip)
+bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context)
 {
     bool picked = true;
     if (!skip && !cadQueue().empty()) {
         try {
-            picked = pickQueuedPoints(points);
+            picked = pickQueuedPoints(points, context);
         } catch (...) {
             picked = false;
         }

@@ -14,25 +14,26 @@
 #include <string>
 #include <vector>
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 namespace point_text {
 
 // Reads a typed point. On failure returns X 0, Y 0, Code "False", after a message
-// through the program's message box when showMessages is true; silently otherwise.
+// through the context's message sink when showMessages is true; silently otherwise.
 // Never throws.
-PointRecord Parse_Point(const std::string& text, bool showMessages);
+PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreContext& context);
 
 // Resolves the queued "&" codes by one selection in the drawing, in the order the
 // codes were typed. Every call ends with an empty queue.
 // - skip: only empties the queue; true.
 // - nothing queued: true at once, without attaching to the drawing.
 // - the drawing cannot be attached: false, points left as they were.
-// - otherwise points gets one record per queued code; false (with a message) when
-//   fewer objects were selected than codes queued, and false when an object's
-//   coordinates could not be read (that record has the Code "False"), so that a
-//   failed pick never passes for points at (0,0).
-bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip);
+// - otherwise points gets one record per queued code; false (with a message to the
+//   context's sink) when fewer objects were selected than codes queued, and false
+//   when an object's coordinates could not be read (that record has the Code
+//   "False"), so that a failed pick never passes for points at (0,0).
+bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context);
 
 // The codes queued by Parse_Point and not yet picked, in the order typed.
 const std::vector<std::string>& Queued_CAD_Codes();

@@ -25,7 +25,7 @@ double Εμβαδό_Ορθογώνιες(const std::vector<PointRecord>& points)
     return std::fabs(sum / 2.0);
 }
 
-double Εμβαδό_Πολικές(const std::vector<PointRecord>& points)
+double Εμβαδό_Πολικές(const std::vector<PointRecord>& points, const CoreContext& context)
 {
     const std::size_t count = points.size();
     if (count < 3)
@@ -34,7 +34,7 @@ double Εμβαδό_Πολικές(const std::vector<PointRecord>& points)
     for (std::size_t i = 0; i < count; ++i) {
         const auto& here = points[i];
         const auto& next = points[(i + 1) % count];
-        const double term = here.X * next.X * std::sin(mthΜαθηματικά::Σε_Ακτίνια(next.Y - here.Y));
+        const double term = here.X * next.X * std::sin(mthΜαθηματικά::Σε_Ακτίνια(next.Y - here.Y, context));
         if (std::isfinite(term))
             sum += term;
     }

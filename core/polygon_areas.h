@@ -3,6 +3,7 @@
 // vertices, taken in order and closed implicitly (the last vertex is followed by
 // the first). The orientation does not matter; fewer than three vertices give 0.
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <vector>
@@ -13,6 +14,6 @@ namespace mthΓεωμετρία {
 double Εμβαδό_Ορθογώνιες(const std::vector<PointRecord>& points);
 
 // Vertices with X the distance from the pole and Y the direction (angle unit).
-double Εμβαδό_Πολικές(const std::vector<PointRecord>& points);
+double Εμβαδό_Πολικές(const std::vector<PointRecord>& points, const CoreContext& context);
 
 }  // namespace mthΓεωμετρία

@@ -16,23 +16,31 @@ bool Same_Rounded(double a, double b, int decimals)
 }  // namespace adjustment
 
 namespace mthΣυνορθώσεις {
-namespace {
 
-FitSteps& installedSteps()
+adjustment::Repeated<PointFitResult> Repeat_Point_Step(const FitSteps::PointStep& step, const Points& X,
+                                                       const Points& Y, const Points& Observations,
+                                                       const PointRecord& Approximate, const CoreContext& context)
 {
-    static FitSteps steps;
-    return steps;
+    PointRecord start = Approximate;
+    return adjustment::Repeat_Step<PointFitResult>(
+        [&] { return step(X, Y, Observations, start, context); },
+        [&](const PointFitResult& r) {
+            if (adjustment::Same_Rounded(r.X, start.X, kSettledPointDecimals)
+                && adjustment::Same_Rounded(r.Y, start.Y, kSettledPointDecimals))
+                return true;
+            start.X = r.X;
+            start.Y = r.Y;
+            return false;
+        },
+        context.Iterate_Adjustments);
 }
 
-}  // namespace
-
-const FitSteps& Repeated_Steps() { return installedSteps(); }
-
-ScopedFitSteps::ScopedFitSteps(const std::function<void(FitSteps&)>& replace) : previous_(installedSteps())
+ScopedFitSteps::ScopedFitSteps(FitSteps& steps, const std::function<void(FitSteps&)>& replace)
+    : steps_(steps), previous_(steps)
 {
-    replace(installedSteps());
+    replace(steps_);
 }
 
-ScopedFitSteps::~ScopedFitSteps() { installedSteps() = previous_; }
+ScopedFitSteps::~ScopedFitSteps() { steps_ = previous_; }
 
 }  // namespace mthΣυνορθώσεις

@@ -19,20 +19,14 @@ const std::string kSentence = "Δεν είναι δυνατή η ζαρμέτη 
 const std::string kProcedure = "Ζαρμέτη_Όδευσης";
 constexpr double kRho = std::numbers::pi / 200.0;  // radians per grad
 
-std::vector<PointRecord>& storedPoints()
-{
-    static std::vector<PointRecord> points;
-    return points;
-}
-
 // The bearing from one point to another in grads, or none for coincident points
 // (the second fundamental problem has then shown its message).
-std::optional<double> bearingInGrads(const PointRecord& from, const PointRecord& to)
+std::optional<double> bearingInGrads(const PointRecord& from, const PointRecord& to, const CoreContext& context)
 {
-    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(from, to, mthΤοπογραφία::BearingOnly);
+    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(from, to, mthΤοπογραφία::BearingOnly, context);
     if (!answer.bearing)
         return std::nullopt;
-    const double grads = mthΜαθηματικά::Σε_Ακτίνια(*answer.bearing) / kRho;
+    const double grads = mthΜαθηματικά::Σε_Ακτίνια(*answer.bearing, context) / kRho;
     return grads >= 400.0 ? grads - 400.0 : grads;
 }
 
@@ -63,7 +57,7 @@ Correlates solveCorrelates(double N11, double N12, double N13, double N22, doubl
 }
 
 AdjustmentOutcome<TraverseResult> adjust(const std::array<PointRecord, 4>& known, const std::vector<double>& angles,
-                                         const std::vector<double>& sides)
+                                         const std::vector<double>& sides, const CoreContext& context)
 {
     const auto& [A, B, C, D] = known;
     adjustment::require(angles.size() >= 2, adjustment::kSubscriptOutOfRange);
@@ -75,10 +69,10 @@ AdjustmentOutcome<TraverseResult> adjust(const std::array<PointRecord, 4>& known
     for (std::size_t j = 0; j <= n; ++j)
         adjustment::requireFinite({sides[j]});
 
-    const auto tAB = bearingInGrads(A, B);
+    const auto tAB = bearingInGrads(A, B, context);
     if (!tAB)
         return {};
-    const auto tCD = bearingInGrads(C, D);
+    const auto tCD = bearingInGrads(C, D, context);
     if (!tCD)
         return {};
 
@@ -137,7 +131,7 @@ AdjustmentOutcome<TraverseResult> adjust(const std::array<PointRecord, 4>& known
     adjustment::requireFinite({result.angularMisclosure, result.linearMisclosure});
     for (const auto& p : points)
         adjustment::requireFinite({p.X, p.Y});
-    storedPoints() = std::move(points);
+    result.TraversePoints = std::move(points);
     return result;
 }
 
@@ -145,15 +139,10 @@ AdjustmentOutcome<TraverseResult> adjust(const std::array<PointRecord, 4>& known
 
 AdjustmentOutcome<TraverseResult> Ζαρμέτη_Όδευσης(const std::array<PointRecord, 4>& KnownPoints,
                                                   const std::vector<double>& Angles,
-                                                  const std::vector<double>& Sides)
+                                                  const std::vector<double>& Sides, const CoreContext& context)
 {
-    return adjustment::guarded<TraverseResult>(kSentence, kProcedure,
-                                               [&] { return adjust(KnownPoints, Angles, Sides); });
-}
-
-const std::vector<PointRecord>& TraversePoints()
-{
-    return storedPoints();
+    return adjustment::guarded<TraverseResult>(
+        kSentence, kProcedure, [&] { return adjust(KnownPoints, Angles, Sides, context); }, context);
 }
 
 }  // namespace mthΣυνορθώσεις

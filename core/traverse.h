@@ -7,6 +7,7 @@
 // metres. Bearings run clockwise from north.
 
 #include "core/adjustment_outcome.h"
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <array>
@@ -19,6 +20,7 @@ struct TraverseResult {
     std::vector<double> sideCorrections;   // one per used side, metres
     double angularMisclosure = 0.0;        // closing bearing minus carried bearing, grads, in (−200, 200]
     double linearMisclosure = 0.0;         // √(wx² + wy²), metres
+    std::vector<PointRecord> TraversePoints;  // A, B, the adjusted new stations (empty codes), C, D
 };
 
 // KnownPoints: A (back-sight), B (start), C (end), D (fore-sight). Angles: the n + 2
@@ -27,17 +29,12 @@ struct TraverseResult {
 // station j to station j + 1 (station 0 is B, station n + 1 is C); later ones are not
 // used.
 //
-// On success TraversePoints() holds A, B, the adjusted new stations (empty codes), C
-// and D. When A and B, or C and D, coincide the coincident-points message is shown and
-// the adjustment stops with the empty value and no further report. Any other failure
+// When A and B, or C and D, coincide the coincident-points message is shown and the
+// adjustment stops with the empty value and no further report. Any other failure
 // (fewer than two angles, too few sides, a singular system, a non-finite value) is
-// reported once through messages::Report_Error and gives the empty value; then
-// TraversePoints() keeps the previous traverse.
+// reported once through the context's message sink and gives the empty value.
 AdjustmentOutcome<TraverseResult> Ζαρμέτη_Όδευσης(const std::array<PointRecord, 4>& KnownPoints,
                                                   const std::vector<double>& Angles,
-                                                  const std::vector<double>& Sides);
-
-// The stations of the last successful adjustment: A, B, P1 … Pn, C, D.
-const std::vector<PointRecord>& TraversePoints();
+                                                  const std::vector<double>& Sides, const CoreContext& context);
 
 }  // namespace mthΣυνορθώσεις

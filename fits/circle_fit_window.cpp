@@ -5,7 +5,6 @@
 #include "core/intersections.h"
 #include "core/number_text.h"
 #include "core/point_text.h"
-#include "core/program_settings.h"
 #include "core/repeated_adjustment.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_grid.h"
@@ -113,8 +112,9 @@ std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Unknown_Radius(const
                                                                          std::int16_t decimals)
 {
     CircleRecord c = start;
+    const CoreContext context = Core_Context();
     const auto run = adjustment::Repeat_Step<CircleFitResult_R_UnKnown>(
-        [&] { return Repeated_Steps().circleUnknownRadius(X, Y, c.Xc, c.Yc, c.R); },
+        [&] { return Repeated_Steps().circleUnknownRadius(X, Y, c.Xc, c.Yc, c.R, context); },
         [&](const CircleFitResult_R_UnKnown& r) {
             const int n = decimals + 1;
             if (adjustment::Same_Rounded(c.Xc, r.Xc, n) && adjustment::Same_Rounded(c.Yc, r.Yc, n) &&
@@ -123,7 +123,7 @@ std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Unknown_Radius(const
             c = {r.Xc, r.Yc, r.R};
             return false;
         },
-        ProgramSettings().Iterate_Adjustments);
+        context.Iterate_Adjustments);
     if (!run.result) {
         Tell_Unfinished(run.end);
         return std::nullopt;
@@ -149,8 +149,9 @@ std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Known_Radius(const s
         return std::nullopt;
     }
     double Xc = start.Xc, Yc = start.Yc;
+    const CoreContext context = Core_Context();
     const auto run = adjustment::Repeat_Step<CircleFitResult_R_known>(
-        [&] { return Repeated_Steps().circleKnownRadius(X, Y, Xc, Yc, *radius); },
+        [&] { return Repeated_Steps().circleKnownRadius(X, Y, Xc, Yc, *radius, context); },
         [&](const CircleFitResult_R_known& r) {
             // Five decimals, whatever the output decimals.
             if (adjustment::Same_Rounded(Xc, r.Xc, 5) && adjustment::Same_Rounded(Yc, r.Yc, 5))
@@ -159,7 +160,7 @@ std::optional<CircleFitWindow::Circle> CircleFitWindow::Fit_Known_Radius(const s
             Yc = r.Yc;
             return false;
         },
-        ProgramSettings().Iterate_Adjustments);
+        context.Iterate_Adjustments);
     if (!run.result) {
         Tell_Unfinished(run.end);
         return std::nullopt;

@@ -41,6 +41,10 @@ public:
     // The colour of the residual column, &H00E0E0E0.
     static constexpr std::int32_t kResidualShade = 0x00E0E0E0;
 
+    // The stepped fits the window repeats: the routines themselves unless a test has
+    // put in others (ScopedFitSteps).
+    mthΣυνορθώσεις::FitSteps& Repeated_Steps() { return steps_; }
+
 protected:
     FitWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent);
 
@@ -130,4 +134,7 @@ protected:
     static inline const QString kSigmaZeroSquared = QStringLiteral("σo²");
 
     void Erase_Window(bool hadResult) override;
+
+private:
+    mthΣυνορθώσεις::FitSteps steps_;
 };

@@ -60,12 +60,12 @@ void LineFitWindow::Calculate()
     const std::int16_t decimals = Fit_Decimals({&points.X, &points.Y});
 
     // y = a·x + b first; a line without spread in X, or a steep one, as x = a·y + b.
-    auto fit = Linear_Fit(points.X, points.Y);
+    auto fit = Linear_Fit(points.X, points.Y, Core_Context());
     LineRecord line;
     if (fit.hasResult())
         line = {fit->a, fit->b, 0};
     if (fit.isFitFailure() || (fit.hasResult() && isSteep(line.a, workbench().ProgramSettings.CriticalAngle))) {
-        fit = Linear_Fit(points.Y, points.X);
+        fit = Linear_Fit(points.Y, points.X, Core_Context());
         if (fit.isFitFailure()) {
             Tell_Fit_Impossible();
             return;
@@ -80,7 +80,7 @@ void LineFitWindow::Calculate()
     Accept_Result(decimals);
     const int addPrecision = workbench().ProgramSettings.AddPrecision;
     txtOutput(0)->setPlainText(
-        Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, static_cast<std::int16_t>(decimals - addPrecision))));
+        Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, static_cast<std::int16_t>(decimals - addPrecision), Core_Context())));
     txtOutput(1)->setPlainText(kSigmaZeroSquared + QStringLiteral(" =") + Number(fit->sigma0Squared, decimals) +
                                QStringLiteral("\tσa=") + Number(fit->sigmaA, addPrecision + 7) +
                                QStringLiteral("\tσb=") + Number(fit->sigmaB, decimals));

@@ -77,7 +77,7 @@ std::optional<LinePairWindow::Sets> LinePairWindow::Read_Sets()
     mthΣυνορθώσεις::PointLists& s2 = sets.set2;
     sets.decimals = Fit_Decimals({&s1.X, &s1.Y, &s2.X, &s2.Y});
     sets.approximate = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(PointRecord{s1.X.front(), s1.Y.front(), {}},
-                                                         PointRecord{s1.X.back(), s1.Y.back(), {}});
+                                                         PointRecord{s1.X.back(), s1.Y.back(), {}}, Core_Context());
     if (sets.approximate.Kind == 1) {
         std::swap(s1.X, s1.Y);
         std::swap(s2.X, s2.Y);
@@ -93,8 +93,8 @@ void LinePairWindow::Show_Lines(const LineRecord& line1, const LineRecord& line2
     Accept_Result(decimals);
     // The intercepts with the decimals of the input, the slopes with AddPrecision + 7.
     const auto shown = static_cast<std::int16_t>(decimals - workbench().ProgramSettings.AddPrecision);
-    txtOutput(0)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line1, shown)) + QLatin1Char('\n') +
-                               Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line2, shown)));
+    txtOutput(0)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line1, shown, Core_Context())) + QLatin1Char('\n') +
+                               Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line2, shown, Core_Context())));
     txtOutput(1)->setPlainText(statistics);
     Show_Residuals(grid(0), distances1, decimals);
     Show_Residuals(grid(1), distances2, decimals);

@@ -90,7 +90,7 @@ void ParallelFitWindow::Calculate()
     std::optional<LinePairFitResult> fit;
 
     if (variant_ == 0) {
-        const auto outcome = Parallel_Fit(s1.X, s1.Y, s2.X, s2.Y);
+        const auto outcome = Parallel_Fit(s1.X, s1.Y, s2.X, s2.Y, Core_Context());
         if (!outcome)
             return;  // reported by the routine
         fit = *outcome;
@@ -106,8 +106,9 @@ void ParallelFitWindow::Calculate()
         const LineRecord& approximate = sets->approximate;
         const double distance = std::fabs(*typed) * sideOf(s2, approximate);
         double a0 = approximate.a, b0 = approximate.b;
+        const CoreContext context = Core_Context();
         const auto run = adjustment::Repeat_Step<LinePairFitResult>(
-            [&] { return Repeated_Steps().parallelAtDistance(s1.X, s1.Y, s2.X, s2.Y, a0, b0, distance); },
+            [&] { return Repeated_Steps().parallelAtDistance(s1.X, s1.Y, s2.X, s2.Y, a0, b0, distance, context); },
             [&](const LinePairFitResult& r) {
                 if (adjustment::Same_Rounded(a0, r.a1, 9) && adjustment::Same_Rounded(b0, r.b1, d + 1))
                     return true;
@@ -115,7 +116,7 @@ void ParallelFitWindow::Calculate()
                 b0 = r.b1;
                 return false;
             },
-            ProgramSettings().Iterate_Adjustments);
+            context.Iterate_Adjustments);
         if (!run.result) {
             Tell_Unfinished(run.end);
             return;
@@ -131,7 +132,7 @@ void ParallelFitWindow::Calculate()
     Show_Lines({fit->a1, fit->b1, kind}, {fit->a2, fit->b2, kind}, d, statistics, fit->distances1, fit->distances2);
     if (variant_ == 0) {
         // The distance of the fitted lines, kept (hidden) as the start of "pard".
-        if (const auto between = mthΓεωμετρία::Απόσταση_Παραλλήλων(Line(0), Line(1)))
+        if (const auto between = mthΓεωμετρία::Απόσταση_Παραλλήλων(Line(0), Line(1), Core_Context()))
             txtd_->setText(Number(*between, d));
     }
 }

@@ -21,17 +21,19 @@ bool alongTheAxis(double slope) { return std::fabs(slope) < std::tan(mthΜαθη
 
 // The perpendicular step repeated from the slope a0 until the slope settles to 9
 // decimals.
-adjustment::Repeated<LinePairFitResult> repeatPerpendicular(const PointLists& s1, const PointLists& s2, double a0)
+adjustment::Repeated<LinePairFitResult> repeatPerpendicular(const FitSteps& steps, const PointLists& s1,
+                                                            const PointLists& s2, double a0,
+                                                            const CoreContext& context)
 {
     return adjustment::Repeat_Step<LinePairFitResult>(
-        [&] { return Repeated_Steps().perpendicular(s1.X, s1.Y, s2.X, s2.Y, a0); },
+        [&] { return steps.perpendicular(s1.X, s1.Y, s2.X, s2.Y, a0, context); },
         [&](const LinePairFitResult& r) {
             if (adjustment::Same_Rounded(a0, r.a1, 9))
                 return true;
             a0 = r.a1;
             return false;
         },
-        ProgramSettings().Iterate_Adjustments);
+        context.Iterate_Adjustments);
 }
 
 }  // namespace
@@ -68,20 +70,20 @@ void PerpendicularFitWindow::Calculate()
         const TurnedAxes axes{sets->set1.X.front(), sets->set1.Y.front(), kHalfRightAngle};
         const PointLists t1 = Turn_Points(axes, sets->set1.X, sets->set1.Y);
         const PointLists t2 = Turn_Points(axes, sets->set2.X, sets->set2.Y);
-        const auto run = repeatPerpendicular(t1, t2, Turn_Slope(axes, approximate.a));
+        const auto run = repeatPerpendicular(Repeated_Steps(), t1, t2, Turn_Slope(axes, approximate.a), Core_Context());
         if (!run.result) {
             Tell_Unfinished(run.end);
             return;
         }
         const auto back = Turn_Back_Perpendicular(*run.result, axes, sets->set1.X, sets->set1.Y, sets->set2.X,
-                                                  sets->set2.Y);
+                                                  sets->set2.Y, Core_Context());
         if (!back)
             return;  // reported
         fit = *back;
         line1 = {fit.a1, fit.b1, kind};
         line2 = {fit.a2, fit.b2, 1 - kind};
     } else {
-        const auto run = repeatPerpendicular(sets->set1, sets->set2, approximate.a);
+        const auto run = repeatPerpendicular(Repeated_Steps(), sets->set1, sets->set2, approximate.a, Core_Context());
         if (!run.result) {
             Tell_Unfinished(run.end);
             return;

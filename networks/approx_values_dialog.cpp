@@ -44,15 +44,16 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& text)
 }
 
 // Codes queued by another window and never picked are not this dialog's.
-void dropQueuedCodes()
+void dropQueuedCodes(const CoreContext& context)
 {
     std::vector<PointRecord> dropped;
-    point_text::Pick_AutoCAD_Points(dropped, true);
+    point_text::Pick_AutoCAD_Points(dropped, true, context);
 }
 
 }  // namespace
 
-ApproxValuesDialog::ApproxValuesDialog(QWidget* parent) : QDialog(parent)
+ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmApproxValues"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -114,8 +115,8 @@ ApproxValuesDialog::ApproxValuesDialog(QWidget* parent) : QDialog(parent)
 
 void ApproxValuesDialog::cmdOk_Click()
 {
-    dropQueuedCodes();
-    const PointRecord point = point_text::Parse_Point(txtValue_->Text().toStdString(), false);
+    dropQueuedCodes(context_);
+    const PointRecord point = point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
     if (isFailed(point)) {
         Show_Information(this, windowTitle(), kWrongValues);
         return;
@@ -160,12 +161,13 @@ void ApproxValuesDialog::keyPressEvent(QKeyEvent* event)
         QDialog::keyPressEvent(event);
 }
 
-std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QString& caption)
+std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QString& caption,
+                                                  const CoreContext& context)
 {
     QString typed;
     for (;;) {
         // A fresh dialog for every request, as the user last left the text.
-        ApproxValuesDialog dialog(parent);
+        ApproxValuesDialog dialog(context, parent);
         dialog.setWindowTitle(caption);
         dialog.txtValue()->setText(typed);
         dialog.exec();
@@ -174,7 +176,7 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         if (dialog.Κωδ() != kFromCadCode)
             return PointRecord{dialog.X(), dialog.Y(), dialog.Κωδ()};
         std::vector<PointRecord> picked;
-        if (point_text::Pick_AutoCAD_Points(picked, false) && picked.size() == 1 && !isFailed(picked.front()))
+        if (point_text::Pick_AutoCAD_Points(picked, false, context) && picked.size() == 1 && !isFailed(picked.front()))
             return picked.front();
         Show_Information(parent, caption, kWrongValues);
         typed = dialog.txtValue()->Text();

@@ -13,6 +13,7 @@
 // the drawing once the dialog has closed (a modal dialog would block the drawing),
 // and a failed pick asks again.
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <QDialog>
@@ -25,7 +26,8 @@ class QPushButton;
 class ApproxValuesDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit ApproxValuesDialog(QWidget* parent = nullptr);
+    // The point text is read with the context.
+    explicit ApproxValuesDialog(const CoreContext& context, QWidget* parent = nullptr);
 
     // The answer, read after the dialog has closed: the accepted point's X, Y and
     // Code (empty for typed coordinates), or Κωδ "False" after a cancel.
@@ -41,7 +43,7 @@ public:
     // or cancels (none). An "&code" point is picked in the drawing after the dialog
     // has closed; when the pick fails the user is told and asked again, with the
     // text as typed.
-    static std::optional<PointRecord> Ask(QWidget* parent, const QString& caption);
+    static std::optional<PointRecord> Ask(QWidget* parent, const QString& caption, const CoreContext& context);
 
     // Esc, "Άκυρο" and the close button: Κωδ "False", the dialog closes.
     void reject() override;
@@ -58,6 +60,7 @@ private:
     MorvexBox* txtValue_ = nullptr;
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
+    CoreContext context_;
     double X_ = 0.0;
     double Y_ = 0.0;
     std::string code_;

@@ -294,7 +294,7 @@ void LevellingWindow::Calculate()
     }
     const std::int16_t decimals = Output_Decimals(typed);
 
-    const auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(unknownCodes, known, lines);
+    const auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(unknownCodes, known, lines, Core_Context());
     if (!outcome.hasResult())
         return;  // reported by the adjustment; nothing changes
 

@@ -243,13 +243,13 @@ void MultipleIntersectionWindow::Calculate()
     // the angle from point 1 to M.
     const PointResult approximate = mthΤοπογραφία::Εμπροσθοτομία(PointRecord{lists.X[0], lists.Y[0], ""},
                                                                 PointRecord{lists.X[1], lists.Y[1], ""},
-                                                                lists.values[1], lists.values[2]);
+                                                                lists.values[1], lists.values[2], Core_Context());
     if (!approximate) {
         Show_Message(kMutualSighting);
         return;
     }
     const std::optional<PointFitResult> result = Repeat_Adjustment(
-        mthΣυνορθώσεις::Repeated_Steps().intersectionByAngles, lists, *approximate, kNoSolution);
+        Repeated_Steps().intersectionByAngles, lists, *approximate, kNoSolution);
     if (!result)
         return;
     Show_Point_Result(*result, decimals);

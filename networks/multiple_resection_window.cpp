@@ -66,9 +66,8 @@ const WindowMessage kNoSolutionByAngles{"Το πρόβλημα δεν λύνετ
 std::string rowText(std::int32_t row) { return (row < 0 ? "" : " ") + std::to_string(row); }
 
 // An angle brought into [0, full circle).
-double intoCircle(double angle)
+double intoCircle(double angle, double full)
 {
-    const double full = mthΜαθηματικά::Πλήρης_Κύκλος();
     const double reduced = angle - full * std::floor(angle / full);
     return reduced >= full ? 0.0 : reduced;
 }
@@ -200,30 +199,32 @@ std::optional<PointRecord> MultipleResectionWindow::Approximate_Point(const Tabl
     const PointRecord P1{lists.X[0], lists.Y[0], ""};
     const PointRecord P2{lists.X[1], lists.Y[1], ""};
     const PointRecord P3{lists.X[2], lists.Y[2], ""};
+    const CoreContext context = Core_Context();
     if (mode_ == ByDistances) {
         // The intersection of the circles about P1 and P2 that lies nearer P3.
-        const PointPairResult both = mthΤοπογραφία::Εμπροσθοτομία_Πλευρές(P1, P2, lists.values[0], lists.values[1]);
+        const PointPairResult both =
+            mthΤοπογραφία::Εμπροσθοτομία_Πλευρές(P1, P2, lists.values[0], lists.values[1], context);
         if (!both) {
             Show_Message(kNoCircleIntersection);
             return std::nullopt;
         }
-        const auto distanceToP3 = [&P3](const PointRecord& p) {
-            return mthΤοπογραφία::Β_Θεμελιώδες(p, P3, mthΤοπογραφία::DistanceOnly).distance.value_or(0.0);
+        const auto distanceToP3 = [&P3, &context](const PointRecord& p) {
+            return mthΤοπογραφία::Β_Θεμελιώδες(p, P3, mthΤοπογραφία::DistanceOnly, context).distance.value_or(0.0);
         };
         return distanceToP3((*both)[1]) < distanceToP3((*both)[0]) ? (*both)[1] : (*both)[0];
     }
     // The three-point resection takes the angles between B and Γ, Γ and A, A and B in
     // the rotational sense of A → B → Γ; the table holds the clockwise angles from P1
     // to P2 and from P2 to P3.
-    const double full = mthΜαθηματικά::Πλήρης_Κύκλος();
+    const double full = mthΜαθηματικά::Πλήρης_Κύκλος(context);
     const double ω1 = lists.values[0];
     const double ω2 = lists.values[1];
     const double turn = (P2.X - P1.X) * (P3.Y - P1.Y) - (P2.Y - P1.Y) * (P3.X - P1.X);
     const bool clockwise = turn < 0;
-    const double α = intoCircle(clockwise ? ω2 : full - ω2);
-    const double β = intoCircle(clockwise ? full - ω1 - ω2 : ω1 + ω2);
-    const double γ = intoCircle(clockwise ? ω1 : full - ω1);
-    const PointResult A0 = mthΤοπογραφία::Οπισθοτομία(P1, P2, P3, α, β, γ);
+    const double α = intoCircle(clockwise ? ω2 : full - ω2, full);
+    const double β = intoCircle(clockwise ? full - ω1 - ω2 : ω1 + ω2, full);
+    const double γ = intoCircle(clockwise ? ω1 : full - ω1, full);
+    const PointResult A0 = mthΤοπογραφία::Οπισθοτομία(P1, P2, P3, α, β, γ, context);
     if (!A0) {
         Show_Message(kNoThreePointResection);
         return std::nullopt;
@@ -239,13 +240,13 @@ void MultipleResectionWindow::Calculate()
     const std::optional<PointRecord> approximate = Approximate_Point(*table);
     if (!approximate)
         return;
-    const auto& steps = mthΣυνορθώσεις::Repeated_Steps();
+    const auto& steps = Repeated_Steps();
     std::optional<PointFitResult> result;
     if (mode_ == ByDistances) {
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
-                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle()); });
+                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context()); });
     }
     if (!result)
         return;

@@ -1,7 +1,6 @@
 #include "networks/point_adjustment_window.h"
 
 #include "core/point_text.h"
-#include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
@@ -17,8 +16,6 @@ namespace {
 using mthΣυνορθώσεις::PointFitResult;
 
 constexpr qint16 kRightButton = 2;
-// The coordinates are compared to this many decimals of the metre between passes.
-constexpr int kSettledDecimals = 4;
 // Frame2's height, in twips.
 constexpr double kFrame2Height = 1035;
 
@@ -63,17 +60,8 @@ std::optional<PointFitResult> PointAdjustmentWindow::Repeat_Adjustment(const mth
     PointRecord start = approximate;
     // Each round is bounded; a further round starts only from a point the user gave.
     for (;;) {
-        const auto run = adjustment::Repeat_Step<PointFitResult>(
-            [&] { return step(observations.X, observations.Y, observations.values, start); },
-            [&](const PointFitResult& r) {
-                if (adjustment::Same_Rounded(r.X, start.X, kSettledDecimals)
-                    && adjustment::Same_Rounded(r.Y, start.Y, kSettledDecimals))
-                    return true;
-                start.X = r.X;
-                start.Y = r.Y;
-                return false;
-            },
-            ProgramSettings().Iterate_Adjustments);
+        const auto run = mthΣυνορθώσεις::Repeat_Point_Step(step, observations.X, observations.Y,
+                                                            observations.values, start, Core_Context());
         switch (run.end) {
         case adjustment::RepeatEnd::Settled:
             return run.result;

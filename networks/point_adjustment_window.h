@@ -9,12 +9,13 @@
 //     is held, the coordinate box txtOutput(0) and the statistics box txtOutput(1);
 //   - the body (a grid or a splitter) fills the window above Frame2 as it is sized;
 //   - Repeat_Adjustment runs the step from an approximate point until the rounded
-//     coordinates repeat, within adjustment::kMaxPasses passes at a time;
+//     coordinates repeat (mthΣυνορθώσεις::Repeat_Point_Step), within
+//     adjustment::kMaxPasses passes at a time;
 //   - the point menu on a point grid, followed by what the window does after it;
 //   - the result block of the report sheet.
 //
-// The steps themselves are those of mthΣυνορθώσεις::Repeated_Steps(), which tests
-// replace (ScopedFitSteps), for instance with a step that never settles.
+// The steps themselves are the window's Repeated_Steps(), which tests replace
+// (ScopedFitSteps), for instance with a step that never settles.
 
 #include "core/multiple_intersection_resection.h"
 #include "core/records.h"
@@ -35,6 +36,10 @@ public:
     // M of the last successful calculation (Code "M").
     const PointRecord& Result_Point() const { return result_; }
     QWidget* Frame2() const { return frame2_; }
+
+    // The point steps the window repeats: the routines themselves unless a test has
+    // put in others.
+    mthΣυνορθώσεις::FitSteps& Repeated_Steps() { return steps_; }
 
 protected:
     // The lists a step is called with.
@@ -91,4 +96,5 @@ private:
     QWidget* frame1_ = nullptr;
     QWidget* body_ = nullptr;
     PointRecord result_;
+    mthΣυνορθώσεις::FitSteps steps_;
 };

@@ -466,10 +466,10 @@ void TraverseWindow::Calculate()
         knownPoints[static_cast<std::size_t>(r - 1)] = {numberIn(known, r, kX), numberIn(known, r, kY),
                                                         known.TextMatrix(r, kCode).toStdString()};
 
-    const auto outcome = mthΣυνορθώσεις::Ζαρμέτη_Όδευσης(knownPoints, angles, sides);
+    const auto outcome = mthΣυνορθώσεις::Ζαρμέτη_Όδευσης(knownPoints, angles, sides, Core_Context());
     if (!outcome.hasResult())
         return;  // its message or report has been shown; nothing changes
-    const std::vector<PointRecord> stations = mthΣυνορθώσεις::TraversePoints();
+    const std::vector<PointRecord>& stations = outcome->TraversePoints;
 
     Accept_Result(3);
     const auto writeCorrections = [](tabulon& grid, const std::vector<double>& corrections, double factor,

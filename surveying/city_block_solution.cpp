@@ -5,7 +5,6 @@
 #include "core/lines.h"
 #include "core/list_arithmetic.h"
 #include "core/number_text.h"
-#include "core/program_settings.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,14 +197,14 @@ LineRecord buildingLine(const LineRecord& axis, double halfWidth, const PointRec
 
 class Solver {
 public:
-    Solver(const Tables& tables, const Data& data, std::int16_t addPrecision)
-        : tables_(tables), data_(data), n_(data.n), addPrecision_(addPrecision)
+    Solver(const Tables& tables, const Data& data, const CoreContext& context)
+        : tables_(tables), data_(data), context_(context), n_(data.n)
     {
     }
 
     Solution run()
     {
-        solution_.decimals = static_cast<std::int16_t>(data_.decimals + addPrecision_);
+        solution_.decimals = static_cast<std::int16_t>(data_.decimals + context_.AddPrecision);
         solution_.intersections.assign(n_, PointRecord{});
         solution_.corners.assign(n_, PointRecord{});
         solution_.outcome = Outcome::Stopped;
@@ -249,11 +248,11 @@ private:
                 solution_.intersections[k] = {data_.axisValues[k][0], data_.axisValues[k][1], ""};
             for (std::size_t k = 0; k < n_; ++k) {
                 axes_[k] = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(solution_.intersections[k],
-                                                            solution_.intersections[(k + 1) % n_]);
+                                                            solution_.intersections[(k + 1) % n_], context_);
                 if (k > 0)
                     solution_.axesText += '\n';
                 solution_.axesText += axisCode(k) + " " + axisCode(k + 1) + "\t: " +
-                                      mthΓεωμετρία::Εξίσωση_Ευθείας(axes_[k], solution_.decimals);
+                                      mthΓεωμετρία::Εξίσωση_Ευθείας(axes_[k], solution_.decimals, context_);
             }
             return true;
         }
@@ -279,7 +278,7 @@ private:
             lines_[k] = buildingLine(axes_[k], data_.widths[k] / 2, solution_.intersections[k],
                                      solution_.intersections[(k + 1) % n_], twiceArea, solution_.intersections);
             solution_.sidesText += cornerCode(k) + " " + cornerCode(k + 1) + "\t: " +
-                                   mthΓεωμετρία::Εξίσωση_Ευθείας(lines_[k], solution_.decimals) + "\n";
+                                   mthΓεωμετρία::Εξίσωση_Ευθείας(lines_[k], solution_.decimals, context_) + "\n";
         }
     }
 
@@ -307,7 +306,7 @@ private:
         lengths_.resize(n_);
         for (std::size_t k = 0; k < n_; ++k) {
             const auto side = mthΤοπογραφία::Β_Θεμελιώδες(solution_.corners[k], solution_.corners[(k + 1) % n_],
-                                                          mthΤοπογραφία::BearingAndDistance);
+                                                          mthΤοπογραφία::BearingAndDistance, context_);
             if (!side.bearing || !side.distance)
                 return false;
             bearings_[k] = *side.bearing;
@@ -346,7 +345,7 @@ private:
         for (std::size_t k = 0; k < n_; ++k) {
             PointRecord P = solution_.corners[k];
             for (std::int32_t j = 0; j < data_.counts[k]; ++j) {
-                P = mthΤοπογραφία::Α_Θεμελιώδες(P, bearings_[k], corrected_[data_.firstSegment[k] + j]);
+                P = mthΤοπογραφία::Α_Θεμελιώδες(P, bearings_[k], corrected_[data_.firstSegment[k] + j], context_);
                 solution_.points.push_back(
                     {std::to_string(++number), text(P.X, decimals()), text(P.Y, decimals())});
             }
@@ -355,8 +354,8 @@ private:
 
     const Tables& tables_;
     const Data& data_;
+    const CoreContext& context_;
     const std::size_t n_;
-    std::int16_t addPrecision_;
     Solution solution_;
     std::vector<LineRecord> axes_;
     std::vector<LineRecord> lines_;
@@ -377,7 +376,7 @@ std::optional<std::int32_t> Point_Count(const std::string& cell)
     return static_cast<std::int32_t>(std::min(*value, kMost));
 }
 
-Solution Solve(const Tables& tables, std::int16_t addPrecision)
+Solution Solve(const Tables& tables, const CoreContext& context)
 {
     Data data;
     if (auto refusal = check(tables, data)) {
@@ -385,7 +384,7 @@ Solution Solve(const Tables& tables, std::int16_t addPrecision)
         refused.message = std::move(refusal);
         return refused;
     }
-    return Solver(tables, data, addPrecision).run();
+    return Solver(tables, data, context).run();
 }
 
 }  // namespace city_block

@@ -21,6 +21,7 @@
 // in the texts are "\n". Nothing here shows a message of its own: the one shown
 // during a solution is the second fundamental problem's, for two coincident corners.
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <array>
@@ -79,9 +80,8 @@ struct Solution {
     std::vector<std::string> corrections;
 };
 
-// Checks the tables and solves the block; the results carry the coordinates' typed
-// decimals and the added precision.
-Solution Solve(const Tables& tables, std::int16_t addPrecision);
+// Checks the tables and solves the block.
+Solution Solve(const Tables& tables, const CoreContext& context);
 
 // The number of perimeter points that a count cell holds: a whole number of at least
 // 0 (values above 10⁹ count as 10⁹, far more than a table holds); none for anything

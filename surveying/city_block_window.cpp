@@ -469,8 +469,8 @@ void CityBlockWindow::Rebuild_Segments()
 
 void CityBlockWindow::Calculate()
 {
-    const city_block::Solution solution = city_block::Solve(readTables(kind_, *symbols_, *axes_, *streets_, *frontages_),
-                                                            workbench().ProgramSettings.AddPrecision);
+    const city_block::Solution solution =
+        city_block::Solve(readTables(kind_, *symbols_, *axes_, *streets_, *frontages_), Core_Context());
     if (solution.outcome == city_block::Outcome::Refused) {
         tabs_->setCurrentIndex(0);
         Show_Message({solution.message->labels, solution.message->type, ""});

@@ -67,7 +67,7 @@ void FirstProblemWindow::Calculate()
     const std::int16_t decimals = Output_Decimals({start.X, start.Y, distance});
 
     startPoint_ = start;
-    newPoint_ = mthΤοπογραφία::Α_Θεμελιώδες(start, bearing, distance);
+    newPoint_ = mthΤοπογραφία::Α_Θεμελιώδες(start, bearing, distance, Core_Context());
     Accept_Result(decimals);
     txtOutput(0)->setPlainText(QStringLiteral("x = ") + Number(newPoint_.X, decimals) + QStringLiteral("\ny = ") +
                                Number(newPoint_.Y, decimals));

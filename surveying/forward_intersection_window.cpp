@@ -167,7 +167,7 @@ void ForwardIntersectionWindow::Calculate()
 
     std::optional<angle_closure::ClosedAngles> angles;
     if (byAngles) {
-        angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος() / 2.0,
+        angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(Core_Context()) / 2.0,
                                              workbench().ProgramSettings.AddPrecision, true);
         if (!angles) {
             Show_Message(kTooFewAngles);
@@ -206,7 +206,7 @@ bool ForwardIntersectionWindow::Intersect_By_Angles(const std::array<double, 3>&
         return false;
     }
     const std::int16_t decimals = Output_Decimals({A.X, A.Y, B.X, B.Y});
-    const PointResult M = mthΤοπογραφία::Εμπροσθοτομία(A, B, angles[0], angles[1]);
+    const PointResult M = mthΤοπογραφία::Εμπροσθοτομία(A, B, angles[0], angles[1], Core_Context());
     if (!M) {
         Show_Message(kNoMeetingOfSides);
         return false;
@@ -226,7 +226,7 @@ bool ForwardIntersectionWindow::Intersect_By_Distances(double sA, double sB)
     const PointRecord& B = givenPoints_[1];
     const std::int16_t decimals = Output_Decimals({A.X, A.Y, B.X, B.Y, sA, sB});
     // Coincident A and B: the routine says so itself, then the window's message.
-    const PointPairResult meeting = mthΤοπογραφία::Εμπροσθοτομία_Πλευρές(A, B, sA, sB);
+    const PointPairResult meeting = mthΤοπογραφία::Εμπροσθοτομία_Πλευρές(A, B, sA, sB, Core_Context());
     if (!meeting) {
         Show_Message(kNoMeetingOfCircles);
         return false;

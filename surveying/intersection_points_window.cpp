@@ -53,9 +53,9 @@ constexpr double kRowHeight = 300;
 
 // Why two circles without a common point have none, by the distance of their centres.
 const WindowMessage& circlesWithoutCommonPoint(const PointRecord& first, const PointRecord& second, double R1,
-                                               double R2)
+                                               double R2, const CoreContext& context)
 {
-    const auto distance = mthΤοπογραφία::Β_Θεμελιώδες(first, second, mthΤοπογραφία::DistanceOnly).distance;
+    const auto distance = mthΤοπογραφία::Β_Θεμελιώδες(first, second, mthΤοπογραφία::DistanceOnly, context).distance;
     if (distance && *distance == 0.0)
         return kConcentricCircles;
     if (distance && *distance <= std::fabs(R1) + std::fabs(R2))
@@ -320,9 +320,9 @@ std::optional<PointPair> IntersectionPointsWindow::Intersect(const std::optional
         return points;
     }
     // centres: circle 2's, then circle 1's.
-    const PointPairResult points = Τομή_Κύκλων(centres[1], centres[0], R1, R2);
+    const PointPairResult points = Τομή_Κύκλων(centres[1], centres[0], R1, R2, Core_Context());
     if (!points)
-        Show_Message(circlesWithoutCommonPoint(centres[1], centres[0], R1, R2));
+        Show_Message(circlesWithoutCommonPoint(centres[1], centres[0], R1, R2, Core_Context()));
     return points;
 }
 

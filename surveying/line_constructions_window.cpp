@@ -238,13 +238,13 @@ void LineConstructionsWindow::Calculate()
     using namespace mthΓεωμετρία;
     LineRecord line;
     switch (construction_) {
-    case ThroughTwoPoints: line = Ευθεία_Δύο_Σημείων(points[0], points[1]); break;
-    case AngleToXAxis: line = ΕντολέςAPI::Line_From_Azimuth(points[0], θ); break;
-    case Bearing: line = ΕντολέςAPI::Normal_Line_From_Azimuth(points[0], θ); break;
+    case ThroughTwoPoints: line = Ευθεία_Δύο_Σημείων(points[0], points[1], Core_Context()); break;
+    case AngleToXAxis: line = ΕντολέςAPI::Line_From_Azimuth(points[0], θ, Core_Context()); break;
+    case Bearing: line = ΕντολέςAPI::Normal_Line_From_Azimuth(points[0], θ, Core_Context()); break;
     case ParallelThroughPoint: line = Παράλληλη_Από_Σημείο(known, points[0]); break;
     case ParallelAtDistance: line = Παράλληλη_Σε_Απόσταση(known, d, Parallel_Side(known)); break;
     case PerpendicularThroughPoint: line = Κάθετη_Από_Σημείο(known, points[0]); break;
-    default: line = Ευθεία_Υπό_Γωνία(known, points[0], θ); break;
+    default: line = Ευθεία_Υπό_Γωνία(known, points[0], θ, Core_Context()); break;
     }
     if (!std::isfinite(line.a) || !std::isfinite(line.b)) {
         Show_Message(kNoLine);
@@ -252,5 +252,5 @@ void LineConstructionsWindow::Calculate()
     }
     line_ = line;
     Accept_Result(decimals);
-    txtOutput(0)->setPlainText(Q(Εξίσωση_Ευθείας(line_, decimals)));
+    txtOutput(0)->setPlainText(Q(Εξίσωση_Ευθείας(line_, decimals, Core_Context())));
 }

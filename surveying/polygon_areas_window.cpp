@@ -177,7 +177,7 @@ void PolygonAreasWindow::Calculate()
         decimals = std::max(decimals, rowDecimals);
     }
     decimals += workbench().ProgramSettings.AddPrecision;
-    const double area = kind_ == Polar ? mthΓεωμετρία::Εμβαδό_Πολικές(vertices)
+    const double area = kind_ == Polar ? mthΓεωμετρία::Εμβαδό_Πολικές(vertices, Core_Context())
                                        : mthΓεωμετρία::Εμβαδό_Ορθογώνιες(vertices);
     areaDecimals_ = static_cast<std::int16_t>(decimals);
     computedFrom_ = kind_;

@@ -82,7 +82,7 @@ void ResectionWindow::Calculate()
     auto points = Parse_Points({txtInput(0), txtInput(1), txtInput(2)});
     if (!points)
         return;
-    const auto angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(),
+    const auto angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(Core_Context()),
                                                     workbench().ProgramSettings.AddPrecision, false);
     if (!angles) {
         Show_Message(kTooFewAngles);
@@ -102,7 +102,7 @@ void ResectionWindow::Calculate()
     // Picked points keep the drawing's full precision and may raise the decimals.
     const std::int16_t decimals = Output_Decimals({A.X, A.Y, B.X, B.Y, Γ.X, Γ.Y}, false);
     const auto& [α, β, γ] = angles->angles;
-    const PointResult M = mthΤοπογραφία::Οπισθοτομία(A, B, Γ, α, β, γ);
+    const PointResult M = mthΤοπογραφία::Οπισθοτομία(A, B, Γ, α, β, γ, Core_Context());
     if (!M) {
         Show_Message(kNoSolution);
         return;

@@ -49,14 +49,14 @@ void SecondProblemWindow::Calculate()
     const std::int16_t decimals = Output_Decimals({first.X, first.Y, second.X, second.Y});
     // Coincident points: the core has shown its message; the previous result, its
     // decimals and its hand-over stay.
-    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(first, second, mthΤοπογραφία::BearingAndDistance);
+    const auto answer = mthΤοπογραφία::Β_Θεμελιώδες(first, second, mthΤοπογραφία::BearingAndDistance, Core_Context());
     if (!answer.bearing || !answer.distance)
         return;
 
-    line_ = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(first, second);
+    line_ = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(first, second, Core_Context());
     Accept_Result(decimals);
     const int bearingDecimals = workbench().ProgramSettings.AddPrecision + 4;
     txtOutput(0)->setPlainText(Number(*answer.bearing, bearingDecimals) + QLatin1Char('\n') +
                                Number(*answer.distance, decimals));
-    txtOutput(1)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, decimals)));
+    txtOutput(1)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, decimals, Core_Context())));
 }

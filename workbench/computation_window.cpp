@@ -458,7 +458,7 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_Points(std::ini
     // The queue of "&" codes is one for the program: codes typed in other windows
     // and never picked are not this calculation's.
     std::vector<PointRecord> dropped;
-    point_text::Pick_AutoCAD_Points(dropped, true);
+    point_text::Pick_AutoCAD_Points(dropped, true, Core_Context());
     return Parse_More_Points(boxes);
 }
 
@@ -467,7 +467,7 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_More_Points(
 {
     std::vector<PointRecord> points;
     for (const MorvexBox* box : boxes) {
-        PointRecord point = point_text::Parse_Point(S(box->Text()), true);
+        PointRecord point = point_text::Parse_Point(S(box->Text()), true, Core_Context());
         if (isFailed(point))
             return std::nullopt;
         points.push_back(std::move(point));
@@ -482,7 +482,7 @@ bool ComputationWindow::Resolve_CAD_Points(std::vector<PointRecord>& points)
     const QPointer<ComputationWindow> alive(this);
     const int closingsBefore = closings_;
     std::vector<PointRecord> picked;
-    const bool pickedAll = point_text::Pick_AutoCAD_Points(picked, false);
+    const bool pickedAll = point_text::Pick_AutoCAD_Points(picked, false, Core_Context());
     if (!alive || closings_ != closingsBefore || !pickedAll)
         return false;
     std::size_t next = 0;
@@ -534,6 +534,11 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
         values.emplace_back(Value(number));
     const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? workbench_.ProgramSettings.AddPrecision : 0);
     return static_cast<std::int16_t>(decimals);
+}
+
+CoreContext ComputationWindow::Core_Context() const
+{
+    return coreContextOf(workbench_.ProgramSettings, messages::programSink());
 }
 
 void ComputationWindow::Show_Message(const WindowMessage& message)

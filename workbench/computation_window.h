@@ -112,6 +112,7 @@
 // (shell/program_windows.cpp), from a start-up function: a self-registering static
 // in this static library would be dropped by the linker.
 
+#include "core/core_context.h"
 #include "core/popup_point.h"
 #include "core/records.h"
 #include "workbench/window_contract.h"
@@ -302,6 +303,9 @@ protected:
     void Show_Log(QPlainTextEdit* log, bool shown, double growthTwips);
 
     // ---- Reading ----------------------------------------------------------------
+    // What the computations read of the settings in force, and the program's message
+    // sink they report to: every core routine the window calls takes it.
+    CoreContext Core_Context() const;
     // Reads the point boxes in order through the point parser with its messages; the
     // first failing point stops (none). "&code" points stay unresolved (Code
     // "From AutoCAD"); codes queued by other windows are dropped first.

@@ -51,9 +51,11 @@ Network makeNetwork(int unknownCount, int lineCount)
 
 void adjust(benchmark::State& state, mthΣυνορθώσεις::LevellingSolver solver)
 {
+    const messages::MessageSink sink;  // without a handler: a failure report shows nothing
+    const CoreContext context{sink};
     const Network net = makeNetwork(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     for (auto _ : state) {
-        auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(net.unknowns, net.known, net.lines, solver);
+        auto outcome = mthΣυνορθώσεις::Χωροσταθμικό1(net.unknowns, net.known, net.lines, context, solver);
         if (!outcome.hasResult())
             state.SkipWithError("the network did not adjust");
         benchmark::DoNotOptimize(outcome);

@@ -1,6 +1,6 @@
 #include "core/angle_units.h"
 #include "core/arithmetic_error.h"
-#include "core/tests/settings_guard.h"
+#include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -18,52 +18,52 @@ TEST(AngleUnits, ConversionPerUnit)
         {1, 1.234, 1.234},
     };
     for (const auto& c : cases) {
-        SettingsGuard settings(c.unit);
-        EXPECT_NEAR(Σε_Ακτίνια(c.angle), c.radians, 1e-15) << c.unit << " " << c.angle;
-        EXPECT_NEAR(Από_Ακτίνια(c.radians), c.angle, 1e-12) << c.unit << " " << c.angle;
+        TestContext settings(c.unit);
+        EXPECT_NEAR(Σε_Ακτίνια(c.angle, settings), c.radians, 1e-15) << c.unit << " " << c.angle;
+        EXPECT_NEAR(Από_Ακτίνια(c.radians, settings), c.angle, 1e-12) << c.unit << " " << c.angle;
     }
-    SettingsGuard radians(1);
-    EXPECT_EQ(Σε_Ακτίνια(1.234), 1.234);
-    EXPECT_EQ(Από_Ακτίνια(1.234), 1.234);
+    TestContext radians(1);
+    EXPECT_EQ(Σε_Ακτίνια(1.234, radians), 1.234);
+    EXPECT_EQ(Από_Ακτίνια(1.234, radians), 1.234);
 }
 
 TEST(AngleUnits, FullCircleAndUnknownUnitCountsAsGrads)
 {
     {
-        SettingsGuard s(0);
-        EXPECT_EQ(Πλήρης_Κύκλος(), 360.0);
+        TestContext s(0);
+        EXPECT_EQ(Πλήρης_Κύκλος(s), 360.0);
     }
     {
-        SettingsGuard s(1);
-        EXPECT_EQ(Πλήρης_Κύκλος(), 6.28318530717959);
-        EXPECT_NE(Πλήρης_Κύκλος(), 2 * std::numbers::pi);
+        TestContext s(1);
+        EXPECT_EQ(Πλήρης_Κύκλος(s), 6.28318530717959);
+        EXPECT_NE(Πλήρης_Κύκλος(s), 2 * std::numbers::pi);
     }
     {
-        SettingsGuard s(2);
-        EXPECT_EQ(Πλήρης_Κύκλος(), 400.0);
+        TestContext s(2);
+        EXPECT_EQ(Πλήρης_Κύκλος(s), 400.0);
     }
-    SettingsGuard s(7);
-    EXPECT_EQ(Πλήρης_Κύκλος(), 400.0);
-    EXPECT_NEAR(Σε_Ακτίνια(200.0), std::numbers::pi, 1e-15);
-    EXPECT_EQ(Αναγωγή_Γωνίας(-50.0), 350.0);
+    TestContext s(7);
+    EXPECT_EQ(Πλήρης_Κύκλος(s), 400.0);
+    EXPECT_NEAR(Σε_Ακτίνια(200.0, s), std::numbers::pi, 1e-15);
+    EXPECT_EQ(Αναγωγή_Γωνίας(-50.0, s), 350.0);
 }
 
 TEST(AngleUnits, ReductionKeepsClosedUpperEnd)
 {
-    SettingsGuard s(2);
+    TestContext s(2);
     struct Case { double angle; double reduced; };
     const Case cases[] = {
         {-50, 350}, {-400, 0}, {-800, 0}, {0, 0}, {400, 400}, {401, 1}, {1200, 400},
         {399.5, 399.5}, {-0.25, 399.75}, {1e12 + 12.5, 12.5}, {-1e12 - 12.5, 387.5},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(Αναγωγή_Γωνίας(c.angle), c.reduced) << c.angle;
-    EXPECT_FALSE(std::signbit(Αναγωγή_Γωνίας(-400)));
-    EXPECT_TRUE(std::isnan(Αναγωγή_Γωνίας(std::nan(""))));
+        EXPECT_EQ(Αναγωγή_Γωνίας(c.angle, s), c.reduced) << c.angle;
+    EXPECT_FALSE(std::signbit(Αναγωγή_Γωνίας(-400, s)));
+    EXPECT_TRUE(std::isnan(Αναγωγή_Γωνίας(std::nan(""), s)));
 
-    SettingsGuard degrees(0);
-    EXPECT_EQ(Αναγωγή_Γωνίας(-90), 270.0);
-    EXPECT_EQ(Αναγωγή_Γωνίας(720), 360.0);
+    TestContext degrees(0);
+    EXPECT_EQ(Αναγωγή_Γωνίας(-90, degrees), 270.0);
+    EXPECT_EQ(Αναγωγή_Γωνίας(720, degrees), 360.0);
 }
 
 TEST(AngleUnits, CotangentExactZeroAtHalfPiAndFailureAtZero)

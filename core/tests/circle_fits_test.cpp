@@ -1,6 +1,7 @@
 #include "core/circle_fits.h"
 
 #include "core/messages.h"
+#include "core/tests/test_context.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -82,9 +83,10 @@ Result iterateToFixedPoint(Fit fit, Result start)
 
 TEST(CircleFit, PointsExactlyOnTheCircle)
 {
+    TestContext context;
     // (3, 4), (−4, 3)… lie on the circle of radius 5 about the origin, shifted.
     const List X = {13, 6, 7, 15}, Y = {24, 23, 16, 20};
-    const auto known = Circular_Fit_R_known(X, Y, 10, 20, 5);
+    const auto known = Circular_Fit_R_known(X, Y, 10, 20, 5, context);
     ASSERT_TRUE(known.hasResult());
     EXPECT_NEAR(known->Xc, 10, 1e-12);
     EXPECT_NEAR(known->Yc, 20, 1e-12);
@@ -93,7 +95,7 @@ TEST(CircleFit, PointsExactlyOnTheCircle)
     for (double v : known->residuals)
         EXPECT_NEAR(v, 0, 1e-12);
 
-    const auto unknown = Circular_Fit_R_UnKnown(X, Y, 10, 20, 5);
+    const auto unknown = Circular_Fit_R_UnKnown(X, Y, 10, 20, 5, context);
     ASSERT_TRUE(unknown.hasResult());
     EXPECT_NEAR(unknown->R, 5, 1e-12);
     EXPECT_NEAR(unknown->sigmaR, 0, 1e-12);
@@ -103,6 +105,7 @@ TEST(CircleFit, PointsExactlyOnTheCircle)
 
 TEST(CircleFit, UnknownRadiusConvergesToTheGeometricCircleInAnyOrigin)
 {
+    TestContext context;
     for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
         SCOPED_TRACE(east);
         const Points p = noisyArc(east, north);
@@ -112,7 +115,7 @@ TEST(CircleFit, UnknownRadiusConvergesToTheGeometricCircleInAnyOrigin)
         start.R = 49;
         const auto fit = iterateToFixedPoint(
             [&](const CircleFitResult_R_UnKnown& last) {
-                return Circular_Fit_R_UnKnown(p.X, p.Y, last.Xc, last.Yc, last.R);
+                return Circular_Fit_R_UnKnown(p.X, p.Y, last.Xc, last.Yc, last.R, context);
             },
             start);
         const Eigen::Vector3d ref = geometricCircle(p, {east + 101, north + 198, 49});
@@ -136,12 +139,15 @@ TEST(CircleFit, UnknownRadiusConvergesToTheGeometricCircleInAnyOrigin)
 
 TEST(CircleFit, KnownRadiusConvergesToTheGeometricCentre)
 {
+    TestContext context;
     const Points p = noisyArc(kEast, kNorth);
     CircleFitResult_R_known start;
     start.Xc = kEast + 98;
     start.Yc = kNorth + 201;
     const auto fit = iterateToFixedPoint(
-        [&](const CircleFitResult_R_known& last) { return Circular_Fit_R_known(p.X, p.Y, last.Xc, last.Yc, 50); },
+        [&](const CircleFitResult_R_known& last) {
+            return Circular_Fit_R_known(p.X, p.Y, last.Xc, last.Yc, 50, context);
+        },
         start);
     const Eigen::Vector3d ref = geometricCircle(p, {kEast + 98, kNorth + 201, 0}, 50);
     EXPECT_NEAR(fit.Xc, ref(0), 1e-5);
@@ -151,6 +157,7 @@ TEST(CircleFit, KnownRadiusConvergesToTheGeometricCentre)
 
 TEST(CircleFit, DegenerateInputs)
 {
+    TestContext context;
     const char* sentence = "Δεν είναι δυνατή η συνόρθωση του κύκλου";
     struct Case {
         const char* what;
@@ -159,22 +166,34 @@ TEST(CircleFit, DegenerateInputs)
     };
     const Case cases[] = {
         {"three points, unknown radius",
-         [] { return Circular_Fit_R_UnKnown({13, 6, 7}, {24, 23, 16}, 10, 20, 5).isEmpty(); },
+         [&] {
+             return Circular_Fit_R_UnKnown({13, 6, 7}, {24, 23, 16}, 10, 20, 5, context).isEmpty();
+         },
          "Circular_Fit_R_UnKnown"},
-        {"two points, known radius", [] { return Circular_Fit_R_known({13, 6}, {24, 23}, 10, 20, 5).isEmpty(); },
+        {"two points, known radius",
+         [&] {
+             return Circular_Fit_R_known({13, 6}, {24, 23}, 10, 20, 5, context).isEmpty();
+         },
          "Circular_Fit_R_known"},
         {"point at the centre, known radius",
-         [] { return Circular_Fit_R_known({13, 10, 7, 15}, {24, 20, 16, 20}, 10, 20, 5).isEmpty(); },
+         [&] {
+             return Circular_Fit_R_known({13, 10, 7, 15}, {24, 20, 16, 20}, 10, 20, 5, context).isEmpty();
+         },
          "Circular_Fit_R_known"},
         {"point at the centre, unknown radius",
-         [] { return Circular_Fit_R_UnKnown({13, 10, 7, 15}, {24, 20, 16, 20}, 10, 20, 5).isEmpty(); },
+         [&] {
+             return Circular_Fit_R_UnKnown({13, 10, 7, 15}, {24, 20, 16, 20}, 10, 20, 5, context).isEmpty();
+         },
          "Circular_Fit_R_UnKnown"},
-        {"short Y list", [] { return Circular_Fit_R_known({13, 6, 7}, {24, 23}, 10, 20, 5).isEmpty(); },
+        {"short Y list",
+         [&] {
+             return Circular_Fit_R_known({13, 6, 7}, {24, 23}, 10, 20, 5, context).isEmpty();
+         },
          "Circular_Fit_R_known"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant scripted;
+        messages::ScopedAssistant scripted(context.sink);
         EXPECT_TRUE(c.emptyOutcome());
         ASSERT_EQ(scripted.requests().size(), 1u);
         EXPECT_NE(scripted.requests()[0].strLabels.find(sentence), std::string::npos);
@@ -183,13 +202,14 @@ TEST(CircleFit, DegenerateInputs)
     }
 
     // Every point in one place: no solution for centre and radius, and no report.
-    messages::ScopedAssistant scripted;
-    EXPECT_TRUE(Circular_Fit_R_UnKnown({10, 10, 10, 10}, {22, 22, 22, 22}, 10, 20, 2).isFitFailure());
+    messages::ScopedAssistant scripted(context.sink);
+    EXPECT_TRUE(Circular_Fit_R_UnKnown({10, 10, 10, 10}, {22, 22, 22, 22}, 10, 20, 2, context).isFitFailure());
     EXPECT_TRUE(scripted.requests().empty());
 }
 
 TEST(CircleFit, PointsInLineWithTheApproximateCentreHaveNoSolution)
 {
+    TestContext context;
     // Points on a slanted line at grid coordinates, the approximate centre on the same
     // line: every radial direction is one, so the centre cannot move across it. The
     // determinant comes out as rounding noise, not 0: with the radius known the centre
@@ -205,12 +225,12 @@ TEST(CircleFit, PointsInLineWithTheApproximateCentreHaveNoSolution)
         }
         const double Xc0 = kEast + 123.17 + c * 100, Yc0 = kNorth + 456.31 + s * 100;
         {
-            messages::ScopedAssistant scripted;
-            EXPECT_TRUE(Circular_Fit_R_known(X, Y, Xc0, Yc0, 80).isEmpty());
+            messages::ScopedAssistant scripted(context.sink);
+            EXPECT_TRUE(Circular_Fit_R_known(X, Y, Xc0, Yc0, 80, context).isEmpty());
             EXPECT_EQ(scripted.requests().size(), 1u);
         }
-        messages::ScopedAssistant scripted;
-        EXPECT_TRUE(Circular_Fit_R_UnKnown(X, Y, Xc0, Yc0, 80).isFitFailure());
+        messages::ScopedAssistant scripted(context.sink);
+        EXPECT_TRUE(Circular_Fit_R_UnKnown(X, Y, Xc0, Yc0, 80, context).isFitFailure());
         EXPECT_TRUE(scripted.requests().empty());
     }
 }

@@ -1,7 +1,7 @@
 #include "core/intersections.h"
 #include "core/lines.h"
 #include "core/polygon_areas.h"
-#include "core/tests/settings_guard.h"
+#include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -62,7 +62,7 @@ TEST(Intersections, ParallelOrIdenticalLinesHaveNoPoint)
 
 TEST(Intersections, LinesThroughGridPointsMeetAtTheirCommonPoint)
 {
-    SettingsGuard settings(2, 10);
+    TestContext settings(2, 10);
     const PointRecord M{512345.678, 4123456.789, ""};
     const PointRecord far[] = {{M.X + 300, M.Y + 0.004, ""}, {M.X - 0.002, M.Y + 250, ""},
                                {M.X + 170, M.Y - 190, ""}, {M.X - 90, M.Y + 40, ""}};
@@ -70,7 +70,7 @@ TEST(Intersections, LinesThroughGridPointsMeetAtTheirCommonPoint)
         for (const auto& q : far) {
             if (&p == &q)
                 continue;
-            const auto r = Τομή_Ευθειών(Ευθεία_Δύο_Σημείων(M, p), Ευθεία_Δύο_Σημείων(q, M));
+            const auto r = Τομή_Ευθειών(Ευθεία_Δύο_Σημείων(M, p, settings), Ευθεία_Δύο_Σημείων(q, M, settings));
             ASSERT_TRUE(r);
             EXPECT_NEAR(r->X, M.X, 1e-5);
             EXPECT_NEAR(r->Y, M.Y, 1e-5);
@@ -116,10 +116,10 @@ TEST(Intersections, LineAndCircleInTheStatedOrder)
     EXPECT_FALSE(Τομή_Ευθείας_Κύκλου({0, 5, 1}, {1, 1, ""}, 3.5));
 
     // A bearing line through a grid point meets a circle about it at the radius.
-    SettingsGuard settings(2, 10);
+    TestContext settings(2, 10);
     const PointRecord C{512345.678, 4123456.789, ""};
     for (const double G : {0.0, 0.0001, 37.5, 99.99, 150.0, 399.9}) {
-        const auto line = ΕντολέςAPI::Normal_Line_From_Azimuth(C, G);
+        const auto line = ΕντολέςAPI::Normal_Line_From_Azimuth(C, G, settings);
         const auto r = Τομή_Ευθείας_Κύκλου(line, C, 250.0);
         ASSERT_TRUE(r) << G;
         for (const auto& p : *r)
@@ -130,22 +130,23 @@ TEST(Intersections, LineAndCircleInTheStatedOrder)
 
 TEST(Intersections, TwoCircles)
 {
+    TestContext context;
     const PointRecord O{0, 0, ""}, E{8, 0, ""};
     // The common chord is vertical (the form x = a·y + b): the smaller Y first.
-    expectPoints(Τομή_Κύκλων(O, E, 5, 5), 4, -3, 4, 3, 1e-14, "chord x = 4");
+    expectPoints(Τομή_Κύκλων(O, E, 5, 5, context), 4, -3, 4, 3, 1e-14, "chord x = 4");
     // Centres on a vertical line: the chord is horizontal, the larger X first.
-    expectPoints(Τομή_Κύκλων(O, {0, 8, ""}, 5, 5), 3, 4, -3, 4, 1e-14, "chord y = 4");
-    expectPoints(Τομή_Κύκλων(O, E, 3, 5), 3, 0, 3, 0, 1e-7, "touching outside");
-    expectPoints(Τομή_Κύκλων(O, {2, 0, ""}, 5, 3), 5, 0, 5, 0, 1e-7, "touching inside");
-    EXPECT_FALSE(Τομή_Κύκλων(O, E, 3, 4.9));   // apart
-    EXPECT_FALSE(Τομή_Κύκλων(O, {1, 0, ""}, 5, 2));  // one inside the other
-    EXPECT_FALSE(Τομή_Κύκλων(O, O, 5, 5));     // one centre
+    expectPoints(Τομή_Κύκλων(O, {0, 8, ""}, 5, 5, context), 3, 4, -3, 4, 1e-14, "chord y = 4");
+    expectPoints(Τομή_Κύκλων(O, E, 3, 5, context), 3, 0, 3, 0, 1e-7, "touching outside");
+    expectPoints(Τομή_Κύκλων(O, {2, 0, ""}, 5, 3, context), 5, 0, 5, 0, 1e-7, "touching inside");
+    EXPECT_FALSE(Τομή_Κύκλων(O, E, 3, 4.9, context));   // apart
+    EXPECT_FALSE(Τομή_Κύκλων(O, {1, 0, ""}, 5, 2, context));  // one inside the other
+    EXPECT_FALSE(Τομή_Κύκλων(O, O, 5, 5, context));     // one centre
 
-    SettingsGuard settings(2, 10);
+    TestContext settings(2, 10);
     const PointRecord A{512345.678, 4123456.789, ""};
     for (const PointRecord& B : {PointRecord{A.X + 0.001, A.Y + 400, ""}, PointRecord{A.X + 300, A.Y + 200, ""},
                                  PointRecord{A.X - 400, A.Y + 0.0001, ""}}) {
-        const auto r = Τομή_Κύκλων(A, B, 300, 250);
+        const auto r = Τομή_Κύκλων(A, B, 300, 250, settings);
         ASSERT_TRUE(r);
         for (const auto& p : *r) {
             EXPECT_NEAR(std::hypot(p.X - A.X, p.Y - A.Y), 300, 1e-6);
@@ -177,12 +178,12 @@ TEST(PolygonAreas, RectangularCoordinates)
 TEST(PolygonAreas, PolarCoordinates)
 {
     {
-        SettingsGuard grads(2);
-        EXPECT_NEAR(Εμβαδό_Πολικές({{1, 0, ""}, {1, 100, ""}, {1, 200, ""}, {1, 300, ""}}), 2, 1e-15);
+        TestContext grads(2);
+        EXPECT_NEAR(Εμβαδό_Πολικές({{1, 0, ""}, {1, 100, ""}, {1, 200, ""}, {1, 300, ""}}, grads), 2, 1e-15);
         // The unit square seen from its corner (0, 0): (1, 0), (√2, 50), (1, 100) and the pole.
-        EXPECT_NEAR(Εμβαδό_Πολικές({{0, 0, ""}, {1, 0, ""}, {std::sqrt(2.0), 50, ""}, {1, 100, ""}}), 1, 1e-15);
-        EXPECT_EQ(Εμβαδό_Πολικές({{1, 0, ""}, {1, 100, ""}}), 0);
+        EXPECT_NEAR(Εμβαδό_Πολικές({{0, 0, ""}, {1, 0, ""}, {std::sqrt(2.0), 50, ""}, {1, 100, ""}}, grads), 1, 1e-15);
+        EXPECT_EQ(Εμβαδό_Πολικές({{1, 0, ""}, {1, 100, ""}}, grads), 0);
     }
-    SettingsGuard degrees(0);
-    EXPECT_NEAR(Εμβαδό_Πολικές({{2, 10, ""}, {2, 130, ""}, {2, 250, ""}}), 3 * kRoot3, 1e-14);
+    TestContext degrees(0);
+    EXPECT_NEAR(Εμβαδό_Πολικές({{2, 10, ""}, {2, 130, ""}, {2, 250, ""}}, degrees), 3 * kRoot3, 1e-14);
 }

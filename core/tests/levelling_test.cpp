@@ -1,6 +1,7 @@
 #include "core/levelling.h"
 
 #include "core/messages.h"
+#include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -38,11 +39,12 @@ void expectOneReport(const messages::ScopedAssistant& scripted, const std::strin
 // length); the adjusted heights are a published worked example.
 TEST(Levelling, WeightedLoopNetworkMatchesPublishedHeights)
 {
-    messages::ScopedAssistant scripted;
+    TestContext context;
+    messages::ScopedAssistant scripted(context.sink);
     const auto outcome = Χωροσταθμικό1({"B", "C", "D"}, {KnownHeight{437.596, "A"}},
                                        {line(10.509, "A", "B", 36), line(5.360, "B", "C", 16),
                                         line(-8.523, "C", "D", 25), line(-7.348, "D", "A", 9),
-                                        line(-3.167, "B", "D", 16), line(15.881, "A", "C", 144)});
+                                        line(-3.167, "B", "D", 16), line(15.881, "A", "C", 144)}, context);
     ASSERT_TRUE(outcome.hasResult());
     const auto& heights = outcome->heights;
     ASSERT_EQ(heights.rows(), 3);
@@ -58,10 +60,11 @@ TEST(Levelling, WeightedLoopNetworkMatchesPublishedHeights)
 // Eight unweighted lines around a square of four points, 1a fixed.
 TEST(Levelling, UnweightedNetworkMatchesPublishedHeightsAndSigma)
 {
+    TestContext context;
     const auto outcome = Χωροσταθμικό1({"4", "3", "2"}, {KnownHeight{1000.000, "1a"}},
                                        {line(-1.225, "1a", "4"), line(-0.848, "4", "3"), line(1.342, "3", "2"),
                                         line(0.720, "2", "1a"), line(-0.724, "1a", "2"), line(-1.335, "2", "3"),
-                                        line(0.842, "3", "4"), line(1.231, "4", "1a")});
+                                        line(0.842, "3", "4"), line(1.231, "4", "1a")}, context);
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_NEAR(outcome->heights(1, 1), 998.775125, 1e-6);
     EXPECT_NEAR(outcome->heights(2, 1), 997.933250, 1e-6);
@@ -71,6 +74,7 @@ TEST(Levelling, UnweightedNetworkMatchesPublishedHeightsAndSigma)
 
 TEST(Levelling, SmallCasesByHand)
 {
+    TestContext context;
     struct Case {
         const char* what;
         std::vector<LevellingObservation> lines;
@@ -90,7 +94,7 @@ TEST(Levelling, SmallCasesByHand)
          std::sqrt(0.000008)},
     };
     for (const auto& c : cases) {
-        const auto outcome = Χωροσταθμικό1({"B"}, {KnownHeight{100.000, "A"}}, c.lines);
+        const auto outcome = Χωροσταθμικό1({"B"}, {KnownHeight{100.000, "A"}}, c.lines, context);
         ASSERT_TRUE(outcome.hasResult()) << c.what;
         EXPECT_NEAR(outcome->heights(1, 1), c.height, 1e-9) << c.what;
         EXPECT_NEAR(outcome->residuals(1, 1), c.residual1, 1e-9) << c.what;
@@ -101,10 +105,11 @@ TEST(Levelling, SmallCasesByHand)
 
 TEST(Levelling, LineBetweenBenchmarksOnlyAddsItsMisclosure)
 {
+    TestContext context;
     // A→B twice as above, plus a line between two benchmarks with a misclosure of
     // 0.003: B is unchanged; the line adds to Ω and to the redundancy.
     const auto outcome = Χωροσταθμικό1({"B"}, {KnownHeight{100.000, "A"}, KnownHeight{102.000, "K"}},
-                                       {line(1.000, "A", "B"), line(1.004, "A", "B"), line(2.003, "A", "K")});
+                                       {line(1.000, "A", "B"), line(1.004, "A", "B"), line(2.003, "A", "K")}, context);
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_NEAR(outcome->heights(1, 1), 101.002, 1e-9);
     EXPECT_NEAR(outcome->residuals(3, 1), 0.003, 1e-9);
@@ -113,6 +118,7 @@ TEST(Levelling, LineBetweenBenchmarksOnlyAddsItsMisclosure)
 
 TEST(Levelling, FaultsAreReportedOnceAndGiveNoResult)
 {
+    TestContext context;
     const std::vector<KnownHeight> known{{100.0, "A"}};
     struct Case {
         const char* what;
@@ -141,8 +147,8 @@ TEST(Levelling, FaultsAreReportedOnceAndGiveNoResult)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant scripted;
-        const auto outcome = Χωροσταθμικό1(c.unknowns, known, c.lines);
+        messages::ScopedAssistant scripted(context.sink);
+        const auto outcome = Χωροσταθμικό1(c.unknowns, known, c.lines, context);
         EXPECT_TRUE(outcome.isEmpty());
         EXPECT_FALSE(outcome.isFitFailure());
         EXPECT_THROW(outcome.result(), std::logic_error);
@@ -222,6 +228,7 @@ void expectSameAdjustment(const LevellingResult& dense, const LevellingResult& s
 
 TEST(LevellingSolvers, SparseAndDenseAgreeToANanometre)
 {
+    TestContext context;
     struct Case {
         const char* what;
         Network net;
@@ -237,9 +244,9 @@ TEST(LevellingSolvers, SparseAndDenseAgreeToANanometre)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant none;
-        const auto dense = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, LevellingSolver::Dense);
-        const auto sparse = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, LevellingSolver::Sparse);
+        messages::ScopedAssistant none(context.sink);
+        const auto dense = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, context, LevellingSolver::Dense);
+        const auto sparse = Χωροσταθμικό1(c.net.unknowns, c.net.known, c.net.lines, context, LevellingSolver::Sparse);
         ASSERT_TRUE(dense.hasResult());
         ASSERT_TRUE(sparse.hasResult());
         expectSameAdjustment(*dense, *sparse);
@@ -249,13 +256,14 @@ TEST(LevellingSolvers, SparseAndDenseAgreeToANanometre)
 
 TEST(LevellingSolvers, LargeNetworksTakeTheSparsePathWithTheSameResults)
 {
+    TestContext context;
     // 600 unknowns and 1 800 lines is above the dense limit; Automatic must equal
     // both forced paths.
     const Network net = randomNetwork(601, 1200, false, true, 5);
     ASSERT_GT(static_cast<double>(net.lines.size()) * static_cast<double>(net.unknowns.size()),
               mthΣυνορθώσεις::kDenseDesignLimit);
-    const auto automatic = Χωροσταθμικό1(net.unknowns, net.known, net.lines);
-    const auto dense = Χωροσταθμικό1(net.unknowns, net.known, net.lines, LevellingSolver::Dense);
+    const auto automatic = Χωροσταθμικό1(net.unknowns, net.known, net.lines, context);
+    const auto dense = Χωροσταθμικό1(net.unknowns, net.known, net.lines, context, LevellingSolver::Dense);
     ASSERT_TRUE(automatic.hasResult());
     ASSERT_TRUE(dense.hasResult());
     expectSameAdjustment(*dense, *automatic);
@@ -263,6 +271,7 @@ TEST(LevellingSolvers, LargeNetworksTakeTheSparsePathWithTheSameResults)
 
 TEST(LevellingSolvers, BothPathsReportTheSameCause)
 {
+    TestContext context;
     const std::vector<KnownHeight> known{{100.0, "A"}};
     struct Case {
         const char* what;
@@ -289,8 +298,8 @@ TEST(LevellingSolvers, BothPathsReportTheSameCause)
         SCOPED_TRACE(c.what);
         std::vector<std::string> causes;
         for (const auto solver : {LevellingSolver::Dense, LevellingSolver::Sparse}) {
-            messages::ScopedAssistant scripted;
-            const auto outcome = Χωροσταθμικό1(c.unknowns, c.known, c.lines, solver);
+            messages::ScopedAssistant scripted(context.sink);
+            const auto outcome = Χωροσταθμικό1(c.unknowns, c.known, c.lines, context, solver);
             EXPECT_TRUE(outcome.isEmpty());
             ASSERT_EQ(scripted.requests().size(), 1u);
             causes.push_back(scripted.requests()[0].strLabels);

@@ -1,6 +1,7 @@
 #include "core/line_fits.h"
 
 #include "core/messages.h"
+#include "core/tests/test_context.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -71,7 +72,8 @@ const List kY2 = {-3.17, -2.03, -0.75, 0.81, 2.85};
 
 TEST(LinearFit, MatchesOrdinaryLeastSquares)
 {
-    const auto fit = Linear_Fit(kX, kY);
+    TestContext context;
+    const auto fit = Linear_Fit(kX, kY, context);
     ASSERT_TRUE(fit.hasResult());
     Eigen::MatrixXd A(kX.size(), 2);
     Eigen::VectorXd y(kX.size());
@@ -97,8 +99,9 @@ TEST(LinearFit, MatchesOrdinaryLeastSquares)
 
 TEST(LinearFit, GridCoordinatesGiveTheSameLine)
 {
-    const auto local = Linear_Fit(kX, kY);
-    const auto grid = Linear_Fit(shifted(kX, kEast), shifted(kY, kNorth));
+    TestContext context;
+    const auto local = Linear_Fit(kX, kY, context);
+    const auto grid = Linear_Fit(shifted(kX, kEast), shifted(kY, kNorth), context);
     ASSERT_TRUE(local.hasResult());
     ASSERT_TRUE(grid.hasResult());
     expectSameLineShifted(grid->a, grid->b, local->a, local->b, 5.0);
@@ -110,8 +113,9 @@ TEST(LinearFit, GridCoordinatesGiveTheSameLine)
 
 TEST(LinearFit, ExactAndDegenerateLines)
 {
-    messages::ScopedAssistant scripted;
-    const auto exact = Linear_Fit({1, 2, 4}, {5, 7, 11});
+    TestContext context;
+    messages::ScopedAssistant scripted(context.sink);
+    const auto exact = Linear_Fit({1, 2, 4}, {5, 7, 11}, context);
     ASSERT_TRUE(exact.hasResult());
     EXPECT_NEAR(exact->a, 2, 1e-14);
     EXPECT_NEAR(exact->b, 3, 1e-13);
@@ -120,8 +124,8 @@ TEST(LinearFit, ExactAndDegenerateLines)
     EXPECT_NEAR(exact->sigmaB, 0, 1e-12);
 
     // All X equal (0.1 three times: its mean is not exactly 0.1): no line along y.
-    EXPECT_TRUE(Linear_Fit({0.1, 0.1, 0.1}, {1, 2, 4}).isFitFailure());
-    const auto swapped = Linear_Fit({1, 2, 4}, {0.1, 0.1, 0.1});
+    EXPECT_TRUE(Linear_Fit({0.1, 0.1, 0.1}, {1, 2, 4}, context).isFitFailure());
+    const auto swapped = Linear_Fit({1, 2, 4}, {0.1, 0.1, 0.1}, context);
     ASSERT_TRUE(swapped.hasResult());
     EXPECT_EQ(swapped->a, 0.0);
     EXPECT_NEAR(swapped->b, 0.1, 1e-15);
@@ -130,6 +134,7 @@ TEST(LinearFit, ExactAndDegenerateLines)
 
 TEST(LineFits, FaultsAreReportedOnceAndGiveNoResult)
 {
+    TestContext context;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
         const char* what;
@@ -141,27 +146,49 @@ TEST(LineFits, FaultsAreReportedOnceAndGiveNoResult)
     const char* parallel = "Δεν είναι δυνατή η συνόρθωση των παράλληλων ευθειών";
     const char* perpendicular = "Δεν είναι δυνατή η συνόρθωση των κάθετων ευθειών";
     const Case cases[] = {
-        {"two points", [] { return Linear_Fit({1, 2}, {1, 3}).isEmpty(); }, line, "Linear_Fit"},
-        {"no points", [] { return Linear_Fit({}, {}).isEmpty(); }, line, "Linear_Fit"},
-        {"short Y list", [] { return Linear_Fit({1, 2, 3}, {1, 3}).isEmpty(); }, line, "Linear_Fit"},
-        {"NaN", [nan] { return Linear_Fit({1, 2, 3}, {1, nan, 3}).isEmpty(); }, line, "Linear_Fit"},
-        {"parallel, three points", [] { return Parallel_Fit({1, 2}, {1, 2}, {1}, {5}).isEmpty(); }, parallel,
-         "Parallel_Fit"},
-        {"parallel, vertical", [] { return Parallel_Fit({1, 1}, {1, 2}, {3, 3}, {5, 6}).isEmpty(); }, parallel,
-         "Parallel_Fit"},
+        {"two points",
+         [&] {
+             return Linear_Fit({1, 2}, {1, 3}, context).isEmpty();
+         },
+         line, "Linear_Fit"},
+        {"no points", [&] { return Linear_Fit({}, {}, context).isEmpty(); }, line, "Linear_Fit"},
+        {"short Y list",
+         [&] {
+             return Linear_Fit({1, 2, 3}, {1, 3}, context).isEmpty();
+         },
+         line, "Linear_Fit"},
+        {"NaN",
+         [&, nan] {
+             return Linear_Fit({1, 2, 3}, {1, nan, 3}, context).isEmpty();
+         },
+         line, "Linear_Fit"},
+        {"parallel, three points",
+         [&] {
+             return Parallel_Fit({1, 2}, {1, 2}, {1}, {5}, context).isEmpty();
+         },
+         parallel, "Parallel_Fit"},
+        {"parallel, vertical",
+         [&] {
+             return Parallel_Fit({1, 1}, {1, 2}, {3, 3}, {5, 6}, context).isEmpty();
+         },
+         parallel, "Parallel_Fit"},
         {"parallel at distance, two points",
-         [] { return Parallel_Fit_Distance({1}, {1}, {2}, {3}, 1, 0, 1).isEmpty(); }, parallel,
+         [&] { return Parallel_Fit_Distance({1}, {1}, {2}, {3}, 1, 0, 1, context).isEmpty(); }, parallel,
          "Parallel_Fit_Distance"},
         {"perpendicular, slope 0",
-         [] { return Perpendicular_Fit({0, 1, 2}, {0, 1, 2}, {0, 1}, {5, 4}, 0).isEmpty(); }, perpendicular,
-         "Perpendicular_Fit"},
+         [&] {
+             return Perpendicular_Fit({0, 1, 2}, {0, 1, 2}, {0, 1}, {5, 4}, 0, context).isEmpty();
+         },
+         perpendicular, "Perpendicular_Fit"},
         {"perpendicular, three points",
-         [] { return Perpendicular_Fit({0, 1}, {0, 1}, {0}, {5}, 1).isEmpty(); }, perpendicular,
-         "Perpendicular_Fit"},
+         [&] {
+             return Perpendicular_Fit({0, 1}, {0, 1}, {0}, {5}, 1, context).isEmpty();
+         },
+         perpendicular, "Perpendicular_Fit"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant scripted;
+        messages::ScopedAssistant scripted(context.sink);
         EXPECT_TRUE(c.run());
         ASSERT_EQ(scripted.requests().size(), 1u);
         const auto& labels = scripted.requests()[0].strLabels;
@@ -172,7 +199,8 @@ TEST(LineFits, FaultsAreReportedOnceAndGiveNoResult)
 
 TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
 {
-    const auto fit = Parallel_Fit(kX, kY, kX2, kY2);
+    TestContext context;
+    const auto fit = Parallel_Fit(kX, kY, kX2, kY2, context);
     ASSERT_TRUE(fit.hasResult());
     const std::size_t n1 = kX.size(), n2 = kX2.size();
     Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n1 + n2, 3);
@@ -195,7 +223,7 @@ TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
                     1e-12);
 
     const auto grid = Parallel_Fit(shifted(kX, kEast), shifted(kY, kNorth), shifted(kX2, kEast),
-                                   shifted(kY2, kNorth));
+                                   shifted(kY2, kNorth), context);
     ASSERT_TRUE(grid.hasResult());
     expectSameLineShifted(grid->a1, grid->b1, fit->a1, fit->b1, 5.0);
     expectSameLineShifted(grid->a2, grid->b2, fit->a2, fit->b2, 5.0);
@@ -204,7 +232,8 @@ TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
 
 TEST(ParallelFit, TwoExactParallelLines)
 {
-    const auto fit = Parallel_Fit({0, 1, 2}, {1, 3, 5}, {0, 2}, {-4, 0});
+    TestContext context;
+    const auto fit = Parallel_Fit({0, 1, 2}, {1, 3, 5}, {0, 2}, {-4, 0}, context);
     ASSERT_TRUE(fit.hasResult());
     EXPECT_NEAR(fit->a1, 2, 1e-14);
     EXPECT_NEAR(fit->b1, 1, 1e-14);
@@ -267,6 +296,7 @@ LinePairFitResult iterate(Step step, int maxPasses = 50)
 
 TEST(ParallelFitDistance, ConvergesToTheLeastSquaresPairInAnyOrigin)
 {
+    TestContext context;
     const double d = 7.0 / std::sqrt(1 + 0.64);  // line 2 about 7 m lower in y
     const double dist = -d;
     const auto [aRef, bRef] = parallelAtDistanceByProfile(kX, kY, kX2, kY2, dist, 0.5, 1.1);
@@ -280,7 +310,7 @@ TEST(ParallelFitDistance, ConvergesToTheLeastSquaresPairInAnyOrigin)
         const auto fit = iterate([&](const LinePairFitResult& last) {
             const auto& from = first ? start : last;
             first = false;
-            return Parallel_Fit_Distance(x1, y1, x2, y2, from.a1, from.b1, dist);
+            return Parallel_Fit_Distance(x1, y1, x2, y2, from.a1, from.b1, dist, context);
         });
         EXPECT_NEAR(fit.a1, aRef, 1e-9);
         // The line's height near the points, in the caller's origin.
@@ -294,14 +324,15 @@ TEST(ParallelFitDistance, ConvergesToTheLeastSquaresPairInAnyOrigin)
 
 TEST(ParallelFitDistance, ZeroDistanceAndSingularSystem)
 {
-    messages::ScopedAssistant scripted;
-    const auto one = Parallel_Fit_Distance({0, 1, 2}, {1, 3, 5}, {3, 4}, {7, 9}, 2, 1, 0);
+    TestContext context;
+    messages::ScopedAssistant scripted(context.sink);
+    const auto one = Parallel_Fit_Distance({0, 1, 2}, {1, 3, 5}, {3, 4}, {7, 9}, 2, 1, 0, context);
     ASSERT_TRUE(one.hasResult());
     EXPECT_NEAR(one->a1, 2, 1e-12);
     EXPECT_EQ(one->b2, one->b1);
     EXPECT_EQ(one->sigmaB2, 0.0);
     // Every abscissa alike (a vertical pair with d = 0): no solution, no report.
-    EXPECT_TRUE(Parallel_Fit_Distance({0.1, 0.1, 0.1}, {1, 2, 3}, {0.1, 0.1}, {5, 6}, 1, 0, 0).isFitFailure());
+    EXPECT_TRUE(Parallel_Fit_Distance({0.1, 0.1, 0.1}, {1, 2, 3}, {0.1, 0.1}, {5, 6}, 1, 0, 0, context).isFitFailure());
     EXPECT_TRUE(scripted.requests().empty());
 }
 
@@ -349,6 +380,7 @@ const List kPy2 = {8.03, 5.98, 4.01, 1.97};
 
 TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
 {
+    TestContext context;
     const double aRef = perpendicularSlopeByBisection(kPx1, kPy1, kPx2, kPy2, 0.3, 0.7);
     LinePairFitResult localFit;
     for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
@@ -358,7 +390,7 @@ TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
         double slope = 0.4;
         LinePairFitResult fit;
         for (int pass = 0; pass < 50; ++pass) {
-            const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope);
+            const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope, context);
             ASSERT_TRUE(outcome.hasResult());
             fit = *outcome;
             if (std::abs(fit.a1 - slope) < 1e-14)
@@ -383,6 +415,7 @@ TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
 
 TEST(PerpendicularFit, FixedPointIsCloseToTheOrthogonalFit)
 {
+    TestContext context;
     // The orthogonal least-squares pair of perpendicular lines, independently: each
     // line through its set's centroid, the normal of line 1 the eigenvector of the
     // smallest eigenvalue of C1 + Rᵀ·C2·R (R turns line 1's normal into line 2's).
@@ -407,7 +440,7 @@ TEST(PerpendicularFit, FixedPointIsCloseToTheOrthogonalFit)
 
     double slope = 0.4;
     for (int pass = 0; pass < 50; ++pass) {
-        const auto outcome = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, slope);
+        const auto outcome = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, slope, context);
         ASSERT_TRUE(outcome.hasResult());
         slope = outcome->a1;
     }
@@ -417,10 +450,11 @@ TEST(PerpendicularFit, FixedPointIsCloseToTheOrthogonalFit)
 
 TEST(PerpendicularFit, StandardErrorOfTheSlopeDoesNotMoveWithTheOrigin)
 {
+    TestContext context;
     // One step from the same approximate slope: σa must be the same in any origin.
-    const auto local = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, 0.45);
+    const auto local = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, 0.45, context);
     const auto grid = Perpendicular_Fit(shifted(kPx1, kEast), shifted(kPy1, kNorth), shifted(kPx2, kEast),
-                                        shifted(kPy2, kNorth), 0.45);
+                                        shifted(kPy2, kNorth), 0.45, context);
     ASSERT_TRUE(local.hasResult());
     ASSERT_TRUE(grid.hasResult());
     EXPECT_NEAR(grid->a1, local->a1, 1e-9);
@@ -430,7 +464,8 @@ TEST(PerpendicularFit, StandardErrorOfTheSlopeDoesNotMoveWithTheOrigin)
 
 TEST(PerpendicularFit, ExactPerpendicularLines)
 {
-    const auto fit = Perpendicular_Fit({0, 2, 4}, {1, 2, 3}, {6, 7, 8}, {8, 6, 4}, 0.5);
+    TestContext context;
+    const auto fit = Perpendicular_Fit({0, 2, 4}, {1, 2, 3}, {6, 7, 8}, {8, 6, 4}, 0.5, context);
     ASSERT_TRUE(fit.hasResult());
     EXPECT_NEAR(fit->a1, 0.5, 1e-14);
     EXPECT_NEAR(fit->b1, 1, 1e-13);
@@ -450,11 +485,12 @@ const List kWallY2 = {3001.54, 3005.06, 3008.31};
 
 // The perpendicular step repeated from the slope of set 1's first and last point
 // until the slope stops changing.
-LinePairFitResult settledPerpendicular(const List& x1, const List& y1, const List& x2, const List& y2, double slope)
+LinePairFitResult settledPerpendicular(const List& x1, const List& y1, const List& x2, const List& y2, double slope,
+                                       const CoreContext& context)
 {
     LinePairFitResult fit;
     for (int pass = 0; pass < 100; ++pass) {
-        const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope);
+        const auto outcome = Perpendicular_Fit(x1, y1, x2, y2, slope, context);
         EXPECT_TRUE(outcome.hasResult());
         if (!outcome.hasResult())
             break;
@@ -496,13 +532,14 @@ Eigen::Vector3d perpendicularStandardErrors(const List& X1, const List& Y1, cons
 
 TEST(PerpendicularFit, StandardErrorsAreThoseOfTheSlopeAndOfTheTwoIntercepts)
 {
+    TestContext context;
     for (const auto& [east, north] :
          {std::pair{0.0, 0.0}, std::pair{-2000.0, -3000.0}, std::pair{kEast, kNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kWallX1, east), y1 = shifted(kWallY1, north), x2 = shifted(kWallX2, east),
                    y2 = shifted(kWallY2, north);
         const double aRef = perpendicularSlopeByBisection(x1, y1, x2, y2, 0.5, 0.7);
-        const LinePairFitResult fit = settledPerpendicular(x1, y1, x2, y2, (y1[3] - y1[0]) / (x1[3] - x1[0]));
+        const LinePairFitResult fit = settledPerpendicular(x1, y1, x2, y2, (y1[3] - y1[0]) / (x1[3] - x1[0]), context);
         EXPECT_NEAR(fit.a1, aRef, 1e-10);
         const Eigen::Vector3d sigma = perpendicularStandardErrors(x1, y1, x2, y2, aRef);
         EXPECT_NEAR(fit.sigmaA, sigma(0), 1e-6 * sigma(0));
@@ -512,10 +549,12 @@ TEST(PerpendicularFit, StandardErrorsAreThoseOfTheSlopeAndOfTheTwoIntercepts)
     // Near the origin the intercepts' errors are close to the lines' own position
     // errors; at grid coordinates the slope's error carried over hundreds of
     // kilometres dominates them.
-    const LinePairFitResult local = settledPerpendicular(shifted(kWallX1, -2000), shifted(kWallY1, -3000),
-                                                         shifted(kWallX2, -2000), shifted(kWallY2, -3000), 0.6);
-    const LinePairFitResult grid = settledPerpendicular(shifted(kWallX1, kEast), shifted(kWallY1, kNorth),
-                                                        shifted(kWallX2, kEast), shifted(kWallY2, kNorth), 0.6);
+    const LinePairFitResult local =
+        settledPerpendicular(shifted(kWallX1, -2000), shifted(kWallY1, -3000), shifted(kWallX2, -2000),
+                             shifted(kWallY2, -3000), 0.6, context);
+    const LinePairFitResult grid =
+        settledPerpendicular(shifted(kWallX1, kEast), shifted(kWallY1, kNorth), shifted(kWallX2, kEast),
+                             shifted(kWallY2, kNorth), 0.6, context);
     EXPECT_LT(local.sigmaB1, 0.01);
     EXPECT_GT(grid.sigmaB1, 100.0);
 }
@@ -533,19 +572,20 @@ const List kAxisY2 = {5.0, 9.0, 13.5, 17.0};
 
 TEST(PerpendicularFit, WallsAlongTheAxesAreFittedInTurnedAxes)
 {
-    messages::ScopedAssistant scripted;
+    TestContext context;
+    messages::ScopedAssistant scripted(context.sink);
     for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kAxisX1, east), y1 = shifted(kAxisY1, north), x2 = shifted(kAxisX2, east),
                    y2 = shifted(kAxisY2, north);
         // Straight from the first and last point, the step has no slope to start from.
-        EXPECT_TRUE(Perpendicular_Fit(x1, y1, x2, y2, (y1[4] - y1[0]) / (x1[4] - x1[0])).isEmpty());
+        EXPECT_TRUE(Perpendicular_Fit(x1, y1, x2, y2, (y1[4] - y1[0]) / (x1[4] - x1[0]), context).isEmpty());
 
         const TurnedAxes axes{x1[0], y1[0], kHalfRightAngle};
         const PointLists t1 = Turn_Points(axes, x1, y1), t2 = Turn_Points(axes, x2, y2);
         EXPECT_NEAR(Turn_Slope(axes, 0.0), -1.0, 1e-15);
-        const LinePairFitResult turned = settledPerpendicular(t1.X, t1.Y, t2.X, t2.Y, Turn_Slope(axes, 0.0));
-        const auto back = Turn_Back_Perpendicular(turned, axes, x1, y1, x2, y2);
+        const LinePairFitResult turned = settledPerpendicular(t1.X, t1.Y, t2.X, t2.Y, Turn_Slope(axes, 0.0), context);
+        const auto back = Turn_Back_Perpendicular(turned, axes, x1, y1, x2, y2, context);
         ASSERT_TRUE(back.hasResult());
 
         // Independently: the fixed point in the turned axes by bisection, its line 1

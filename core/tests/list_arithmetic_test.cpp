@@ -1,6 +1,7 @@
 #include "core/arithmetic_error.h"
 #include "core/list_arithmetic.h"
 #include "core/messages.h"
+#include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -23,6 +24,7 @@ std::vector<std::string> reportTitles(const messages::ScopedAssistant& scripted)
 
 TEST(ListArithmetic, ElementWiseWithPerElementReports)
 {
+    TestContext context;
     struct Case {
         ValueList list;
         std::variant<ValueList, Value> operand;
@@ -42,9 +44,9 @@ TEST(ListArithmetic, ElementWiseWithPerElementReports)
     };
     for (std::size_t n = 0; n < cases.size(); ++n) {
         const auto& c = cases[n];
-        messages::ScopedAssistant scripted;
+        messages::ScopedAssistant scripted(context.sink);
         const auto result = std::visit(
-            [&](const auto& operand) { return Πράξεις_Λιστών(c.list, operand, c.operation); }, c.operand);
+            [&](const auto& operand) { return Πράξεις_Λιστών(c.list, operand, c.operation, context); }, c.operand);
         EXPECT_EQ(result, c.expected) << "case " << n;
         EXPECT_EQ(static_cast<int>(scripted.requests().size()), c.reports) << "case " << n;
     }
@@ -52,8 +54,9 @@ TEST(ListArithmetic, ElementWiseWithPerElementReports)
 
 TEST(ListArithmetic, ReportNamesSentenceProcedureModuleAndCause)
 {
-    messages::ScopedAssistant scripted;
-    Πράξεις_Λιστών({1, 2, 3}, ValueList{0, 1}, Divide);
+    TestContext context;
+    messages::ScopedAssistant scripted(context.sink);
+    Πράξεις_Λιστών({1, 2, 3}, ValueList{0, 1}, Divide, context);
     const auto titles = reportTitles(scripted);
     ASSERT_EQ(titles.size(), 2u);
     for (const char* part : {"'Σφάλμα κατά την πράξη μεταξύ λιστών'", "Procedure : Πράξεις_Λιστών",

@@ -98,3 +98,19 @@ TEST(Messages, ErrorReportReadsTheFailureBeingHandled)
     EXPECT_TRUE(title(0).ends_with("\r\nΑρχ. Σφάλμα : division by zero")) << title(0);
     EXPECT_TRUE(title(1).ends_with("\r\nΑρχ. Σφάλμα : ")) << title(1);
 }
+
+TEST(Messages, ASinkOfItsOwnLeavesTheProgramSinkAlone)
+{
+    messages::ScopedAssistant program;
+    messages::MessageSink sink;
+    EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "a|b", 2), AssistantResult(1));  // no handler: the cancel answer
+    {
+        messages::ScopedAssistant own(sink, {AssistantResult(0)});
+        EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "a|b", 2), AssistantResult(0));
+        sink.Report_Error("Σφάλμα", "Διαδικασία", "Function", "Ενότητα", "αιτία");
+        ASSERT_EQ(own.requests().size(), 2u);
+        EXPECT_EQ(own.requests()[1].AssistantType, 7);
+    }
+    EXPECT_TRUE(program.requests().empty());
+    EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "a|b", 2), AssistantResult(1));  // the handler before is back
+}

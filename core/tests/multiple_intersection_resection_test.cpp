@@ -1,7 +1,7 @@
 #include "core/multiple_intersection_resection.h"
 
 #include "core/messages.h"
-#include "core/tests/settings_guard.h"
+#include "core/tests/test_context.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace {
 
 using List = std::vector<double>;
 using Routine = std::function<AdjustmentOutcome<PointFitResult>(const List&, const List&, const List&,
-                                                                const PointRecord&)>;
+                                                                const PointRecord&, const CoreContext&)>;
 
 constexpr double kEast = 500000.0, kNorth = 4200000.0;
 
@@ -113,11 +113,12 @@ Reference independentSolution(Kind kind, int unit, const List& X, const List& Y,
 }
 
 // Repeats the one-step routine from `start` until the point stops moving.
-PointFitResult iterate(const Routine& routine, const List& X, const List& Y, const List& observed, PointRecord start)
+PointFitResult iterate(const Routine& routine, const List& X, const List& Y, const List& observed, PointRecord start,
+                       const CoreContext& context)
 {
     PointFitResult r;
     for (int pass = 0; pass < 100; ++pass) {
-        const auto outcome = routine(X, Y, observed, start);
+        const auto outcome = routine(X, Y, observed, start, context);
         EXPECT_TRUE(outcome.hasResult());
         if (!outcome.hasResult())
             break;
@@ -172,14 +173,14 @@ List shifted(const List& values, double by)
 TEST(MultipleIntersectionResection, ExactObservationsGiveTheirPointBack)
 {
     for (int unit : {2, 0}) {
-        SettingsGuard settings(unit);
+        TestContext settings(unit);
         for (const auto& c : kRoutines) {
             SCOPED_TRACE(c.name);
             List obs = model(c.kind, kX, kY, kMx, kMy);
             if (c.kind != Kind::ResectionDistances)
                 for (double& o : obs)
                     o = inUnit(unit, o);
-            const auto outcome = c.routine(kX, kY, obs, PointRecord{kMx, kMy, ""});
+            const auto outcome = c.routine(kX, kY, obs, PointRecord{kMx, kMy, ""}, settings);
             ASSERT_TRUE(outcome.hasResult());
             EXPECT_NEAR(outcome->X, kMx, 1e-9);
             EXPECT_NEAR(outcome->Y, kMy, 1e-9);
@@ -196,14 +197,14 @@ TEST(MultipleIntersectionResection, ExactObservationsGiveTheirPointBack)
 TEST(MultipleIntersectionResection, ConvergeToTheIndependentLeastSquaresPoint)
 {
     for (int unit : {2, 0}) {
-        SettingsGuard settings(unit);
+        TestContext settings(unit);
         for (const auto& c : kRoutines) {
             const List obs = observations(c.kind, unit, kX, kY, kMx, kMy);
             const Reference ref = independentSolution(c.kind, unit, kX, kY, obs, kMx + 0.3, kMy - 0.2);
             for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
                 SCOPED_TRACE(std::string(c.name) + (east == 0 ? " local" : " grid") + " unit " + std::to_string(unit));
                 const PointFitResult r = iterate(c.routine, shifted(kX, east), shifted(kY, north), obs,
-                                                 PointRecord{kMx + east + 0.5, kMy + north - 0.4, ""});
+                                                 PointRecord{kMx + east + 0.5, kMy + north - 0.4, ""}, settings);
                 EXPECT_NEAR(r.X, ref.x + east, 1e-6);
                 EXPECT_NEAR(r.Y, ref.y + north, 1e-6);
                 EXPECT_NEAR(r.sigma0Squared, ref.sigma0Squared, 1e-4 * ref.sigma0Squared);
@@ -218,11 +219,11 @@ TEST(MultipleIntersectionResection, ConvergeToTheIndependentLeastSquaresPoint)
 
 TEST(MultipleIntersectionResection, ResidualsAndTheirSigns)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     for (const auto& c : kRoutines) {
         SCOPED_TRACE(c.name);
         const List obs = observations(c.kind, 2, kX, kY, kMx, kMy);
-        const PointFitResult r = iterate(c.routine, kX, kY, obs, PointRecord{kMx, kMy, ""});
+        const PointFitResult r = iterate(c.routine, kX, kY, obs, PointRecord{kMx, kMy, ""}, settings);
         const List adjusted = model(c.kind, kX, kY, r.X, r.Y);
         ASSERT_EQ(r.residuals.size(), obs.size());
         double squares = 0;
@@ -248,7 +249,7 @@ TEST(MultipleIntersectionResection, MisclosuresAcrossTheZeroDirection)
     // An observation a full circle away is the same observation: 399.9990 against a
     // computed 0.0005 is a misclosure of −0.0015, not 399.9985.
     for (int unit : {2, 0}) {
-        SettingsGuard settings(unit);
+        TestContext settings(unit);
         for (const auto& c : kRoutines) {
             if (c.kind == Kind::ResectionDistances)
                 continue;
@@ -258,8 +259,8 @@ TEST(MultipleIntersectionResection, MisclosuresAcrossTheZeroDirection)
             wrapped[0] += fullCircle(unit);
             wrapped[1] -= fullCircle(unit);
             const PointRecord start{kMx + 0.1, kMy + 0.1, ""};
-            const auto plain = c.routine(kX, kY, obs, start);
-            const auto across = c.routine(kX, kY, wrapped, start);
+            const auto plain = c.routine(kX, kY, obs, start, settings);
+            const auto across = c.routine(kX, kY, wrapped, start, settings);
             ASSERT_TRUE(plain.hasResult());
             ASSERT_TRUE(across.hasResult());
             EXPECT_NEAR(across->X, plain->X, 1e-9);
@@ -272,7 +273,7 @@ TEST(MultipleIntersectionResection, MisclosuresAcrossTheZeroDirection)
 
 TEST(MultipleIntersectionResection, DegenerateInputs)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     const char* intersection = "Δεν είναι δυνατή η συνόρθωση της γωνιακής εμπροσθοτομίας";
     const char* byAngles = "Δεν είναι δυνατή η συνόρθωση της γωνιακή οπισθοτομίας";
     const char* byDistances = "Δεν είναι δυνατή η συνόρθωση της πλευρικής οπισθοτομίας";
@@ -302,32 +303,64 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
     };
     const Case cases[] = {
         {"resection by angles, three points (no redundancy)",
-         [&] { return Οπισθοτομία_Γωνίες(threeX, threeY, {40, 60}, M); }, byAngles, 0},
+         [&] {
+             return Οπισθοτομία_Γωνίες(threeX, threeY, {40, 60}, M, settings);
+         },
+         byAngles, 0},
         {"resection by distances, two points (no redundancy)",
-         [&] { return Οπισθοτομία_Πλευρές(twoX, twoY, {280, 260}, M); }, byDistances, 0},
-        {"resection by angles on a line", [&] { return Οπισθοτομία_Γωνίες(lineX, lineY, {200, 0, 0}, onLine); },
+         [&] {
+             return Οπισθοτομία_Πλευρές(twoX, twoY, {280, 260}, M, settings);
+         },
+         byDistances, 0},
+        {"resection by angles on a line",
+         [&] {
+             return Οπισθοτομία_Γωνίες(lineX, lineY, {200, 0, 0}, onLine, settings);
+         },
          nullptr, 0},
         {"resection by distances on a line",
-         [&] { return Οπισθοτομία_Πλευρές(lineX, lineY, {200, 100, 100, 250}, onLine); }, nullptr, 0},
+         [&] {
+             return Οπισθοτομία_Πλευρές(lineX, lineY, {200, 100, 100, 250}, onLine, settings);
+         },
+         nullptr, 0},
         {"intersection on a line",
-         [&] { return Εμπροσθοτομία_Γωνίες(lineX, lineY, {0, 200, 0, 0, 0, 0, 200, 0}, onLine); }, intersection, 0},
+         [&] {
+             return Εμπροσθοτομία_Γωνίες(lineX, lineY, {0, 200, 0, 0, 0, 0, 200, 0}, onLine, settings);
+         },
+         intersection, 0},
         {"intersection on a slanted line at grid coordinates",
-         [&] { return Εμπροσθοτομία_Γωνίες(slantX, slantY, {0, 0, 200, 0, 0, 200, 0, 0}, onSlant); }, intersection,
-         0},
+         [&] {
+             return Εμπροσθοτομία_Γωνίες(slantX, slantY, {0, 0, 200, 0, 0, 200, 0, 0}, onSlant, settings);
+         },
+         intersection, 0},
         {"intersection, M on a known point",
-         [&] { return Εμπροσθοτομία_Γωνίες(threeX, threeY, {1, 2, 3, 4, 5, 6}, PointRecord{kX[1], kY[1], ""}); },
+         [&] {
+             return Εμπροσθοτομία_Γωνίες(threeX, threeY, {1, 2, 3, 4, 5, 6}, PointRecord{kX[1], kY[1], ""}, settings);
+         },
          intersection, 1},
         {"resection by angles, M on a known point",
-         [&] { return Οπισθοτομία_Γωνίες(kX, kY, {1, 2, 3, 4}, PointRecord{kX[2], kY[2], ""}); }, byAngles, 1},
+         [&] {
+             return Οπισθοτομία_Γωνίες(kX, kY, {1, 2, 3, 4}, PointRecord{kX[2], kY[2], ""}, settings);
+         },
+         byAngles, 1},
         {"resection by distances, M on a known point",
-         [&] { return Οπισθοτομία_Πλευρές(kX, kY, {1, 2, 3, 4, 5}, PointRecord{kX[2], kY[2], ""}); }, byDistances,
-         0},
-        {"too few angles", [&] { return Εμπροσθοτομία_Γωνίες(kX, kY, {1, 2, 3}, M); }, intersection, 0},
-        {"too few distances", [&] { return Οπισθοτομία_Πλευρές(kX, kY, {1, 2}, M); }, byDistances, 0},
+         [&] {
+             return Οπισθοτομία_Πλευρές(kX, kY, {1, 2, 3, 4, 5}, PointRecord{kX[2], kY[2], ""}, settings);
+         },
+         byDistances, 0},
+        {"too few angles",
+         [&] {
+             return Εμπροσθοτομία_Γωνίες(kX, kY, {1, 2, 3}, M, settings);
+         },
+         intersection, 0},
+        {"too few distances",
+         [&] {
+             return Οπισθοτομία_Πλευρές(kX, kY, {1, 2}, M, settings);
+         },
+         byDistances, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant scripted;
+        messages::ScopedAssistant scripted(settings.sink);
         const auto outcome = c.run();
         if (!c.sentence) {
             EXPECT_TRUE(outcome.isFitFailure());

@@ -8,7 +8,7 @@
 
 #include "core/messages.h"
 #include "core/point_sources.h"
-#include "core/program_settings.h"
+#include "core/tests/test_context.h"
 
 using messages::AssistantRequest;
 using messages::ScopedAssistant;
@@ -78,14 +78,13 @@ protected:
     void SetUp() override
     {
         std::vector<PointRecord> none;
-        Pick_AutoCAD_Points(none, true);  // no codes left over from another test
+        Pick_AutoCAD_Points(none, true, context);  // no codes left over from another test
         spreadsheet.sheet["32"] = PointRecord{1000.25, -2000.5, "32"};
-        ProgramSettings().Layer = "Points";
     }
     void TearDown() override
     {
         std::vector<PointRecord> none;
-        Pick_AutoCAD_Points(none, true);
+        Pick_AutoCAD_Points(none, true, context);
     }
 
     // Answers every message with "Ok" and records it, together with the log.
@@ -102,6 +101,7 @@ protected:
         return request;
     }
 
+    TestContext context;
     std::vector<std::string> log;
     FakeSpreadsheet spreadsheet;
     FakeCad cad{log};
@@ -140,8 +140,8 @@ TEST_F(PointTextTest, ReadsTypedPoints)
         {"#32,5", 0, 0, "False"},
     };
     for (const auto& c : cases) {
-        ScopedAssistant box;
-        const PointRecord p = Parse_Point(c.text, false);
+        ScopedAssistant box(context.sink);
+        const PointRecord p = Parse_Point(c.text, false, context);
         EXPECT_EQ(p.Code, c.code) << '"' << c.text << '"';
         EXPECT_EQ(p.X, c.x) << '"' << c.text << '"';
         EXPECT_EQ(p.Y, c.y) << '"' << c.text << '"';
@@ -152,8 +152,8 @@ TEST_F(PointTextTest, ReadsTypedPoints)
 
 TEST_F(PointTextTest, EmptyTextShowsTheThreeForms)
 {
-    ScopedAssistant box;
-    EXPECT_EQ(Parse_Point("", true).Code, "False");
+    ScopedAssistant box(context.sink);
+    EXPECT_EQ(Parse_Point("", true, context).Code, "False");
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 4);
     EXPECT_EQ(request.strLabels,
@@ -170,8 +170,8 @@ TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
         "το AutoCAD) ή συντεταγμένες (π.χ. 4343.32,-6532.21). Οι συντεταγμένες χωρίζονται με κόμμα και ως "
         "υποδιαστολή χρησιμοποιείται η τελεία.";
     for (const char* text : {"12,5a", "100,200,300", "12;5,3", "1.000.5,3"}) {
-        ScopedAssistant box;
-        EXPECT_EQ(Parse_Point(text, true).Code, "False") << text;
+        ScopedAssistant box(context.sink);
+        EXPECT_EQ(Parse_Point(text, true, context).Code, "False") << text;
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5) << text;
         EXPECT_EQ(request.strLabels, expected) << text;
@@ -181,8 +181,8 @@ TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
 TEST_F(PointTextTest, SpreadsheetCodes)
 {
     {
-        ScopedAssistant box;
-        EXPECT_EQ(Parse_Point("#99", true).Code, "False");
+        ScopedAssistant box(context.sink);
+        EXPECT_EQ(Parse_Point("#99", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
         EXPECT_EQ(request.strLabels,
@@ -192,15 +192,15 @@ TEST_F(PointTextTest, SpreadsheetCodes)
     }
     {
         // The user's code is shown as typed: "&" is not an access key, "|" splits nothing.
-        ScopedAssistant box;
-        Parse_Point("#Σ&1|b", true);
+        ScopedAssistant box(context.sink);
+        Parse_Point("#Σ&1|b", true, context);
         EXPECT_TRUE(onlyMessage(box).strLabels.starts_with("Το σημείο 'Σ&&1\u00A6b' δε βρέθηκε"));
     }
     {
         // "#" without a code asks for it and does not attach.
-        ScopedAssistant box;
+        ScopedAssistant box(context.sink);
         const int connectsBefore = spreadsheet.connects;
-        EXPECT_EQ(Parse_Point("#", true).Code, "False");
+        EXPECT_EQ(Parse_Point("#", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
         EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel");
@@ -209,8 +209,8 @@ TEST_F(PointTextTest, SpreadsheetCodes)
     {
         // A cancelled attach has asked the user already: no second message.
         spreadsheet.attachable = false;
-        ScopedAssistant box;
-        EXPECT_EQ(Parse_Point("#32", true).Code, "False");
+        ScopedAssistant box(context.sink);
+        EXPECT_EQ(Parse_Point("#32", true, context).Code, "False");
         EXPECT_TRUE(box.requests().empty());
     }
 }
@@ -218,17 +218,17 @@ TEST_F(PointTextTest, SpreadsheetCodes)
 TEST_F(PointTextTest, CadCodesAndOtherTexts)
 {
     {
-        ScopedAssistant box;
-        EXPECT_EQ(Parse_Point("&", true).Code, "False");
+        ScopedAssistant box(context.sink);
+        EXPECT_EQ(Parse_Point("&", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
         EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
         EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
     }
     {
-        ProgramSettings().Layer = "Σ&Σ";
-        ScopedAssistant box;
-        EXPECT_EQ(Parse_Point("abc", true).Code, "False");
+        context.values.Layer = "Σ&Σ";
+        ScopedAssistant box(context.sink);
+        EXPECT_EQ(Parse_Point("abc", true, context).Code, "False");
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
         EXPECT_EQ(request.strLabels,
@@ -242,7 +242,7 @@ TEST_F(PointTextTest, CadCodesAndOtherTexts)
 TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
 {
     for (const char* text : {"&5", "&Κ&7", "&9"})
-        EXPECT_EQ(Parse_Point(text, true).Code, "From AutoCAD");
+        EXPECT_EQ(Parse_Point(text, true, context).Code, "From AutoCAD");
     cad.selection = {
         {true, true, 1.5, 2.5, "B1"},     // a point block brings its own code
         {false, true, 3.0, 4.0, "x"},     // plain points take the typed code
@@ -250,8 +250,8 @@ TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
         {false, true, 7.0, 8.0, ""},      // beyond the codes: ignored
     };
     std::vector<PointRecord> points;
-    ScopedAssistant box;
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, false));
+    ScopedAssistant box(context.sink);
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, false, context));
     EXPECT_TRUE(box.requests().empty());
     ASSERT_EQ(points.size(), 3u);
     EXPECT_EQ(points[0].Code, "B1");
@@ -271,11 +271,11 @@ TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
 TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
 {
     for (const char* text : {"&5", "&7", "&9"})
-        Parse_Point(text, false);
+        Parse_Point(text, false, context);
     cad.selection = {{false, true, 3.0, 4.0, ""}, {false, true, 5.0, 6.0, ""}};
     std::vector<PointRecord> points;
-    ScopedAssistant box;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    ScopedAssistant box(context.sink);
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 5);
     EXPECT_EQ(request.strLabels, "Δεν επιλέξατε αρκετά σημεία");
@@ -290,11 +290,11 @@ TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
 
 TEST_F(PointTextTest, UnreadableObjectFailsThePick)
 {
-    Parse_Point("&5", false);
-    Parse_Point("&6", false);
+    Parse_Point("&5", false, context);
+    Parse_Point("&6", false, context);
     cad.selection = {{false, true, 3.0, 4.0, ""}, {true, false, 0.0, 0.0, ""}};
     std::vector<PointRecord> points;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0].Code, "5");
     EXPECT_EQ(points[1].Code, "False");
@@ -306,29 +306,29 @@ TEST_F(PointTextTest, PickWithoutWorkOrWithoutDrawing)
     std::vector<PointRecord> points = before;
 
     // Nothing queued: success at once, without attaching.
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, false));
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, false, context));
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(points.size(), 1u);
 
     // Skip only empties the queue.
-    Parse_Point("&5", false);
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, true));
+    Parse_Point("&5", false, context);
+    EXPECT_TRUE(Pick_AutoCAD_Points(points, true, context));
     EXPECT_TRUE(log.empty());
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
 
     // A failed attach: failure, points untouched, queue emptied, no window hidden.
-    Parse_Point("&5", false);
+    Parse_Point("&5", false, context);
     cad.attachable = false;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
     EXPECT_EQ(log, std::vector<std::string>{"connect"});
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].Code, "kept");
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
 
     // No drawing installed at all.
-    Parse_Point("&5", false);
+    Parse_Point("&5", false, context);
     point_sources::ScopedPointSources noDrawing({&spreadsheet, nullptr, &screen});
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false));
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
 }
 

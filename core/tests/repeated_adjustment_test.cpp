@@ -1,6 +1,7 @@
 #include "core/repeated_adjustment.h"
 
 #include "core/messages.h"
+#include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>
 
@@ -102,20 +103,116 @@ TEST(RepeatStep, RoundedComparison)
 
 TEST(FitSteps, AReplacedStepIsUsedUntilTheScopeEnds)
 {
+    const TestContext context;
+    mthΣυνορθώσεις::FitSteps fitSteps;
     const std::vector<double> x{0, 1, 2}, y{0, 1, 2}, x2{0, 1}, y2{5, 4};
     {
-        mthΣυνορθώσεις::ScopedFitSteps steps([](mthΣυνορθώσεις::FitSteps& s) {
-            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double a0) {
+        mthΣυνορθώσεις::ScopedFitSteps steps(fitSteps, [](mthΣυνορθώσεις::FitSteps& s) {
+            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double a0, const CoreContext&) {
                 mthΣυνορθώσεις::LinePairFitResult r;
                 r.a1 = -a0;
                 return AdjustmentOutcome<mthΣυνορθώσεις::LinePairFitResult>(r);
             };
         });
-        const auto replaced = mthΣυνορθώσεις::Repeated_Steps().perpendicular(x, y, x2, y2, 0.5);
+        const auto replaced = fitSteps.perpendicular(x, y, x2, y2, 0.5, context);
         ASSERT_TRUE(replaced.hasResult());
         EXPECT_EQ(replaced->a1, -0.5);
     }
-    const auto real = mthΣυνορθώσεις::Repeated_Steps().perpendicular(x, y, x2, y2, 1.0);
+    const auto real = fitSteps.perpendicular(x, y, x2, y2, 1.0, context);
     ASSERT_TRUE(real.hasResult());
     EXPECT_NEAR(real->a1, 1.0, 1e-12);
+}
+
+namespace {
+
+// A point step that moves M by (dX, dY) from where the pass starts, recording the starts.
+struct MovingStep {
+    double dX = 0;
+    double dY = 0;
+    std::vector<PointRecord>* starts = nullptr;
+    AdjustmentOutcome<mthΣυνορθώσεις::PointFitResult> operator()(const std::vector<double>&,
+                                                                  const std::vector<double>&,
+                                                                  const std::vector<double>&, const PointRecord& M,
+                                                                  const CoreContext&) const
+    {
+        starts->push_back(M);
+        mthΣυνορθώσεις::PointFitResult r;
+        r.X = M.X + dX;
+        r.Y = M.Y + dY;
+        return r;
+    }
+};
+
+}  // namespace
+
+TEST(RepeatPointStep, EachPassStartsFromTheLastPointUntilFourDecimalsRepeat)
+{
+    TestContext context;
+    const std::vector<double> none;
+    const PointRecord start{1000, 2000, "M"};
+    struct Case {
+        const char* what;
+        double dX, dY;
+        bool iterate;
+        adjustment::RepeatEnd end;
+        int passes;
+    };
+    const Case cases[] = {
+        // Moves below half a unit of the 4th decimal are settled at once.
+        {"within rounding", 0.00004, -0.00004, true, adjustment::RepeatEnd::Settled, 1},
+        // A move of one unit of the 4th decimal never repeats: the bound ends it.
+        {"never repeats", 0.0001, 0, true, adjustment::RepeatEnd::Unsettled, adjustment::kMaxPasses},
+        {"in Y alone", 0, 0.0001, true, adjustment::RepeatEnd::Unsettled, adjustment::kMaxPasses},
+        // Without repetition one pass is the result, however far it moved.
+        {"one pass", 5, 5, false, adjustment::RepeatEnd::Settled, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        context.values.Iterate_Adjustments = c.iterate;
+        std::vector<PointRecord> starts;
+        const auto run = mthΣυνορθώσεις::Repeat_Point_Step(MovingStep{c.dX, c.dY, &starts}, none, none, none,
+                                                            start, context);
+        EXPECT_EQ(run.end, c.end);
+        EXPECT_EQ(run.passes, c.passes);
+        ASSERT_EQ(starts.size(), static_cast<std::size_t>(c.passes));
+        EXPECT_EQ(starts.front().Code, "M");
+        EXPECT_NEAR(starts.back().X, 1000 + c.dX * (c.passes - 1), 1e-6);
+        if (c.end == adjustment::RepeatEnd::Settled) {
+            EXPECT_DOUBLE_EQ(run.result->X, 1000 + c.dX * c.passes);
+        }
+    }
+}
+
+TEST(RepeatPointStep, AJumpToTheSolutionSettlesOnTheSecondPass)
+{
+    TestContext context;
+    std::vector<PointRecord> starts;
+    const auto jump = [&](const auto&, const auto&, const auto&, const PointRecord& M, const CoreContext&) {
+        starts.push_back(M);
+        mthΣυνορθώσεις::PointFitResult r;
+        r.X = 4201234.56789;
+        r.Y = 3712345.12345;
+        return AdjustmentOutcome<mthΣυνορθώσεις::PointFitResult>(r);
+    };
+    const std::vector<double> none;
+    const auto run = mthΣυνορθώσεις::Repeat_Point_Step(jump, none, none, none, PointRecord{0, 0, ""}, context);
+    EXPECT_EQ(run.end, adjustment::RepeatEnd::Settled);
+    EXPECT_EQ(run.passes, 2);
+    ASSERT_EQ(starts.size(), 2u);
+    EXPECT_EQ(starts[1].X, 4201234.56789);
+    EXPECT_EQ(starts[1].Y, 3712345.12345);
+
+    // No solution and a failed step end the repetition with their own ends.
+    const auto noSolution = mthΣυνορθώσεις::Repeat_Point_Step(
+        [](const auto&, const auto&, const auto&, const PointRecord&, const CoreContext&) {
+            return AdjustmentOutcome<mthΣυνορθώσεις::PointFitResult>(FitFailure{});
+        },
+        none, none, none, PointRecord{}, context);
+    EXPECT_EQ(noSolution.end, adjustment::RepeatEnd::NoSolution);
+    const auto failed = mthΣυνορθώσεις::Repeat_Point_Step(
+        [](const auto&, const auto&, const auto&, const PointRecord&, const CoreContext&) {
+            return AdjustmentOutcome<mthΣυνορθώσεις::PointFitResult>();
+        },
+        none, none, none, PointRecord{}, context);
+    EXPECT_EQ(failed.end, adjustment::RepeatEnd::Failed);
 }

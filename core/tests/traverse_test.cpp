@@ -1,7 +1,7 @@
 #include "core/traverse.h"
 
 #include "core/messages.h"
-#include "core/tests/settings_guard.h"
+#include "core/tests/test_context.h"
 
 #include <Eigen/Dense>
 #include <gtest/gtest.h>
@@ -100,9 +100,9 @@ constexpr double kTAB = 40.0, kTCD = 150.0;
 
 TEST(Traverse, ExactTraverseNeedsNoCorrection)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     const Layout l = layOut(kTAB, kBearings, kSides, kTCD);
-    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides);
+    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides, settings);
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_EQ(outcome->angleCorrections.size(), 5u);
     EXPECT_EQ(outcome->sideCorrections.size(), 4u);
@@ -112,7 +112,7 @@ TEST(Traverse, ExactTraverseNeedsNoCorrection)
         EXPECT_NEAR(c, 0, 1e-9);
     EXPECT_NEAR(outcome->angularMisclosure, 0, 1e-9);
     EXPECT_NEAR(outcome->linearMisclosure, 0, 1e-9);
-    const auto& points = TraversePoints();
+    const auto& points = outcome->TraversePoints;
     ASSERT_EQ(points.size(), 7u);
     EXPECT_EQ(points[0], l.known[0]);
     EXPECT_EQ(points[1], l.known[1]);
@@ -142,9 +142,9 @@ TEST(Traverse, CorrectionsAreTheMinimumNormConditionAdjustment)
     for (int unit : {2, 0}) {
         for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{500000.0, 4200000.0}}) {
             SCOPED_TRACE(std::to_string(unit) + (east == 0 ? " local" : " grid"));
-            SettingsGuard settings(unit);
+            TestContext settings(unit);
             const Layout l = layOut(kTAB, kBearings, kSides, kTCD, east, north);
-            const auto outcome = Ζαρμέτη_Όδευσης(l.known, angles, sides);
+            const auto outcome = Ζαρμέτη_Όδευσης(l.known, angles, sides, settings);
             ASSERT_TRUE(outcome.hasResult());
             const auto& r = *outcome;
             for (std::size_t i = 0; i < angles.size(); ++i)
@@ -166,7 +166,7 @@ TEST(Traverse, CorrectionsAreTheMinimumNormConditionAdjustment)
             EXPECT_NEAR(end(1), l.known[2].X, 1e-5);
             EXPECT_NEAR(end(2), l.known[2].Y, 1e-5);
             // The stored stations are the adjusted ones.
-            const auto& points = TraversePoints();
+            const auto& points = r.TraversePoints;
             ASSERT_EQ(points.size(), 7u);
             PointRecord p = l.known[1];
             double t = kTAB;
@@ -183,10 +183,10 @@ TEST(Traverse, CorrectionsAreTheMinimumNormConditionAdjustment)
 TEST(Traverse, AngularMisclosureAcrossTheZeroDirection)
 {
     // The closing bearing is 399.9995 and the carried one 0.0010: wβ is −0.0015.
-    SettingsGuard settings(2);
+    TestContext settings(2);
     Layout l = layOut(kTAB, kBearings, kSides, 399.9995);
     l.angles[0] += 0.0015;
-    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides);
+    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides, settings);
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_NEAR(outcome->angularMisclosure, -0.0015, 1e-9);
     for (double c : outcome->angleCorrections)
@@ -195,41 +195,39 @@ TEST(Traverse, AngularMisclosureAcrossTheZeroDirection)
 
 TEST(Traverse, NoNewStation)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     Layout l = layOut(kTAB, {95.0}, {210.0}, kTCD);
     l.angles[1] += 0.002;
     l.sides.push_back(999.0);  // not used: the angles decide n = 0
-    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides);
+    const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides, settings);
     ASSERT_TRUE(outcome.hasResult());
     EXPECT_EQ(outcome->angleCorrections.size(), 2u);
     EXPECT_EQ(outcome->sideCorrections.size(), 1u);
     EXPECT_NEAR(outcome->angleCorrections[0] + outcome->angleCorrections[1], -0.002, 1e-12);
-    ASSERT_EQ(TraversePoints().size(), 4u);
-    EXPECT_EQ(TraversePoints()[2], l.known[2]);
+    ASSERT_EQ(outcome->TraversePoints.size(), 4u);
+    EXPECT_EQ(outcome->TraversePoints[2], l.known[2]);
 }
 
 TEST(Traverse, CoincidentKnownPointsStopAfterTheMessage)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     const Layout good = layOut(kTAB, kBearings, kSides, kTCD);
-    ASSERT_TRUE(Ζαρμέτη_Όδευσης(good.known, good.angles, good.sides).hasResult());
-    const auto before = TraversePoints();
+    ASSERT_TRUE(Ζαρμέτη_Όδευσης(good.known, good.angles, good.sides, settings).hasResult());
     for (int pair : {0, 2}) {
         SCOPED_TRACE(pair);
         Layout l = good;
         l.known[pair] = l.known[pair + 1];
-        messages::ScopedAssistant scripted;
-        const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides);
+        messages::ScopedAssistant scripted(settings.sink);
+        const auto outcome = Ζαρμέτη_Όδευσης(l.known, l.angles, l.sides, settings);
         EXPECT_TRUE(outcome.isEmpty());
         ASSERT_EQ(scripted.requests().size(), 1u);
         EXPECT_EQ(scripted.requests()[0].AssistantType, 6);  // the coincident-points message, no report
-        EXPECT_EQ(TraversePoints(), before);
     }
 }
 
 TEST(Traverse, FaultsAreReportedOnce)
 {
-    SettingsGuard settings(2);
+    TestContext settings(2);
     const Layout l = layOut(kTAB, kBearings, kSides, kTCD);
     struct Case {
         const char* what;
@@ -242,8 +240,8 @@ TEST(Traverse, FaultsAreReportedOnce)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        messages::ScopedAssistant scripted;
-        EXPECT_TRUE(Ζαρμέτη_Όδευσης(l.known, c.angles, c.sides).isEmpty());
+        messages::ScopedAssistant scripted(settings.sink);
+        EXPECT_TRUE(Ζαρμέτη_Όδευσης(l.known, c.angles, c.sides, settings).isEmpty());
         ASSERT_EQ(scripted.requests().size(), 1u);
         const auto& labels = scripted.requests()[0].strLabels;
         EXPECT_NE(labels.find("Δεν είναι δυνατή η ζαρμέτη της όδευσης"), std::string::npos);

@@ -8,6 +8,7 @@
 #include "exchange/cad/point_marking.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
+#include "exchange/program_core_context.h"
 
 #include <QApplication>
 
@@ -161,8 +162,8 @@ void placeEquation(cad::Drawing& d, const PointRecord& pick, std::int16_t decima
     const double d1 = std::hypot(f1->X - pick.X, f1->Y - pick.Y);
     const double d2 = std::hypot(f2->X - pick.X, f2->Y - pick.Y);
     const PointRecord& place = d1 < d2 ? *f1 : *f2;
-    cad::TextEntity& text =
-        d.modelSpace().addText(mthΓεωμετρία::Εξίσωση_Ευθείας(line, decimals), at(place.X, place.Y), h);
+    cad::TextEntity& text = d.modelSpace().addText(mthΓεωμετρία::Εξίσωση_Ευθείας(line, decimals, programCoreContext()),
+                                                   at(place.X, place.Y), h);
     text.setRotation(line.Kind == 0 ? std::atan(line.a) : M_PI / 2 - std::atan(line.a));
 }
 

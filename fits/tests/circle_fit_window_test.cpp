@@ -126,8 +126,9 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
     press(window, "calc");
     const QStringList shown = result();
     {
-        mthΣυνορθώσεις::ScopedFitSteps restless([](mthΣυνορθώσεις::FitSteps& s) {
-            s.circleUnknownRadius = [](const auto&, const auto&, double x, double y, double r) {
+        mthΣυνορθώσεις::ScopedFitSteps restless(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
+            s.circleUnknownRadius = [](const auto&, const auto&, double x, double y, double r,
+                                       const CoreContext&) {
                 mthΣυνορθώσεις::CircleFitResult_R_UnKnown step;
                 step.Xc = x + 0.01;
                 step.Yc = y;
@@ -141,8 +142,8 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
     EXPECT_EQ(boxes.requests().back(),
               (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
-        mthΣυνορθώσεις::ScopedFitSteps singular([](mthΣυνορθώσεις::FitSteps& s) {
-            s.circleUnknownRadius = [](const auto&, const auto&, double, double, double) {
+        mthΣυνορθώσεις::ScopedFitSteps singular(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
+            s.circleUnknownRadius = [](const auto&, const auto&, double, double, double, const CoreContext&) {
                 return AdjustmentOutcome<mthΣυνορθώσεις::CircleFitResult_R_UnKnown>(FitFailure{});
             };
         });

@@ -164,9 +164,9 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     // Neither touches what was shown.
     int passes = 0;
     {
-        mthΣυνορθώσεις::ScopedFitSteps steps([&](mthΣυνορθώσεις::FitSteps& s) {
+        mthΣυνορθώσεις::ScopedFitSteps steps(window.Repeated_Steps(), [&](mthΣυνορθώσεις::FitSteps& s) {
             s.parallelAtDistance = [&](const auto&, const auto&, const auto&, const auto&, double a0, double b0,
-                                       double) {
+                                       double, const CoreContext&) {
                 ++passes;
                 mthΣυνορθώσεις::LinePairFitResult r;
                 r.a1 = a0 + 0.001;
@@ -180,8 +180,9 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     EXPECT_EQ(boxes.requests().back(),
               (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
-        mthΣυνορθώσεις::ScopedFitSteps steps([](mthΣυνορθώσεις::FitSteps& s) {
-            s.parallelAtDistance = [](const auto&, const auto&, const auto&, const auto&, double, double, double) {
+        mthΣυνορθώσεις::ScopedFitSteps steps(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
+            s.parallelAtDistance = [](const auto&, const auto&, const auto&, const auto&, double, double, double,
+                                      const CoreContext&) {
                 return AdjustmentOutcome<mthΣυνορθώσεις::LinePairFitResult>(FitFailure{});
             };
         });

@@ -59,10 +59,11 @@ protected:
 TEST_F(PerpendicularFit, RepeatsTheStepUntilTheSlopeSettles)
 {
     int calls = 0;
-    mthΣυνορθώσεις::ScopedFitSteps counted([&](mthΣυνορθώσεις::FitSteps& s) {
-        s.perpendicular = [&](const auto& x1, const auto& y1, const auto& x2, const auto& y2, double a0) {
+    mthΣυνορθώσεις::ScopedFitSteps counted(window.Repeated_Steps(), [&](mthΣυνορθώσεις::FitSteps& s) {
+        s.perpendicular = [&](const auto& x1, const auto& y1, const auto& x2, const auto& y2, double a0,
+                              const CoreContext& context) {
             ++calls;
-            return mthΣυνορθώσεις::Perpendicular_Fit(x1, y1, x2, y2, a0);
+            return mthΣυνορθώσεις::Perpendicular_Fit(x1, y1, x2, y2, a0, context);
         };
     });
     calculate(kWall1, kWall2);
@@ -138,8 +139,8 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
     const QStringList distances = residuals(grid(1));
     {
         // A step whose slope keeps moving ends at the bound.
-        mthΣυνορθώσεις::ScopedFitSteps restless([](mthΣυνορθώσεις::FitSteps& s) {
-            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double a0) {
+        mthΣυνορθώσεις::ScopedFitSteps restless(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
+            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double a0, const CoreContext&) {
                 mthΣυνορθώσεις::LinePairFitResult r;
                 r.a1 = a0 * 1.001;
                 return AdjustmentOutcome<mthΣυνορθώσεις::LinePairFitResult>(r);
@@ -151,8 +152,8 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
               (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
         // A step that has reported its own failure: nothing more is said.
-        mthΣυνορθώσεις::ScopedFitSteps failing([](mthΣυνορθώσεις::FitSteps& s) {
-            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double) {
+        mthΣυνορθώσεις::ScopedFitSteps failing(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
+            s.perpendicular = [](const auto&, const auto&, const auto&, const auto&, double, const CoreContext&) {
                 return AdjustmentOutcome<mthΣυνορθώσεις::LinePairFitResult>();
             };
         });

@@ -250,7 +250,8 @@ TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlie
     typeTables(kPoints, kAngles);
     press(*window, "calc");
     int calls = 0;
-    ScopedFitSteps steps([&](FitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
+    ScopedFitSteps steps(window->Repeated_Steps(),
+                         [&](FitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
     messages::ScopedAssistant user;
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);

@@ -310,7 +310,8 @@ TEST_F(MultipleResection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlierRe
     const QStringList before = residuals();
     int calls = 0;
     {
-        ScopedFitSteps steps([&](FitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
+        ScopedFitSteps steps(window->Repeated_Steps(),
+                             [&](FitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
         messages::ScopedAssistant user;
         press(*window, "calc");
         EXPECT_EQ(calls, 1000);
@@ -344,8 +345,9 @@ TEST_F(MultipleResection, StepWithoutResultEndsTheCommandWithItsOwnReportOnly)
     };
     for (const Case& c : cases) {
         int pass = 0;
-        ScopedFitSteps steps([&](FitSteps& s) {
-            s.resectionByDistances = [&](const auto&, const auto&, const auto&, const PointRecord& start) {
+        ScopedFitSteps steps(window->Repeated_Steps(), [&](FitSteps& s) {
+            s.resectionByDistances = [&](const auto&, const auto&, const auto&, const PointRecord& start,
+                                         const CoreContext&) {
                 return c.step(++pass, start);
             };
         });
@@ -364,7 +366,7 @@ TEST_F(MultipleResectionRequest, AfterAThousandPassesAsksAndACancelEndsSilently)
     calculateInMode("opisthGon", kByAngles);
     const QString before = coordinates();
     int calls = 0;
-    ScopedFitSteps steps([&](FitSteps& s) { s.resectionByAngles = RestlessStep{&calls}; });
+    ScopedFitSteps steps(window->Repeated_Steps(), [&](FitSteps& s) { s.resectionByAngles = RestlessStep{&calls}; });
     ApproxDialogAnswers user({std::nullopt});
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);
@@ -381,14 +383,15 @@ TEST_F(MultipleResectionRequest, GoesOnFromTheGivenPointAndAsksAgainAfterAnother
     // Settles only from the point the user gives the second time.
     int calls = 0;
     const PointRecord settling{476512.35, 4204488.92, ""};
-    ScopedFitSteps steps([&](FitSteps& s) {
-        s.resectionByAngles = [&](const auto& X, const auto& Y, const auto& ω, const PointRecord& start) {
+    ScopedFitSteps steps(window->Repeated_Steps(), [&](FitSteps& s) {
+        s.resectionByAngles = [&](const auto& X, const auto& Y, const auto& ω, const PointRecord& start,
+                                  const CoreContext& context) {
             if (start.X == settling.X && start.Y == settling.Y) {
                 ++calls;
                 return AdjustmentOutcome<PointFitResult>{PointFitResult{start.X, start.Y, 0.01, 0.002, 0.003,
                                                                         std::vector<double>(ω.size(), 0.5)}};
             }
-            return RestlessStep{&calls}(X, Y, ω, start);
+            return RestlessStep{&calls}(X, Y, ω, start, context);
         };
     });
     ApproxDialogAnswers user({QStringLiteral("1000,2000"), QStringLiteral("476512.35,4204488.92")});

@@ -112,7 +112,7 @@ struct RestlessStep {
     AdjustmentOutcome<mthΣυνορθώσεις::PointFitResult> operator()(const std::vector<double>&,
                                                                  const std::vector<double>&,
                                                                  const std::vector<double>& observations,
-                                                                 const PointRecord& start) const
+                                                                 const PointRecord& start, const CoreContext&) const
     {
         ++*calls;
         mthΣυνορθώσεις::PointFitResult result;

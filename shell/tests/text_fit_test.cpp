@@ -13,6 +13,7 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "workbench/caption_label.h"
+#include "exchange/program_core_context.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -253,7 +254,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         const auto misfits = misfitsOf(dialog);
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
-    check(ApproxValuesDialog(), "ApproxValuesDialog");
+    check(ApproxValuesDialog(programCoreContext()), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
+#include "exchange/program_core_context.h"
 
 #include <QClipboard>
 
@@ -251,7 +252,7 @@ TEST_F(FirstProblem, DrawingPointIsPickedBeforeTheComputation)
     drawing.selection = {{false, true, 500.25, 300.5, ""}};
     // A code typed in another window and never picked is not this window's.
     messages::ScopedAssistant box;
-    point_text::Parse_Point("&99", true);
+    point_text::Parse_Point("&99", true, programCoreContext());
 
     calculate("&76", "100", "10");
     EXPECT_EQ(drawing.picks, 1);

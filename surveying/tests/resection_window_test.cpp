@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
+#include "exchange/program_core_context.h"
 
 #include <cmath>
 #include <numbers>
@@ -191,7 +192,7 @@ TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
     ScriptedDrawing drawing;
     drawing.selection = {{true, true, kB.X, kB.Y, "76"}, {false, true, kΓ.X, kΓ.Y, ""}};
     // A code queued by another window is not this calculation's.
-    point_text::Parse_Point("&99", false);
+    point_text::Parse_Point("&99", false, programCoreContext());
     calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
     ASSERT_EQ(drawing.picks, 1);
     ASSERT_EQ(drawing.prompts.size(), 1u);

@@ -25,6 +25,7 @@
 #include "platform/cad/drawing_types.h"
 #include "workbench/result_menus.h"
 #include "workbench/window_names.h"
+#include "exchange/program_core_context.h"
 
 #include <QAction>
 #include <QApplication>
@@ -101,12 +102,12 @@ void tellUser(const std::string& text)
 // it refuses the code and empties the queue it started.
 std::optional<PointRecord> readPoint(const MorvexBox& box)
 {
-    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true);
+    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true, programCoreContext());
     if (point.Code == kFailedCode)
         return std::nullopt;
     if (point.Code == kFromDrawingCode) {
         std::vector<PointRecord> dropped;
-        point_text::Pick_AutoCAD_Points(dropped, true);
+        point_text::Pick_AutoCAD_Points(dropped, true, programCoreContext());
         tellUser("Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
                  "Για σημείο του σχεδίου χρησιμοποιήστε τη Λήψη Ιδιοτήτων.");
         return std::nullopt;
@@ -518,7 +519,7 @@ bool CadToolsWindow::drawLine()
         const auto second = readPoint(*Morvex2_);
         if (!second)
             return false;
-        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second);
+        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second, programCoreContext());
     } else {
         return false;
     }

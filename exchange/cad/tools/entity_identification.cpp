@@ -7,6 +7,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/selection_filter.h"
+#include "exchange/program_core_context.h"
 
 #include <vector>
 
@@ -26,7 +27,7 @@ PointRecord pointAt(double x, double y)
 
 LineRecord lineThrough(const cad::Point3& a, const cad::Point3& b)
 {
-    return mthΓεωμετρία::Ευθεία_Δύο_Σημείων(pointAt(a.x, a.y), pointAt(b.x, b.y));
+    return mthΓεωμετρία::Ευθεία_Δύο_Σημείων(pointAt(a.x, a.y), pointAt(b.x, b.y), programCoreContext());
 }
 
 LineRecord lineAlong(const cad::XlineEntity& line, double reach)
