@@ -262,7 +262,7 @@ PopUpValue ForwardIntersectionWindow::Chosen_Point()
             point_text::Point_To_Text(distanceSolutions_[1], decimals, true, false);
         // The question is modal: the window may be closed before it returns.
         const QPointer<ForwardIntersectionWindow> alive(this);
-        const messages::AssistantResult answer = messages::Show_Assistant("&1|&2", question, 2);
+        const messages::AssistantResult answer = Messages().Show_Assistant("&1|&2", question, 2);
         if (!alive)
             return {};
         const bool first = std::holds_alternative<int>(answer) && std::get<int>(answer) == 0;

@@ -118,8 +118,8 @@ void ComputationWindow::Toolbar1_ButtonClick(const QString& key)
     try {
         runCommand(key);
     } catch (...) {
-        messages::Report_Error("Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'", "Toolbar1_ButtonClick",
-                               "", kModule);
+        workbench_.messages.Report_Error("Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'",
+                                         "Toolbar1_ButtonClick", "", kModule);
     }
 }
 
@@ -538,12 +538,14 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
 
 CoreContext ComputationWindow::Core_Context() const
 {
-    return coreContextOf(workbench_.ProgramSettings, messages::programSink());
+    return coreContextOf(workbench_.ProgramSettings, workbench_.messages);
 }
 
-void ComputationWindow::Show_Message(const WindowMessage& message)
+const messages::MessageSink& ComputationWindow::Messages() const { return workbench_.messages; }
+
+void ComputationWindow::Show_Message(const WindowMessage& message) const
 {
-    messages::Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
+    workbench_.messages.Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
 }
 
 void ComputationWindow::Show_Critical(const QString& title, const QString& text) { ::Show_Critical(this, title, text); }

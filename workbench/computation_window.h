@@ -137,6 +137,9 @@ class QPlainTextEdit;
 class QToolBar;
 class tabulon;
 class Workbench;
+namespace messages {
+class MessageSink;
+}
 
 // A rectangle in twips within the window's client area: left, top, width, height.
 struct TwipsRect {
@@ -329,7 +332,9 @@ protected:
     std::int16_t Output_Decimals(std::initializer_list<double> numbers, bool withAddPrecision = true) const;
     std::int16_t Output_Decimals(const std::vector<double>& numbers, bool withAddPrecision = true) const;
     // Shows a message of the window.
-    static void Show_Message(const WindowMessage& message);
+    void Show_Message(const WindowMessage& message) const;
+    // The program's message sink, for a window's own questions.
+    const messages::MessageSink& Messages() const;
     // Shows the platform's critical box over the window (workbench/critical_box.h), for
     // the windows that use it in place of the program's message box.
     void Show_Critical(const QString& title, const QString& text);

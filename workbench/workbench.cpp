@@ -1,4 +1,5 @@
 #include "workbench/workbench.h"
 
-// The settings record is still the one the command sets read; the workbench shares it.
-Workbench::Workbench() : ProgramSettings(::ProgramSettings()) {}
+// The settings record and the message sink are still the ones the command sets
+// reach; the workbench shares them.
+Workbench::Workbench() : ProgramSettings(::ProgramSettings()), messages(messages::programSink()) {}

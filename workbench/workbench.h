@@ -7,6 +7,7 @@
 // Workbench, or only the part it tests, and no test sees what another left behind.
 
 #include "core/mailbox.h"
+#include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/popup_point.h"
 #include "workbench/result_offer.h"
@@ -37,6 +38,8 @@ public:
 
     // The settings values the program runs with, loaded at start and saved at exit.
     ProgramSettingsRecord& ProgramSettings;
+    // Where messages, questions and error reports go: the program's message box.
+    messages::MessageSink& messages;
     // The result a window hands over to the main window's result menu.
     PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
