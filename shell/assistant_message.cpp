@@ -319,9 +319,9 @@ void frmAssistantMessage::mouseReleaseEvent(QMouseEvent* event)
     QDialog::mouseReleaseEvent(event);
 }
 
-void installAssistantMessageBox()
+void installAssistantMessageBox(messages::MessageSink& sink)
 {
-    messages::setAssistantHandler([](const messages::AssistantRequest& r) -> messages::AssistantResult {
+    sink.setAssistantHandler([](const messages::AssistantRequest& r) -> messages::AssistantResult {
         auto& shared = sharedBox();
         if (!shared)
             shared = new frmAssistantMessage;

@@ -3,8 +3,8 @@
 // title, a text, one to three buttons stacked on its right and, when asked, a
 // MorvexBox under the buttons for typing one value.
 //
-// Every caller goes through messages::Show_Assistant (core/messages.h);
-// installAssistantMessageBox() makes this window the handler. The box is created
+// Every caller goes through a message sink's Show_Assistant (core/messages.h);
+// installAssistantMessageBox(sink) makes this window the sink's handler. The box is created
 // on first use, hidden after each answer and laid out anew on every call.
 //
 // Sizes are kept in twips, as the callers and the design give them, and turned
@@ -76,8 +76,8 @@ private:
 // underlines the character after it; line breaks and runs of blanks stay.
 QString assistantLabelHtml(const QString& text);
 
-// Makes the one shared frmAssistantMessage the handler of messages::Show_Assistant.
-void installAssistantMessageBox();
+// Makes the one shared frmAssistantMessage the sink's message box.
+void installAssistantMessageBox(messages::MessageSink& sink);
 
 // The window that the box blocks while it is open (the main window). With an owner
 // the box is modal to that window only, so that the workbook and drawing windows

@@ -5,9 +5,9 @@
 #include <QInputDialog>
 #include <QPointer>
 
-void installInputBox(QWidget* owner)
+void installInputBox(messages::MessageSink& sink, QWidget* owner)
 {
-    messages::setInputBoxHandler(
+    sink.setInputBoxHandler(
         [owner = QPointer<QWidget>(owner)](const messages::InputBoxRequest& request) -> std::optional<std::string> {
             bool ok = false;
             const QString text = QInputDialog::getText(owner, QString::fromStdString(request.title),

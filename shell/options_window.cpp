@@ -343,7 +343,7 @@ bool frmOptions::ApplySettings()
 {
     ProgramSettingsRecord s = workbench_.ProgramSettings;
     const auto refuse = [this](QWidget* field, const char* name, const char* hint) {
-        messages::Show_Assistant("", std::string("Μη αποδεκτή τιμή : ") + name + "|" + hint, kRefusedInputType);
+        workbench_.messages.Show_Assistant("", std::string("Μη αποδεκτή τιμή : ") + name + "|" + hint, kRefusedInputType);
         tabs_->setCurrentWidget(field->parentWidget());
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field))

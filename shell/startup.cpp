@@ -77,11 +77,11 @@ int Main(QApplication& app)
     qt_translations::Install_Qt_Translations(app);
     // The desktop matches the windows with the installed menu entry zarmeti.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
-    installAssistantMessageBox();
-    SettingsStore store;
     Workbench workbench;
+    installAssistantMessageBox(workbench.messages);
+    SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store, workbench);
-    installInputBox(main.get());
+    installInputBox(workbench.messages, main.get());
     return app.exec();
 }
 

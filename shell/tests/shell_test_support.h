@@ -43,7 +43,7 @@
 // handler before it comes back at the end.
 class ScopedAssistantMessageBox {
 public:
-    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({})) { installAssistantMessageBox(); }
+    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({})) { installAssistantMessageBox(messages::programSink()); }
     ~ScopedAssistantMessageBox()
     {
         unloadAssistantMessageBox();
