@@ -41,7 +41,7 @@ namespace {
 template <typename Window>
 void registerWindow(const QString& name, Workbench& workbench)
 {
-    workbench.windows.registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
+    workbench.windows.registerWindow(name, [&](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
         else
