@@ -227,7 +227,7 @@ bool FitWindow::Toolbar_Key(const QString& key)
 void FitWindow::Write_Statistics(const QString& statistics)
 {
     for (const QString& item : statistics.split(QLatin1Char('\t')))
-        ΕντολέςEXCEL::EXCEL_Write_Formatted(3, {S(item), ΕντολέςEXCEL::kLineBreak});
+        Excel().EXCEL_Write_Formatted(3, {S(item), ΕντολέςEXCEL::kLineBreak});
 }
 
 void FitWindow::Erase()

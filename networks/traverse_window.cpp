@@ -552,10 +552,10 @@ void TraverseWindow::Show_Points_Menu(const QPoint& globalPos)
 
 void TraverseWindow::Save_Points_To_Excel()
 {
-    if (!ΕντολέςEXCEL::EXCEL_Connect())
+    if (!Excel().EXCEL_Connect())
         return;
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
-    ΕντολέςEXCEL::EXCEL_Save_Grid_Points(*Grid(kSolution));
+    Excel().EXCEL_Point_Columns = 3;
+    Excel().EXCEL_Save_Grid_Points(*Grid(kSolution));
 }
 
 void TraverseWindow::Mark_Points_In_CAD()

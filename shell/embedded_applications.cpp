@@ -5,7 +5,7 @@
 #include "exchange/cad/drawing_point_source.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/excel_point_source.h"
+#include "exchange/spreadsheet/excel_commands.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/recovery/recovery_service.h"
@@ -40,7 +40,7 @@ namespace {
 void installSpreadsheetHooks(frmMain& main)
 {
     const QPointer<QWidget> window(&main);
-    auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+    auto& hooks = main.workbench().excel.Shell_Hooks();
     hooks.hideMainWindow = [] { Pick_Screen().Hide_Main_Window(); };
     hooks.showMainWindow = [] { Pick_Screen().Show_Main_Window(); };
     hooks.showSelectionPrompt = [window](const std::string& text) { Show_Selection_Prompt(window, text); };
@@ -58,11 +58,11 @@ void installPickWindows()
     });
 }
 
-void installConnectionReleases()
+void installConnectionReleases(ΕντολέςEXCEL::CommandSet& excel)
 {
     // The unload runs them in this order, before it writes the settings.
     shutdown_hooks::clearConnectionReleases();
-    shutdown_hooks::addConnectionRelease(Release_Spreadsheet);
+    shutdown_hooks::addConnectionRelease([&excel] { Release_Spreadsheet(excel); });
     shutdown_hooks::addConnectionRelease(Release_Drawing);
     shutdown_hooks::addConnectionRelease(Shut_Down_Documents);
 }
@@ -157,9 +157,9 @@ void Connect_Main_Window(frmMain& main)
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
     installPickWindows();
-    point_sources::installPointSources({&ΕντολέςEXCEL::Excel_Point_Source(), &drawingPointSource(), &Pick_Screen()});
+    point_sources::installPointSources({&main.workbench().excel, &drawingPointSource(), &Pick_Screen()});
     main.setExitQuestion(Ask_About_Unsaved_Work);
-    installConnectionReleases();
+    installConnectionReleases(main.workbench().excel);
 }
 
 void Show_Windows_Behind(QWidget* mainWindow)
@@ -212,9 +212,9 @@ bool Ask_About_Unsaved_Work()
     return false;
 }
 
-void Release_Spreadsheet()
+void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel)
 {
-    ΕντολέςEXCEL::EXCEL_Release();
+    excel.EXCEL_Release();
 }
 
 void Release_Drawing()

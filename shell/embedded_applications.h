@@ -10,6 +10,10 @@ class QWidget;
 class frmMain;
 class MainWindowPickScreen;
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+
 namespace embedded_applications {
 
 // Opens the empty workbook and the empty drawing (no windows yet).
@@ -39,7 +43,7 @@ bool Ask_About_Unsaved_Work();
 // The unload's releases: the spreadsheet connection, the CAD connection, then the
 // two applications. A document with unsaved changes that nobody was asked about (the
 // session or a signal ended the program) keeps a recovery copy for the next start.
-void Release_Spreadsheet();
+void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel);
 void Release_Drawing();
 void Shut_Down_Documents();
 

@@ -579,7 +579,7 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
     else
         grid->setBorderStyle(6);
     if (options.gridMenu)
-        mnΠεριβάλλον::Attach_Grid_Menu(*grid);
+        mnΠεριβάλλον::Attach_Grid_Menu(workbench_, *grid);
     if (options.shadedColumn > 0) {
         const qint32 column = options.shadedColumn;
         const qint32 colour = options.shadeColour;
@@ -628,28 +628,30 @@ private:
 
 }  // namespace
 
+ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return workbench_.excel; }
+
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)
 {
     End_Grid_Edits();
-    if (!ΕντολέςEXCEL::Begin_Report_Save(workbench_.mailbox, kind, title))
+    if (!Excel().Begin_Report_Save(workbench_.mailbox, kind, title))
         return false;
     try {
         writeBlocks();
     } catch (...) {
         // The sheet is not complete: no "saved" window, only the main window back.
-        ΕντολέςEXCEL::Show_Main_Window();
+        Excel().Show_Main_Window();
         throw;
     }
-    ΕντολέςEXCEL::End_Report_Save();
+    Excel().End_Report_Save();
     return true;
 }
 
 bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
                                     const std::function<bool()>& acceptSheet)
 {
-    SequenceEnd end([] { ΕντολέςEXCEL::End_Report_Load(); });
-    if (!ΕντολέςEXCEL::Begin_Report_Load(workbench_.mailbox, kind))
+    SequenceEnd end([this] { Excel().End_Report_Load(); });
+    if (!Excel().Begin_Report_Load(workbench_.mailbox, kind))
         return false;
     if (acceptSheet && !acceptSheet())
         return false;

@@ -113,6 +113,9 @@ class QPlainTextEdit;
 class QToolBar;
 class tabulon;
 class Workbench;
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
 
 // A rectangle in twips within the window's client area: left, top, width, height.
 struct TwipsRect {
@@ -229,6 +232,8 @@ public:
     const WindowSpec& windowSpec() const { return spec_; }
     // What the program holds while it runs, handed to the window at its making.
     Workbench& workbench() const { return workbench_; }
+    // The spreadsheet command set of the workbench.
+    ΕντολέςEXCEL::CommandSet& Excel() const;
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "exchange/spreadsheet/excel_commands.h"
+#include "workbench/workbench.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -145,27 +146,27 @@ GridMenu Install_Grid_Menu(GridMenu menu)
     return menu;
 }
 
-void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos)
+void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
 {
     End_Grid_Edit(grid);
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
+    workbench.excel.EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;
     if (const auto& menu = installedGridMenu())
         item = menu(globalPos);
     // The window may have closed while the menu was open.
     if (target)
-        Grid_Commands::GridCommand(static_cast<std::int16_t>(item), *target);
+        workbench.gridCommands.GridCommand(static_cast<std::int16_t>(item), *target);
 }
 
-void Attach_Grid_Menu(tabulon& grid)
+void Attach_Grid_Menu(Workbench& workbench, tabulon& grid)
 {
     QObject::connect(&grid, &tabulon::MouseDown, &grid,
-                     [target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
+                     [&workbench, target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
                          if (Button != kRightButton)
                              return;
                          const QPoint local(static_cast<int>(X), static_cast<int>(Y));
-                         Show_Grid_Menu(*target, target->viewport()->mapToGlobal(local));
+                         Show_Grid_Menu(workbench, *target, target->viewport()->mapToGlobal(local));
                      });
 }
 

@@ -6,7 +6,7 @@
 // row for new input. Usage in a window:
 //
 //     mnΠεριβάλλον::Follow_Grid_Focus(*grid);     // at load: border 5 with the focus, else 6
-//     mnΠεριβάλλον::Attach_Grid_Menu(*grid);      // at load: right button -> grid menu
+//     mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);   // at load: right button -> grid menu
 //     ...
 //     mnΠεριβάλλον::End_Grid_Edit(*grid);         // first thing in every calculate/save command
 //     const auto check = mnΠεριβάλλον::Check_Grid_Points(*grid, false, {4});
@@ -29,6 +29,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+class Workbench;
 
 namespace mnΠεριβάλλον {
 
@@ -71,12 +73,12 @@ using Grid_Repaint_Batch = tabulon::RepaintBatch;
 // editor included, and at 6 (etched) otherwise; sets it now. For the grid's lifetime.
 void Follow_Grid_Focus(tabulon& grid);
 
-// The grid context menu: ends an open edit, sets EXCEL_Point_Columns to 3, shows the
-// main window's menu at the point (global pixels) and hands the chosen item (0 for
-// none) with the grid to Grid_Commands::GridCommand.
-void Show_Grid_Menu(tabulon& grid, const QPoint& globalPos);
+// The grid context menu: ends an open edit, sets the workbench's EXCEL_Point_Columns
+// to 3, shows the main window's menu at the point (global pixels) and hands the chosen
+// item (0 for none) with the grid to the workbench's grid commands.
+void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos);
 // Shows the grid context menu whenever the right button goes down on the grid.
-void Attach_Grid_Menu(tabulon& grid);
+void Attach_Grid_Menu(Workbench& workbench, tabulon& grid);
 
 // The menu that Show_Grid_Menu pops up: returns the chosen item, 0 for none. The
 // main window installs its m_GridPopUp at load; until then no item is chosen.

@@ -46,16 +46,16 @@ std::optional<std::string> typedCode(const std::string& prompt, const std::strin
 }
 
 // True when the point was saved, so the hand-over is done.
-bool savePointToWorkbook(const PopUpPointData& point)
+bool savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPointData& point)
 {
-    if (!ΕντολέςEXCEL::EXCEL_Connect())
+    if (!excel.EXCEL_Connect())
         return false;
     const auto answer = messages::Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
     const auto* code = std::get_if<std::string>(&answer);
     if (!code || code->empty())
         return false;
     std::vector<double> values{point.X, point.Y};
-    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
+    excel.EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
     return true;
 }
 
@@ -103,15 +103,15 @@ bool markPointInDrawing(const PopUpPointData& point)
 }
 
 // True when the line was saved, so the hand-over is done.
-bool saveLineToWorkbook(const PopUpLineData& line)
+bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineData& line)
 {
     const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
-    if (!code || !ΕντολέςEXCEL::EXCEL_Connect())
+    if (!code || !excel.EXCEL_Connect())
         return false;
     const int extra = ProgramSettings().AddPrecision;
     std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
                                static_cast<double>(line.Kind)};
-    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
+    excel.EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
     return true;
 }
 
@@ -134,34 +134,34 @@ void drawLine(const PopUpLineData& line)
 
 }  // namespace
 
-void mnuPoint_Place_Click(PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* point = std::get_if<PopUpPointData>(&PopUp_Point);
     if (!point)
         return;
     const PopUpPointData value = *point;
     reportingFailures("mnuPoint_Place_Click", [&] {
-        const bool done = (Index == 0 && savePointToWorkbook(value)) || (Index == 1 && markPointInDrawing(value));
+        const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(value));
         if (done)
             PopUp_Point = PopUpValue();
     });
 }
 
-void mnuLine_Click(PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* line = std::get_if<PopUpLineData>(&PopUp_Point);
     if (!line)
         return;
     const PopUpLineData value = *line;
     reportingFailures("mnuLine_Click", [&] {
-        if (Index == 0 && saveLineToWorkbook(value))
+        if (Index == 0 && saveLineToWorkbook(documents.excel, value))
             PopUp_Point = PopUpValue();
         else if (Index == 1)
             drawLine(value);
     });
 }
 
-void mnuDraw_Circle_Click(PopUpValue& PopUp_Point)
+void mnuDraw_Circle_Click(const Documents& /*documents*/, PopUpValue& PopUp_Point)
 {
     const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)

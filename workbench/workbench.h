@@ -8,6 +8,9 @@
 
 #include "core/mailbox.h"
 #include "core/popup_point.h"
+#include "exchange/grid/grid_commands.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "workbench/result_menus.h"
 #include "workbench/result_offer.h"
 
 class Workbench {
@@ -22,4 +25,11 @@ public:
     mnΠεριβάλλον::ResultMenus resultMenus;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
+    // The spreadsheet command set, bound to the program's workbook.
+    ΕντολέςEXCEL::CommandSet excel;
+    // The grid context menu's commands, which move points through the command sets.
+    Grid_Commands::CommandSet gridCommands{excel};
+
+    // The command sets the result menus save to and draw in.
+    result_menus::Documents documents() { return {excel}; }
 };

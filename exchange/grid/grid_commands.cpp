@@ -155,18 +155,6 @@ void numberCodes(tabulon& grid)
     grid.Refresh();
 }
 
-void pointsFromWorkbook(tabulon& grid)
-{
-    if (ΕντολέςEXCEL::EXCEL_Connect())
-        ΕντολέςEXCEL::EXCEL_Selection_To_Grid(grid);
-}
-
-void savePointsToWorkbook(tabulon& grid)
-{
-    if (ΕντολέςEXCEL::EXCEL_Connect())
-        ΕντολέςEXCEL::EXCEL_Save_Grid_Points(grid);
-}
-
 // 8: the points the user selects in the drawing go into new rows from the current
 // row on, in the order selected; the rows that were there follow them.
 void pointsFromDrawing(tabulon& grid)
@@ -230,7 +218,32 @@ void markPointsInDrawing(tabulon& grid)
         tellRefusedRows(refused);
 }
 
-void runCommand(std::int16_t item, tabulon& grid)
+}  // namespace
+
+void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
+{
+    try {
+        const tabulon::RepaintBatch batch(Grid);
+        for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
+            Grid.setCellBackColor(Col, r, Color.value);
+    } catch (...) {
+        messages::Report_Error(kCommandFailed, "ColorColumn", "Sub", kModule);
+    }
+}
+
+void CommandSet::pointsFromWorkbook(tabulon& grid)
+{
+    if (excel_.EXCEL_Connect())
+        excel_.EXCEL_Selection_To_Grid(grid);
+}
+
+void CommandSet::savePointsToWorkbook(tabulon& grid)
+{
+    if (excel_.EXCEL_Connect())
+        excel_.EXCEL_Save_Grid_Points(grid);
+}
+
+void CommandSet::runCommand(std::int16_t item, tabulon& grid)
 {
     switch (item) {
     case kInsertRow: insertRow(grid); break;
@@ -245,21 +258,7 @@ void runCommand(std::int16_t item, tabulon& grid)
     }
 }
 
-
-}  // namespace
-
-void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
-{
-    try {
-        const tabulon::RepaintBatch batch(Grid);
-        for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
-            Grid.setCellBackColor(Col, r, Color.value);
-    } catch (...) {
-        messages::Report_Error(kCommandFailed, "ColorColumn", "Sub", kModule);
-    }
-}
-
-void GridCommand(std::int16_t Item, tabulon& Grid)
+void CommandSet::GridCommand(std::int16_t Item, tabulon& Grid)
 {
     // A failure must not leave the menu's slot: it would end the program.
     try {

@@ -531,7 +531,7 @@ TEST_F(TraverseSheet, SavedBeforeACalculationItHasNoSolution)
 TEST_F(TraverseSheet, AShortSheetIsPaddedAndABadCountRefused)
 {
     useSheets({"Όδευση 1"});
-    ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    ASSERT_TRUE(workbench.excel.EXCEL_Connect());
     active().setValue(3, 2, 3.0);
     const char* known[][3] = {{"A", "0", "0"}, {"B", "0", "100"}};
     for (int r = 0; r < 2; ++r)

@@ -136,7 +136,7 @@ TEST_F(HelperWiringTest, TheRightButtonOnAPointGridOpensTheGridMenu)
     grid->setRowHeader(false);
     for (int r = 1; r <= 2; ++r)
         grid->setTextMatrix(r, 1, QStringLiteral("Σ"));
-    mnΠεριβάλλον::Attach_Grid_Menu(*grid);
+    mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);
     window.show();
 
     chooseInNextMenu(main.get(), 5);  // "&Αυτόματη Αρίθμηση"
@@ -219,12 +219,12 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
 {
     auto main = loadedMain();
     workbook_app::Open_Empty_Workbook();
-    const auto closeBook = qScopeGuard([] {
+    const auto closeBook = qScopeGuard([this] {
         auto& book = workbook_app::Application::instance();
         if (book.workbook())
             book.workbook()->setModified(false);
         book.adopt(nullptr);
-        ΕντολέςEXCEL::EXCEL_Release();
+        workbench.excel.EXCEL_Release();
     });
     QWidget window;
     auto* caption = new ResultCaption(workbench, QStringLiteral("Σημείο"), &window);

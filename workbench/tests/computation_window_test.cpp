@@ -265,8 +265,8 @@ protected:
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
 {
     answerNextSheetDialog();
-    EXPECT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [] {
-        ΕντολέςEXCEL::EXCEL_Write_Styled(0, {std::string("Κωδ.")});
+    EXPECT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
+        workbench.excel.EXCEL_Write_Styled(0, {std::string("Κωδ.")});
     }));
     EXPECT_EQ(active().name(), QStringLiteral("Εμβαδό 1"));
     EXPECT_EQ(text(1, 1), "Εμβαδό Πολυγώνου");

@@ -2,6 +2,7 @@
 // real grid in a shown window.
 
 #include "workbench/grid_helpers.h"
+#include "workbench/workbench.h"
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
@@ -22,6 +23,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class PointGridTest : public ::testing::Test {
 protected:
+    Workbench workbench;
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&window);
@@ -171,26 +173,26 @@ TEST_F(PointGridTest, TheBorderFollowsTheFocusIntoTheCellEditor)
 
 TEST_F(PointGridTest, TheRightButtonShowsTheGridMenuAndRunsTheChosenCommand)
 {
-    Attach_Grid_Menu(*grid);
+    Attach_Grid_Menu(workbench, *grid);
     fill({{"12", "1", "2"}, {"x", "3", "4"}, {"", "", ""}});
     std::vector<QPoint> shownAt;
     ScopedGridMenu menu([&](const QPoint& at) {
         shownAt.push_back(at);
         return 5;  // "&Αυτόματη Αρίθμηση"
     });
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 1;
+    workbench.excel.EXCEL_Point_Columns = 1;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
     EXPECT_TRUE(shownAt.empty());
     QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cellCentre(2, 1));
     QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cellCentre(2, 1));
     ASSERT_EQ(shownAt.size(), 1u);
     EXPECT_EQ(shownAt[0], grid->viewport()->mapToGlobal(cellCentre(2, 1)));
-    EXPECT_EQ(ΕντολέςEXCEL::EXCEL_Point_Columns, 3);
+    EXPECT_EQ(workbench.excel.EXCEL_Point_Columns, 3);
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("13"));
 
     // Without a menu installed nothing is chosen.
     ScopedGridMenu none(nullptr);
-    Show_Grid_Menu(*grid, {});
+    Show_Grid_Menu(workbench, *grid, {});
     EXPECT_EQ(grid->Rows(), 3);
 }
 
@@ -202,6 +204,6 @@ TEST_F(PointGridTest, TheGridMenuEndsAnOpenEditFirst)
     grid->setCol(1);
     type(QStringLiteral("7"));
     ScopedGridMenu menu([](const QPoint&) { return 5; });
-    Show_Grid_Menu(*grid, {});
+    Show_Grid_Menu(workbench, *grid, {});
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("7"));  // numbered from the typed 7
 }

@@ -128,10 +128,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-CadToolsWindow::CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow)
+CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
+      documents_(documents),
       popUpPoint_(PopUp_Point)
 {
     setObjectName(window_names::frmAutoCAD);
@@ -524,7 +525,7 @@ bool CadToolsWindow::drawLine()
     }
     const auto decimals = std::max(Morvex1_->Accuracy(), Morvex2_->Accuracy());
     popUpPoint_ = PopUpLineData{line.a, line.b, line.Kind, decimals};
-    result_menus::mnuLine_Click(popUpPoint_, 1);
+    result_menus::mnuLine_Click(documents_, popUpPoint_, 1);
     return true;
 }
 
@@ -534,7 +535,7 @@ bool CadToolsWindow::markPoint()
     if (!point)
         return false;
     popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
-    result_menus::mnuPoint_Place_Click(popUpPoint_, 1);
+    result_menus::mnuPoint_Place_Click(documents_, popUpPoint_, 1);
     popUpPoint_ = PopUpValue();
     return true;
 }
@@ -706,7 +707,7 @@ ProgressWindow* CadToolsWindow::showProgress(const QString& tag, const QString& 
 {
     if (gradient_)
         gradient_->close();
-    gradient_ = new ProgressWindow(this);
+    gradient_ = new ProgressWindow(documents_.excel, this);
     gradient_->setTag(tag);
     gradient_->show();
     gradient_->Label1()->setText(title);
@@ -722,7 +723,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     // on every way out.
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
         return;
     cad_tools::SheetPoints rows;
     try {
@@ -730,7 +731,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
         if (!ΕντολέςACAD::ACAD_Layer_Command(layer, 4))
             ΕντολέςACAD::ACAD_Layer_Command(layer, 2);
         ΕντολέςACAD::ACAD_Layer_Command(layer, 0);
-        const workbook::Sheet* sheet = ΕντολέςEXCEL::EXCEL_ActiveSheet();
+        const workbook::Sheet* sheet = documents_.excel.EXCEL_ActiveSheet();
         if (!sheet)
             return;
         const bool plainPoints = ΕντολέςACAD::ACAD_Version == "14.0";
@@ -764,11 +765,11 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
 namespace {
 
 // The rows are inserted in chunks: the sheet command takes at most a 16-bit count.
-void insertSheetRows(int count)
+void insertSheetRows(ΕντολέςEXCEL::CommandSet& excel, int count)
 {
     constexpr int kChunk = 30000;
     for (int left = count; left > 0; left -= kChunk)
-        ΕντολέςEXCEL::EXCEL_Insert_Rows(std::nullopt, static_cast<std::int16_t>(std::min(left, kChunk)));
+        excel.EXCEL_Insert_Rows(std::nullopt, static_cast<std::int16_t>(std::min(left, kChunk)));
 }
 
 }  // namespace
@@ -777,7 +778,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
 {
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
         return;
     cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
     if (!drawing)
@@ -816,15 +817,15 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         }
         ProgressWindow* progress = showProgress(QStringLiteral("Acad"),
                                                 QStringLiteral("Μεταφορά σημείων : AutoCAD -> Excel"), 0, count);
-        insertSheetRows(count);
+        insertSheetRows(documents_.excel, count);
         // The rows were inserted in columns A to D: the writing starts in column A,
         // whatever column the active cell was in.
-        ΕντολέςEXCEL::EXCEL_Select(ΕντολέςEXCEL::EXCEL_ActiveCell_Position()[0], 1);
+        documents_.excel.EXCEL_Select(documents_.excel.EXCEL_ActiveCell_Position()[0], 1);
         const int decimals = ProgramSettings().Ακρίβεια;
         for (int i = count - 1; i >= 0; --i) {
             progress->ProgressBar()->setValue(count - i);
             const cad_tools::SheetPoint row = cad_tools::Row_Of_Marked_Point(*set->item(std::size_t(i)), decimals);
-            ΕντολέςEXCEL::EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
+            documents_.excel.EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
         }
         progress->cmdOk()->setEnabled(true);
     } catch (...) {

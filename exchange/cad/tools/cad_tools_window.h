@@ -6,13 +6,14 @@
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
 //
-//     auto* tools = new CadToolsWindow(workbench.PopUp_Point, mainWindow);  // the shell's factory
+//     auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point, mainWindow);  // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
 #include "core/popup_point.h"
 #include "exchange/cad/tools/entity_identification.h"
 #include "exchange/cad/tools/progress_window.h"
+#include "workbench/result_menus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,7 +35,7 @@ public:
     // closes; this window is a top-level window of its own, not its child, so that
     // hiding the main window leaves it on screen. Its results go through the main
     // window's hand-over PopUp_Point, which must outlive this window.
-    explicit CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
+    CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
     ~CadToolsWindow() override;
 
     // The input modes.
@@ -107,6 +108,7 @@ private:
     void dragWindow();
 
     QPointer<QWidget> mainWindow_;
+    result_menus::Documents documents_;
     PopUpValue& popUpPoint_;
     Mode mode_ = NoMode;
     bool activated_ = false;

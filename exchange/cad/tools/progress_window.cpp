@@ -14,8 +14,8 @@
 
 using control_units::placeInTwips;
 
-ProgressWindow::ProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+ProgressWindow::ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), excel_(excel)
 {
     setObjectName(QStringLiteral("frmGradient"));
     setWindowTitle(QStringLiteral("Μεταφορά σημείων : Excel -> AutoCAD"));
@@ -46,7 +46,7 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 void ProgressWindow::Rearrange_Windows()
 {
     if (tag_ == QLatin1String("Acad")) {
-        if (QWidget* sheetWindow = ΕντολέςEXCEL::EXCEL_FindWindow()) {
+        if (QWidget* sheetWindow = excel_.EXCEL_FindWindow()) {
             sheetWindow->showMaximized();
             sheetWindow->raise();
         }

@@ -10,10 +10,14 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    explicit ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, QWidget* parent = nullptr);
 
     QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
@@ -31,6 +35,7 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ΕντολέςEXCEL::CommandSet& excel_;
     QString tag_;
     QLabel* label1_ = nullptr;
     QProgressBar* bar_ = nullptr;

@@ -63,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         ProgramSettings() = saved;
         ExcelTest::TearDown();
     }
@@ -93,7 +92,7 @@ protected:
     {
         point_sources::ScopedPointSources sources({nullptr, nullptr, &screen});
         ScopedAssistant box(std::move(answers));
-        GridCommand(item, grid);
+        gridCommands.GridCommand(item, grid);
         return box.requests();
     }
     void addPointBlock(double x, double y, const std::string& code)
@@ -114,6 +113,7 @@ protected:
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
     ProgramSettingsRecord saved;
+    CommandSet gridCommands{excel};
 };
 
 constexpr qint32 kShade = 0xE0E0E0;
@@ -329,13 +329,13 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
     active().setValue(2, 1, QStringLiteral("Σ1"));
     active().setValue(2, 2, 1.5);
     active().setValue(2, 3, 2.5);
-    ΕντολέςEXCEL::Shell_Hooks().showSelectionPrompt = [](const std::string&) { active().select({2, 1, 2, 3}); };
+    excel.Shell_Hooks().showSelectionPrompt = [](const std::string&) { active().select({2, 1, 2, 3}); };
     fill({{"A", "1", "2"}, {"", "", ""}});
     run(kPointsFromWorkbook);
     EXPECT_EQ(contents(), (Rows{{"A", "1", "2"}, {"Σ1", "1.5", "2.5"}, {"", "", ""}}));
 
     useSheets({"Φύλλο1"});
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
+    excel.EXCEL_Point_Columns = 3;
     QTimer::singleShot(0, &grid, [] {
         auto* dialog = dynamic_cast<ΕντολέςEXCEL::frmSavePoints*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -351,7 +351,7 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
 TEST_F(GridCommandTest, ACancelledWorkbookAttachChangesNothing)
 {
     app().adopt(nullptr);
-    ΕντολέςEXCEL::EXCEL_Release();
+    excel.EXCEL_Release();
     fill({{"A", "1", "2"}, {"", "", ""}});
     for (std::int16_t item : {kPointsFromWorkbook, kSavePointsToWorkbook}) {
         const auto shown = run(item, {1});

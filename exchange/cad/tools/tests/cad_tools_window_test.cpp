@@ -12,7 +12,6 @@
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/tests/open_drawing.h"
-#include "exchange/spreadsheet/excel_point_source.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tools/progress_window.h"
@@ -62,7 +61,7 @@ protected:
     // The window shown and attached, as the main window's menu item opens it.
     CadToolsWindow& openWindow()
     {
-        window = std::make_unique<CadToolsWindow>(PopUp_Point, &mainWindow);
+        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel}, PopUp_Point, &mainWindow);
         window->show();
         window->Form_Activate();
         return *window;
@@ -97,7 +96,7 @@ protected:
     }
 
     OpenDrawing open;
-    point_sources::ScopedPointSources sources{{&ΕντολέςEXCEL::Excel_Point_Source(), nullptr, nullptr}};
+    point_sources::ScopedPointSources sources{{&excel, nullptr, nullptr}};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
