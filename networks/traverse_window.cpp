@@ -569,11 +569,11 @@ void TraverseWindow::Mark_Points_In_CAD()
         if (x && y)
             stations.push_back({*x, *y, solution.TextMatrix(r, kCode).toStdString()});
     }
-    Draw_In_CAD([&stations] {
-        if (!ΕντολέςACAD::ACAD_Create_Point_Block())
+    Draw_In_CAD([this, &stations] {
+        if (!Acad().ACAD_Create_Point_Block())
             return;
         for (const PointRecord& station : stations)
-            if (!ΕντολέςACAD::ACAD_Insert_Point_Block(station))
+            if (!Acad().ACAD_Insert_Point_Block(station))
                 return;
     });
 }

@@ -2,10 +2,8 @@
 
 #include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
-#include "exchange/cad/drawing_point_source.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/excel_commands.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/recovery/recovery_service.h"
@@ -31,12 +29,6 @@
 namespace embedded_applications {
 namespace {
 
-ΕντολέςACAD::DrawingPointSource& drawingPointSource()
-{
-    static ΕντολέςACAD::DrawingPointSource source;
-    return source;
-}
-
 void installSpreadsheetHooks(frmMain& main)
 {
     const QPointer<QWidget> window(&main);
@@ -48,22 +40,22 @@ void installSpreadsheetHooks(frmMain& main)
     hooks.mainWindow = [window]() -> QWidget* { return window; };
 }
 
-void installPickWindows()
+void installPickWindows(ΕντολέςACAD::CommandSet& acad)
 {
-    ΕντολέςACAD::Set_Pick_Windows({
+    acad.Set_Pick_Windows({
         [](const std::string& text) { Pick_Screen().Show_Pick_Prompt(text); },
         [] { Pick_Screen().Close_Pick_Prompt(); },
         [] { Pick_Screen().Show_Main_Window(); },
-        [] { ΕντολέςACAD::Restore_Drawing_Window(); },
+        [&acad] { acad.Restore_Drawing_Window(); },
     });
 }
 
-void installConnectionReleases(ΕντολέςEXCEL::CommandSet& excel)
+void installConnectionReleases(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad)
 {
     // The unload runs them in this order, before it writes the settings.
     shutdown_hooks::clearConnectionReleases();
     shutdown_hooks::addConnectionRelease([&excel] { Release_Spreadsheet(excel); });
-    shutdown_hooks::addConnectionRelease(Release_Drawing);
+    shutdown_hooks::addConnectionRelease([&acad] { Release_Drawing(acad); });
     shutdown_hooks::addConnectionRelease(Shut_Down_Documents);
 }
 
@@ -156,10 +148,10 @@ void Connect_Main_Window(frmMain& main)
     Pick_Screen().setMainWindow(&main);
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
-    installPickWindows();
-    point_sources::installPointSources({&main.workbench().excel, &drawingPointSource(), &Pick_Screen()});
+    installPickWindows(main.workbench().acad);
+    point_sources::installPointSources({&main.workbench().excel, &main.workbench().acad.Drawing_Point_Source(), &Pick_Screen()});
     main.setExitQuestion(Ask_About_Unsaved_Work);
-    installConnectionReleases(main.workbench().excel);
+    installConnectionReleases(main.workbench().excel, main.workbench().acad);
 }
 
 void Show_Windows_Behind(QWidget* mainWindow)
@@ -217,9 +209,9 @@ void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel)
     excel.EXCEL_Release();
 }
 
-void Release_Drawing()
+void Release_Drawing(ΕντολέςACAD::CommandSet& acad)
 {
-    ΕντολέςACAD::ACAD_Release();
+    acad.ACAD_Release();
 }
 
 void Shut_Down_Documents()

@@ -13,6 +13,9 @@ class MainWindowPickScreen;
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
+namespace ΕντολέςACAD {
+class CommandSet;
+}
 
 namespace embedded_applications {
 
@@ -44,7 +47,7 @@ bool Ask_About_Unsaved_Work();
 // two applications. A document with unsaved changes that nobody was asked about (the
 // session or a signal ended the program) keeps a recovery copy for the next start.
 void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel);
-void Release_Drawing();
+void Release_Drawing(ΕντολέςACAD::CommandSet& acad);
 void Shut_Down_Documents();
 
 // The workbook selection prompt: frmΜηνύματα with its Ok button, on top and modal to

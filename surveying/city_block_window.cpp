@@ -668,21 +668,20 @@ void CityBlockWindow::Draw_Solution()
 {
     if (!Λύθηκε())
         return;
-    using namespace ΕντολέςACAD;
     Draw_In_CAD([this] {
         // The lists of the last calculation, whatever rows the tables have gained since.
         const std::size_t n = std::min(intersections_.size(), corners_.size());
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t next = (k + 1) % n;
-            ACAD_Add_Line(intersections_[k], intersections_[next], kAxisColour);
-            ACAD_Add_Line(corners_[k], corners_[next], kBlockColour);
+            Acad().ACAD_Add_Line(intersections_[k], intersections_[next], kAxisColour);
+            Acad().ACAD_Add_Line(corners_[k], corners_[next], kBlockColour);
         }
-        if (!ACAD_Connect(false) || !ACAD_Create_Point_Block())
+        if (!Acad().ACAD_Connect(false) || !Acad().ACAD_Create_Point_Block())
             return;
         for (qint32 r = 1; r <= points_->Rows(); ++r) {
             const auto X = number_text::Read_Number(cellText(*points_, r, 2));
             const auto Y = number_text::Read_Number(cellText(*points_, r, 3));
-            if (X && Y && !ACAD_Insert_Point_Block({*X, *Y, cellText(*points_, r, 1)}))
+            if (X && Y && !Acad().ACAD_Insert_Point_Block({*X, *Y, cellText(*points_, r, 1)}))
                 return;
         }
     });

@@ -630,6 +630,8 @@ private:
 
 ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return workbench_.excel; }
 
+ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return workbench_.acad; }
+
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)
 {
@@ -662,9 +664,9 @@ bool ComputationWindow::Load_Report(const std::string& kind, const std::function
 
 bool ComputationWindow::Draw_In_CAD(const std::function<void()>& draw)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!Acad().ACAD_Connect(false))
         return false;
-    SequenceEnd end([] { ΕντολέςACAD::ACAD_Release(); });
+    SequenceEnd end([this] { Acad().ACAD_Release(); });
     draw();
     return true;
 }

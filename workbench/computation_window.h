@@ -81,7 +81,7 @@
 //                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
 //       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
 //       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
-//       // "autocad": Draw_In_CAD([&] { ACAD_Add_Line(…); });
+//       // "autocad": Draw_In_CAD([&] { Acad().ACAD_Add_Line(…); });
 //
 // A window that takes an opening flag or asks for vertices overrides the members of
 // window_contract::ShellWindow (Set_Opening_Flag, Asks_For_Vertices, AskForVertices).
@@ -114,6 +114,9 @@ class QToolBar;
 class tabulon;
 class Workbench;
 namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
 class CommandSet;
 }
 
@@ -232,8 +235,9 @@ public:
     const WindowSpec& windowSpec() const { return spec_; }
     // What the program holds while it runs, handed to the window at its making.
     Workbench& workbench() const { return workbench_; }
-    // The spreadsheet command set of the workbench.
+    // The spreadsheet and CAD command sets of the workbench.
     ΕντολέςEXCEL::CommandSet& Excel() const;
+    ΕντολέςACAD::CommandSet& Acad() const;
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;

@@ -76,28 +76,28 @@ int markingWay(const std::string& layer)
 }
 
 // True when the point was marked, so the hand-over is done.
-bool markPointInDrawing(const PopUpPointData& point)
+bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointData& point)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return false;
     // The layer active before and the connection are given back on every path.
-    const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
-    const auto giveBack = qScopeGuard([&previous] {
+    const std::string previous = acad.ACAD_Active_Layer();
+    const auto giveBack = qScopeGuard([&previous, &acad] {
         if (!previous.empty())
-            ΕντολέςACAD::ACAD_Layer_Command(previous, 0);
-        ΕντολέςACAD::ACAD_Release();
+            acad.ACAD_Layer_Command(previous, 0);
+        acad.ACAD_Release();
     });
     const std::string& layer = ProgramSettings().Layer;
-    ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
+    acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
     const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
         return false;
     const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
     if (markingWay(layer) == 0) {
-        if (ΕντολέςACAD::ACAD_Create_Point_Block())
-            ΕντολέςACAD::ACAD_Insert_Point_Block(record);
+        if (acad.ACAD_Create_Point_Block())
+            acad.ACAD_Insert_Point_Block(record);
     } else {
-        ΕντολέςACAD::ACAD_Label_Point(record, true, point.Decimals);
+        acad.ACAD_Label_Point(record, true, point.Decimals);
     }
     return true;
 }
@@ -116,7 +116,7 @@ bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineD
 }
 
 // Leaves the hand-over to the caller and keeps the connection.
-void drawLine(const PopUpLineData& line)
+void drawLine(ΕντολέςACAD::CommandSet& acad, const PopUpLineData& line)
 {
     const auto answer = messages::Show_Assistant(
         "Ναι|Όχι|Άκυρο",
@@ -126,10 +126,9 @@ void drawLine(const PopUpLineData& line)
     const int* index = std::get_if<int>(&answer);
     if (!index || *index == 2)
         return;
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return;
-    ΕντολέςACAD::ACAD_Line = LineRecord{line.a, line.b, line.Kind};
-    ΕντολέςACAD::ACAD_Draw_Line(*index == 0, true, std::nullopt, line.Decimals);
+    acad.ACAD_Draw_Line(LineRecord{line.a, line.b, line.Kind}, *index == 0, true, std::nullopt, line.Decimals);
 }
 
 }  // namespace
@@ -141,7 +140,7 @@ void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, s
         return;
     const PopUpPointData value = *point;
     reportingFailures("mnuPoint_Place_Click", [&] {
-        const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(value));
+        const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(documents.acad, value));
         if (done)
             PopUp_Point = PopUpValue();
     });
@@ -157,20 +156,20 @@ void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int
         if (Index == 0 && saveLineToWorkbook(documents.excel, value))
             PopUp_Point = PopUpValue();
         else if (Index == 1)
-            drawLine(value);
+            drawLine(documents.acad, value);
     });
 }
 
-void mnuDraw_Circle_Click(const Documents& /*documents*/, PopUpValue& PopUp_Point)
+void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point)
 {
     const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)
         return;
     const PopUpCircleData value = *circle;
     reportingFailures("mnuDraw_Circle_Click", [&] {
-        if (!ΕντολέςACAD::ACAD_Connect(false))
+        if (!documents.acad.ACAD_Connect(false))
             return;
-        ΕντολέςACAD::ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
+        documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
                                      std::int16_t{0});
         PopUp_Point = PopUpValue();
     });

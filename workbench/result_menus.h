@@ -5,7 +5,7 @@
 // empties it once the result is saved or drawn, in the documents it is given.
 //
 //     PopUpValue result = PopUpPointData{x, y, 3};
-//     result_menus::mnuPoint_Place_Click({excel}, result, 1);    // mark the point in the drawing
+//     result_menus::mnuPoint_Place_Click({excel, acad}, result, 1);    // mark the point in the drawing
 //
 // mnuPoint_Place1: 0 save the point to the workbook, 1 mark it in the drawing.
 // mnuLine1:        0 save the line to the workbook, 1 draw it in the drawing.
@@ -23,12 +23,16 @@
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
+namespace ΕντολέςACAD {
+class CommandSet;
+}
 
 namespace result_menus {
 
 // The command sets of the documents the handlers save to and draw in.
 struct Documents {
     ΕντολέςEXCEL::CommandSet& excel;
+    ΕντολέςACAD::CommandSet& acad;
 };
 
 void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index);

@@ -8,6 +8,7 @@
 
 #include "core/mailbox.h"
 #include "core/popup_point.h"
+#include "exchange/cad/acad_commands.h"
 #include "exchange/grid/grid_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "workbench/result_menus.h"
@@ -27,9 +28,11 @@ public:
     SheetMailbox mailbox;
     // The spreadsheet command set, bound to the program's workbook.
     ΕντολέςEXCEL::CommandSet excel;
+    // The CAD command set, bound to the program's drawing.
+    ΕντολέςACAD::CommandSet acad;
     // The grid context menu's commands, which move points through the command sets.
-    Grid_Commands::CommandSet gridCommands{excel};
+    Grid_Commands::CommandSet gridCommands{excel, acad};
 
     // The command sets the result menus save to and draw in.
-    result_menus::Documents documents() { return {excel}; }
+    result_menus::Documents documents() { return {excel, acad}; }
 };

@@ -21,6 +21,9 @@ class tabulon;
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
+namespace ΕντολέςACAD {
+class CommandSet;
+}
 
 namespace Grid_Commands {
 
@@ -50,7 +53,7 @@ void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color);
 
 class CommandSet {
 public:
-    explicit CommandSet(ΕντολέςEXCEL::CommandSet& excel) : excel_(excel) {}
+    CommandSet(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad) : excel_(excel), acad_(acad) {}
 
     // Carries out the chosen item on the grid; any other number (0 for no choice, the
     // separators) does nothing.
@@ -62,6 +65,7 @@ private:
     void savePointsToWorkbook(tabulon& grid);
 
     ΕντολέςEXCEL::CommandSet& excel_;
+    ΕντολέςACAD::CommandSet& acad_;
 };
 
 }  // namespace Grid_Commands

@@ -384,7 +384,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
         EXPECT_EQ(block.insertionPoint(), (cad::Point3{expected[i][0], expected[i][1], 0}));
         EXPECT_EQ(ΕντολέςACAD::ACAD_Point_Block_Code(block), codes[i]);
     }
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr) << "released after marking";
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released after marking";
     drawing.shutDown();
 }
 

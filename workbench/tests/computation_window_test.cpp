@@ -246,10 +246,10 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.newDrawing();
     EXPECT_TRUE(window->Draw_In_CAD([&] {
         ++drawn;
-        EXPECT_NE(ΕντολέςACAD::ACAD_App, nullptr);
+        EXPECT_NE(workbench.acad.ACAD_App, nullptr);
     }));
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
     drawingApp.shutDown();
 }
 

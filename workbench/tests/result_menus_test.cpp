@@ -50,9 +50,9 @@ protected:
     void useLayer(const std::string& name)
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ΕντολέςACAD::ACAD_Layer_Command(name, 2);
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(workbench.acad.ACAD_Connect(true));
+        workbench.acad.ACAD_Layer_Command(name, 2);
+        workbench.acad.ACAD_Release();
     }
 
     OpenDrawing open;
@@ -134,7 +134,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
         EXPECT_EQ(t->layer(), "Points");
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
 
     // The first way: a point block carrying the code.
     workbench.PopUp_Point = PopUpPointData{5, 6, 2};
@@ -160,7 +160,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     }
     EXPECT_EQ(drawing().modelSpace().count(), before);
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
 }
 
 TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
@@ -172,14 +172,14 @@ TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
     }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
     {
         ScopedAssistant no(Answers{1});  // "Όχι": the line without its equation
         mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
     }
     EXPECT_EQ(entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline).size(), 1u);
     EXPECT_TRUE(entitiesOf<cad::TextEntity>(cad::EntityKind::Text).empty());
-    EXPECT_EQ(ΕντολέςACAD::ACAD_Line, (LineRecord{0.5, 3, 0}));
+    EXPECT_EQ(workbench.acad.ACAD_Line, (LineRecord{0.5, 3, 0}));
     EXPECT_FALSE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "left to the caller";
 }
 

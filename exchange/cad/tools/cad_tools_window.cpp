@@ -243,8 +243,8 @@ void CadToolsWindow::setOnTop(bool onTop)
 
 void CadToolsWindow::restoreDrawing()
 {
-    if (ΕντολέςACAD::ACAD_Version != "14.0")
-        ΕντολέςACAD::Restore_Drawing_Window();
+    if (documents_.acad.ACAD_Version != "14.0")
+        documents_.acad.Restore_Drawing_Window();
     // In front of the drawing also where the desktop ignores the topmost hint.
     raise();
 }
@@ -270,7 +270,7 @@ void CadToolsWindow::Form_Activate()
     if (activated_ || unloaded_ || activating_)
         return;
     activating_ = true;
-    while (!ΕντολέςACAD::ACAD_Connect(true)) {
+    while (!documents_.acad.ACAD_Connect(true)) {
         const auto answer = messages::Show_Assistant("Ξανά|Άκυρο", kMessageTitle + "|Παρακαλώ ανοίξτε το AutoCAD", 0);
         const int* index = std::get_if<int>(&answer);
         if (!index || *index != 0) {
@@ -279,7 +279,7 @@ void CadToolsWindow::Form_Activate()
             return;
         }
     }
-    ΕντολέςACAD::ACAD_Held = true;
+    documents_.acad.ACAD_Held = true;
     if (mainWindow_)
         mainWindow_->hide();
     setOnTop(keptOnTop());
@@ -296,7 +296,7 @@ void CadToolsWindow::Form_Unload()
     activated_ = false;
     unloaded_ = true;
     KTrayIcon1_->Remove();
-    ΕντολέςACAD::ACAD_Held = false;
+    documents_.acad.ACAD_Held = false;
     if (mainWindow_) {
         mainWindow_->show();
         mainWindow_->raise();
@@ -550,7 +550,7 @@ bool CadToolsWindow::drawCircle()
         tellUser("Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
         return false;
     }
-    return ΕντολέςACAD::ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
+    return documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
 }
 
 void CadToolsWindow::showHelp()
@@ -577,7 +577,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε γραμμή ή σημείο...\r\nLine - Construction Line - Ray - Point - "
                                             "PointBlock (DovuzeVizaz)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing) {
         lblCommandLine_->clear();
         return;
@@ -585,7 +585,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
     try {
-        found = cad_tools::Select_And_Identify(*drawing);
+        found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version);
     } catch (...) {
         messages::Report_Error("Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     }
@@ -629,12 +629,13 @@ PointRecord recordAt(const cad_tools::GridPoint& p)
     return PointRecord{p.x, p.y, {}};
 }
 
-void addGridLabel(cad::Drawing& drawing, const cad_tools::GridLabel& label, double height, bool upwards)
+// The drawing of version "14.0" (older) aligns a text by its horizontal alignment only.
+void addGridLabel(cad::Drawing& drawing, const cad_tools::GridLabel& label, double height, bool upwards, bool older)
 {
     const cad::Point3 p = at(label.at);
     cad::TextEntity& text = drawing.modelSpace().addText(label.text, p, height);
     constexpr int kRightAligned = 2;
-    if (ΕντολέςACAD::ACAD_Version == "14.0")
+    if (older)
         text.setHorizontalAlignment(kRightAligned);
     else
         text.setAlignment(kRightAligned);
@@ -652,7 +653,7 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral(
         "Επιλέξτε το κάτω αριστερά άκρο του καννάβου (περίπου, θα στρογγυλοποιηθεί αυτόματα)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     restoreDrawing();
@@ -687,11 +688,11 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     const cad_tools::GridPlan grid = cad_tools::Plan_Grid(Scale, Style, lowerLeft, upperRight);
     try {
         for (const auto& line : grid.lines)
-            ΕντολέςACAD::ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
+            documents_.acad.ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
         for (const auto& label : grid.rowLabels)
-            addGridLabel(*drawing, label, grid.height, false);
+            addGridLabel(*drawing, label, grid.height, false, documents_.acad.ACAD_Version == "14.0");
         for (const auto& label : grid.columnLabels)
-            addGridLabel(*drawing, label, grid.height, true);
+            addGridLabel(*drawing, label, grid.height, true, documents_.acad.ACAD_Version == "14.0");
     } catch (...) {
         messages::Report_Error("Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
     }
@@ -707,7 +708,7 @@ ProgressWindow* CadToolsWindow::showProgress(const QString& tag, const QString& 
 {
     if (gradient_)
         gradient_->close();
-    gradient_ = new ProgressWindow(documents_.excel, this);
+    gradient_ = new ProgressWindow(documents_.excel, documents_.acad, this);
     gradient_->setTag(tag);
     gradient_->show();
     gradient_->Label1()->setText(title);
@@ -723,31 +724,31 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     // on every way out.
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!documents_.excel.EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !documents_.acad.ACAD_Connect(false))
         return;
     cad_tools::SheetPoints rows;
     try {
         const std::string& layer = ProgramSettings().Layer;
-        if (!ΕντολέςACAD::ACAD_Layer_Command(layer, 4))
-            ΕντολέςACAD::ACAD_Layer_Command(layer, 2);
-        ΕντολέςACAD::ACAD_Layer_Command(layer, 0);
+        if (!documents_.acad.ACAD_Layer_Command(layer, 4))
+            documents_.acad.ACAD_Layer_Command(layer, 2);
+        documents_.acad.ACAD_Layer_Command(layer, 0);
         const workbook::Sheet* sheet = documents_.excel.EXCEL_ActiveSheet();
         if (!sheet)
             return;
-        const bool plainPoints = ΕντολέςACAD::ACAD_Version == "14.0";
-        if (!plainPoints && !ΕντολέςACAD::ACAD_Create_Point_Block())
+        const bool plainPoints = documents_.acad.ACAD_Version == "14.0";
+        if (!plainPoints && !documents_.acad.ACAD_Create_Point_Block())
             return;
         rows = cad_tools::Read_Sheet_Points(*sheet);
         if (rows.lastRow <= 1)
             return;
         ProgressWindow* progress = showProgress(QStringLiteral("Excel"),
                                                 QStringLiteral("Μεταφορά σημείων : Excel -> AutoCAD"), 1, rows.lastRow);
-        cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+        cad::Drawing* drawing = documents_.acad.Active_Drawing();
         for (const cad_tools::SheetPoint& p : rows.points) {
             progress->ProgressBar()->setValue(p.row);
             if (plainPoints)
                 drawing->modelSpace().addPoint({p.x, p.y, p.z});
-            else if (!ΕντολέςACAD::ACAD_Insert_Point_Block(PointRecord{p.x, p.y, p.code}, true, p.z))
+            else if (!documents_.acad.ACAD_Insert_Point_Block(PointRecord{p.x, p.y, p.code}, true, p.z))
                 return;  // reported; the points already marked stay
         }
         progress->ProgressBar()->setValue(rows.lastRow);
@@ -778,9 +779,9 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
 {
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!documents_.excel.EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !documents_.acad.ACAD_Connect(false))
         return;
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     try {
@@ -838,7 +839,7 @@ namespace {
 // Lines made by a command that go again when it ends, whatever happens.
 class TemporaryLines {
 public:
-    TemporaryLines() = default;
+    explicit TemporaryLines(ΕντολέςACAD::CommandSet& acad) : acad_(acad) {}
     TemporaryLines(const TemporaryLines&) = delete;
     TemporaryLines& operator=(const TemporaryLines&) = delete;
     ~TemporaryLines() { eraseAll(); }
@@ -846,7 +847,7 @@ public:
     // A line on the current layer; throws when the drawing refused it (reported).
     cad::Entity* add(const cad_tools::BandPoint& a, const cad_tools::BandPoint& b)
     {
-        cad::LineEntity* line = ΕντολέςACAD::ACAD_Add_Line(PointRecord{a.x, a.y, {}}, PointRecord{b.x, b.y, {}});
+        cad::LineEntity* line = acad_.ACAD_Add_Line(PointRecord{a.x, a.y, {}}, PointRecord{b.x, b.y, {}});
         if (!line)
             throw cad::DrawingError("Η γραμμή του περιγράμματος δεν σχεδιάστηκε");
         lines_.push_back(line);
@@ -868,19 +869,19 @@ public:
     }
 
 private:
+    ΕντολέςACAD::CommandSet& acad_;
     std::vector<cad::Entity*> lines_;
 };
 
-std::string pickPrompt(int k)
+// The older drawing ("14.0") ends a pick series with Esc, the others with Enter.
+std::string pickPrompt(bool older, int k)
 {
-    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
     return "ShortCUT --> Select vertix No" + std::to_string(k) + " of the building clockwise or press "
            + (older ? "Esc" : "Enter") + " to stop...";
 }
 
-QString pickedText(int k)
+QString pickedText(bool older, int k)
 {
-    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
     return QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε %1. Κορυφή No%2")
         .arg(older ? QStringLiteral("Esc") : QStringLiteral("Enter"))
         .arg(k);
@@ -893,17 +894,17 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε Enter... "
                                             "(προτείνεται να ανοίξετε το endpoint osnap)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     restoreDrawing();
     // The walls picked so far are shown as lines while picking; they go at the end.
-    TemporaryLines picked;
+    TemporaryLines picked(documents_.acad);
     std::vector<cad_tools::BandPoint> picks;
     try {
         for (int k = 1;; ++k) {
-            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(k));
-            lblCommandLine_->setText(pickedText(k));
+            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.ACAD_Version == "14.0", k));
+            lblCommandLine_->setText(pickedText(documents_.acad.ACAD_Version == "14.0", k));
             if (!p)
                 break;
             picks.push_back({p->x, p->y});
@@ -929,7 +930,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     // One transaction: on any failure the boundary lines and the partial hatch go.
     cad::Hatch* hatch = nullptr;
     try {
-        TemporaryLines boundary;
+        TemporaryLines boundary(documents_.acad);
         hatch = &drawing->modelSpace().addHatch(0, "ANSI31", false);
         hatch->appendOuterLoop(boundary.ring(band.outer));
         if (band.closed)
@@ -941,5 +942,5 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
             hatch->erase();
         messages::Report_Error("Σφάλμα κατά τη διαγράμμιση του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
     }
-    ΕντολέςACAD::ACAD_Regen();
+    documents_.acad.ACAD_Regen();
 }

@@ -13,11 +13,14 @@ class QPushButton;
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
+namespace ΕντολέςACAD {
+class CommandSet;
+}
 
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, QWidget* parent = nullptr);
+    ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad, QWidget* parent = nullptr);
 
     QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
@@ -36,6 +39,7 @@ protected:
 
 private:
     ΕντολέςEXCEL::CommandSet& excel_;
+    ΕντολέςACAD::CommandSet& acad_;
     QString tag_;
     QLabel* label1_ = nullptr;
     QProgressBar* bar_ = nullptr;

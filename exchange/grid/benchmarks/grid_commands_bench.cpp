@@ -38,7 +38,8 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
     ΕντολέςEXCEL::CommandSet excel;
-    Grid_Commands::CommandSet gridCommands(excel);
+    ΕντολέςACAD::CommandSet acad;
+    Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();
         tabulon grid;
@@ -48,7 +49,6 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
             grid.setTextMatrix(r, 1, QString::number(r));
         grid.setRow(kPoints / 2);
         picks.addWindow({0, 0, 0}, {1e7, 1e7, 0});
-        ΕντολέςACAD::ACAD_App = nullptr;
         state.ResumeTiming();
         gridCommands.GridCommand(Grid_Commands::kPointsFromDrawing, grid);
         if (grid.Rows() != 2 * kPoints)

@@ -98,10 +98,10 @@ protected:
     void addPointBlock(double x, double y, const std::string& code)
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Create_Point_Block());
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Insert_Point_Block({x, y, code}));
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(acad.ACAD_Connect(true));
+        ASSERT_TRUE(acad.ACAD_Create_Point_Block());
+        ASSERT_TRUE(acad.ACAD_Insert_Point_Block({x, y, code}));
+        acad.ACAD_Release();
     }
     static std::vector<const cad::BlockReference*> pointBlocks()
     {
@@ -113,7 +113,8 @@ protected:
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
     ProgramSettingsRecord saved;
-    CommandSet gridCommands{excel};
+    ΕντολέςACAD::CommandSet acad;
+    CommandSet gridCommands{excel, acad};
 };
 
 constexpr qint32 kShade = 0xE0E0E0;
@@ -253,7 +254,7 @@ TEST_F(GridCommandTest, PointsFromTheDrawingGoInAtTheCurrentRowInSelectionOrder)
               (std::vector<std::string>{"hide main",
                                         "prompt: Επιλέξτε σημεία (points, point blocks) στο AutoCAD και πατήστε Enter...",
                                         "close prompt", "show main"}));
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr) << "the connection is released";
+    EXPECT_EQ(acad.ACAD_App, nullptr) << "the connection is released";
 }
 
 TEST_F(GridCommandTest, PointsFromTheDrawingOnRowZeroAndOnAnEmptyGrid)
@@ -295,9 +296,9 @@ TEST_F(GridCommandTest, MarkingSkipsRowsWithoutCoordinatesAndTellsOfRefusedOnes)
 {
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ΕντολέςACAD::ACAD_Layer_Command("Οικόπεδα", 2);
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(acad.ACAD_Connect(true));
+        acad.ACAD_Layer_Command("Οικόπεδα", 2);
+        acad.ACAD_Release();
     }
     fill({{"Α&1", "1", "2"},
           {"", "3", "4"},
