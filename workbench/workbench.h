@@ -11,6 +11,8 @@
 #include "exchange/cad/acad_commands.h"
 #include "exchange/grid/grid_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/spreadsheet/workbook_app.h"
 #include "workbench/result_menus.h"
 #include "workbench/result_offer.h"
 
@@ -26,10 +28,10 @@ public:
     mnΠεριβάλλον::ResultMenus resultMenus;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
-    // The spreadsheet command set, bound to the program's workbook.
-    ΕντολέςEXCEL::CommandSet excel;
-    // The CAD command set, bound to the program's drawing.
-    ΕντολέςACAD::CommandSet acad;
+    // The spreadsheet command set, bound to the program's workbook application.
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
+    // The CAD command set, bound to the program's drawing application.
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
     // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands{excel, acad};
 

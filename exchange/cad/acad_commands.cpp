@@ -187,7 +187,7 @@ cad::Drawing& CommandSet::drawing()
 
 void CommandSet::Restore_Drawing_Window()
 {
-    cad::Application& app = ACAD_App ? *ACAD_App : cad::Application::instance();
+    cad::Application& app = ACAD_App ? *ACAD_App : app_;
     if (!QApplication::instance())
         return;
     app.showWindow();
@@ -203,7 +203,7 @@ bool CommandSet::ACAD_Connect(bool Quiet)
 {
     if (ACAD_Held)
         return true;
-    cad::Application& app = cad::Application::instance();
+    cad::Application& app = app_;
     for (;;) {
         if (app.isRunning()) {
             ACAD_App = &app;

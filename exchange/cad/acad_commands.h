@@ -46,7 +46,8 @@ struct PickWindows {
 
 class CommandSet {
 public:
-    CommandSet() = default;
+    // Bound to the drawing application it works on for as long as it lives.
+    explicit CommandSet(cad::Application& app) : app_(app) {}
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
@@ -124,6 +125,7 @@ private:
     void restoreMainWindow();
     void restoreDrawingWindow();
 
+    cad::Application& app_;
     PickWindows pickWindows_;
     DrawingPointSource pointSource_{*this};
 };

@@ -86,8 +86,6 @@ workbook::ColourNumber colourFromSetting(std::int64_t value)
 
 // ---------------------------------------------------------------- connection
 
-workbook_app::Application& CommandSet::application() { return workbook_app::Application::instance(); }
-
 workbook::Workbook* CommandSet::openWorkbook() { return application().workbook(); }
 
 bool CommandSet::EXCEL_Connect()

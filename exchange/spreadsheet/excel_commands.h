@@ -80,7 +80,8 @@ std::string Report_Time_Text();
 // it as point_sources::PointSources::spreadsheet).
 class CommandSet final : public point_sources::SpreadsheetPoints {
 public:
-    CommandSet() = default;
+    // Bound to the workbook application it works on for as long as it lives.
+    explicit CommandSet(workbook_app::Application& app) : app_(app) {}
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
@@ -205,11 +206,12 @@ public:
     void Show_Critical(QWidget* parent, const QString& title, const QString& text);
 
     // The workbook application the commands work on.
-    workbook_app::Application& application();
+    workbook_app::Application& application() { return app_; }
 
 private:
     workbook::Workbook* openWorkbook();
 
+    workbook_app::Application& app_;
     std::string lastRefusal_;
     ShellHooks hooks_;
 };

@@ -37,7 +37,7 @@ cad::Drawing& freshDrawing()
 void markAll()
 {
     static const auto points = surveyPoints();
-    ΕντολέςACAD::CommandSet acad;
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
     if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }

@@ -56,7 +56,7 @@ protected:
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
     ProgramSettingsRecord saved;
-    CommandSet acad;
+    CommandSet acad{app()};
 };
 
 std::vector<messages::AssistantResult> answersOf(std::initializer_list<int> indices)

@@ -37,8 +37,8 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
         drawing.modelSpace().addPoint({400000.0 + i * 1.25, 4200000.0 + (i % 50) * 2.5, 0});
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
-    ΕντολέςEXCEL::CommandSet excel;
-    ΕντολέςACAD::CommandSet acad;
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
+    ΕντολέςACAD::CommandSet acad{app};
     Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();

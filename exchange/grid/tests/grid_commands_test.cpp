@@ -113,7 +113,7 @@ protected:
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
     ProgramSettingsRecord saved;
-    ΕντολέςACAD::CommandSet acad;
+    ΕντολέςACAD::CommandSet acad{cad()};
     CommandSet gridCommands{excel, acad};
 };
 

@@ -47,5 +47,5 @@ protected:
     static std::string text(int row, int col) { return active().text(row, col).toStdString(); }
 
     QTemporaryDir recoveryDir;
-    ΕντολέςEXCEL::CommandSet excel;
+    ΕντολέςEXCEL::CommandSet excel{app()};
 };

@@ -96,7 +96,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad;
+    ΕντολέςACAD::CommandSet acad{OpenDrawing::app()};
     point_sources::ScopedPointSources sources{{&excel, nullptr, nullptr}};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
@@ -408,7 +408,6 @@ TEST_F(CadToolsWindowTest, IdentificationPutsALineOrAPointIntoTheInputRow)
 TEST(TemporarySelectionSet, TakesTheFirstFreeNameAndDeletesItsSet)
 {
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad;
     cad::Drawing& d = OpenDrawing::drawing();
     d.selectionSets().add("ZuzozeDer1");
     d.selectionSets().add("ZuzozeDer2");
