@@ -2,8 +2,9 @@
 // What the spreadsheet command set needs of windows that are not its own.
 //
 // The exchange layer never includes the shell: the shell installs these hooks in
-// the command set (CommandSet::Shell_Hooks) at start. Every hook has a harmless default, so the command set also runs without
-// a shell (in tests, or before the shell has installed them).
+// the command set (CommandSet::Shell_Hooks) at start. Every hook has a harmless
+// default, so the command set also runs without a shell (in tests, or before the
+// shell has installed them).
 
 #include <QString>
 

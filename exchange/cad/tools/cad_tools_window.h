@@ -6,7 +6,8 @@
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
 //
-//     auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point, mainWindow);  // the shell's factory
+//     auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point,
+//                                      mainWindow);           // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
@@ -34,7 +35,8 @@ public:
     // The main window is hidden while this window is open and shown again when it
     // closes; this window is a top-level window of its own, not its child, so that
     // hiding the main window leaves it on screen. Its results go through the main
-    // window's hand-over PopUp_Point, which must outlive this window.
+    // window's hand-over PopUp_Point, which must outlive this window; it works on the
+    // documents through their command sets, which must outlive it too.
     CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
     ~CadToolsWindow() override;
 
