@@ -37,12 +37,12 @@ namespace program_windows {
 namespace {
 
 // A window that works on the program's state is made with the workbench, the CAD
-// tools window with the command sets it uses and the hand-over it fills; the others (calculator, about box) need
-// only their parent.
+// tools window with the command sets it uses and the hand-over it fills; the others
+// (calculator, about box) need only their parent.
 template <typename Window>
 void registerWindow(const QString& name, Workbench& workbench)
 {
-    window_registry::registerWindow(name, [&workbench](QWidget* parent) -> QWidget* {
+    window_registry::registerWindow(name, [&](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
         else if constexpr (std::is_constructible_v<Window, const result_menus::Documents&, PopUpValue&, QWidget*>)
