@@ -7,6 +7,7 @@
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/pick_source.h"
+#include "platform/spreadsheet/workbook_app.h"
 
 #include <benchmark/benchmark.h>
 
