@@ -204,30 +204,30 @@ void CircleFitWindow::Save_Sheet()
     const std::string radiusText = S(txtR_->Text());
     Save_Report(ReportKind::ΣυνΚυκλ, known ? "Συνόρθωση Κύκλου με γνωστή ακτίνα" : "Συνόρθωση Κύκλου με άγνωστη ακτίνα",
                 [&] {
-                    EXCEL_Write_Formatted(1, {Text("Κωδ."), Text("X"), Text("Y")});
+                    Excel().EXCEL_Write_Formatted(1, {Text("Κωδ."), Text("X"), Text("Y")});
                     if (results)
-                        EXCEL_Write_Formatted(2, {Text("Εκτ.Σφαλμ.")});
-                    EXCEL_Select(4, 1);
-                    EXCEL_Write_Grid(*grid_, results ? 4 : 3);
+                        Excel().EXCEL_Write_Formatted(2, {Text("Εκτ.Σφαλμ.")});
+                    Excel().EXCEL_Select(4, 1);
+                    Excel().EXCEL_Write_Grid(*grid_, results ? 4 : 3);
                     // The row right after the grid block, its empty input row included.
                     const std::int32_t row = 4 + grid_->Rows();
                     if (known) {
-                        EXCEL_Select(row, 1);
-                        EXCEL_Write_Styled(2, {kRadiusLabel, radiusText, Text("Γνωστή")});
+                        Excel().EXCEL_Select(row, 1);
+                        Excel().EXCEL_Write_Styled(2, {kRadiusLabel, radiusText, Text("Γνωστή")});
                     }
                     if (!results)
                         return;
-                    EXCEL_Select(row + 2, 1);
+                    Excel().EXCEL_Select(row + 2, 1);
                     if (known)
-                        EXCEL_Write_Formatted(2, {Text(), Text("Xc"), Text("Yc")});
+                        Excel().EXCEL_Write_Formatted(2, {Text(), Text("Xc"), Text("Yc")});
                     else
-                        EXCEL_Write_Formatted(2, {Text(), Text("Xc"), Text("Yc"), Text("R")});
-                    EXCEL_Select(row + 3, 1);
+                        Excel().EXCEL_Write_Formatted(2, {Text(), Text("Xc"), Text("Yc"), Text("R")});
+                    Excel().EXCEL_Select(row + 3, 1);
                     if (known)
-                        EXCEL_Write_Styled(0, {Text("Κύκλος"), centre_.X, centre_.Y});
+                        Excel().EXCEL_Write_Styled(0, {Text("Κύκλος"), centre_.X, centre_.Y});
                     else
-                        EXCEL_Write_Styled(0, {Text("Κύκλος"), centre_.X, centre_.Y, radius_});
-                    EXCEL_Select(row + 5, 1);
+                        Excel().EXCEL_Write_Styled(0, {Text("Κύκλος"), centre_.X, centre_.Y, radius_});
+                    Excel().EXCEL_Select(row + 5, 1);
                     Write_Statistics(txtOutput(1)->toPlainText());
                 });
 }
@@ -236,13 +236,13 @@ void CircleFitWindow::Load_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     Load_Report(ReportKind::ΣυνΚυκλ, [this] {
-        EXCEL_Select(4, 1);
-        EXCEL_Read_Grid(*grid_, 3);
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Read_Grid(*grid_, 3);
         Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade});
-        EXCEL_Select(grid_->Rows() + 4, 1);
-        if (Value_Text(EXCEL_Read_Cell()) == kRadiusLabel) {
+        Excel().EXCEL_Select(grid_->Rows() + 4, 1);
+        if (Value_Text(Excel().EXCEL_Read_Cell()) == kRadiusLabel) {
             Set_Mode(1);
-            txtR_->setText(Q(number_text::Number_To_Text(Value_Text(EXCEL_Read_Cell()), number_text::kUnrounded)));
+            txtR_->setText(Q(number_text::Number_To_Text(Value_Text(Excel().EXCEL_Read_Cell()), number_text::kUnrounded)));
         } else {
             Set_Mode(0);
         }

@@ -216,7 +216,7 @@ void FitWindow::Tell_Unfinished(adjustment::RepeatEnd end)
 void FitWindow::Write_Statistics(const QString& statistics)
 {
     for (const QString& item : statistics.split(QLatin1Char('\t')))
-        ΕντολέςEXCEL::EXCEL_Write_Formatted(3, {S(item), ΕντολέςEXCEL::kLineBreak});
+        Excel().EXCEL_Write_Formatted(3, {S(item), ΕντολέςEXCEL::kLineBreak});
 }
 
 void FitWindow::Erase_Window(bool)

@@ -128,7 +128,7 @@ protected:
     void Load_Sheet() override = 0;
     // Each TAB-separated item of the statistics in column A of its own row, from the
     // active cell on, with report style 3.
-    static void Write_Statistics(const QString& statistics);
+    void Write_Statistics(const QString& statistics);
 
     // "σo" and the superscript two.
     static inline const QString kSigmaZeroSquared = QStringLiteral("σo²");

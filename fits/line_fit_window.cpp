@@ -96,17 +96,17 @@ void LineFitWindow::Save_Sheet()
     using namespace ΕντολέςEXCEL;
     const bool results = Λύθηκε();
     Save_Report(ReportKind::ΣυνΕυθ, "Συνόρθωση Ευθείας σε σημεία", [&] {
-        EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y")});
+        Excel().EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y")});
         if (results)
-            EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
-        EXCEL_Select(4, 1);
-        EXCEL_Write_Grid(*grid_, results ? 4 : 3);
-        EXCEL_Move_Down(grid_->Rows());
+            Excel().EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Write_Grid(*grid_, results ? 4 : 3);
+        Excel().EXCEL_Move_Down(grid_->Rows());
         if (!results)
             return;
-        EXCEL_Write_Formatted(2, {std::string(), std::string("a"), std::string("b"), std::string("Τύπος"), kLineBreak});
-        EXCEL_Write_Styled(0, {std::string("Εξίσωση"), line_.a, line_.b, static_cast<double>(line_.Kind), kLineBreak});
-        EXCEL_Move_Down(1, 1);
+        Excel().EXCEL_Write_Formatted(2, {std::string(), std::string("a"), std::string("b"), std::string("Τύπος"), kLineBreak});
+        Excel().EXCEL_Write_Styled(0, {std::string("Εξίσωση"), line_.a, line_.b, static_cast<double>(line_.Kind), kLineBreak});
+        Excel().EXCEL_Move_Down(1, 1);
         Write_Statistics(txtOutput(1)->toPlainText());
     });
 }
@@ -114,8 +114,8 @@ void LineFitWindow::Save_Sheet()
 void LineFitWindow::Load_Sheet()
 {
     Load_Report(ReportKind::ΣυνΕυθ, [this] {
-        ΕντολέςEXCEL::EXCEL_Select(4, 1);
-        ΕντολέςEXCEL::EXCEL_Read_Grid(*grid_, 3);
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Read_Grid(*grid_, 3);
         Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade});
     });
 }

@@ -108,22 +108,22 @@ void LinePairWindow::Save_Lines(const std::string& kind, const std::string& titl
     Save_Report(kind, title, [&] {
         for (int i = 0; i < 2; ++i) {
             const std::int32_t col = kSheetColumn[i];
-            EXCEL_Select(3, col);
-            EXCEL_Write_Formatted(0, {Text("Ευθεία"), Text(i == 0 ? "1" : "2"), Text()});
-            EXCEL_Select(4, col);
-            EXCEL_Write_Formatted(1, {Text("Κωδ."), Text("X"), Text("Y")});
+            Excel().EXCEL_Select(3, col);
+            Excel().EXCEL_Write_Formatted(0, {Text("Ευθεία"), Text(i == 0 ? "1" : "2"), Text()});
+            Excel().EXCEL_Select(4, col);
+            Excel().EXCEL_Write_Formatted(1, {Text("Κωδ."), Text("X"), Text("Y")});
             if (results) {
-                EXCEL_Write_Formatted(2, {Text("Εκτ.Σφαλμ.")});
+                Excel().EXCEL_Write_Formatted(2, {Text("Εκτ.Σφαλμ.")});
                 if (autoFitResiduals)
-                    EXCEL_AutoFit_Column(col + 3);
+                    Excel().EXCEL_AutoFit_Column(col + 3);
             }
-            EXCEL_Select(kFirstGridRow, col);
-            EXCEL_Write_Grid(grid(i), results ? 4 : 3);
+            Excel().EXCEL_Select(kFirstGridRow, col);
+            Excel().EXCEL_Write_Grid(grid(i), results ? 4 : 3);
         }
         // Below the longer grid block, its empty input row included.
         std::int32_t row = kFirstGridRow + std::max(grid(0).Rows(), grid(1).Rows());
         if (middleRows) {
-            EXCEL_Select(row, 1);
+            Excel().EXCEL_Select(row, 1);
             row += middleRows();
         }
         if (!results)
@@ -131,14 +131,14 @@ void LinePairWindow::Save_Lines(const std::string& kind, const std::string& titl
         for (std::size_t i = 0; i < 2; ++i) {
             const std::int32_t col = kSheetColumn[i];
             const std::string number = i == 0 ? "1" : "2";
-            EXCEL_Select(row, col);
-            EXCEL_Write_Formatted(2, {Text(), "a" + number, "b" + number, Text("Τύπος")});
-            EXCEL_Select(row + 1, col);
+            Excel().EXCEL_Select(row, col);
+            Excel().EXCEL_Write_Formatted(2, {Text(), "a" + number, "b" + number, Text("Τύπος")});
+            Excel().EXCEL_Select(row + 1, col);
             // Line 1's label without a blank, line 2's with one.
-            EXCEL_Write_Styled(0, {i == 0 ? Text("Εξίσωση1") : Text("Εξίσωση 2"), lines_[i].a, lines_[i].b,
+            Excel().EXCEL_Write_Styled(0, {i == 0 ? Text("Εξίσωση1") : Text("Εξίσωση 2"), lines_[i].a, lines_[i].b,
                                    static_cast<double>(lines_[i].Kind)});
         }
-        EXCEL_Select(row + 3, 1);
+        Excel().EXCEL_Select(row + 3, 1);
         Write_Statistics(txtOutput(1)->toPlainText());
     });
 }
@@ -148,13 +148,13 @@ void LinePairWindow::Load_Lines(const std::string& kind, const std::function<voi
     using namespace ΕντολέςEXCEL;
     Load_Report(kind, [&] {
         for (int i = 0; i < 2; ++i) {
-            EXCEL_Select(kFirstGridRow, kSheetColumn[i]);
-            EXCEL_Read_Grid(grid(i), 3);
+            Excel().EXCEL_Select(kFirstGridRow, kSheetColumn[i]);
+            Excel().EXCEL_Read_Grid(grid(i), 3);
             Grid_Commands::ColorColumn(grid(i), 4, Grid_Commands::CellColour{kResidualShade});
         }
         if (afterRead) {
             const std::int32_t row = kFirstGridRow + std::max(grid(0).Rows(), grid(1).Rows());
-            EXCEL_Select(row, 1);
+            Excel().EXCEL_Select(row, 1);
             afterRead(row);
         }
     });

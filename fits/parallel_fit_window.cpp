@@ -158,11 +158,11 @@ void ParallelFitWindow::Save_Sheet()
 {
     const bool given = variant_ == 1;
     const std::string distance = S(txtd_->Text());
-    Save_Lines(ReportKind::ΣυνΠαρΕυθ, "Συνόρθωση 2 παράλληλων ευθειών", true, [given, distance] {
+    Save_Lines(ReportKind::ΣυνΠαρΕυθ, "Συνόρθωση 2 παράλληλων ευθειών", true, [this, given, distance] {
         if (!given)
             return 0;
-        ΕντολέςEXCEL::EXCEL_Write_Styled(2, {kDistanceLabel});
-        ΕντολέςEXCEL::EXCEL_Write_Styled(0, {distance});
+        Excel().EXCEL_Write_Styled(2, {kDistanceLabel});
+        Excel().EXCEL_Write_Styled(0, {distance});
         return 1;
     });
 }
@@ -170,10 +170,10 @@ void ParallelFitWindow::Save_Sheet()
 void ParallelFitWindow::Load_Sheet()
 {
     Load_Lines(ReportKind::ΣυνΠαρΕυθ, [this](std::int32_t row) {
-        const auto label = ΕντολέςEXCEL::EXCEL_Read_Cell();
+        const auto label = Excel().EXCEL_Read_Cell();
         if (ΕντολέςEXCEL::Value_Text(label) == kDistanceLabel) {
             Set_Variant(1);
-            txtd_->setText(Q(number_text::Number_To_Text(ΕντολέςEXCEL::Value_Text(ΕντολέςEXCEL::EXCEL_Read_Cell(row, 2)),
+            txtd_->setText(Q(number_text::Number_To_Text(ΕντολέςEXCEL::Value_Text(Excel().EXCEL_Read_Cell(row, 2)),
                                                          number_text::kUnrounded)));
         } else {
             Set_Variant(0);

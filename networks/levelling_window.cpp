@@ -388,17 +388,17 @@ void LevellingWindow::Write_Sheet_Blocks()
 {
     using namespace ΕντολέςEXCEL;
     const bool computed = Λύθηκε();
-    EXCEL_Write_Formatted(1, {std::string("Αριθμός Σημείων"), std::string(), static_cast<double>(n_), kLineBreak});
-    EXCEL_Write_Formatted(0, {std::string("Μετρήσεις"), std::string(), std::string(), kLineBreak});
-    EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("ΔH (m)"), std::string("L (km)")});
+    Excel().EXCEL_Write_Formatted(1, {std::string("Αριθμός Σημείων"), std::string(), static_cast<double>(n_), kLineBreak});
+    Excel().EXCEL_Write_Formatted(0, {std::string("Μετρήσεις"), std::string(), std::string(), kLineBreak});
+    Excel().EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("ΔH (m)"), std::string("L (km)")});
     if (computed)
-        EXCEL_Write_Formatted(2, {std::string("δΔΗ (cm)")});
-    EXCEL_Select(4, 6);
-    EXCEL_Write_Formatted(0, {std::string("Υψόμετρα"), std::string()});
-    EXCEL_Select(5, 6);
-    EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("H"), std::string("Αφετ.")});
+        Excel().EXCEL_Write_Formatted(2, {std::string("δΔΗ (cm)")});
+    Excel().EXCEL_Select(4, 6);
+    Excel().EXCEL_Write_Formatted(0, {std::string("Υψόμετρα"), std::string()});
+    Excel().EXCEL_Select(5, 6);
+    Excel().EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("H"), std::string("Αφετ.")});
 
-    EXCEL_Select(6, 1);
+    Excel().EXCEL_Select(6, 1);
     Items rows;
     std::int32_t observed = 0;
     for (std::int32_t r = 1; r <= grid_->Rows(); ++r) {
@@ -410,12 +410,12 @@ void LevellingWindow::Write_Sheet_Blocks()
         ++observed;
     }
     if (!rows.empty())
-        EXCEL_Write_Styled(0, rows);
-    EXCEL_Select(6, 6);
-    EXCEL_Write_Grid(*gridRep_, 3);
-    EXCEL_Move_Down(observed + 1, 1);
+        Excel().EXCEL_Write_Styled(0, rows);
+    Excel().EXCEL_Select(6, 6);
+    Excel().EXCEL_Write_Grid(*gridRep_, 3);
+    Excel().EXCEL_Move_Down(observed + 1, 1);
     if (computed)
-        EXCEL_Write_Formatted(3, {txtOutput(0)->toPlainText().toStdString(), kLineBreak});
+        Excel().EXCEL_Write_Formatted(3, {txtOutput(0)->toPlainText().toStdString(), kLineBreak});
 }
 
 void LevellingWindow::Load_Sheet()
@@ -426,7 +426,7 @@ void LevellingWindow::Load_Sheet()
 bool LevellingWindow::Accept_Sheet_Count()
 {
     const auto count = network_common::Read_Sheet_Count(
-        3, 3, kMaxVertices,
+        Excel(), 3, 3, kMaxVertices,
         "Το φύλλο δεν περιέχει έγκυρο αριθμό σημείων.|Ο αριθμός των σημείων (κελί C3) πρέπει να είναι από 1 έως "
             + std::to_string(kMaxVertices) + ". Το παράθυρο έμεινε όπως ήταν.");
     loadedN_ = count.value_or(0);
@@ -435,7 +435,6 @@ bool LevellingWindow::Accept_Sheet_Count()
 
 void LevellingWindow::Read_Sheet_Blocks()
 {
-    using ΕντολέςEXCEL::EXCEL_Read_Cell;
     using ΕντολέςEXCEL::Value_Text;
     n_ = loadedN_;
     CreatePairRows();
@@ -447,7 +446,7 @@ void LevellingWindow::Read_Sheet_Blocks()
         mnΠεριβάλλον::Grid_Repaint_Batch pairs(*grid_);
         std::int32_t from = 1;
         for (std::int32_t i = 6; from <= grid_->Rows(); ++i) {
-            const QString label = QString::fromStdString(Value_Text(EXCEL_Read_Cell(i, 1)));
+            const QString label = QString::fromStdString(Value_Text(Excel().EXCEL_Read_Cell(i, 1)));
             if (label.isEmpty())
                 break;
             std::int32_t j = from;
@@ -456,21 +455,21 @@ void LevellingWindow::Read_Sheet_Blocks()
             from = j;
             if (j > grid_->Rows())
                 break;
-            grid_->setTextMatrix(j, kDifference, QString::fromStdString(Value_Text(EXCEL_Read_Cell(i, 2))));
-            grid_->setTextMatrix(j, kLength, QString::fromStdString(Value_Text(EXCEL_Read_Cell(i, 3))));
+            grid_->setTextMatrix(j, kDifference, QString::fromStdString(Value_Text(Excel().EXCEL_Read_Cell(i, 2))));
+            grid_->setTextMatrix(j, kLength, QString::fromStdString(Value_Text(Excel().EXCEL_Read_Cell(i, 3))));
         }
         grid_->Refresh();
     }
     // Heights: only the benchmarks, in their rows; rows beyond N are not the network's.
     mnΠεριβάλλον::Grid_Repaint_Batch points(*gridRep_);
     for (std::int32_t i = 6; i - 5 <= gridRep_->Rows(); ++i) {
-        const std::string code = Value_Text(EXCEL_Read_Cell(i, 6));
+        const std::string code = Value_Text(Excel().EXCEL_Read_Cell(i, 6));
         if (code.empty())
             break;
-        if (Value_Text(EXCEL_Read_Cell(i, 8)) != "1")
+        if (Value_Text(Excel().EXCEL_Read_Cell(i, 8)) != "1")
             continue;
         gridRep_->setTextMatrix(i - 5, kCode, QString::fromStdString(code));
-        gridRep_->setTextMatrix(i - 5, kHeight, QString::fromStdString(Value_Text(EXCEL_Read_Cell(i, 7))));
+        gridRep_->setTextMatrix(i - 5, kHeight, QString::fromStdString(Value_Text(Excel().EXCEL_Read_Cell(i, 7))));
         gridRep_->setTextMatrix(i - 5, kMark, QStringLiteral("1"));
     }
     gridRep_->Refresh();

@@ -291,15 +291,15 @@ void MultipleIntersectionWindow::Save_Sheet()
 {
     using namespace ΕντολέςEXCEL;
     Save_Report(ReportKind::ΓωνιακήΕμπροσθ, "Συνόρθωση πολλαπλής Εμπροσθοτομίας (με γωνίες)", [&] {
-        EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y"), std::string(),
+        Excel().EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y"), std::string(),
                                   std::string("Κωδ.Γων."), std::string("Γωνία")});
         if (Λύθηκε())
-            EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
-        EXCEL_Write_Styled(0, {kLineBreak});
-        EXCEL_Write_Grid(*points_);
-        EXCEL_Select(4, 5);
-        EXCEL_Write_Grid(*angles_, Λύθηκε() ? kResidual : kAngle);
-        EXCEL_Move_Down(angles_->Rows() + 2, 1);
+            Excel().EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
+        Excel().EXCEL_Write_Styled(0, {kLineBreak});
+        Excel().EXCEL_Write_Grid(*points_);
+        Excel().EXCEL_Select(4, 5);
+        Excel().EXCEL_Write_Grid(*angles_, Λύθηκε() ? kResidual : kAngle);
+        Excel().EXCEL_Move_Down(angles_->Rows() + 2, 1);
         if (Λύθηκε())
             Write_Result_Block(1);
     });
@@ -308,10 +308,10 @@ void MultipleIntersectionWindow::Save_Sheet()
 void MultipleIntersectionWindow::Load_Sheet()
 {
     Load_Report(ReportKind::ΓωνιακήΕμπροσθ, [this] {
-        ΕντολέςEXCEL::EXCEL_Select(4, 1);
-        ΕντολέςEXCEL::EXCEL_Read_Grid(*points_, kColumns);
-        ΕντολέςEXCEL::EXCEL_Select(4, 5);
-        ΕντολέςEXCEL::EXCEL_Read_Grid(*angles_, kColumns);
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Read_Grid(*points_, kColumns);
+        Excel().EXCEL_Select(4, 5);
+        Excel().EXCEL_Read_Grid(*angles_, kColumns);
         Shade_Residuals();
         angles_->Refresh();
         angles_->setEnabled(angles_->Rows() >= 1);

@@ -308,13 +308,13 @@ void MultipleResectionWindow::Save_Sheet()
     const std::string title = byAngles ? "Συνόρθωση πολλαπλής Γωνιακής Οπισθοτομίας"
                                        : "Συνόρθωση πολλαπλής Πλευρικής Οπισθοτομίας";
     Save_Report(Kind(), title, [&] {
-        EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y"),
+        Excel().EXCEL_Write_Formatted(1, {std::string("Κωδ."), std::string("X"), std::string("Y"),
                                   std::string(byAngles ? "θ" : "S")});
         if (Λύθηκε())
-            EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
-        EXCEL_Write_Styled(0, {kLineBreak});
-        EXCEL_Write_Grid(*grid_, Λύθηκε() ? kResidual : kObservation);
-        EXCEL_Move_Down(grid_->Rows());
+            Excel().EXCEL_Write_Formatted(2, {std::string("Εκτ.Σφαλμ.")});
+        Excel().EXCEL_Write_Styled(0, {kLineBreak});
+        Excel().EXCEL_Write_Grid(*grid_, Λύθηκε() ? kResidual : kObservation);
+        Excel().EXCEL_Move_Down(grid_->Rows());
         if (Λύθηκε())
             Write_Result_Block(2);
     });
@@ -323,8 +323,8 @@ void MultipleResectionWindow::Save_Sheet()
 void MultipleResectionWindow::Load_Sheet()
 {
     Load_Report(Kind(), [this] {
-        ΕντολέςEXCEL::EXCEL_Select(4, 1);
-        ΕντολέςEXCEL::EXCEL_Read_Grid(*grid_, kObservation);
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Read_Grid(*grid_, kObservation);
         Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade});
     });
 }

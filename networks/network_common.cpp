@@ -44,9 +44,9 @@ int Ask_Count(const std::string& buttons, const std::string& labels, int limit, 
     return 0;
 }
 
-std::optional<int> Read_Sheet_Count(std::int32_t row, std::int32_t col, int limit, const std::string& refused)
+std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::CommandSet& excel, std::int32_t row, std::int32_t col, int limit, const std::string& refused)
 {
-    const auto count = Whole_Number(ΕντολέςEXCEL::EXCEL_Read_Cell(row, col));
+    const auto count = Whole_Number(excel.EXCEL_Read_Cell(row, col));
     if (!count || *count < 1 || *count > limit) {
         messages::Show_Assistant("", refused, 5, {}, -1, -1);
         return std::nullopt;

@@ -22,6 +22,6 @@ int Ask_Count(const std::string& buttons, const std::string& labels, int limit, 
 
 // The count of a sheet cell, from 1 to limit; otherwise the message refused (type 5)
 // and none.
-std::optional<int> Read_Sheet_Count(std::int32_t row, std::int32_t col, int limit, const std::string& refused);
+std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::CommandSet& excel, std::int32_t row, std::int32_t col, int limit, const std::string& refused);
 
 }  // namespace network_common

@@ -113,13 +113,13 @@ std::vector<double> PointAdjustmentWindow::Column_Numbers(tabulon& grid, std::in
 void PointAdjustmentWindow::Write_Result_Block(int lineBreaks) const
 {
     using namespace ΕντολέςEXCEL;
-    EXCEL_Write_Formatted(2, {std::string(), std::string("X"), std::string("Y"), kLineBreak});
+    Excel().EXCEL_Write_Formatted(2, {std::string(), std::string("X"), std::string("Y"), kLineBreak});
     Items point{std::string("M"), result_.X, result_.Y};
     for (int i = 0; i < lineBreaks; ++i)
         point.emplace_back(kLineBreak);
-    EXCEL_Write_Styled(0, point);
+    Excel().EXCEL_Write_Styled(0, point);
     for (const QString& line : txtOutput(1)->toPlainText().split(QLatin1Char('\n')))
-        EXCEL_Write_Formatted(3, {S(line), kLineBreak});
+        Excel().EXCEL_Write_Formatted(3, {S(line), kLineBreak});
 }
 
 void PointAdjustmentWindow::Attach_Point_Menu(tabulon& grid, std::function<void()> afterMenu)

@@ -35,35 +35,35 @@ void TraverseWindow::Write_Sheet_Blocks()
 {
     using namespace ΕντολέςEXCEL;
     const bool computed = Λύθηκε();
-    EXCEL_Write_Formatted(1, {text("Αριθμ.Κορυφών"), static_cast<double>(n_), kLineBreak});
-    EXCEL_Write_Formatted(0, {text("Συντετ/νες Τριγων/κών"), text(""), text(""), kLineBreak});
-    EXCEL_Write_Formatted(1, {text("Κωδ."), text("X"), text("Y"), kLineBreak});
-    EXCEL_Write_Grid(*Grid(kKnown));
+    Excel().EXCEL_Write_Formatted(1, {text("Αριθμ.Κορυφών"), static_cast<double>(n_), kLineBreak});
+    Excel().EXCEL_Write_Formatted(0, {text("Συντετ/νες Τριγων/κών"), text(""), text(""), kLineBreak});
+    Excel().EXCEL_Write_Formatted(1, {text("Κωδ."), text("X"), text("Y"), kLineBreak});
+    Excel().EXCEL_Write_Grid(*Grid(kKnown));
 
-    EXCEL_Select(4, 5);
-    EXCEL_Write_Formatted(0, {text("Γωνιομετρήσεις"), text(""), text("")});
-    EXCEL_Select(5, 5);
-    EXCEL_Write_Formatted(1, {text("Στάση"), text("θ"), text(computed ? "δθ" : "")});
-    EXCEL_Move_Down(1, 5);
-    EXCEL_Write_Grid(*Grid(kAngles));
+    Excel().EXCEL_Select(4, 5);
+    Excel().EXCEL_Write_Formatted(0, {text("Γωνιομετρήσεις"), text(""), text("")});
+    Excel().EXCEL_Select(5, 5);
+    Excel().EXCEL_Write_Formatted(1, {text("Στάση"), text("θ"), text(computed ? "δθ" : "")});
+    Excel().EXCEL_Move_Down(1, 5);
+    Excel().EXCEL_Write_Grid(*Grid(kAngles));
 
-    EXCEL_Select(4, 9);
-    EXCEL_Write_Formatted(0, {text("Πλευρομετρήσεις"), text(""), text("")});
-    EXCEL_Select(5, 9);
-    EXCEL_Write_Formatted(1, {text("Πλευρά"), text("S"), text(computed ? "δS" : "")});
-    EXCEL_Move_Down(1, 9);
-    EXCEL_Write_Grid(*Grid(kSides));
+    Excel().EXCEL_Select(4, 9);
+    Excel().EXCEL_Write_Formatted(0, {text("Πλευρομετρήσεις"), text(""), text("")});
+    Excel().EXCEL_Select(5, 9);
+    Excel().EXCEL_Write_Formatted(1, {text("Πλευρά"), text("S"), text(computed ? "δS" : "")});
+    Excel().EXCEL_Move_Down(1, 9);
+    Excel().EXCEL_Write_Grid(*Grid(kSides));
 
     if (!computed)
         return;
     const std::int32_t r = 7 + std::max(Grid(kKnown)->Rows(), Grid(kAngles)->Rows());
-    EXCEL_Select(r, 1);
-    EXCEL_Write_Formatted(0, {text("Λύση - Στάσεις"), text(""), text(""), kLineBreak});
-    EXCEL_Write_Formatted(1, {text("Κωδ."), text("X"), text("Y"), kLineBreak});
-    EXCEL_Write_Grid(*Grid(kSolution));
-    EXCEL_Move_Down(Grid(kSolution)->Rows() + 1);
-    EXCEL_Write_Formatted(3, {txtOutput(0)->toPlainText().toStdString(), kLineBreak});
-    EXCEL_Write_Formatted(3, {txtOutput(1)->toPlainText().toStdString(), kLineBreak});
+    Excel().EXCEL_Select(r, 1);
+    Excel().EXCEL_Write_Formatted(0, {text("Λύση - Στάσεις"), text(""), text(""), kLineBreak});
+    Excel().EXCEL_Write_Formatted(1, {text("Κωδ."), text("X"), text("Y"), kLineBreak});
+    Excel().EXCEL_Write_Grid(*Grid(kSolution));
+    Excel().EXCEL_Move_Down(Grid(kSolution)->Rows() + 1);
+    Excel().EXCEL_Write_Formatted(3, {txtOutput(0)->toPlainText().toStdString(), kLineBreak});
+    Excel().EXCEL_Write_Formatted(3, {txtOutput(1)->toPlainText().toStdString(), kLineBreak});
 }
 
 void TraverseWindow::Load_Sheet()
@@ -74,7 +74,7 @@ void TraverseWindow::Load_Sheet()
 bool TraverseWindow::Accept_Sheet_Count()
 {
     const auto count = network_common::Read_Sheet_Count(
-        3, 2, kMaxStations,
+        Excel(), 3, 2, kMaxStations,
         "Το φύλλο δεν περιέχει έγκυρο αριθμό κορυφών.|Ο αριθμός των νέων κορυφών (κελί B3) πρέπει να είναι από 1 έως "
             + std::to_string(kMaxStations) + ". Το παράθυρο έμεινε όπως ήταν.");
     loadedN_ = count.value_or(0);
@@ -87,12 +87,12 @@ void TraverseWindow::Read_Sheet_Blocks()
     n_ = loadedN_;
     for (int i : {kKnown, kAngles, kSides})
         Grid(i)->setRows(0);
-    EXCEL_Select(6, 1);
-    EXCEL_Read_Grid(*Grid(kKnown));
-    EXCEL_Select(6, 5);
-    EXCEL_Read_Grid(*Grid(kAngles), 2);
-    EXCEL_Select(6, 9);
-    EXCEL_Read_Grid(*Grid(kSides), 2);
+    Excel().EXCEL_Select(6, 1);
+    Excel().EXCEL_Read_Grid(*Grid(kKnown));
+    Excel().EXCEL_Select(6, 5);
+    Excel().EXCEL_Read_Grid(*Grid(kAngles), 2);
+    Excel().EXCEL_Select(6, 9);
+    Excel().EXCEL_Read_Grid(*Grid(kSides), 2);
     // A sheet shorter than its count: the missing rows come empty, so that "calc"
     // names the first value that is missing.
     const std::int32_t least[] = {4, n_ + 2, n_ + 1};

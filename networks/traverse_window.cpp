@@ -539,10 +539,10 @@ void TraverseWindow::Show_Points_Menu(const QPoint& globalPos)
 
 void TraverseWindow::Save_Points_To_Excel()
 {
-    if (!ΕντολέςEXCEL::EXCEL_Connect())
+    if (!Excel().EXCEL_Connect())
         return;
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
-    ΕντολέςEXCEL::EXCEL_Save_Grid_Points(*Grid(kSolution));
+    Excel().EXCEL_Point_Columns = 3;
+    Excel().EXCEL_Save_Grid_Points(*Grid(kSolution));
 }
 
 void TraverseWindow::Mark_Points_In_CAD()
@@ -556,11 +556,11 @@ void TraverseWindow::Mark_Points_In_CAD()
         if (x && y)
             stations.push_back({*x, *y, solution.TextMatrix(r, kCode).toStdString()});
     }
-    Draw_In_CAD([&stations] {
-        if (!ΕντολέςACAD::ACAD_Create_Point_Block())
+    Draw_In_CAD([this, &stations] {
+        if (!Acad().ACAD_Create_Point_Block())
             return;
         for (const PointRecord& station : stations)
-            if (!ΕντολέςACAD::ACAD_Insert_Point_Block(station))
+            if (!Acad().ACAD_Insert_Point_Block(station))
                 return;
     });
 }

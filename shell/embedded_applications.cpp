@@ -2,10 +2,8 @@
 
 #include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
-#include "exchange/cad/drawing_point_source.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/excel_point_source.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/recovery/recovery_service.h"
@@ -32,16 +30,10 @@
 namespace embedded_applications {
 namespace {
 
-ΕντολέςACAD::DrawingPointSource& drawingPointSource()
-{
-    static ΕντολέςACAD::DrawingPointSource source;
-    return source;
-}
-
 void installSpreadsheetHooks(frmMain& main)
 {
     const QPointer<QWidget> window(&main);
-    auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+    auto& hooks = main.workbench().excel.Shell_Hooks();
     hooks.hideMainWindow = [] { Pick_Screen().Hide_Main_Window(); };
     hooks.showMainWindow = [] { Pick_Screen().Show_Main_Window(); };
     hooks.showSelectionPrompt = [window](const std::string& text) { Show_Selection_Prompt(window, text); };
@@ -49,20 +41,21 @@ void installSpreadsheetHooks(frmMain& main)
     hooks.mainWindow = [window]() -> QWidget* { return window; };
 }
 
-void installPickWindows()
+void installPickWindows(ΕντολέςACAD::CommandSet& acad)
 {
-    ΕντολέςACAD::Set_Pick_Windows({
+    acad.Set_Pick_Windows({
         [](const std::string& text) { Pick_Screen().Show_Pick_Prompt(text); },
         [] { Pick_Screen().Close_Pick_Prompt(); },
         [] { Pick_Screen().Show_Main_Window(); },
-        [] { ΕντολέςACAD::Restore_Drawing_Window(); },
+        [&acad] { acad.Restore_Drawing_Window(); },
     });
 }
 
-void installConnectionReleases(std::vector<std::function<void()>>& releases)
+void installConnectionReleases(std::vector<std::function<void()>>& releases, ΕντολέςEXCEL::CommandSet& excel,
+                               ΕντολέςACAD::CommandSet& acad)
 {
     // The unload runs them in this order, before it writes the settings.
-    releases = {Release_Spreadsheet, Release_Drawing, Shut_Down_Documents};
+    releases = {[&excel] { Release_Spreadsheet(excel); }, [&acad] { Release_Drawing(acad); }, Shut_Down_Documents};
 }
 
 // An embedded application as the start offers its recovery copies and the unload
@@ -169,10 +162,10 @@ void Connect_Main_Window(frmMain& main)
     Pick_Screen().setMainWindow(&main);
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
-    installPickWindows();
-    point_sources::installPointSources({&ΕντολέςEXCEL::Excel_Point_Source(), &drawingPointSource(), &Pick_Screen()});
+    installPickWindows(main.workbench().acad);
+    point_sources::installPointSources({&main.workbench().excel, &main.workbench().acad.Drawing_Point_Source(), &Pick_Screen()});
     main.setExitQuestion(Ask_About_Unsaved_Work);
-    installConnectionReleases(main.workbench().connectionReleases);
+    installConnectionReleases(main.workbench().connectionReleases, main.workbench().excel, main.workbench().acad);
 }
 
 void Show_Windows_Behind(QWidget* mainWindow)
@@ -225,14 +218,14 @@ bool Ask_About_Unsaved_Work()
     return false;
 }
 
-void Release_Spreadsheet()
+void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel)
 {
-    ΕντολέςEXCEL::EXCEL_Release();
+    excel.EXCEL_Release();
 }
 
-void Release_Drawing()
+void Release_Drawing(ΕντολέςACAD::CommandSet& acad)
 {
-    ΕντολέςACAD::ACAD_Release();
+    acad.ACAD_Release();
 }
 
 void Shut_Down_Documents()

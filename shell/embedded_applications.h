@@ -10,6 +10,13 @@ class QWidget;
 class frmMain;
 class MainWindowPickScreen;
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
+class CommandSet;
+}
+
 namespace embedded_applications {
 
 // Opens the empty workbook and the empty drawing (no windows yet), after giving
@@ -40,8 +47,8 @@ bool Ask_About_Unsaved_Work();
 // The unload's releases: the spreadsheet connection, the CAD connection, then the
 // two applications. A document with unsaved changes that nobody was asked about (the
 // session or a signal ended the program) keeps a recovery copy for the next start.
-void Release_Spreadsheet();
-void Release_Drawing();
+void Release_Spreadsheet(ΕντολέςEXCEL::CommandSet& excel);
+void Release_Drawing(ΕντολέςACAD::CommandSet& acad);
 void Shut_Down_Documents();
 
 // The workbook selection prompt: frmΜηνύματα with its Ok button, on top and modal to

@@ -257,17 +257,17 @@ void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPo
 
 void frmMain::mnuPoint_Place_Click(int Index)
 {
-    result_menus::mnuPoint_Place_Click(workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
+    result_menus::mnuPoint_Place_Click(workbench_.documents(), workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
 }
 
 void frmMain::mnuLine_Click(int Index)
 {
-    result_menus::mnuLine_Click(workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
+    result_menus::mnuLine_Click(workbench_.documents(), workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
 }
 
 void frmMain::mnuDraw_Circle_Click()
 {
-    result_menus::mnuDraw_Circle_Click(workbench_.PopUp_Point);
+    result_menus::mnuDraw_Circle_Click(workbench_.documents(), workbench_.PopUp_Point);
 }
 
 void frmMain::m_Menus_Click(int item)

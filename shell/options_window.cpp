@@ -393,40 +393,41 @@ bool frmOptions::ApplySettings()
 
 void frmOptions::Preview()
 {
-    if (!ΕντολέςEXCEL::EXCEL_Connect())
+    ΕντολέςEXCEL::CommandSet& excel = workbench_.excel;
+    if (!excel.EXCEL_Connect())
         return;
     bool written = false;
     {
         // The main window comes back in every path: a cancel, a failed write, a success.
-        ΕντολέςEXCEL::Hide_Main_Window();
-        const auto showMainWindow = qScopeGuard([] { ΕντολέςEXCEL::Show_Main_Window(); });
+        excel.Hide_Main_Window();
+        const auto showMainWindow = qScopeGuard([&excel] { excel.Show_Main_Window(); });
         SheetMailbox& mailbox = workbench_.mailbox;
         mailbox.Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
-        ΕντολέςEXCEL::Show_Save_To_Excel(mailbox);
+        ΕντολέςEXCEL::Show_Save_To_Excel(excel, mailbox);
         if (mailbox.SaveToSheet_Cancel)
             return;
-        writePreviewBlocks();
+        writePreviewBlocks(excel);
         written = true;
     }
     // The sample is what the user asked to see: the workbook comes to the front.
-    if (QWidget* workbook = ΕντολέςEXCEL::EXCEL_FindWindow(); written && workbook) {
+    if (QWidget* workbook = excel.EXCEL_FindWindow(); written && workbook) {
         workbook->raise();
         workbook->activateWindow();
     }
 }
 
-void frmOptions::writePreviewBlocks()
+void frmOptions::writePreviewBlocks(ΕντολέςEXCEL::CommandSet& excel)
 {
     using namespace ΕντολέςEXCEL;
     const Item br = kLineBreak;
     const auto t = [](const char* text) -> Item { return std::string(text); };
-    EXCEL_Write_Formatted(0, {t("Ευθεία 1"), br});
-    EXCEL_Write_Formatted(1, {t("Κωδ."), t("X"), t("Y")});
-    EXCEL_Write_Formatted(2, {t("Εκτ.Σφαλμ."), br});
-    EXCEL_Write_Styled(0, {t("1"), t("465.4871"), t("-299.639"), t("9.3476"), br,
+    excel.EXCEL_Write_Formatted(0, {t("Ευθεία 1"), br});
+    excel.EXCEL_Write_Formatted(1, {t("Κωδ."), t("X"), t("Y")});
+    excel.EXCEL_Write_Formatted(2, {t("Εκτ.Σφαλμ."), br});
+    excel.EXCEL_Write_Styled(0, {t("1"), t("465.4871"), t("-299.639"), t("9.3476"), br,
                            t("2"), t("457.1052"), t("-290.976"), t("8.9064"), br,
                            t("3"), t("474.7792"), t("-292.604"), t("3.1241"), br, br});
-    EXCEL_Write_Formatted(2, {t(""), t("a"), t("b"), t("Τύπος"), br});
-    EXCEL_Write_Styled(0, {t("Εξίσωση1"), t("0.0084944"), t("-329.798"), t("0"), br});
-    EXCEL_Write_Formatted(3, {t("σο = 119.69068"), br, t("σα = 6.11715"), br});
+    excel.EXCEL_Write_Formatted(2, {t(""), t("a"), t("b"), t("Τύπος"), br});
+    excel.EXCEL_Write_Styled(0, {t("Εξίσωση1"), t("0.0084944"), t("-329.798"), t("0"), br});
+    excel.EXCEL_Write_Formatted(3, {t("σο = 119.69068"), br, t("σα = 6.11715"), br});
 }

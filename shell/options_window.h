@@ -11,6 +11,10 @@
 #include <array>
 #include <cstdint>
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+
 class CadColorBox;
 class QCheckBox;
 class QLabel;
@@ -73,7 +77,7 @@ private:
     void followChanges();
     void showFillColour(int style);
     void enableApply();
-    void writePreviewBlocks();
+    void writePreviewBlocks(ΕντολέςEXCEL::CommandSet& excel);
 
     QTabWidget* tabs_;
     QPushButton* cmdOk_;

@@ -77,7 +77,7 @@ void Register_Program_Windows(Workbench& workbench)
     // One window of its own, beside the drawing: it fills the workbench's hand-over and
     // shows its help as the computation windows do.
     workbench.windows.registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
-        auto* tools = new CadToolsWindow(workbench.PopUp_Point, parent);
+        auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point, parent);
         tools->setHelp([&workbench](const QString& page) {
             if (workbench.frameHooks.showHelp)
                 workbench.frameHooks.showHelp(page);

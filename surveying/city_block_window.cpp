@@ -595,33 +595,33 @@ void CityBlockWindow::Save_Sheet()
         const auto caption = [](const QString& text) { return Item(text.toStdString()); };
         const Item empty = std::string();
         const Item lineBreak = kLineBreak;
-        EXCEL_Write_Formatted(3, {std::string("Γνωστά Δεδομένα"), caption(cmbAxon_->currentText()), lineBreak});
-        EXCEL_Write_Formatted(0, {caption(splitters_[0]->Label1_Caption()), empty, lineBreak});
-        EXCEL_Write_Formatted(1, {std::string("Αξονοδιαστ."), std::string("Κορυφές Τετραγ.")});
-        EXCEL_Select(4, 5);
-        EXCEL_Write_Formatted(0, {caption(splitters_[0]->Label2_Caption()), empty, empty});
-        EXCEL_Select(5, 5);
-        EXCEL_Write_Formatted(1, {caption(axes_->TextMatrix(0, 1)), caption(axes_->TextMatrix(0, 2)),
+        Excel().EXCEL_Write_Formatted(3, {std::string("Γνωστά Δεδομένα"), caption(cmbAxon_->currentText()), lineBreak});
+        Excel().EXCEL_Write_Formatted(0, {caption(splitters_[0]->Label1_Caption()), empty, lineBreak});
+        Excel().EXCEL_Write_Formatted(1, {std::string("Αξονοδιαστ."), std::string("Κορυφές Τετραγ.")});
+        Excel().EXCEL_Select(4, 5);
+        Excel().EXCEL_Write_Formatted(0, {caption(splitters_[0]->Label2_Caption()), empty, empty});
+        Excel().EXCEL_Select(5, 5);
+        Excel().EXCEL_Write_Formatted(1, {caption(axes_->TextMatrix(0, 1)), caption(axes_->TextMatrix(0, 2)),
                                   caption(axes_->TextMatrix(0, 3))});
-        EXCEL_Select(6, 1);
-        EXCEL_Write_Grid(*symbols_);
-        EXCEL_Select(6, 5);
-        EXCEL_Write_Grid(*axes_);
+        Excel().EXCEL_Select(6, 1);
+        Excel().EXCEL_Write_Grid(*symbols_);
+        Excel().EXCEL_Select(6, 5);
+        Excel().EXCEL_Write_Grid(*axes_);
         // The second blocks begin below the longer of the first two.
         const auto M = static_cast<std::int32_t>(mthΜαθηματικά::Μέγιστο(
             std::vector<double>{static_cast<double>(symbols_->Rows()), static_cast<double>(axes_->Rows())}));
-        EXCEL_Move_Down(M, 1);
+        Excel().EXCEL_Move_Down(M, 1);
         const std::int32_t R = 6 + M;
-        EXCEL_Write_Formatted(0, {caption(splitters_[1]->Label1_Caption()), empty, empty, lineBreak});
-        EXCEL_Write_Formatted(1, {std::string("Δρόμος"), std::string("Πλάτος"), std::string("Αριθμ. Σημείων")});
-        EXCEL_Select(R, 5);
-        EXCEL_Write_Formatted(0, {caption(splitters_[1]->Label2_Caption()), empty});
-        EXCEL_Select(R + 1, 5);
-        EXCEL_Write_Formatted(1, {std::string("Πλευρά"), std::string("S")});
-        EXCEL_Select(R + 2, 1);
-        EXCEL_Write_Grid(*streets_);
-        EXCEL_Select(R + 2, 5);
-        EXCEL_Write_Grid(*frontages_);
+        Excel().EXCEL_Write_Formatted(0, {caption(splitters_[1]->Label1_Caption()), empty, empty, lineBreak});
+        Excel().EXCEL_Write_Formatted(1, {std::string("Δρόμος"), std::string("Πλάτος"), std::string("Αριθμ. Σημείων")});
+        Excel().EXCEL_Select(R, 5);
+        Excel().EXCEL_Write_Formatted(0, {caption(splitters_[1]->Label2_Caption()), empty});
+        Excel().EXCEL_Select(R + 1, 5);
+        Excel().EXCEL_Write_Formatted(1, {std::string("Πλευρά"), std::string("S")});
+        Excel().EXCEL_Select(R + 2, 1);
+        Excel().EXCEL_Write_Grid(*streets_);
+        Excel().EXCEL_Select(R + 2, 5);
+        Excel().EXCEL_Write_Grid(*frontages_);
     });
 }
 
@@ -631,18 +631,18 @@ void CityBlockWindow::Load_Sheet()
     Load_Report(ReportKind::Τετράγωνο, [this] {
         // The sheet names the kind it was saved with (B3): equations of axes need the
         // form column read too.
-        const int saved = cmbAxon_->findText(Q(Value_Text(EXCEL_Read_Cell(3, 2))));
+        const int saved = cmbAxon_->findText(Q(Value_Text(Excel().EXCEL_Read_Cell(3, 2))));
         if (saved >= 0 && saved != kind_)
             cmbAxon_Click(saved);
-        EXCEL_Select(6, 1);
-        EXCEL_Read_Grid(*symbols_, 2);
-        EXCEL_Select(6, 5);
-        EXCEL_Read_Grid(*axes_, kind_ == city_block::AxisEquations ? 4 : 3);
+        Excel().EXCEL_Select(6, 1);
+        Excel().EXCEL_Read_Grid(*symbols_, 2);
+        Excel().EXCEL_Select(6, 5);
+        Excel().EXCEL_Read_Grid(*axes_, kind_ == city_block::AxisEquations ? 4 : 3);
         const std::int32_t R = std::max(symbols_->Rows() - 1, axes_->Rows()) + 9;
-        EXCEL_Select(R, 1);
-        EXCEL_Read_Grid(*streets_, 3);
-        EXCEL_Select(R, 5);
-        EXCEL_Read_Grid(*frontages_, 2);
+        Excel().EXCEL_Select(R, 1);
+        Excel().EXCEL_Read_Grid(*streets_, 3);
+        Excel().EXCEL_Select(R, 5);
+        Excel().EXCEL_Read_Grid(*frontages_, 2);
         frontages_->Refresh();
         Grid_Commands::ColorColumn(*frontages_, 3, CellColour{kCorrectionShade});
         for (tabulon* grid : {axes_, streets_, frontages_})
@@ -665,21 +665,20 @@ void CityBlockWindow::Draw_Solution()
 {
     if (!Λύθηκε())
         return;
-    using namespace ΕντολέςACAD;
     Draw_In_CAD([this] {
         // The lists of the last calculation, whatever rows the tables have gained since.
         const std::size_t n = std::min(intersections_.size(), corners_.size());
         for (std::size_t k = 0; k < n; ++k) {
             const std::size_t next = (k + 1) % n;
-            ACAD_Add_Line(intersections_[k], intersections_[next], kAxisColour);
-            ACAD_Add_Line(corners_[k], corners_[next], kBlockColour);
+            Acad().ACAD_Add_Line(intersections_[k], intersections_[next], kAxisColour);
+            Acad().ACAD_Add_Line(corners_[k], corners_[next], kBlockColour);
         }
-        if (!ACAD_Connect(false) || !ACAD_Create_Point_Block())
+        if (!Acad().ACAD_Connect(false) || !Acad().ACAD_Create_Point_Block())
             return;
         for (qint32 r = 1; r <= points_->Rows(); ++r) {
             const auto X = number_text::Read_Number(cellText(*points_, r, 2));
             const auto Y = number_text::Read_Number(cellText(*points_, r, 3));
-            if (X && Y && !ACAD_Insert_Point_Block({*X, *Y, cellText(*points_, r, 1)}))
+            if (X && Y && !Acad().ACAD_Insert_Point_Block({*X, *Y, cellText(*points_, r, 1)}))
                 return;
         }
     });

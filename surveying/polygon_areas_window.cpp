@@ -207,14 +207,14 @@ void PolygonAreasWindow::Save_Sheet()
     Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
         using namespace ΕντολέςEXCEL;
         // The header row as the grid shows it: X, Y or S, θ.
-        EXCEL_Write_Formatted(1, {S(grid_->TextMatrix(0, 1)), S(grid_->TextMatrix(0, 2)),
+        Excel().EXCEL_Write_Formatted(1, {S(grid_->TextMatrix(0, 1)), S(grid_->TextMatrix(0, 2)),
                                   S(grid_->TextMatrix(0, 3)), kLineBreak});
         // The grid's rows from A4, its empty input row included.
-        EXCEL_Write_Grid(*grid_, kColumns);
-        EXCEL_Move_Down(grid_->Rows());
+        Excel().EXCEL_Write_Grid(*grid_, kColumns);
+        Excel().EXCEL_Move_Down(grid_->Rows());
         if (computedFrom_ != 0) {
-            EXCEL_Write_Formatted(2, {std::string("E"), kLineBreak});
-            EXCEL_Write_Styled(0, {S(txtOutput(0)->toPlainText())});
+            Excel().EXCEL_Write_Formatted(2, {std::string("E"), kLineBreak});
+            Excel().EXCEL_Write_Styled(0, {S(txtOutput(0)->toPlainText())});
         }
     });
 }
@@ -224,8 +224,8 @@ void PolygonAreasWindow::Load_Sheet()
     // The sheet is read by position: the points from A4 down to the first empty
     // row. The window keeps its coordinate kind and shows no area until "calc".
     Load_Report(ReportKind::Εμβαδό, [this] {
-        ΕντολέςEXCEL::EXCEL_Select(4, 1);
-        ΕντολέςEXCEL::EXCEL_Read_Grid(*grid_, kColumns);
+        Excel().EXCEL_Select(4, 1);
+        Excel().EXCEL_Read_Grid(*grid_, kColumns);
     });
 }
 

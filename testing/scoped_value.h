@@ -9,7 +9,7 @@
 // Gives a variable a value for the rest of the scope and its old value back at the end:
 //
 //     ScopedValue noSounds(ProgramSettings().Assistant_Sounds, false);
-//     ScopedValue hideHook(Shell_Hooks().hideMainWindow, [&] { ... });
+//     ScopedValue hideHook(excel.Shell_Hooks().hideMainWindow, [&] { ... });
 template <typename T>
 class ScopedValue {
 public:

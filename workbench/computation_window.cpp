@@ -687,28 +687,32 @@ private:
 
 }  // namespace
 
+ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return workbench_.excel; }
+
+ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return workbench_.acad; }
+
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)
 {
     End_Grid_Edits();
-    if (!ΕντολέςEXCEL::Begin_Report_Save(workbench_.mailbox, kind, title))
+    if (!Excel().Begin_Report_Save(workbench_.mailbox, kind, title))
         return false;
     try {
         writeBlocks();
     } catch (...) {
         // The sheet is not complete: no "saved" window, only the main window back.
-        ΕντολέςEXCEL::Show_Main_Window();
+        Excel().Show_Main_Window();
         throw;
     }
-    ΕντολέςEXCEL::End_Report_Save();
+    Excel().End_Report_Save();
     return true;
 }
 
 bool ComputationWindow::Load_Report(const std::string& kind, const std::function<void()>& readBlocks,
                                     const std::function<bool()>& acceptSheet)
 {
-    SequenceEnd end([] { ΕντολέςEXCEL::End_Report_Load(); });
-    if (!ΕντολέςEXCEL::Begin_Report_Load(workbench_.mailbox, kind))
+    SequenceEnd end([this] { Excel().End_Report_Load(); });
+    if (!Excel().Begin_Report_Load(workbench_.mailbox, kind))
         return false;
     if (acceptSheet && !acceptSheet())
         return false;
@@ -719,9 +723,9 @@ bool ComputationWindow::Load_Report(const std::string& kind, const std::function
 
 bool ComputationWindow::Draw_In_CAD(const std::function<void()>& draw)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!Acad().ACAD_Connect(false))
         return false;
-    SequenceEnd end([] { ΕντολέςACAD::ACAD_Release(); });
+    SequenceEnd end([this] { Acad().ACAD_Release(); });
     draw();
     return true;
 }

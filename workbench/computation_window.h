@@ -89,6 +89,9 @@
 //       grid = new tabulon(this);                          // placed, or handed to a Splitter
 //       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
 //                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
+//       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//       // "autocad": Draw_In_CAD([&] { Acad().ACAD_Add_Line(…); });
 //
 // and fills in the frame's hooks for the sheet keys and for its size:
 //
@@ -139,6 +142,12 @@ class tabulon;
 class Workbench;
 namespace messages {
 class MessageSink;
+}
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
+class CommandSet;
 }
 
 // A rectangle in twips within the window's client area: left, top, width, height.
@@ -246,6 +255,9 @@ public:
     const WindowSpec& windowSpec() const { return spec_; }
     // What the program holds while it runs, handed to the window at its making.
     Workbench& workbench() const { return workbench_; }
+    // The spreadsheet and CAD command sets of the workbench.
+    ΕντολέςEXCEL::CommandSet& Excel() const;
+    ΕντολέςACAD::CommandSet& Acad() const;
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;

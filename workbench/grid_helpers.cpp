@@ -6,6 +6,7 @@
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "exchange/spreadsheet/excel_commands.h"
+#include "workbench/workbench.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -138,14 +139,14 @@ void Follow_Grid_Focus(tabulon& grid)
 void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
 {
     End_Grid_Edit(grid);
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
+    workbench.excel.EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;
     if (const auto& menu = workbench.gridMenu)
         item = menu(globalPos);
     // The window may have closed while the menu was open.
     if (target)
-        Grid_Commands::GridCommand(static_cast<std::int16_t>(item), *target);
+        workbench.gridCommands.GridCommand(static_cast<std::int16_t>(item), *target);
 }
 
 void Attach_Grid_Menu(Workbench& workbench, tabulon& grid)

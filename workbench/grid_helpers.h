@@ -6,7 +6,7 @@
 // row for new input. Usage in a window:
 //
 //     mnΠεριβάλλον::Follow_Grid_Focus(*grid);     // at load: border 5 with the focus, else 6
-//     mnΠεριβάλλον::Attach_Grid_Menu(*grid);      // at load: right button -> grid menu
+//     mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);   // at load: right button -> grid menu
 //     ...
 //     mnΠεριβάλλον::End_Grid_Edit(*grid);         // first thing in every calculate/save command
 //     const auto check = mnΠεριβάλλον::Check_Grid_Points(*grid, false, {4});

@@ -44,16 +44,16 @@ std::optional<std::string> typedCode(const std::string& prompt, const std::strin
 }
 
 // True when the point was saved, so the hand-over is done.
-bool savePointToWorkbook(const PopUpPointData& point)
+bool savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPointData& point)
 {
-    if (!ΕντολέςEXCEL::EXCEL_Connect())
+    if (!excel.EXCEL_Connect())
         return false;
     const auto answer = messages::Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
     const auto* code = std::get_if<std::string>(&answer);
     if (!code || code->empty())
         return false;
     std::vector<double> values{point.X, point.Y};
-    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
+    excel.EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
     return true;
 }
 
@@ -74,47 +74,47 @@ int markingWay(const std::string& layer)
 }
 
 // True when the point was marked, so the hand-over is done.
-bool markPointInDrawing(const PopUpPointData& point)
+bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointData& point)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return false;
     // The layer active before and the connection are given back on every path.
-    const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
-    const auto giveBack = qScopeGuard([&previous] {
+    const std::string previous = acad.ACAD_Active_Layer();
+    const auto giveBack = qScopeGuard([&previous, &acad] {
         if (!previous.empty())
-            ΕντολέςACAD::ACAD_Layer_Command(previous, 0);
-        ΕντολέςACAD::ACAD_Release();
+            acad.ACAD_Layer_Command(previous, 0);
+        acad.ACAD_Release();
     });
     const std::string& layer = ProgramSettings().Layer;
-    ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
+    acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
     const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
         return false;
     const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
     if (markingWay(layer) == 0) {
-        if (ΕντολέςACAD::ACAD_Create_Point_Block())
-            ΕντολέςACAD::ACAD_Insert_Point_Block(record);
+        if (acad.ACAD_Create_Point_Block())
+            acad.ACAD_Insert_Point_Block(record);
     } else {
-        ΕντολέςACAD::ACAD_Label_Point(record, true, point.Decimals);
+        acad.ACAD_Label_Point(record, true, point.Decimals);
     }
     return true;
 }
 
 // True when the line was saved, so the hand-over is done.
-bool saveLineToWorkbook(const PopUpLineData& line)
+bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineData& line)
 {
     const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
-    if (!code || !ΕντολέςEXCEL::EXCEL_Connect())
+    if (!code || !excel.EXCEL_Connect())
         return false;
     const int extra = ProgramSettings().AddPrecision;
     std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
                                static_cast<double>(line.Kind)};
-    ΕντολέςEXCEL::EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
+    excel.EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
     return true;
 }
 
 // Leaves the hand-over to the caller and keeps the connection.
-void drawLine(const PopUpLineData& line)
+void drawLine(ΕντολέςACAD::CommandSet& acad, const PopUpLineData& line)
 {
     const auto answer = messages::Show_Assistant(
         "Ναι|Όχι|Άκυρο",
@@ -124,51 +124,50 @@ void drawLine(const PopUpLineData& line)
     const int* index = std::get_if<int>(&answer);
     if (!index || *index == 2)
         return;
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return;
-    ΕντολέςACAD::ACAD_Line = LineRecord{line.a, line.b, line.Kind};
-    ΕντολέςACAD::ACAD_Draw_Line(*index == 0, true, std::nullopt, line.Decimals);
+    acad.ACAD_Draw_Line(LineRecord{line.a, line.b, line.Kind}, *index == 0, true, std::nullopt, line.Decimals);
 }
 
 }  // namespace
 
-void mnuPoint_Place_Click(PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* point = std::get_if<PopUpPointData>(&PopUp_Point);
     if (!point)
         return;
     const PopUpPointData value = *point;
     reportingFailures("mnuPoint_Place_Click", [&] {
-        const bool done = (Index == 0 && savePointToWorkbook(value)) || (Index == 1 && markPointInDrawing(value));
+        const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(documents.acad, value));
         if (done)
             PopUp_Point = PopUpValue();
     });
 }
 
-void mnuLine_Click(PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* line = std::get_if<PopUpLineData>(&PopUp_Point);
     if (!line)
         return;
     const PopUpLineData value = *line;
     reportingFailures("mnuLine_Click", [&] {
-        if (Index == 0 && saveLineToWorkbook(value))
+        if (Index == 0 && saveLineToWorkbook(documents.excel, value))
             PopUp_Point = PopUpValue();
         else if (Index == 1)
-            drawLine(value);
+            drawLine(documents.acad, value);
     });
 }
 
-void mnuDraw_Circle_Click(PopUpValue& PopUp_Point)
+void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point)
 {
     const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)
         return;
     const PopUpCircleData value = *circle;
     reportingFailures("mnuDraw_Circle_Click", [&] {
-        if (!ΕντολέςACAD::ACAD_Connect(false))
+        if (!documents.acad.ACAD_Connect(false))
             return;
-        ΕντολέςACAD::ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
+        documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
                                      std::int16_t{0});
         PopUp_Point = PopUpValue();
     });

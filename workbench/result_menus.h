@@ -2,10 +2,10 @@
 // The handlers of the main window's result menus, as free functions: frmMain's public
 // members of the same names call them with the workbench's PopUp_Point, and so does
 // the CAD tools window with its own result. Each reads the hand-over it is given and
-// empties it once the result is saved or drawn.
+// empties it once the result is saved or drawn, in the documents it is given.
 //
 //     PopUpValue result = PopUpPointData{x, y, 3};
-//     result_menus::mnuPoint_Place_Click(result, 1);    // mark the point in the drawing
+//     result_menus::mnuPoint_Place_Click({excel, acad}, result, 1);    // mark the point in the drawing
 //
 // mnuPoint_Place1: 0 save the point to the workbook, 1 mark it in the drawing.
 // mnuLine1:        0 save the line to the workbook, 1 draw it in the drawing.
@@ -20,11 +20,24 @@
 #include <array>
 #include <cstdint>
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
+class CommandSet;
+}
+
 namespace result_menus {
 
-void mnuPoint_Place_Click(PopUpValue& PopUp_Point, std::int16_t Index);
-void mnuLine_Click(PopUpValue& PopUp_Point, std::int16_t Index);
-void mnuDraw_Circle_Click(PopUpValue& PopUp_Point);
+// The command sets of the documents the handlers save to and draw in.
+struct Documents {
+    ΕντολέςEXCEL::CommandSet& excel;
+    ΕντολέςACAD::CommandSet& acad;
+};
+
+void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point);
 
 // The menus' titles and item captions, for the main window that builds them.
 inline const QString kPointMenuTitle = QStringLiteral("Ραπορτάρισμα/Αποθήκευση αποτελέσματος");

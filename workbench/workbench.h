@@ -10,6 +10,12 @@
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/popup_point.h"
+#include "exchange/cad/acad_commands.h"
+#include "exchange/grid/grid_commands.h"
+#include "exchange/spreadsheet/excel_commands.h"
+#include "platform/cad/drawing_application.h"
+#include "platform/spreadsheet/workbook_app.h"
+#include "workbench/result_menus.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_registry.h"
 
@@ -57,4 +63,13 @@ public:
     std::vector<std::function<void()>> connectionReleases;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
+    // The spreadsheet command set, bound to the program's workbook application.
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
+    // The CAD command set, bound to the program's drawing application.
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
+    // The grid context menu's commands, which move points through the command sets.
+    Grid_Commands::CommandSet gridCommands{excel, acad};
+
+    // The command sets the result menus save to and draw in.
+    result_menus::Documents documents() { return {excel, acad}; }
 };

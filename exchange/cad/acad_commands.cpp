@@ -17,12 +17,6 @@
 
 namespace ΕντολέςACAD {
 
-cad::Application* ACAD_App = nullptr;
-bool ACAD_Connected = false;
-bool ACAD_Held = false;
-std::string ACAD_Version;
-LineRecord ACAD_Line;
-
 namespace {
 
 constexpr double kFar = 1000000.0;      // the second point of a construction line
@@ -31,57 +25,11 @@ constexpr int kLabelColor = 132;
 constexpr int kMaxEquationRetries = 100;  // the user is asked each time; a bound all the same
 constexpr int kMaxSetNames = 100;
 
-PickWindows& pickWindows()
-{
-    static PickWindows windows;
-    return windows;
-}
-
 // The program's windows around a pick: the hooks when installed, otherwise the pick
 // screen the shell installed for the point reader.
 point_sources::PickScreen* pickScreen()
 {
     return point_sources::installedPointSources().screen;
-}
-
-void showPrompt(const std::string& text)
-{
-    if (pickWindows().showPrompt)
-        pickWindows().showPrompt(text);
-    else if (auto* screen = pickScreen())
-        screen->Show_Pick_Prompt(text);
-}
-
-void closePrompt()
-{
-    if (pickWindows().closePrompt)
-        pickWindows().closePrompt();
-    else if (auto* screen = pickScreen())
-        screen->Close_Pick_Prompt();
-}
-
-void restoreMainWindow()
-{
-    if (pickWindows().restoreMainWindow)
-        pickWindows().restoreMainWindow();
-    else if (auto* screen = pickScreen())
-        screen->Show_Main_Window();
-}
-
-void restoreDrawingWindow()
-{
-    if (pickWindows().restoreDrawingWindow)
-        pickWindows().restoreDrawingWindow();
-    else
-        Restore_Drawing_Window();
-}
-
-cad::Drawing& drawing()
-{
-    cad::Drawing* d = Active_Drawing();
-    if (!d)
-        throw cad::DrawingError("Δεν υπάρχει ανοιχτό σχέδιο");
-    return *d;
 }
 
 cad::Point3 at(double x, double y)
@@ -148,9 +96,8 @@ std::optional<PointRecord> footOn(const LineRecord& parallel, const LineRecord& 
 
 // Places the equation text near a picked point: on whichever of the two parallels
 // (1.0 below, 0.6 above) the perpendicular from the pick meets closer to it.
-void placeEquation(cad::Drawing& d, const PointRecord& pick, std::int16_t decimals)
+void placeEquation(cad::Drawing& d, const LineRecord& line, const PointRecord& pick, std::int16_t decimals)
 {
-    const LineRecord& line = ACAD_Line;
     const LineRecord normal = mthΓεωμετρία::Κάθετη_Από_Σημείο(line, pick);
     const double h = kEquationHeight;
     const LineRecord below = mthΓεωμετρία::Παράλληλη_Σε_Απόσταση(line, 2 * h + h / 2, 0);
@@ -194,30 +141,70 @@ std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
 
 }  // namespace
 
-void Set_Pick_Windows(PickWindows windows)
+void CommandSet::Set_Pick_Windows(PickWindows windows)
 {
-    pickWindows() = std::move(windows);
+    pickWindows_ = std::move(windows);
 }
 
-void Restore_Drawing_Window()
+void CommandSet::showPrompt(const std::string& text)
 {
-    cad::Application& app = ACAD_App ? *ACAD_App : cad::Application::instance();
+    if (pickWindows_.showPrompt)
+        pickWindows_.showPrompt(text);
+    else if (auto* screen = pickScreen())
+        screen->Show_Pick_Prompt(text);
+}
+
+void CommandSet::closePrompt()
+{
+    if (pickWindows_.closePrompt)
+        pickWindows_.closePrompt();
+    else if (auto* screen = pickScreen())
+        screen->Close_Pick_Prompt();
+}
+
+void CommandSet::restoreMainWindow()
+{
+    if (pickWindows_.restoreMainWindow)
+        pickWindows_.restoreMainWindow();
+    else if (auto* screen = pickScreen())
+        screen->Show_Main_Window();
+}
+
+void CommandSet::restoreDrawingWindow()
+{
+    if (pickWindows_.restoreDrawingWindow)
+        pickWindows_.restoreDrawingWindow();
+    else
+        Restore_Drawing_Window();
+}
+
+cad::Drawing& CommandSet::drawing()
+{
+    cad::Drawing* d = Active_Drawing();
+    if (!d)
+        throw cad::DrawingError("Δεν υπάρχει ανοιχτό σχέδιο");
+    return *d;
+}
+
+void CommandSet::Restore_Drawing_Window()
+{
+    cad::Application& app = ACAD_App ? *ACAD_App : app_;
     if (!QApplication::instance())
         return;
     app.showWindow();
     app.window().showMaximized();
 }
 
-cad::Drawing* Active_Drawing()
+cad::Drawing* CommandSet::Active_Drawing()
 {
     return ACAD_App ? ACAD_App->activeDocument() : nullptr;
 }
 
-bool ACAD_Connect(bool Quiet)
+bool CommandSet::ACAD_Connect(bool Quiet)
 {
     if (ACAD_Held)
         return true;
-    cad::Application& app = cad::Application::instance();
+    cad::Application& app = app_;
     for (;;) {
         if (app.isRunning()) {
             ACAD_App = &app;
@@ -243,13 +230,13 @@ bool ACAD_Connect(bool Quiet)
     }
 }
 
-void ACAD_Release()
+void CommandSet::ACAD_Release()
 {
     if (!ACAD_Held)
         ACAD_App = nullptr;
 }
 
-bool ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName)
+bool CommandSet::ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName)
 {
     bool exists = false;
     reportingFailures(kDrawingFailure, "ACAD_Layer_Command", [&] {
@@ -279,13 +266,13 @@ bool ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std
     return exists;
 }
 
-std::string ACAD_Active_Layer()
+std::string CommandSet::ACAD_Active_Layer()
 {
     const cad::Drawing* d = Active_Drawing();
     return d ? d->activeLayer() : std::string();
 }
 
-cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color)
+cad::LineEntity* CommandSet::ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color)
 {
     cad::LineEntity* line = nullptr;
     reportingFailures(kDrawingFailure, "ACAD_Add_Line", [&] {
@@ -298,7 +285,7 @@ cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std
     return line;
 }
 
-cad::CircleEntity* ACAD_Add_Circle(const PointRecord& Centre, double Radius, std::optional<std::int16_t> Color)
+cad::CircleEntity* CommandSet::ACAD_Add_Circle(const PointRecord& Centre, double Radius, std::optional<std::int16_t> Color)
 {
     cad::CircleEntity* circle = nullptr;
     reportingFailures(kDrawingFailure, "ACAD_Add_Circle", [&] {
@@ -311,7 +298,7 @@ cad::CircleEntity* ACAD_Add_Circle(const PointRecord& Centre, double Radius, std
     return circle;
 }
 
-cad::TextEntity* ACAD_Add_Text(double X, double Y, const std::string& Text, double Height,
+cad::TextEntity* CommandSet::ACAD_Add_Text(double X, double Y, const std::string& Text, double Height,
                                std::optional<std::int16_t> Color)
 {
     cad::TextEntity* text = nullptr;
@@ -325,7 +312,7 @@ cad::TextEntity* ACAD_Add_Text(double X, double Y, const std::string& Text, doub
     return text;
 }
 
-void ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals)
+void CommandSet::ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals)
 {
     reportingFailures(kDrawingFailure, "ACAD_Label_Point", [&] {
         cad::Drawing& d = drawing();
@@ -345,11 +332,13 @@ void ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Deci
     });
 }
 
-void ACAD_Draw_Line(bool ShowEquation, bool DrawLine, std::optional<int> Color, std::int16_t Decimals)
+void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool DrawLine, std::optional<int> Color,
+                                std::int16_t Decimals)
 {
+    ACAD_Line = Line;
     reportingFailures(kDrawingFailure, "ACAD_Draw_Line", [&] {
         cad::Drawing& d = drawing();
-        const LineRecord& line = ACAD_Line;
+        const LineRecord& line = Line;
         if (line.Kind != 0 && line.Kind != 1)
             throw cad::DrawingError("Μη έγκυρο είδος ευθείας: " + std::to_string(line.Kind));
         if (DrawLine) {
@@ -378,13 +367,13 @@ void ACAD_Draw_Line(bool ShowEquation, bool DrawLine, std::optional<int> Color, 
         }
         closePrompt();
         if (picked)
-            placeEquation(d, PointRecord{picked->x, picked->y, {}}, Decimals);
+            placeEquation(d, line, PointRecord{picked->x, picked->y, {}}, Decimals);
         d.update();
         restoreMainWindow();
     });
 }
 
-std::vector<cad::Entity*> ACAD_Select_Points(const std::string& EntityName)
+std::vector<cad::Entity*> CommandSet::ACAD_Select_Points(const std::string& EntityName)
 {
     std::vector<cad::Entity*> picked;
     reportingFailures(kDrawingFailure, "ACAD_Select_Points", [&] {
@@ -407,7 +396,7 @@ std::vector<cad::Entity*> ACAD_Select_Points(const std::string& EntityName)
     return picked;
 }
 
-void ACAD_Regen()
+void CommandSet::ACAD_Regen()
 {
     reportingFailures(kDrawingFailure, "ACAD_Regen", [&] { drawing().regen(true); });
 }

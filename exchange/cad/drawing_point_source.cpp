@@ -8,18 +8,18 @@ namespace ΕντολέςACAD {
 
 bool DrawingPointSource::ACAD_Connect()
 {
-    return ΕντολέςACAD::ACAD_Connect(false);
+    return commands_.ACAD_Connect(false);
 }
 
 void DrawingPointSource::Restore_Drawing_Window()
 {
-    ΕντολέςACAD::Restore_Drawing_Window();
+    commands_.Restore_Drawing_Window();
 }
 
 std::vector<point_sources::PickedObject> DrawingPointSource::ACAD_Select_Points()
 {
     std::vector<point_sources::PickedObject> objects;
-    for (const cad::Entity* entity : ΕντολέςACAD::ACAD_Select_Points()) {
+    for (const cad::Entity* entity : commands_.ACAD_Select_Points()) {
         point_sources::PickedObject object;
         const PointRecord point = ACAD_Selected_Point(*entity);
         object.pointBlock = entity->kind() == cad::EntityKind::BlockReference;

@@ -30,19 +30,11 @@ double throughDecimalText(float value)
     return result;
 }
 
-cad::Drawing& drawing()
-{
-    cad::Drawing* d = Active_Drawing();
-    if (!d)
-        throw cad::DrawingError("Δεν υπάρχει ανοιχτό σχέδιο");
-    return *d;
-}
-
 }  // namespace
 
-bool ACAD_Create_Point_Block()
+bool CommandSet::ACAD_Create_Point_Block()
 {
-    return reportingFailures("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου", "ACAD_Create_Point_Block", [] {
+    return reportingFailures("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου", "ACAD_Create_Point_Block", [this] {
         cad::Drawing& d = drawing();
         const auto& settings = ProgramSettings();
         const int pointColor = colorNumber(settings.PointColor);
@@ -66,7 +58,7 @@ bool ACAD_Create_Point_Block()
     }, "", "");
 }
 
-bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode, double Z)
+bool CommandSet::ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode, double Z)
 {
     return reportingFailures(kDrawingFailure, "ACAD_Insert_Point_Block", [&] {
         cad::Drawing& d = drawing();
@@ -89,7 +81,7 @@ std::string ACAD_Point_Block_Code(const cad::Entity& Reference)
     return attributes.empty() ? std::string() : attributes[0]->textString();
 }
 
-bool ACAD_Mark_Points(const std::vector<PointRecord>& Points, bool RestoreLayer)
+bool CommandSet::ACAD_Mark_Points(const std::vector<PointRecord>& Points, bool RestoreLayer)
 {
     if (!ACAD_Connect(false))
         return false;

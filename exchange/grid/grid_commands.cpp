@@ -53,26 +53,26 @@ void tellRefusedRows(const std::vector<std::string>& names)
 // prompt window at the top-left corner; both come back, and the connection is
 // released, whatever happens. The points in the order selected; none when the
 // drawing could not be attached or nothing was selected.
-std::vector<PointRecord> selectDrawingPoints()
+std::vector<PointRecord> selectDrawingPoints(ΕντολέςACAD::CommandSet& acad)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return {};
     point_sources::PickScreen* screen = point_sources::installedPointSources().screen;
-    const auto giveBack = qScopeGuard([screen] {
+    const auto giveBack = qScopeGuard([screen, &acad] {
         if (screen) {
             screen->Close_Pick_Prompt();
             screen->Show_Main_Window();
         }
-        ΕντολέςACAD::ACAD_Release();
+        acad.ACAD_Release();
     });
     if (screen) {
         screen->Hide_Main_Window();
         screen->Show_Pick_Prompt("Επιλέξτε σημεία (points, point blocks) στο AutoCAD και πατήστε Enter...");
     }
-    ΕντολέςACAD::Restore_Drawing_Window();
+    acad.Restore_Drawing_Window();
     std::vector<PointRecord> points;
     // The selection filter lets through plain points and point blocks only.
-    for (const cad::Entity* entity : ΕντολέςACAD::ACAD_Select_Points()) {
+    for (const cad::Entity* entity : acad.ACAD_Select_Points()) {
         const auto kind = entity->kind();
         if (kind == cad::EntityKind::Point || kind == cad::EntityKind::BlockReference)
             points.push_back(ΕντολέςACAD::ACAD_Selected_Point(*entity));
@@ -156,24 +156,12 @@ void numberCodes(tabulon& grid)
     grid.Refresh();
 }
 
-void pointsFromWorkbook(tabulon& grid)
-{
-    if (ΕντολέςEXCEL::EXCEL_Connect())
-        ΕντολέςEXCEL::EXCEL_Selection_To_Grid(grid);
-}
-
-void savePointsToWorkbook(tabulon& grid)
-{
-    if (ΕντολέςEXCEL::EXCEL_Connect())
-        ΕντολέςEXCEL::EXCEL_Save_Grid_Points(grid);
-}
-
 // 8: the points the user selects in the drawing go into new rows from the current
 // row on, in the order selected; the rows that were there follow them.
-void pointsFromDrawing(tabulon& grid)
+void pointsFromDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
 {
     const std::int32_t c = currentDataRow(grid);
-    const std::vector<PointRecord> points = selectDrawingPoints();
+    const std::vector<PointRecord> points = selectDrawingPoints(acad);
     if (points.empty())
         return;
     const tabulon::RepaintBatch batch(grid);
@@ -195,9 +183,9 @@ void pointsFromDrawing(tabulon& grid)
 
 // 11: every row with both coordinates becomes a point block on the point-marking
 // layer; the layer active before is given back whatever happens.
-void markPointsInDrawing(tabulon& grid)
+void markPointsInDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
 {
-    if (!ΕντολέςACAD::ACAD_Connect(false))
+    if (!acad.ACAD_Connect(false))
         return;
     std::vector<PointRecord> points;
     std::vector<std::string> refused;
@@ -215,37 +203,21 @@ void markPointsInDrawing(tabulon& grid)
         points.push_back({*X, *Y, grid.TextMatrix(r, 1).toStdString()});
     }
     {
-        const std::string previous = ΕντολέςACAD::ACAD_Active_Layer();
-        const auto restoreLayer = qScopeGuard([&previous] {
+        const std::string previous = acad.ACAD_Active_Layer();
+        const auto restoreLayer = qScopeGuard([&previous, &acad] {
             if (!previous.empty())
-                ΕντολέςACAD::ACAD_Layer_Command(previous, 0);
+                acad.ACAD_Layer_Command(previous, 0);
         });
         const std::string& layer = ProgramSettings().Layer;
-        ΕντολέςACAD::ACAD_Layer_Command(layer, ΕντολέςACAD::ACAD_Layer_Command(layer, 4) ? 0 : 2);
-        bool complete = ΕντολέςACAD::ACAD_Create_Point_Block();
+        acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
+        bool complete = acad.ACAD_Create_Point_Block();
         for (std::size_t i = 0; complete && i < points.size(); ++i)
-            complete = ΕντολέςACAD::ACAD_Insert_Point_Block(points[i], true);
-        ΕντολέςACAD::ACAD_Regen();
+            complete = acad.ACAD_Insert_Point_Block(points[i], true);
+        acad.ACAD_Regen();
     }
     if (!refused.empty())
         tellRefusedRows(refused);
 }
-
-void runCommand(std::int16_t item, tabulon& grid)
-{
-    switch (item) {
-    case kInsertRow: insertRow(grid); break;
-    case kDeleteRow: deleteRow(grid); break;
-    case kDeleteAll: deleteAll(grid); break;
-    case kNumberCodes: numberCodes(grid); break;
-    case kPointsFromWorkbook: pointsFromWorkbook(grid); break;
-    case kPointsFromDrawing: pointsFromDrawing(grid); break;
-    case kSavePointsToWorkbook: savePointsToWorkbook(grid); break;
-    case kMarkPointsInDrawing: markPointsInDrawing(grid); break;
-    default: break;
-    }
-}
-
 
 }  // namespace
 
@@ -260,7 +232,34 @@ void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
         kCommandFailed, "ColorColumn", "Sub", kModule);
 }
 
-void GridCommand(std::int16_t Item, tabulon& Grid)
+void CommandSet::pointsFromWorkbook(tabulon& grid)
+{
+    if (excel_.EXCEL_Connect())
+        excel_.EXCEL_Selection_To_Grid(grid);
+}
+
+void CommandSet::savePointsToWorkbook(tabulon& grid)
+{
+    if (excel_.EXCEL_Connect())
+        excel_.EXCEL_Save_Grid_Points(grid);
+}
+
+void CommandSet::runCommand(std::int16_t item, tabulon& grid)
+{
+    switch (item) {
+    case kInsertRow: insertRow(grid); break;
+    case kDeleteRow: deleteRow(grid); break;
+    case kDeleteAll: deleteAll(grid); break;
+    case kNumberCodes: numberCodes(grid); break;
+    case kPointsFromWorkbook: pointsFromWorkbook(grid); break;
+    case kPointsFromDrawing: pointsFromDrawing(acad_, grid); break;
+    case kSavePointsToWorkbook: savePointsToWorkbook(grid); break;
+    case kMarkPointsInDrawing: markPointsInDrawing(acad_, grid); break;
+    default: break;
+    }
+}
+
+void CommandSet::GridCommand(std::int16_t Item, tabulon& Grid)
 {
     // A failure must not leave the menu's slot: it would end the program.
     messages::runReporting([&] { runCommand(Item, Grid); }, kCommandFailed, "GridCommand", "Sub", kModule);

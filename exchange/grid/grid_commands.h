@@ -3,7 +3,10 @@
 // menu, and the shading of a result column.
 //
 //     Grid_Commands::ColorColumn(*grid, 4, Grid_Commands::CellColour{0xE0E0E0});
-//     Grid_Commands::GridCommand(item, *grid);   // the item chosen in m_GridPopUp
+//     gridCommands.GridCommand(item, *grid);   // the item chosen in m_GridPopUp
+//
+// The commands are a CommandSet bound to the spreadsheet and CAD command sets they
+// move points through (the program's Workbench owns one).
 //
 // A point grid holds the code in column 1, X in column 2 and Y in column 3; row 0 is
 // the header row, the data rows are 1 … Rows and the last row is the empty input row.
@@ -14,6 +17,13 @@
 #include <cstdint>
 
 class tabulon;
+
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
+class CommandSet;
+}
 
 namespace Grid_Commands {
 
@@ -41,8 +51,21 @@ enum Item : std::int16_t {
 // now (rows added later keep the grid's own colour), with one repaint at the end.
 void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color);
 
-// Carries out the chosen item on the grid; any other number (0 for no choice, the
-// separators) does nothing.
-void GridCommand(std::int16_t Item, tabulon& Grid);
+class CommandSet {
+public:
+    CommandSet(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad) : excel_(excel), acad_(acad) {}
+
+    // Carries out the chosen item on the grid; any other number (0 for no choice, the
+    // separators) does nothing.
+    void GridCommand(std::int16_t Item, tabulon& Grid);
+
+private:
+    void runCommand(std::int16_t item, tabulon& grid);
+    void pointsFromWorkbook(tabulon& grid);
+    void savePointsToWorkbook(tabulon& grid);
+
+    ΕντολέςEXCEL::CommandSet& excel_;
+    ΕντολέςACAD::CommandSet& acad_;
+};
 
 }  // namespace Grid_Commands

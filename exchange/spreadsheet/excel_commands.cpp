@@ -17,20 +17,10 @@
 
 namespace ΕντολέςEXCEL {
 
-workbook_app::Application* EXCEL_App = nullptr;
-bool EXCEL_Connected = false;
-std::int32_t EXCEL_Point_Columns = 3;
-std::string EXCEL_Points_Sheet;
-bool EXCEL_Points_Current_Row = false;
-
 namespace {
-
-std::string lastRefusal;
 
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 std::string ss(const QString& text) { return text.toStdString(); }
-
-workbook::Workbook* openWorkbook() { return workbook_app::Application::instance().workbook(); }
 
 workbook::CellValue toCellValue(const Item& item)
 {
@@ -96,9 +86,11 @@ workbook::ColourNumber colourFromSetting(std::int64_t value)
 
 // ---------------------------------------------------------------- connection
 
-bool EXCEL_Connect()
+workbook::Workbook* CommandSet::openWorkbook() { return application().workbook(); }
+
+bool CommandSet::EXCEL_Connect()
 {
-    workbook_app::Application& app = workbook_app::Application::instance();
+    workbook_app::Application& app = application();
     // Ends when a workbook is open or the user gives up: every pass asks the user.
     for (;;) {
         if (app.hasWorkbook()) {
@@ -121,19 +113,19 @@ bool EXCEL_Connect()
     }
 }
 
-void EXCEL_Release()
+void CommandSet::EXCEL_Release()
 {
     EXCEL_App = nullptr;
     EXCEL_Connected = false;
 }
 
-QWidget* EXCEL_FindWindow()
+QWidget* CommandSet::EXCEL_FindWindow()
 {
-    workbook_app::Application& app = workbook_app::Application::instance();
+    workbook_app::Application& app = application();
     return app.hasWorkbook() ? app.window() : nullptr;
 }
 
-workbook::Sheet* EXCEL_ActiveSheet()
+workbook::Sheet* CommandSet::EXCEL_ActiveSheet()
 {
     workbook::Workbook* book = openWorkbook();
     return book ? &book->activeSheet() : nullptr;
@@ -141,17 +133,15 @@ workbook::Sheet* EXCEL_ActiveSheet()
 
 // ---------------------------------------------------------------- sheets
 
-const std::string& EXCEL_Last_Refusal() { return lastRefusal; }
-
-bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName, bool DisplayAlerts)
+bool CommandSet::EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName, bool DisplayAlerts)
 {
-    lastRefusal.clear();
+    lastRefusal_.clear();
     workbook::Workbook* book = openWorkbook();
     if (!book) {
-        lastRefusal = "Δεν υπάρχει ανοιχτό βιβλίο εργασίας.";
+        lastRefusal_ = "Δεν υπάρχει ανοιχτό βιβλίο εργασίας.";
         return false;
     }
-    workbook_app::Application& app = workbook_app::Application::instance();
+    workbook_app::Application& app = application();
     const bool alerts = app.displayAlerts();
     app.setDisplayAlerts(DisplayAlerts);
 
@@ -162,29 +152,29 @@ bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::
     switch (Code) {
     case kActivate:
         if (index < 0)
-            lastRefusal = missing;
+            lastRefusal_ = missing;
         else
             book->activate(index);
         break;
     case kDelete:
         if (index < 0)
-            lastRefusal = missing;
+            lastRefusal_ = missing;
         else if (!book->deleteSheet(index))
-            lastRefusal = "Το βιβλίο εργασίας κρατά τουλάχιστον ένα φύλλο.";
+            lastRefusal_ = "Το βιβλίο εργασίας κρατά τουλάχιστον ένα φύλλο.";
         break;
     case kAddAndName: {
         // The name is checked completely before the sheet is added, so a refused
         // name leaves no stray sheet behind.
         const auto problem = book->checkSheetName(name);
         if (problem != workbook::SheetNameProblem::None)
-            lastRefusal = ss(workbook::Workbook::problemText(problem));
+            lastRefusal_ = ss(workbook::Workbook::problemText(problem));
         else
             book->addSheet(name);
         break;
     }
     case kClear:
         if (index < 0)
-            lastRefusal = missing;
+            lastRefusal_ = missing;
         else {
             book->sheet(index).clear();
             book->activeSheet().selectCell(1, 1);
@@ -196,9 +186,9 @@ bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::
     case kRename: {
         const auto problem = index < 0 ? workbook::SheetNameProblem::None : book->checkSheetName(qs(NewName), index);
         if (index < 0)
-            lastRefusal = missing;
+            lastRefusal_ = missing;
         else if (problem != workbook::SheetNameProblem::None)
-            lastRefusal = ss(workbook::Workbook::problemText(problem));
+            lastRefusal_ = ss(workbook::Workbook::problemText(problem));
         else
             book->renameSheet(index, qs(NewName));
         break;
@@ -210,7 +200,7 @@ bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::
     return result;
 }
 
-SheetList EXCEL_Sheets(const std::optional<std::string>& Prefix)
+SheetList CommandSet::EXCEL_Sheets(const std::optional<std::string>& Prefix)
 {
     SheetList list;
     workbook::Workbook* book = openWorkbook();
@@ -247,13 +237,13 @@ std::string Value_Text(const SheetValue& value)
     return {};
 }
 
-void EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2, std::optional<std::int32_t> Col2)
+void CommandSet::EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2, std::optional<std::int32_t> Col2)
 {
     if (workbook::Sheet* sheet = EXCEL_ActiveSheet())
         sheet->select({Row, Col, Row2.value_or(Row), Col2.value_or(Col)});
 }
 
-void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col)
+void CommandSet::EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col)
 {
     if (workbook::Sheet* sheet = EXCEL_ActiveSheet()) {
         const auto active = sheet->activeCell();
@@ -261,7 +251,7 @@ void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col)
     }
 }
 
-std::array<std::int32_t, 2> EXCEL_ActiveCell_Position()
+std::array<std::int32_t, 2> CommandSet::EXCEL_ActiveCell_Position()
 {
     const workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -269,7 +259,7 @@ std::array<std::int32_t, 2> EXCEL_ActiveCell_Position()
     return {sheet->activeCell().row, sheet->activeCell().col};
 }
 
-void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
+void CommandSet::EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -289,7 +279,7 @@ void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
     sheet->setColumnWidth(col, widest > 0 ? widest + 1 : workbook::kDefaultColumnWidth);
 }
 
-SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row, std::optional<std::int32_t> Col)
+SheetValue CommandSet::EXCEL_Read_Cell(std::optional<std::int32_t> Row, std::optional<std::int32_t> Col)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -305,7 +295,7 @@ SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row, std::optional<std::i
     return {};
 }
 
-void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items)
+void CommandSet::EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -344,7 +334,7 @@ void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items)
     sheet->selectCell(row, col + k);
 }
 
-void EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items)
+void CommandSet::EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet || Items.empty())
@@ -392,7 +382,7 @@ std::string Report_Time_Text()
               + QDate::currentDate().toString(QStringLiteral("dd/MM/yyyy")));
 }
 
-void EXCEL_Write_Report_Header(const std::string& Title, const std::string& Description)
+void CommandSet::EXCEL_Write_Report_Header(const std::string& Title, const std::string& Description)
 {
     EXCEL_Write_Styled(2, {Title});
     EXCEL_Select(1, 7);
@@ -403,7 +393,7 @@ void EXCEL_Write_Report_Header(const std::string& Title, const std::string& Desc
 
 // ---------------------------------------------------------------- sheet points
 
-PointRecord EXCEL_Find_Point(const std::string& Code)
+PointRecord CommandSet::EXCEL_Find_Point(const std::string& Code)
 {
     PointRecord point;
     point.Code = kFailedCode;
@@ -419,7 +409,7 @@ PointRecord EXCEL_Find_Point(const std::string& Code)
     return point;
 }
 
-std::string EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimals, std::vector<double>& Values)
+std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimals, std::vector<double>& Values)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -451,7 +441,7 @@ std::string EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimal
     return ss(code);
 }
 
-void EXCEL_Insert_Rows(std::optional<std::int32_t> Row, std::int16_t N)
+void CommandSet::EXCEL_Insert_Rows(std::optional<std::int32_t> Row, std::int16_t N)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet || N < 1)

@@ -11,8 +11,15 @@
 // A call that the workbook refuses (a name already taken, no workbook open) ends
 // the operation without a change; the sheet commands tell why through
 // EXCEL_Last_Refusal.
+//
+// The command set is one object, CommandSet, that the program keeps for as long as it
+// runs (the shell's Workbench owns it); windows and tools receive it and call its
+// commands. It carries the connection, the point-row settings and the hooks into
+// the shell, so that a test makes a fresh one and sees nothing another left behind.
 
+#include "core/point_sources.h"
 #include "core/records.h"
+#include "exchange/spreadsheet/excel_hooks.h"
 
 #include <array>
 #include <cstdint>
@@ -22,9 +29,12 @@
 #include <vector>
 
 class QWidget;
+class tabulon;
+struct SheetMailbox;
 
 namespace workbook {
 class Sheet;
+class Workbook;
 }
 namespace workbook_app {
 class Application;
@@ -32,24 +42,7 @@ class Application;
 
 namespace ΕντολέςEXCEL {
 
-// ---- Connection
-
-// The attached spreadsheet application; replaced by every successful attach,
-// nullptr after EXCEL_Release.
-extern workbook_app::Application* EXCEL_App;
-extern bool EXCEL_Connected;
-
-// Attaches to the open workbook. While none is open it shows the workbook window
-// (so that the user can open or start one there) and asks "Ξανά|Άκυρο" until a
-// workbook is open or the user gives up (false).
-bool EXCEL_Connect();
-void EXCEL_Release();
-// The workbook window when a workbook is open; nullptr otherwise.
-QWidget* EXCEL_FindWindow();
-// The active sheet; nullptr when no workbook is open.
-workbook::Sheet* EXCEL_ActiveSheet();
-
-// ---- Sheets
+// ---- Types the commands use
 
 enum SheetCommand : std::int32_t {
     kActivate = 0,
@@ -60,14 +53,6 @@ enum SheetCommand : std::int32_t {
     kRename = 5,
 };
 
-// One sheet command; true only for kExists when a sheet of exactly that name
-// (case included) exists. The workbook's alert setting is set to DisplayAlerts for
-// the command and restored afterwards.
-bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName = {},
-                         bool DisplayAlerts = false);
-// Why the last sheet command changed nothing ("" when it did what it was asked).
-const std::string& EXCEL_Last_Refusal();
-
 // The answer of EXCEL_Sheets: the names, the empty text (no sheet matched the
 // prefix) or a failure (no workbook open, after the error report).
 struct SheetList {
@@ -76,12 +61,6 @@ struct SheetList {
     std::vector<std::string> names;
     bool isArray() const { return kind == Kind::Names; }
 };
-
-// Without a prefix: the active sheet first, then the others in workbook order.
-// With a prefix: the sheets whose names begin with it (case included), in order.
-SheetList EXCEL_Sheets(const std::optional<std::string>& Prefix = std::nullopt);
-
-// ---- Cursor, cells and report blocks
 
 // An item of a writer: a text or a number. The text kLineBreak is a line break.
 using Item = std::variant<std::string, double>;
@@ -93,51 +72,148 @@ using SheetValue = std::variant<std::monostate, double, std::string>;
 // The value as text: numbers with "." (never the locale's separator), texts unchanged.
 std::string Value_Text(const SheetValue& value);
 
-void EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2 = std::nullopt,
-                  std::optional<std::int32_t> Col2 = std::nullopt);
-void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col = std::nullopt);
-// {row, column} of the active cell; {1, 1} when no workbook is open.
-std::array<std::int32_t, 2> EXCEL_ActiveCell_Position();
-void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt);
-// The value of the cell (defaults: the active cell's row and column); afterwards the
-// cell to its right is active.
-SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row = std::nullopt,
-                           std::optional<std::int32_t> Col = std::nullopt);
-
-// Style bits of EXCEL_Write_Styled: 1 bold, 2 italic, 4 centred, 8 bottom border;
-// 16 alone: the text in the cell's fill colour (hidden). Bold and italic are set on
-// every written cell, also to false; centring and the border are only added.
-void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items);
-// Writes the items, then formats the written block with report style 0 to 3 of the
-// settings (line number, data, results, other).
-void EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items);
-
-// The header of a report sheet from the active cell (A1 after the save dialog):
-// the title in A1 (italic), the time and date hidden in G1, "Περιγραφή :" in A2
-// (bold) and the description in B2; leaves A3 active.
-void EXCEL_Write_Report_Header(const std::string& Title, const std::string& Description);
 // The time text of G1: the current time, " - ", the current date.
 std::string Report_Time_Text();
 
-// ---- Sheet points (code in A, X in B, Y in C)
+// The command set bound to the program's workbook application. It is also the
+// spreadsheet's side of a "#code" look-up for the point reader (the shell installs
+// it as point_sources::PointSources::spreadsheet).
+class CommandSet final : public point_sources::SpreadsheetPoints {
+public:
+    // Bound to the workbook application it works on for as long as it lives.
+    explicit CommandSet(workbook_app::Application& app) : app_(app) {}
+    CommandSet(const CommandSet&) = delete;
+    CommandSet& operator=(const CommandSet&) = delete;
 
-extern std::int32_t EXCEL_Point_Columns;
-extern std::string EXCEL_Points_Sheet;
-extern bool EXCEL_Points_Current_Row;
-inline const std::string kCanceledSheet = "/Canceled/";
+    // ---- Connection
 
-// The first row of the active sheet whose column A holds exactly Code (a number
-// cell by its "." text): X from B, Y from C, each by value (a number cell) or read
-// with "." from the start of its text (a text cell). Code "False" when there is none.
-PointRecord EXCEL_Find_Point(const std::string& Code);
-// Inserts a whole row at the active cell's row: Code (made unique in column A: Code,
-// then Code0, Code1, …) in A and the values from B on, each rounded to Decimals
-// (−1: not rounded; the rounded values go back into Values). The active cell stays,
-// so the next coded row goes above this one. Returns the code written ("" when the
-// row could not be inserted: no workbook, or the sheet is full).
-std::string EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimals, std::vector<double>& Values);
-// Inserts N empty cells in columns A to D at Row (default the active cell's row),
-// moving the cells below them down.
-void EXCEL_Insert_Rows(std::optional<std::int32_t> Row, std::int16_t N);
+    // The attached spreadsheet application; replaced by every successful attach,
+    // nullptr after EXCEL_Release.
+    workbook_app::Application* EXCEL_App = nullptr;
+    bool EXCEL_Connected = false;
+
+    // Attaches to the open workbook. While none is open it shows the workbook window
+    // (so that the user can open or start one there) and asks "Ξανά|Άκυρο" until a
+    // workbook is open or the user gives up (false).
+    bool EXCEL_Connect() override;
+    void EXCEL_Release();
+    // The workbook window when a workbook is open; nullptr otherwise.
+    QWidget* EXCEL_FindWindow();
+    // The active sheet; nullptr when no workbook is open.
+    workbook::Sheet* EXCEL_ActiveSheet();
+
+    // ---- Sheets
+
+    // One sheet command; true only for kExists when a sheet of exactly that name
+    // (case included) exists. The workbook's alert setting is set to DisplayAlerts for
+    // the command and restored afterwards.
+    bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName = {},
+                             bool DisplayAlerts = false);
+    // Why the last sheet command changed nothing ("" when it did what it was asked).
+    const std::string& EXCEL_Last_Refusal() const { return lastRefusal_; }
+
+    // Without a prefix: the active sheet first, then the others in workbook order.
+    // With a prefix: the sheets whose names begin with it (case included), in order.
+    SheetList EXCEL_Sheets(const std::optional<std::string>& Prefix = std::nullopt);
+
+    // ---- Cursor, cells and report blocks
+
+    void EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2 = std::nullopt,
+                      std::optional<std::int32_t> Col2 = std::nullopt);
+    void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col = std::nullopt);
+    // {row, column} of the active cell; {1, 1} when no workbook is open.
+    std::array<std::int32_t, 2> EXCEL_ActiveCell_Position();
+    void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt);
+    // The value of the cell (defaults: the active cell's row and column); afterwards the
+    // cell to its right is active.
+    SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row = std::nullopt,
+                               std::optional<std::int32_t> Col = std::nullopt);
+
+    // Style bits of EXCEL_Write_Styled: 1 bold, 2 italic, 4 centred, 8 bottom border;
+    // 16 alone: the text in the cell's fill colour (hidden). Bold and italic are set on
+    // every written cell, also to false; centring and the border are only added.
+    void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items);
+    // Writes the items, then formats the written block with report style 0 to 3 of the
+    // settings (line number, data, results, other).
+    void EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items);
+
+    // The header of a report sheet from the active cell (A1 after the save dialog):
+    // the title in A1 (italic), the time and date hidden in G1, "Περιγραφή :" in A2
+    // (bold) and the description in B2; leaves A3 active.
+    void EXCEL_Write_Report_Header(const std::string& Title, const std::string& Description);
+
+    // ---- Sheet points (code in A, X in B, Y in C)
+
+    // How many columns EXCEL_Save_Grid_Points writes per point row.
+    std::int32_t EXCEL_Point_Columns = 3;
+
+    // The first row of the active sheet whose column A holds exactly Code (a number
+    // cell by its "." text): X from B, Y from C, each by value (a number cell) or read
+    // with "." from the start of its text (a text cell). Code "False" when there is none.
+    PointRecord EXCEL_Find_Point(const std::string& Code) override;
+    // Inserts a whole row at the active cell's row: Code (made unique in column A: Code,
+    // then Code0, Code1, …) in A and the values from B on, each rounded to Decimals
+    // (−1: not rounded; the rounded values go back into Values). The active cell stays,
+    // so the next coded row goes above this one. Returns the code written ("" when the
+    // row could not be inserted: no workbook, or the sheet is full).
+    std::string EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimals, std::vector<double>& Values);
+    // Inserts N empty cells in columns A to D at Row (default the active cell's row),
+    // moving the cells below them down.
+    void EXCEL_Insert_Rows(std::optional<std::int32_t> Row, std::int16_t N);
+
+    // ---- Grid transfers (excel_grid.h tells how texts cross)
+
+    // Copies grid rows 1 … Rows, columns 1 … Cols (−1: all) as a block at the active
+    // cell and centres it; the active cell stays.
+    void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols = -1);
+    // Reads the rows from the active cell down to the first row whose Cols cells are
+    // all empty into grid rows 1, 2, … (Rows grows by one per row read); leaves column A
+    // of the empty row active and refreshes the grid.
+    void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols = 3);
+    // Lets the user select points in the workbook window (the prompt window waits),
+    // then writes the selection from the grid's last row on, within the grid's columns.
+    void EXCEL_Selection_To_Grid(tabulon& Grid);
+    // Asks with frmSavePoints, then inserts the chosen grid rows as point rows at the
+    // active cell's row (EXCEL_Point_Columns columns each), on a new sheet if asked.
+    void EXCEL_Save_Grid_Points(tabulon& Grid);
+
+    // ---- Report sheets (report_sheet.h shows the sequences)
+
+    // Attaches (false, nothing shown or hidden, when the user gives up), hides the main
+    // window, asks with frmSaveToExcel for the kind and, unless cancelled (then the main
+    // window is shown again and the answer is false), writes the sheet's header with
+    // the title and the typed description; the window's blocks follow from A3.
+    bool Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std::string& title);
+    // After the blocks: the return window, which brings the main window back.
+    void End_Report_Save();
+    // Attaches (false when the user gives up), hides the main window and asks with
+    // frmLoadFromExcel; true when the chosen sheet is active and ready to be read.
+    bool Begin_Report_Load(SheetMailbox& mailbox, const std::string& kind);
+    // Shows the main window again (also after a cancelled or failed attach).
+    void End_Report_Load();
+
+    // ---- The shell's side (excel_hooks.h)
+
+    // The installed hooks; a hook left empty uses its default.
+    ShellHooks& Shell_Hooks() { return hooks_; }
+    // Calls through the hooks, falling back to the defaults.
+    void Hide_Main_Window();
+    void Show_Main_Window();
+    void Show_Selection_Prompt(const std::string& text);
+    void Show_Return_Window();
+    QWidget* Main_Window();
+    bool Ask_Yes_No(QWidget* parent, const QString& text);
+    void Show_Critical(QWidget* parent, const QString& title, const QString& text);
+
+    // The workbook application the commands work on.
+    workbook_app::Application& application() { return app_; }
+
+private:
+    workbook::Workbook* openWorkbook();
+
+    workbook_app::Application& app_;
+    std::string lastRefusal_;
+    ShellHooks hooks_;
+};
 
 }  // namespace ΕντολέςEXCEL

@@ -43,7 +43,7 @@ bool rowIsEmpty(const workbook::Sheet& sheet, int row, int col0, int cols)
 
 }  // namespace
 
-void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
+void CommandSet::EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
@@ -60,7 +60,7 @@ void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
                               [](workbook::CellFormat& f) { f.align = workbook::HAlign::Centre; });
 }
 
-void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols)
+void CommandSet::EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols)
 {
     workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet || Cols < 1)
@@ -83,11 +83,11 @@ void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols)
     Grid.Refresh();
 }
 
-void EXCEL_Selection_To_Grid(tabulon& Grid)
+void CommandSet::EXCEL_Selection_To_Grid(tabulon& Grid)
 {
     Hide_Main_Window();
     if (EXCEL_FindWindow())
-        workbook_app::Application::instance().showWindowMaximized();
+        application().showWindowMaximized();
     Show_Selection_Prompt("Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες : Κωδ, Χ, Υ)");
     Show_Main_Window();
 
@@ -108,23 +108,24 @@ void EXCEL_Selection_To_Grid(tabulon& Grid)
     Grid.Refresh();
 }
 
-void EXCEL_Save_Grid_Points(tabulon& Grid)
+void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
 {
-    frmSavePoints dialog(Main_Window());
+    frmSavePoints dialog(application(), Main_Window());
     execBesideWorkbook(dialog);
-    if (EXCEL_Points_Sheet == kCanceledSheet)
+    const std::optional<PointsDestination> destination = dialog.answer();
+    if (!destination)
         return;
 
     std::vector<int> rows;
-    if (EXCEL_Points_Current_Row) {
+    if (destination->currentRowOnly) {
         if (Grid.Row() >= 1 && Grid.Row() <= Grid.Rows())
             rows.push_back(Grid.Row());
     } else {
         for (int r = 1; r <= Grid.Rows(); ++r)
             rows.push_back(r);
     }
-    if (!EXCEL_Points_Sheet.empty()) {
-        EXCEL_Sheet_Command(EXCEL_Points_Sheet, kAddAndName);
+    if (!destination->newSheet.empty()) {
+        EXCEL_Sheet_Command(destination->newSheet, kAddAndName);
         if (!EXCEL_Last_Refusal().empty()) {
             messages::Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + EXCEL_Last_Refusal(), 5);
             return;

@@ -1,55 +1,51 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 
+#include "exchange/spreadsheet/excel_commands.h"
+
 #include <QMessageBox>
 
 namespace ΕντολέςEXCEL {
 
-ShellHooks& Shell_Hooks()
+void CommandSet::Hide_Main_Window()
 {
-    static ShellHooks hooks;
-    return hooks;
+    if (hooks_.hideMainWindow)
+        hooks_.hideMainWindow();
 }
 
-void Hide_Main_Window()
+void CommandSet::Show_Main_Window()
 {
-    if (Shell_Hooks().hideMainWindow)
-        Shell_Hooks().hideMainWindow();
+    if (hooks_.showMainWindow)
+        hooks_.showMainWindow();
 }
 
-void Show_Main_Window()
+void CommandSet::Show_Selection_Prompt(const std::string& text)
 {
-    if (Shell_Hooks().showMainWindow)
-        Shell_Hooks().showMainWindow();
+    if (hooks_.showSelectionPrompt)
+        hooks_.showSelectionPrompt(text);
 }
 
-void Show_Selection_Prompt(const std::string& text)
+void CommandSet::Show_Return_Window()
 {
-    if (Shell_Hooks().showSelectionPrompt)
-        Shell_Hooks().showSelectionPrompt(text);
-}
-
-void Show_Return_Window()
-{
-    if (Shell_Hooks().showReturnWindow)
-        Shell_Hooks().showReturnWindow();
+    if (hooks_.showReturnWindow)
+        hooks_.showReturnWindow();
     else
         Show_Main_Window();
 }
 
-QWidget* Main_Window() { return Shell_Hooks().mainWindow ? Shell_Hooks().mainWindow() : nullptr; }
+QWidget* CommandSet::Main_Window() { return hooks_.mainWindow ? hooks_.mainWindow() : nullptr; }
 
-bool Ask_Yes_No(QWidget* parent, const QString& text)
+bool CommandSet::Ask_Yes_No(QWidget* parent, const QString& text)
 {
-    if (Shell_Hooks().askYesNo)
-        return Shell_Hooks().askYesNo(parent, kProgramTitle, text);
+    if (hooks_.askYesNo)
+        return hooks_.askYesNo(parent, kProgramTitle, text);
     return QMessageBox::question(parent, kProgramTitle, text, QMessageBox::Yes | QMessageBox::No)
         == QMessageBox::Yes;
 }
 
-void Show_Critical(QWidget* parent, const QString& title, const QString& text)
+void CommandSet::Show_Critical(QWidget* parent, const QString& title, const QString& text)
 {
-    if (Shell_Hooks().showCritical)
-        Shell_Hooks().showCritical(parent, title, text);
+    if (hooks_.showCritical)
+        hooks_.showCritical(parent, title, text);
     else
         QMessageBox::critical(parent, title, text);
 }

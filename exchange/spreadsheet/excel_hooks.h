@@ -1,9 +1,10 @@
 #pragma once
 // What the spreadsheet command set needs of windows that are not its own.
 //
-// The exchange layer never includes the shell: the shell installs these hooks at
-// start. Every hook has a harmless default, so the command set also runs without
-// a shell (in tests, or before the shell has installed them).
+// The exchange layer never includes the shell: the shell installs these hooks in
+// the command set (CommandSet::Shell_Hooks) at start. Every hook has a harmless
+// default, so the command set also runs without a shell (in tests, or before the
+// shell has installed them).
 
 #include <QString>
 
@@ -33,18 +34,6 @@ struct ShellHooks {
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
     std::function<void(QWidget* parent, const QString& title, const QString& text)> showCritical;
 };
-
-// The installed hooks; a hook left empty uses its default.
-ShellHooks& Shell_Hooks();
-
-// Calls through the hooks, falling back to the defaults.
-void Hide_Main_Window();
-void Show_Main_Window();
-void Show_Selection_Prompt(const std::string& text);
-void Show_Return_Window();
-QWidget* Main_Window();
-bool Ask_Yes_No(QWidget* parent, const QString& text);
-void Show_Critical(QWidget* parent, const QString& title, const QString& text);
 
 // The program's title, used by the platform message boxes.
 inline const QString kProgramTitle = QStringLiteral("Ζαρμέτη");

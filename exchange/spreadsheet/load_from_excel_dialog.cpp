@@ -12,7 +12,8 @@
 
 namespace ΕντολέςEXCEL {
 
-frmLoadFromExcel::frmLoadFromExcel(SheetMailbox& mailbox, QWidget* parent) : SheetDialog(parent), mailbox_(mailbox)
+frmLoadFromExcel::frmLoadFromExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent)
+    : SheetDialog(excel, parent), mailbox_(mailbox)
 {
     setObjectName(QStringLiteral("frmLoadFromExcel"));
     styleSheetDialog(*this, 5304, 1596);
@@ -34,15 +35,15 @@ frmLoadFromExcel::frmLoadFromExcel(SheetMailbox& mailbox, QWidget* parent) : She
     connect(cmbSheets_, &QComboBox::activated, this, [this] { showPickedSheet(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { finish(false); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { finish(true); });
-    centreOnMainWindow(*this);
+    centreOnMainWindow(excel, *this);
 }
 
 bool frmLoadFromExcel::prepare()
 {
     const std::string kind = mailbox_.Όνομα_Φύλλου;
-    const SheetList list = EXCEL_Sheets(kind);
+    const SheetList list = excel_.EXCEL_Sheets(kind);
     if (!list.isArray()) {
-        Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
+        excel_.Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
                       QStringLiteral("Τα δεδομένα που ζητάτε δεν υπάρχουν στο τρέχων βιβλίο του EXCEL\n\n"
                                      "Τα δεδομένα αυτά θα πρέπει να βρίσκονται σε ένα φύλλο με όνομα της μορφής : "
                                      "%1 xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την "
@@ -55,7 +56,7 @@ bool frmLoadFromExcel::prepare()
         cmbSheets_->addItem(QString::fromStdString(name));
     cmbSheets_->setCurrentIndex(0);
     showPickedSheet();
-    bringWorkbookForward();
+    bringWorkbookForward(excel_);
     showPickedSheet();
     return true;
 }
@@ -66,7 +67,7 @@ void frmLoadFromExcel::finish(bool cancelled)
     if (!cancelled) {
         // The sheet chosen here is the one loaded, even if the user switched sheets
         // in the workbook window meanwhile.
-        EXCEL_Sheet_Command(cmbSheets_->currentText().toStdString(), kActivate);
+        excel_.EXCEL_Sheet_Command(cmbSheets_->currentText().toStdString(), kActivate);
     }
     done(cancelled ? Rejected : Accepted);
 }
@@ -77,9 +78,9 @@ void frmLoadFromExcel::done(int result)
     QDialog::done(result);
 }
 
-void Show_Load_From_Excel(SheetMailbox& mailbox)
+void Show_Load_From_Excel(CommandSet& excel, SheetMailbox& mailbox)
 {
-    frmLoadFromExcel dialog(mailbox, Main_Window());
+    frmLoadFromExcel dialog(excel, mailbox, excel.Main_Window());
     if (dialog.prepare())
         execBesideWorkbook(dialog);
 }

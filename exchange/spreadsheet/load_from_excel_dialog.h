@@ -12,7 +12,7 @@ namespace ΕντολέςEXCEL {
 
 class frmLoadFromExcel : public SheetDialog {
 public:
-    explicit frmLoadFromExcel(SheetMailbox& mailbox, QWidget* parent = nullptr);
+    frmLoadFromExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent = nullptr);
 
     // Fills the dialog (the activation step). False when no sheet of the kind
     // exists or the listing failed: the error notice has been shown and the load
@@ -28,6 +28,6 @@ private:
 };
 
 // Shows frmLoadFromExcel modally for the kind word in the mailbox's Όνομα_Φύλλου.
-void Show_Load_From_Excel(SheetMailbox& mailbox);
+void Show_Load_From_Excel(CommandSet& excel, SheetMailbox& mailbox);
 
 }  // namespace ΕντολέςEXCEL

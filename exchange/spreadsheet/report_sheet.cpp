@@ -8,13 +8,13 @@
 
 namespace ΕντολέςEXCEL {
 
-bool Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std::string& title)
+bool CommandSet::Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std::string& title)
 {
     if (!EXCEL_Connect())
         return false;
     Hide_Main_Window();
     mailbox.Όνομα_Φύλλου = kind;
-    Show_Save_To_Excel(mailbox);
+    Show_Save_To_Excel(*this, mailbox);
     if (mailbox.SaveToSheet_Cancel) {
         Show_Main_Window();
         return false;
@@ -23,18 +23,18 @@ bool Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std
     return true;
 }
 
-void End_Report_Save() { Show_Return_Window(); }
+void CommandSet::End_Report_Save() { Show_Return_Window(); }
 
-bool Begin_Report_Load(SheetMailbox& mailbox, const std::string& kind)
+bool CommandSet::Begin_Report_Load(SheetMailbox& mailbox, const std::string& kind)
 {
     if (!EXCEL_Connect())
         return false;
     Hide_Main_Window();
     mailbox.Όνομα_Φύλλου = kind;
-    Show_Load_From_Excel(mailbox);
+    Show_Load_From_Excel(*this, mailbox);
     return !mailbox.LoadFromSheet_Cancel;
 }
 
-void End_Report_Load() { Show_Main_Window(); }
+void CommandSet::End_Report_Load() { Show_Main_Window(); }
 
 }  // namespace ΕντολέςEXCEL

@@ -2,7 +2,6 @@
 
 #include "controls/common/control_units.h"
 #include "core/messages.h"
-#include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -21,7 +20,7 @@ const char* const kBadNameMessage =
 
 }  // namespace
 
-frmSavePoints::frmSavePoints(QWidget* parent) : QDialog(parent)
+frmSavePoints::frmSavePoints(workbook_app::Application& app, QWidget* parent) : QDialog(parent), app_(app)
 {
     setObjectName(QStringLiteral("frmSavePoints"));
     setWindowTitle(QStringLiteral("Αποθήκευση Σημείων"));
@@ -47,7 +46,6 @@ frmSavePoints::frmSavePoints(QWidget* parent) : QDialog(parent)
     option2_[1]->setChecked(true);
     cmdOk_->setDefault(true);  // Enter saves
     cmdCancel_->setAutoDefault(false);
-    EXCEL_Points_Sheet = kCanceledSheet;  // until the user answers
 
     connect(option2_[0], &QRadioButton::toggled, this, [this] { onSheetOption(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { onOk(); });
@@ -63,9 +61,9 @@ void frmSavePoints::onSheetOption()
 
 void frmSavePoints::onOk()
 {
-    EXCEL_Points_Current_Row = option1_[1]->isChecked();
+    const bool currentRowOnly = option1_[1]->isChecked();
     if (option2_[0]->isChecked()) {
-        EXCEL_Points_Sheet.clear();
+        answer_ = PointsDestination{{}, currentRowOnly};
         accept();
         return;
     }
@@ -73,7 +71,7 @@ void frmSavePoints::onOk()
     // workbook would refuse never leaves a stray sheet behind.
     const QString name = text1_->text();
     workbook::SheetNameProblem problem = workbook::SheetNameProblem::None;
-    if (const workbook::Workbook* book = workbook_app::Application::instance().workbook())
+    if (const workbook::Workbook* book = app_.workbook())
         problem = book->checkSheetName(name);
     else if (name.isEmpty() || name.size() > 31)
         problem = workbook::SheetNameProblem::Empty;
@@ -85,14 +83,14 @@ void frmSavePoints::onOk()
         messages::Show_Assistant("", kBadNameMessage, 5, {}, -1, -1);
         return;
     }
-    EXCEL_Points_Sheet = name.toStdString();
+    answer_ = PointsDestination{name.toStdString(), currentRowOnly};
     accept();
 }
 
 // Cancel, Esc and the close box all end here.
 void frmSavePoints::reject()
 {
-    EXCEL_Points_Sheet = kCanceledSheet;
+    answer_.reset();
     QDialog::reject();
 }
 

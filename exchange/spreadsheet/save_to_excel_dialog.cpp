@@ -23,7 +23,8 @@ QString firstWord(const QString& name)
 
 }  // namespace
 
-frmSaveToExcel::frmSaveToExcel(SheetMailbox& mailbox, QWidget* parent) : SheetDialog(parent), mailbox_(mailbox)
+frmSaveToExcel::frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent)
+    : SheetDialog(excel, parent), mailbox_(mailbox)
 {
     setObjectName(QStringLiteral("frmSaveToExcel"));
     styleSheetDialog(*this, 5148, 1908);
@@ -50,13 +51,13 @@ frmSaveToExcel::frmSaveToExcel(SheetMailbox& mailbox, QWidget* parent) : SheetDi
     connect(cmbSheets_, &QComboBox::activated, this, [this] { showPickedSheet(); });
     connect(cmdOk_, &QPushButton::clicked, this, [this] { onOk(); });
     connect(cmdCancel_, &QPushButton::clicked, this, [this] { onCancel(); });
-    centreOnMainWindow(*this);
+    centreOnMainWindow(excel, *this);
 }
 
 bool frmSaveToExcel::prepare()
 {
     kind_ = QString::fromStdString(mailbox_.Όνομα_Φύλλου);
-    const SheetList list = EXCEL_Sheets();
+    const SheetList list = excel_.EXCEL_Sheets();
     if (!list.isArray())
         return false;
     for (const std::string& name : list.names)
@@ -77,7 +78,7 @@ bool frmSaveToExcel::prepare()
         ++n;
     txtSheetName_->setText(kind_ + QLatin1Char(' ') + QString::number(n));
     onOptionChanged();
-    bringWorkbookForward();
+    bringWorkbookForward(excel_);
     return true;
 }
 
@@ -94,21 +95,21 @@ void frmSaveToExcel::onOptionChanged()
 void frmSaveToExcel::onOk()
 {
     if (optNew_->isChecked()) {
-        EXCEL_Sheet_Command(txtSheetName_->text().toStdString(), kAddAndName);
+        excel_.EXCEL_Sheet_Command(txtSheetName_->text().toStdString(), kAddAndName);
     } else {
         const QString chosen = cmbSheets_->currentText();
-        if (!Ask_Yes_No(this, QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;")))
+        if (!excel_.Ask_Yes_No(this, QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;")))
             return;
         // The user may have switched sheets in the workbook window meanwhile: the
         // chosen sheet is made active again before it is cleared and written.
-        EXCEL_Sheet_Command(chosen.toStdString(), kActivate);
-        if (EXCEL_Last_Refusal().empty())
-            EXCEL_Sheet_Command(chosen.toStdString(), kClear);
-        if (EXCEL_Last_Refusal().empty() && firstWord(chosen) != kind_)
-            EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
+        excel_.EXCEL_Sheet_Command(chosen.toStdString(), kActivate);
+        if (excel_.EXCEL_Last_Refusal().empty())
+            excel_.EXCEL_Sheet_Command(chosen.toStdString(), kClear);
+        if (excel_.EXCEL_Last_Refusal().empty() && firstWord(chosen) != kind_)
+            excel_.EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
     }
-    if (!EXCEL_Last_Refusal().empty()) {
-        messages::Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + EXCEL_Last_Refusal(), 5);
+    if (!excel_.EXCEL_Last_Refusal().empty()) {
+        messages::Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + excel_.EXCEL_Last_Refusal(), 5);
         return;
     }
     cancelled_ = false;
@@ -128,9 +129,9 @@ void frmSaveToExcel::done(int result)
     QDialog::done(result);
 }
 
-void Show_Save_To_Excel(SheetMailbox& mailbox)
+void Show_Save_To_Excel(CommandSet& excel, SheetMailbox& mailbox)
 {
-    frmSaveToExcel dialog(mailbox, Main_Window());
+    frmSaveToExcel dialog(excel, mailbox, excel.Main_Window());
     if (!dialog.prepare()) {
         // The listing failed and has reported it: the save ends as cancelled.
         mailbox.SaveToSheet_Cancel = true;

@@ -16,7 +16,7 @@ namespace ΕντολέςEXCEL {
 
 class frmSaveToExcel : public SheetDialog {
 public:
-    explicit frmSaveToExcel(SheetMailbox& mailbox, QWidget* parent = nullptr);
+    frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent = nullptr);
 
     // Fills the dialog from the workbook (the activation step). False when the
     // sheets cannot be listed: the save is then answered as cancelled.
@@ -42,6 +42,6 @@ private:
 };
 
 // Shows frmSaveToExcel modally for the kind word in the mailbox's Όνομα_Φύλλου.
-void Show_Save_To_Excel(SheetMailbox& mailbox);
+void Show_Save_To_Excel(CommandSet& excel, SheetMailbox& mailbox);
 
 }  // namespace ΕντολέςEXCEL

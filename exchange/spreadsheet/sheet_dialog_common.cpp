@@ -46,10 +46,10 @@ void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips)
     dialog.setAutoFillBackground(true);
 }
 
-void centreOnMainWindow(QDialog& dialog)
+void centreOnMainWindow(CommandSet& excel, QDialog& dialog)
 {
     QRect area;
-    if (QWidget* main = Main_Window(); main && main->isVisible())
+    if (QWidget* main = excel.Main_Window(); main && main->isVisible())
         area = main->geometry();
     else if (QScreen* screen = QGuiApplication::primaryScreen())
         area = screen->availableGeometry();
@@ -57,10 +57,10 @@ void centreOnMainWindow(QDialog& dialog)
         dialog.move(area.center() - QPoint(dialog.width() / 2, dialog.height() / 2));
 }
 
-void bringWorkbookForward()
+void bringWorkbookForward(CommandSet& excel)
 {
-    if (EXCEL_FindWindow())
-        workbook_app::Application::instance().showWindowMaximized();
+    if (excel.EXCEL_FindWindow())
+        excel.application().showWindowMaximized();
 }
 
 void bringDialogForward(QDialog& dialog)
@@ -113,18 +113,18 @@ int execBesideWorkbook(QDialog& dialog)
     return dialog.exec();
 }
 
-SheetHeader showSheet(const QString& name)
+SheetHeader showSheet(CommandSet& excel, const QString& name)
 {
-    EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false);
+    excel.EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false);
     SheetHeader header;
-    if (!EXCEL_Last_Refusal().empty())
+    if (!excel.EXCEL_Last_Refusal().empty())
         return header;
-    header.description = QString::fromStdString(Value_Text(EXCEL_Read_Cell(2, 2)));
-    header.date = QString::fromStdString(Value_Text(EXCEL_Read_Cell(1, 7)));
+    header.description = QString::fromStdString(Value_Text(excel.EXCEL_Read_Cell(2, 2)));
+    header.date = QString::fromStdString(Value_Text(excel.EXCEL_Read_Cell(1, 7)));
     return header;
 }
 
-SheetDialog::SheetDialog(QWidget* parent) : QDialog(parent) {}
+SheetDialog::SheetDialog(CommandSet& excel, QWidget* parent) : QDialog(parent), excel_(excel) {}
 
 void SheetDialog::placeOkCancel(int left, int top)
 {
@@ -136,7 +136,7 @@ void SheetDialog::placeOkCancel(int left, int top)
 
 void SheetDialog::showPickedSheet()
 {
-    const SheetHeader header = showSheet(cmbSheets_->currentText());
+    const SheetHeader header = showSheet(excel_, cmbSheets_->currentText());
     txtDescription_->setText(header.description);
     lblDate_->setText(header.date);
 }

@@ -21,6 +21,8 @@ class QWidget;
 
 namespace ΕντολέςEXCEL {
 
+class CommandSet;
+
 inline const QColor kDialogYellow{0xFF, 0xFF, 0xC0};  // &H00C0FFFF&
 inline const QColor kDescriptionCyan{0x00, 0xFF, 0xFF};  // &H00FFFF00&
 
@@ -40,10 +42,10 @@ void useLayoutFont(QWidget& widget);
 // Borderless tool window on top, light yellow, of the given size in twips.
 void styleSheetDialog(QDialog& dialog, int widthTwips, int heightTwips);
 // Centres the dialog on the main window's inner area (or on the screen).
-void centreOnMainWindow(QDialog& dialog);
+void centreOnMainWindow(CommandSet& excel, QDialog& dialog);
 // Puts the workbook window maximised in front (before the dialog is shown), and
 // the dialog in front of it (when it shows; it stays on top).
-void bringWorkbookForward();
+void bringWorkbookForward(CommandSet& excel);
 void bringDialogForward(QDialog& dialog);
 // A left-button press on the watched widgets starts moving the dialog's window.
 class DialogDragger : public QObject {
@@ -82,7 +84,7 @@ struct SheetHeader {
     QString description;
     QString date;
 };
-SheetHeader showSheet(const QString& name);
+SheetHeader showSheet(CommandSet& excel, const QString& name);
 
 // The widget's background colour.
 void setBackground(QWidget* widget, const QColor& colour);
@@ -101,7 +103,7 @@ public:
     QPushButton* cmdCancel() const { return cmdCancel_; }
 
 protected:
-    explicit SheetDialog(QWidget* parent);
+    SheetDialog(CommandSet& excel, QWidget* parent);
 
     // Ok and Cancel side by side from the given twips. Enter and Esc are the
     // dialog's own keys, never a button's default.
@@ -112,6 +114,7 @@ protected:
     void showEvent(QShowEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
+    CommandSet& excel_;
     QComboBox* cmbSheets_ = nullptr;
     QLineEdit* txtDescription_ = nullptr;
     QLabel* lblDate_ = nullptr;

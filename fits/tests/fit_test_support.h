@@ -140,14 +140,13 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+        auto& hooks = workbench.excel.Shell_Hooks();
         hooks.hideMainWindow = [] {};
         hooks.showMainWindow = [] {};
         hooks.showReturnWindow = [] {};
     }
     void TearDown() override
     {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         if (app().visibleWindow())
             app().visibleWindow()->hide();
         ExcelTest::TearDown();

@@ -5,7 +5,6 @@
 #include "networks/approx_values_dialog.h"
 
 #include "core/point_text.h"
-#include "exchange/spreadsheet/excel_point_source.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
@@ -115,7 +114,7 @@ class ApproxValuesFromWorkbook : public ExcelTest {};
 
 TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 {
-    point_sources::ScopedPointSources sources({&ΕντολέςEXCEL::Excel_Point_Source(), nullptr, nullptr});
+    point_sources::ScopedPointSources sources({&excel, nullptr, nullptr});
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);

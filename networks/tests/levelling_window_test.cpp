@@ -355,7 +355,6 @@ protected:
     void TearDown() override
     {
         delete window.data();
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         if (app().visibleWindow())
             app().visibleWindow()->hide();
         ExcelTest::TearDown();
@@ -449,7 +448,7 @@ TEST_F(LevellingSheet, ASheetWithABadCountIsRefusedBeforeAnythingIsErased)
     for (const auto& count : {workbook::CellValue(300.0), workbook::CellValue(QStringLiteral("τρία")),
                               workbook::CellValue()}) {
         useSheets({"Χωροστ. 1"});
-        ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+        ASSERT_TRUE(workbench.excel.EXCEL_Connect());
         active().setValue(3, 3, count);
         const auto asked = load(*window);
         ASSERT_EQ(asked.size(), 1u);
@@ -463,7 +462,7 @@ TEST_F(LevellingSheet, ASheetWithABadCountIsRefusedBeforeAnythingIsErased)
 TEST_F(LevellingSheet, HeightRowsBeyondTheCountAreIgnored)
 {
     useSheets({"Χωροστ. 1"});
-    ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    ASSERT_TRUE(workbench.excel.EXCEL_Connect());
     active().setValue(3, 3, 2.0);
     active().setValue(6, 1, QStringLiteral(" 1 2"));
     active().setValue(6, 2, 0.25);

@@ -384,7 +384,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
         EXPECT_EQ(block.insertionPoint(), (cad::Point3{expected[i][0], expected[i][1], 0}));
         EXPECT_EQ(ΕντολέςACAD::ACAD_Point_Block_Code(block), codes[i]);
     }
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr) << "released after marking";
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released after marking";
     drawing.shutDown();
 }
 
@@ -531,7 +531,7 @@ TEST_F(TraverseSheet, SavedBeforeACalculationItHasNoSolution)
 TEST_F(TraverseSheet, AShortSheetIsPaddedAndABadCountRefused)
 {
     useSheets({"Όδευση 1"});
-    ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    ASSERT_TRUE(workbench.excel.EXCEL_Connect());
     active().setValue(3, 2, 3.0);
     const char* known[][3] = {{"A", "0", "0"}, {"B", "0", "100"}};
     for (int r = 0; r < 2; ++r)

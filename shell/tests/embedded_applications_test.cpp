@@ -320,7 +320,7 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
         EXPECT_EQ(buttonsAsked(discard), c.discardQuestions);
     }
     EXPECT_TRUE(main->isUnloaded());
-    EXPECT_EQ(ΕντολέςEXCEL::EXCEL_App, nullptr);
+    EXPECT_EQ(workbench.excel.EXCEL_App, nullptr);
     EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
 }
 
@@ -353,10 +353,10 @@ TEST_F(EmbeddedApplicationsTest, CancelAtTheDrawingOpensTheWorkbooksFileAgain)
 TEST_F(EmbeddedApplicationsTest, CommandSetsReachTheProgramsWindowsThroughTheInstalledHooks)
 {
     startPastSplash();
-    EXPECT_EQ(ΕντολέςEXCEL::Main_Window(), main.get());
-    ΕντολέςEXCEL::Hide_Main_Window();
+    EXPECT_EQ(workbench.excel.Main_Window(), main.get());
+    workbench.excel.Hide_Main_Window();
     EXPECT_FALSE(main->isVisible());
-    ΕντολέςEXCEL::Show_Return_Window();
+    workbench.excel.Show_Return_Window();
     QWidget* returnWindow = platform_api::Find_Window(QStringLiteral("frmOK"));
     ASSERT_TRUE(returnWindow);
     EXPECT_EQ(returnWindow->windowTitle(), "Αποθήκευση");
@@ -471,7 +471,7 @@ TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInI
         const QString button = workbookStartedMeanwhile ? QStringLiteral("Command(0)") : QStringLiteral("Command(1)");
         box->findChild<QPushButton*>(button)->click();
     });
-    EXPECT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+    EXPECT_TRUE(workbench.excel.EXCEL_Connect());
     EXPECT_TRUE(workbookStartedMeanwhile);}
 
 }  // namespace

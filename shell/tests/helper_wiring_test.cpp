@@ -215,12 +215,12 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
 {
     auto main = loadedMain();
     workbook_app::Open_Empty_Workbook();
-    const auto closeBook = qScopeGuard([] {
+    const auto closeBook = qScopeGuard([this] {
         auto& book = workbook_app::Application::instance();
         if (book.workbook())
             book.workbook()->setModified(false);
         book.adopt(nullptr);
-        ΕντολέςEXCEL::EXCEL_Release();
+        workbench.excel.EXCEL_Release();
     });
     QWidget window;
     auto* caption = new ResultCaption(workbench, QStringLiteral("Σημείο"), &window);

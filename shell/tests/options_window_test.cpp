@@ -42,7 +42,6 @@ protected:
     void TearDown() override
     {
         ProgramSettings() = saved_;
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         ExcelTest::TearDown();
     }
 
@@ -59,8 +58,8 @@ protected:
 
     void recordMainWindow()
     {
-        ΕντολέςEXCEL::Shell_Hooks().hideMainWindow = [this] { mainWindow.push_back("hide"); };
-        ΕντολέςEXCEL::Shell_Hooks().showMainWindow = [this] { mainWindow.push_back("show"); };
+        workbench.excel.Shell_Hooks().hideMainWindow = [this] { mainWindow.push_back("hide"); };
+        workbench.excel.Shell_Hooks().showMainWindow = [this] { mainWindow.push_back("show"); };
     }
 
     std::vector<std::string> mainWindow;
@@ -317,7 +316,7 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
     // No workbook and the user gives up: nothing is hidden or written.
     mainWindow.clear();
     app().adopt(nullptr);
-    ΕντολέςEXCEL::EXCEL_Release();
+    workbench.excel.EXCEL_Release();
     ScopedAssistant giveUp({1});
     options.Preview();
     EXPECT_TRUE(mainWindow.empty());

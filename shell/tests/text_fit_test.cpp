@@ -7,6 +7,7 @@
 #include "core/messages.h"
 #include "exchange/cad/tools/grid_options_dialog.h"
 #include "exchange/spreadsheet/save_points_dialog.h"
+#include "platform/spreadsheet/workbook_app.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "shell/assistant_message.h"
@@ -255,7 +256,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
     check(ApproxValuesDialog(programCoreContext()), "ApproxValuesDialog");
-    check(ΕντολέςEXCEL::frmSavePoints(), "frmSavePoints");
+    check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance()), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 
     // The message box, with a long title and a title of one long word.

@@ -668,7 +668,7 @@ TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
     EXPECT_EQ(pointBlocks(),
               (std::vector<std::string>{"V2 5,95", "V3 95,95", "V4 95,5", "V1 5,5", "1 5,35.3"}));
     EXPECT_NE(OpenDrawing::drawing().blocks().find(ΕντολέςACAD::kPointBlockName), nullptr);
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr) << "released";
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released";
     EXPECT_TRUE(box.requests().empty());
 }
 

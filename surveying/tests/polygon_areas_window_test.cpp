@@ -201,10 +201,10 @@ TEST_F(PolygonAreas, KindChangesCaptionAndHeadersOnly)
 TEST_F(PolygonAreas, RightButtonHandsTheClickedRowAndTheChosenItemToTheGridCommand)
 {
     typeRows({{"1", "0", "0"}, {"2", "10.5", "0"}, {"3", "0", "4.25"}});
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 2;
+    workbench.excel.EXCEL_Point_Columns = 2;
     std::vector<int> shown;
     workbench.gridMenu = [&](const QPoint&) {
-        shown.push_back(ΕντολέςEXCEL::EXCEL_Point_Columns);
+        shown.push_back(workbench.excel.EXCEL_Point_Columns);
         return 1;  // "&Εισαγωγή Γραμμής"
     };
     const QPoint onRow2 = cellCentre(grid(), 2, 2);
@@ -241,6 +241,13 @@ TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)
 class PolygonAreaReports : public ReportSheetTest, public AreasWindowTest {
 protected:
     using AreasWindowTest::workbench;  // the window's
+
+    // The window works on the workbench of AreasWindowTest: the recording hooks go there.
+    void SetUp() override
+    {
+        ReportSheetTest::SetUp();
+        AreasWindowTest::workbench.excel.Shell_Hooks() = ReportSheetTest::workbench.excel.Shell_Hooks();
+    }
     // Presses the key and answers its sheet dialog with Ok (or Cancel).
     void pressAnswering(const QString& key, bool ok = true, const QString& description = {})
     {

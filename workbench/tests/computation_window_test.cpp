@@ -241,10 +241,10 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.newDrawing();
     EXPECT_TRUE(window->Draw_In_CAD([&] {
         ++drawn;
-        EXPECT_NE(ΕντολέςACAD::ACAD_App, nullptr);
+        EXPECT_NE(workbench.acad.ACAD_App, nullptr);
     }));
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
     drawingApp.shutDown();
 }
 
@@ -260,8 +260,8 @@ protected:
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
 {
     answerNextSheetDialog();
-    EXPECT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [] {
-        ΕντολέςEXCEL::EXCEL_Write_Styled(0, {std::string("Κωδ.")});
+    EXPECT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
+        workbench.excel.EXCEL_Write_Styled(0, {std::string("Κωδ.")});
     }));
     EXPECT_EQ(active().name(), QStringLiteral("Εμβαδό 1"));
     EXPECT_EQ(text(1, 1), "Εμβαδό Πολυγώνου");

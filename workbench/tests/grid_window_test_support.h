@@ -28,14 +28,13 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        auto& hooks = ΕντολέςEXCEL::Shell_Hooks();
+        auto& hooks = workbench.excel.Shell_Hooks();
         hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
         hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
         hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };
     }
     void TearDown() override
     {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         if (app().visibleWindow())
             app().visibleWindow()->hide();
         ExcelTest::TearDown();

@@ -50,9 +50,9 @@ protected:
     void useLayer(const std::string& name)
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ΕντολέςACAD::ACAD_Layer_Command(name, 2);
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(workbench.acad.ACAD_Connect(true));
+        workbench.acad.ACAD_Layer_Command(name, 2);
+        workbench.acad.ACAD_Release();
     }
 
     OpenDrawing open;
@@ -70,7 +70,7 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
     for (const Case c : {Case{2.5, 2}, Case{3.5, 4}}) {
         workbench.PopUp_Point = PopUpPointData{c.x, 1.25, 0};
         ScopedAssistant box({std::string("P")});
-        mnuPoint_Place_Click(workbench.PopUp_Point, 0);
+        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].strButtons, "Ok|Ακύρωση");
         EXPECT_EQ(box.requests()[0].strLabels, "Κωδικός σημείου");
@@ -84,7 +84,7 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
     // An empty code writes nothing and leaves PopUp_Point to the caller.
     workbench.PopUp_Point = PopUpPointData{1, 2, 3};
     ScopedAssistant cancelled({std::string()});
-    mnuPoint_Place_Click(workbench.PopUp_Point, 0);
+    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 2);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 }
@@ -93,7 +93,7 @@ TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
 {
     workbench.PopUp_Point = PopUpLineData{0.123456789012, 10.123456, 1, 2};
     ScopedInputBox code({std::string("E1")});
-    mnuLine_Click(workbench.PopUp_Point, 0);
+    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 0);
     ASSERT_EQ(code.requests().size(), 1u);
     EXPECT_EQ(code.requests()[0].prompt, "Κωδικός ευθείας :");
     EXPECT_EQ(code.requests()[0].title, "EXCEL - Αποθήκευση Ευθείας");
@@ -107,7 +107,7 @@ TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
     // A cancelled code does not even attach.
     workbench.PopUp_Point = PopUpLineData{1, 2, 0, 2};
     ScopedInputBox cancel({std::nullopt});
-    mnuLine_Click(workbench.PopUp_Point, 0);
+    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 1);
 }
 
@@ -119,7 +119,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     {
         ScopedInputBox code({std::string("Σ1")});
         ScopedAssistant way(Answers{1});
-        mnuPoint_Place_Click(workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
         ASSERT_EQ(code.requests().size(), 1u);
         EXPECT_EQ(code.requests()[0].title, "AutoCAD - Ραπορτάρισμα σημείου");
         ASSERT_EQ(way.requests().size(), 1u);
@@ -134,14 +134,14 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
         EXPECT_EQ(t->layer(), "Points");
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
     EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
 
     // The first way: a point block carrying the code.
     workbench.PopUp_Point = PopUpPointData{5, 6, 2};
     {
         ScopedInputBox code({std::string("Σ2")});
         ScopedAssistant way(Answers{0});
-        mnuPoint_Place_Click(workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
     }
     const auto blocks = entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 1u);
@@ -155,12 +155,12 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     {
         ScopedInputBox cancel({std::nullopt});
         ScopedAssistant none;
-        mnuPoint_Place_Click(workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
         EXPECT_TRUE(none.requests().empty());
     }
     EXPECT_EQ(drawing().modelSpace().count(), before);
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
 }
 
 TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
@@ -168,25 +168,25 @@ TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
     workbench.PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
     {
         ScopedAssistant cancel(Answers{2});  // "Άκυρο": nothing drawn, nothing attached
-        mnuLine_Click(workbench.PopUp_Point, 1);
+        mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
     }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
     {
         ScopedAssistant no(Answers{1});  // "Όχι": the line without its equation
-        mnuLine_Click(workbench.PopUp_Point, 1);
+        mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
     }
     EXPECT_EQ(entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline).size(), 1u);
     EXPECT_TRUE(entitiesOf<cad::TextEntity>(cad::EntityKind::Text).empty());
-    EXPECT_EQ(ΕντολέςACAD::ACAD_Line, (LineRecord{0.5, 3, 0}));
+    EXPECT_EQ(workbench.acad.ACAD_Line, (LineRecord{0.5, 3, 0}));
     EXPECT_FALSE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "left to the caller";
 }
 
 TEST_F(ResultMenusTest, DrawingACircle)
 {
     workbench.PopUp_Point = PopUpCircleData{1, 2, 3};
-    mnuDraw_Circle_Click(workbench.PopUp_Point);
+    mnuDraw_Circle_Click(workbench.documents(), workbench.PopUp_Point);
     const auto circles = entitiesOf<cad::CircleEntity>(cad::EntityKind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0]->center().x, 1);
@@ -201,11 +201,11 @@ TEST_F(ResultMenusTest, AHandlerGivenAnotherFormOrIndexDoesNothing)
     workbench.PopUp_Point = PopUpCircleData{1, 2, 3};
     ScopedAssistant box;
     ScopedInputBox input;
-    mnuPoint_Place_Click(workbench.PopUp_Point, 0);
-    mnuLine_Click(workbench.PopUp_Point, 1);
+    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
+    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
     workbench.PopUp_Point = PopUpPointData{1, 2, 3};
-    mnuPoint_Place_Click(workbench.PopUp_Point, 2);
-    mnuDraw_Circle_Click(workbench.PopUp_Point);
+    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 2);
+    mnuDraw_Circle_Click(workbench.documents(), workbench.PopUp_Point);
     EXPECT_TRUE(box.requests().empty());
     EXPECT_TRUE(input.requests().empty());
     EXPECT_EQ(drawing().modelSpace().count(), 0);

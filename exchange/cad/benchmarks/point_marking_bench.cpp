@@ -37,8 +37,8 @@ cad::Drawing& freshDrawing()
 void markAll()
 {
     static const auto points = surveyPoints();
-    ΕντολέςACAD::ACAD_App = nullptr;
-    if (!ΕντολέςACAD::ACAD_Mark_Points(points))
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
+    if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }
 

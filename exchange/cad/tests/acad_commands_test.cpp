@@ -27,42 +27,36 @@ protected:
         app().setVersion("15.0");
         app().setPickSource(&picks);
         app().newDrawing();
-        ACAD_App = nullptr;
-        ACAD_Held = false;
-        ACAD_Connected = false;
-        ACAD_Version.clear();
-        ACAD_Line = {};
         saved = ProgramSettings();
         ProgramSettings().Layer = "Points";
         ProgramSettings().Height1 = -3.0f;
         ProgramSettings().Height2 = -3.0f;
         ProgramSettings().PointColor = 5;
         ProgramSettings().CodeColor = 1;
-        Set_Pick_Windows({[this](const std::string& text) { windowCalls.push_back("prompt:" + text); },
+        acad.Set_Pick_Windows({[this](const std::string& text) { windowCalls.push_back("prompt:" + text); },
                           [this] { windowCalls.push_back("close prompt"); },
                           [this] { windowCalls.push_back("main window"); },
                           [this] { windowCalls.push_back("drawing window"); }});
     }
     void TearDown() override
     {
-        Set_Pick_Windows({});
         ProgramSettings() = saved;
         app().setPickSource(nullptr);
         app().shutDown();
-        ACAD_App = nullptr;
     }
     static cad::Application& app() { return cad::Application::instance(); }
     cad::Drawing& drawing() { return *app().activeDocument(); }
     bool connect()
     {
         ScopedAssistant none;
-        return ACAD_Connect(true);
+        return acad.ACAD_Connect(true);
     }
     std::vector<cad::Entity*> modelEntities() { return drawing().modelSpace().entities(); }
 
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
     ProgramSettingsRecord saved;
+    CommandSet acad{app()};
 };
 
 std::vector<messages::AssistantResult> answersOf(std::initializer_list<int> indices)
@@ -80,18 +74,18 @@ std::string labelsOf(const messages::AssistantRequest& r)
 TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
 {
     ASSERT_TRUE(connect());
-    EXPECT_TRUE(ACAD_Connected);
-    EXPECT_EQ(ACAD_Version, "15.0");
-    EXPECT_EQ(ACAD_App, &app());
+    EXPECT_TRUE(acad.ACAD_Connected);
+    EXPECT_EQ(acad.ACAD_Version, "15.0");
+    EXPECT_EQ(acad.ACAD_App, &app());
 
-    ACAD_Release();
-    EXPECT_EQ(ACAD_App, nullptr);
+    acad.ACAD_Release();
+    EXPECT_EQ(acad.ACAD_App, nullptr);
     app().shutDown();  // no drawing open: nothing runs
     EXPECT_FALSE(connect());
-    EXPECT_FALSE(ACAD_Connected);
+    EXPECT_FALSE(acad.ACAD_Connected);
     {
         ScopedAssistant answers(answersOf({1}));  // "Άκυρο"
-        EXPECT_FALSE(ACAD_Connect(false));
+        EXPECT_FALSE(acad.ACAD_Connect(false));
         ASSERT_EQ(answers.requests().size(), 1u);
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
         EXPECT_EQ(answers.requests()[0].AssistantType, 4);
@@ -99,45 +93,45 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
     }
     {
         ScopedAssistant answers(answersOf({0}));  // "Ξανά" starts the drawing application
-        EXPECT_TRUE(ACAD_Connect(false));
+        EXPECT_TRUE(acad.ACAD_Connect(false));
         EXPECT_TRUE(app().isRunning());
     }
     // While the tools window holds the connection nothing is attached again.
-    ACAD_Held = true;
-    ACAD_Version = "held";
+    acad.ACAD_Held = true;
+    acad.ACAD_Version = "held";
     app().setVersion("14.0");
-    EXPECT_TRUE(ACAD_Connect(true));
-    EXPECT_EQ(ACAD_Version, "held");
-    ACAD_Release();
-    EXPECT_EQ(ACAD_App, &app());
+    EXPECT_TRUE(acad.ACAD_Connect(true));
+    EXPECT_EQ(acad.ACAD_Version, "held");
+    acad.ACAD_Release();
+    EXPECT_EQ(acad.ACAD_App, &app());
 }
 
 TEST_F(CadCommands, LayerOperations)
 {
     ASSERT_TRUE(connect());
     ScopedAssistant reports;
-    EXPECT_FALSE(ACAD_Layer_Command("Points", 4));
-    EXPECT_FALSE(ACAD_Layer_Command("Points", 2));
-    EXPECT_EQ(ACAD_Active_Layer(), "Points");
-    EXPECT_TRUE(ACAD_Layer_Command("Points", 4));
-    EXPECT_FALSE(ACAD_Layer_Command("points", 4));  // exact comparison
-    ACAD_Add_Line({0, 0, ""}, {1, 1, ""});
-    ACAD_Add_Circle({0, 0, ""}, 1, 3);
-    ACAD_Layer_Command("0", 0);
-    ACAD_Add_Line({0, 0, ""}, {2, 2, ""});
+    EXPECT_FALSE(acad.ACAD_Layer_Command("Points", 4));
+    EXPECT_FALSE(acad.ACAD_Layer_Command("Points", 2));
+    EXPECT_EQ(acad.ACAD_Active_Layer(), "Points");
+    EXPECT_TRUE(acad.ACAD_Layer_Command("Points", 4));
+    EXPECT_FALSE(acad.ACAD_Layer_Command("points", 4));  // exact comparison
+    acad.ACAD_Add_Line({0, 0, ""}, {1, 1, ""});
+    acad.ACAD_Add_Circle({0, 0, ""}, 1, 3);
+    acad.ACAD_Layer_Command("0", 0);
+    acad.ACAD_Add_Line({0, 0, ""}, {2, 2, ""});
     // Erasing a layer's entities uses a set of its own, deleted afterwards, and passes
     // over a set of that name that someone else keeps.
     drawing().selectionSets().add("ZuzozeDer1");
-    ACAD_Layer_Command("Points", 3);
+    acad.ACAD_Layer_Command("Points", 3);
     EXPECT_EQ(modelEntities().size(), 1u);
     EXPECT_EQ(drawing().selectionSets().count(), 1u);
-    ACAD_Layer_Command("Points", 5, "Σημεία");
-    EXPECT_TRUE(ACAD_Layer_Command("Σημεία", 4));
+    acad.ACAD_Layer_Command("Points", 5, "Σημεία");
+    EXPECT_TRUE(acad.ACAD_Layer_Command("Σημεία", 4));
     EXPECT_TRUE(reports.requests().empty());
-    ACAD_Layer_Command("Σημεία", 1);
-    EXPECT_FALSE(ACAD_Layer_Command("Σημεία", 4));
+    acad.ACAD_Layer_Command("Σημεία", 1);
+    EXPECT_FALSE(acad.ACAD_Layer_Command("Σημεία", 4));
     // A refused operation is reported and ends only that operation.
-    ACAD_Layer_Command("0", 1);
+    acad.ACAD_Layer_Command("0", 1);
     ASSERT_EQ(reports.requests().size(), 1u);
     EXPECT_EQ(reports.requests()[0].AssistantType, 7);
     EXPECT_NE(reports.requests()[0].strLabels.find("ACAD_Layer_Command"), std::string::npos);
@@ -147,9 +141,9 @@ TEST_F(CadCommands, RefusedGeometryIsReportedNotDrawn)
 {
     ASSERT_TRUE(connect());
     ScopedAssistant reports;
-    EXPECT_EQ(ACAD_Add_Circle({0, 0, ""}, 0), nullptr);
-    EXPECT_EQ(ACAD_Add_Line({NAN, 0, ""}, {1, 1, ""}), nullptr);
-    EXPECT_EQ(ACAD_Add_Text(0, 0, "x", -1), nullptr);
+    EXPECT_EQ(acad.ACAD_Add_Circle({0, 0, ""}, 0), nullptr);
+    EXPECT_EQ(acad.ACAD_Add_Line({NAN, 0, ""}, {1, 1, ""}), nullptr);
+    EXPECT_EQ(acad.ACAD_Add_Text(0, 0, "x", -1), nullptr);
     EXPECT_EQ(reports.requests().size(), 3u);
     EXPECT_TRUE(modelEntities().empty());
 }
@@ -159,7 +153,7 @@ TEST_F(CadCommands, CoordinateLabelSitsBesideThePoint)
     ASSERT_TRUE(connect());
     ProgramSettings().Height1 = 3.0f;
     ProgramSettings().Height2 = 3.0f;
-    ACAD_Label_Point({100.456, 200.5, "Σ1"}, true, 2);
+    acad.ACAD_Label_Point({100.456, 200.5, "Σ1"}, true, 2);
     const auto entities = modelEntities();
     ASSERT_EQ(entities.size(), 2u);
     const auto& code = static_cast<cad::TextEntity&>(*entities[0]);
@@ -171,7 +165,7 @@ TEST_F(CadCommands, CoordinateLabelSitsBesideThePoint)
     EXPECT_DOUBLE_EQ(code.height(), 3.0);
     EXPECT_EQ(code.color(), 132);
 
-    ACAD_Label_Point({1, 1, ""}, true, -1);
+    acad.ACAD_Label_Point({1, 1, ""}, true, -1);
     EXPECT_EQ(modelEntities().size(), 2u);
 }
 
@@ -197,10 +191,9 @@ TEST_F(CadCommands, LineIsDrawnAsAConstructionLineWithItsEquation)
     };
     for (const auto& row : rows) {
         drawing().modelSpace().clear();
-        ACAD_Line = row.line;
         picks.addPoint(row.pick);
         windowCalls.clear();
-        ACAD_Draw_Line(true, true, std::nullopt, 2);
+        acad.ACAD_Draw_Line(row.line, true, true, std::nullopt, 2);
         const auto entities = modelEntities();
         ASSERT_EQ(entities.size(), 2u);
         const auto& xline = static_cast<cad::XlineEntity&>(*entities[0]);
@@ -223,11 +216,11 @@ TEST_F(CadCommands, LineIsDrawnAsAConstructionLineWithItsEquation)
 TEST_F(CadCommands, CancelledEquationPickEndsCleanly)
 {
     ASSERT_TRUE(connect());
-    ACAD_Line = {2, 1, 0};
+    const LineRecord line{2, 1, 0};
     picks.addCancel();
     picks.addCancel();
     ScopedAssistant answers(answersOf({0, 1}));  // "Ναι" asks again, then "Όχι"
-    ACAD_Draw_Line(true, true, 3, 2);
+    acad.ACAD_Draw_Line(line, true, true, 3, 2);
     ASSERT_EQ(answers.requests().size(), 2u);
     EXPECT_EQ(answers.requests()[0].strButtons, "Ναι|Όχι");
     const auto entities = modelEntities();
@@ -241,20 +234,20 @@ TEST_F(CadCommands, CancelledEquationPickEndsCleanly)
     ASSERT_TRUE(connect());
     windowCalls.clear();
     ScopedAssistant decline(answersOf({1}));
-    ACAD_Draw_Line(true, false, std::nullopt, 2);
+    acad.ACAD_Draw_Line(line, true, false, std::nullopt, 2);
     EXPECT_EQ(std::count(windowCalls.begin(), windowCalls.end(), "drawing window"), 0);
 }
 
 TEST_F(CadCommands, SelectPointsKeepsOrderAndLeavesNoSelectionSet)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(ACAD_Create_Point_Block());
-    ACAD_Insert_Point_Block({5, 5, "Κ12"});
+    ASSERT_TRUE(acad.ACAD_Create_Point_Block());
+    acad.ACAD_Insert_Point_Block({5, 5, "Κ12"});
     drawing().modelSpace().addPoint({1, 1, 0});
     drawing().modelSpace().addCircle({1, 1, 0}, 0.2);
     drawing().selectionSets().add("SS1");  // left over: deleted first from version 15 on
     picks.addClicks({{1, 1.0, 0}, {5, 5, 0}, {1, 1.2, 0}}, 0.01);
-    const auto picked = ACAD_Select_Points();
+    const auto picked = acad.ACAD_Select_Points();
     ASSERT_EQ(picked.size(), 2u);
     EXPECT_EQ(ACAD_Selected_Point(*picked[0]), (PointRecord{1, 1, ""}));
     EXPECT_EQ(ACAD_Selected_Point(*picked[1]), (PointRecord{5, 5, "Κ12"}));
@@ -262,7 +255,7 @@ TEST_F(CadCommands, SelectPointsKeepsOrderAndLeavesNoSelectionSet)
 
     // A cancelled selection gives nothing and leaves no set either.
     picks.addCancel();
-    EXPECT_TRUE(ACAD_Select_Points().empty());
+    EXPECT_TRUE(acad.ACAD_Select_Points().empty());
     EXPECT_EQ(drawing().selectionSets().count(), 0u);
 
     // With "14.0" a set "SS1" of someone else's is kept and a free name is used.
@@ -270,7 +263,7 @@ TEST_F(CadCommands, SelectPointsKeepsOrderAndLeavesNoSelectionSet)
     ASSERT_TRUE(connect());
     drawing().selectionSets().add("SS1");
     picks.addWindow({0, 0, 0}, {2, 2, 0});
-    const auto circles = ACAD_Select_Points("CIRCLE");
+    const auto circles = acad.ACAD_Select_Points("CIRCLE");
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0]->entityName(), "AcDbCircle");
     EXPECT_EQ(drawing().selectionSets().count(), 1u);
@@ -282,7 +275,7 @@ TEST_F(CadCommands, MarkedPointIsAReferenceOnThePointLayerWithItsCode)
     drawing().layers().add("Άξονες");
     drawing().setActiveLayer("Άξονες");
     ScopedAssistant reports;
-    ASSERT_TRUE(ACAD_Mark_Points({{1000.5, 2000.25, "Σ7"}, {1, 2, ""}}));
+    ASSERT_TRUE(acad.ACAD_Mark_Points({{1000.5, 2000.25, "Σ7"}, {1, 2, ""}}));
     EXPECT_TRUE(reports.requests().empty());
     EXPECT_EQ(drawing().activeLayer(), "Άξονες");  // restored
 
@@ -318,13 +311,13 @@ TEST_F(CadCommands, RebuildingTheBlockFollowsTheLatestSettings)
     for (const char* version : {"15.0", "14.0"}) {
         app().setVersion(version);
         ASSERT_TRUE(connect());
-        ASSERT_TRUE(ACAD_Create_Point_Block());
+        ASSERT_TRUE(acad.ACAD_Create_Point_Block());
         // Someone added an entity in front of the definition's own.
         drawing().blocks().item("DovuzeVizaz").addLine({0, 0, 0}, {1, 1, 0});
         ProgramSettings().Height1 = 0.3f;
         ProgramSettings().Height2 = 0.3f;
         ProgramSettings().CodeColor = 2;
-        ASSERT_TRUE(ACAD_Create_Point_Block());
+        ASSERT_TRUE(acad.ACAD_Create_Point_Block());
         const cad::Block& block = drawing().blocks().item("DovuzeVizaz");
         ASSERT_EQ(block.count(), 2u) << version;
         const auto& def = static_cast<const cad::AttributeDefinition&>(*block.item(1));
@@ -332,7 +325,7 @@ TEST_F(CadCommands, RebuildingTheBlockFollowsTheLatestSettings)
         EXPECT_EQ(def.insertionPoint(), (cad::Point3{0.3, 0.3, 0}));
         EXPECT_EQ(def.color(), 2);
         EXPECT_EQ(drawing().pointSize(), 0.3);  // through the decimal text, exactly
-        ASSERT_TRUE(ACAD_Insert_Point_Block({0, 0, "A"}));
+        ASSERT_TRUE(acad.ACAD_Insert_Point_Block({0, 0, "A"}));
         EXPECT_EQ(drawing().modelSpace().item(0)->kind(), cad::EntityKind::BlockReference);
         SetUp();
     }
@@ -354,7 +347,7 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
         ProgramSettings().Height1 = -3.0f;
         row.spoil();
         ScopedAssistant reports;
-        EXPECT_FALSE(ACAD_Mark_Points({{1, 2, "A"}, {3, 4, "B"}})) << row.name;
+        EXPECT_FALSE(acad.ACAD_Mark_Points({{1, 2, "A"}, {3, 4, "B"}})) << row.name;
         ASSERT_EQ(reports.requests().size(), 1u) << row.name;
         EXPECT_NE(reports.requests()[0].strLabels.find("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου"),
                   std::string::npos);
@@ -368,10 +361,9 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
 TEST_F(CadCommands, MarkedDrawingReopensFromItsFileWithTheSameEntities)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(ACAD_Mark_Points({{1, 2, "Σ1"}, {3.25, -4.5, "Γ-2"}}));
-    ACAD_Line = {0.5, 10, 0};
+    ASSERT_TRUE(acad.ACAD_Mark_Points({{1, 2, "Σ1"}, {3.25, -4.5, "Γ-2"}}));
     picks.addPoint({0, 20, 0});
-    ACAD_Draw_Line(true, true, std::nullopt, 3);
+    acad.ACAD_Draw_Line({0.5, 10, 0}, true, true, std::nullopt, 3);
     QTemporaryDir dir;
     const std::string path = dir.filePath("marked.dxf").toStdString();
     ASSERT_TRUE(app().saveAs(path));
@@ -392,10 +384,10 @@ TEST_F(CadCommands, MarkedDrawingReopensFromItsFileWithTheSameEntities)
 TEST_F(CadCommands, PointReaderSeesPointBlocksAndPlainPointsInPickOrder)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(ACAD_Mark_Points({{10, 20, "Τ5"}}));
+    ASSERT_TRUE(acad.ACAD_Mark_Points({{10, 20, "Τ5"}}));
     drawing().modelSpace().addPoint({30, 40, 0});
     picks.addClicks({{30, 40, 0}, {10, 20, 0}}, 0.01);
-    DrawingPointSource source;
+    DrawingPointSource& source = acad.Drawing_Point_Source();
     ASSERT_TRUE(source.ACAD_Connect());
     const auto objects = source.ACAD_Select_Points();
     ASSERT_EQ(objects.size(), 2u);

@@ -1,6 +1,6 @@
 #pragma once
-// A fresh open drawing for a test, answered by scripted picks, with the CAD command
-// set's connection state cleared; the drawing goes when the object does.
+// A fresh open drawing for a test, answered by scripted picks; the drawing goes when
+// the object does.
 
 #include "exchange/cad/acad_commands.h"
 #include "platform/cad/drawing_application.h"
@@ -17,13 +17,11 @@ public:
         app().setVersion("15.0");
         app().setPickSource(&picks);
         app().newDrawing();
-        clearConnection();
     }
     ~OpenDrawing()
     {
         app().setPickSource(nullptr);
         app().shutDown();
-        clearConnection();
     }
     OpenDrawing(const OpenDrawing&) = delete;
     OpenDrawing& operator=(const OpenDrawing&) = delete;
@@ -43,11 +41,4 @@ public:
     }
 
     cad::ScriptedPicks picks;
-
-private:
-    static void clearConnection()
-    {
-        ΕντολέςACAD::ACAD_App = nullptr;
-        ΕντολέςACAD::ACAD_Held = false;
-    }
 };

@@ -129,10 +129,11 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-CadToolsWindow::CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow)
+CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
+      documents_(documents),
       popUpPoint_(PopUp_Point)
 {
     setObjectName(window_names::frmAutoCAD);
@@ -243,8 +244,8 @@ void CadToolsWindow::setOnTop(bool onTop)
 
 void CadToolsWindow::restoreDrawing()
 {
-    if (ΕντολέςACAD::ACAD_Version != "14.0")
-        ΕντολέςACAD::Restore_Drawing_Window();
+    if (documents_.acad.ACAD_Version != "14.0")
+        documents_.acad.Restore_Drawing_Window();
     // In front of the drawing also where the desktop ignores the topmost hint.
     raise();
 }
@@ -270,7 +271,7 @@ void CadToolsWindow::Form_Activate()
     if (activated_ || unloaded_ || activating_)
         return;
     activating_ = true;
-    while (!ΕντολέςACAD::ACAD_Connect(true)) {
+    while (!documents_.acad.ACAD_Connect(true)) {
         const auto answer = messages::Show_Assistant("Ξανά|Άκυρο", kMessageTitle + "|Παρακαλώ ανοίξτε το AutoCAD", 0);
         const int* index = std::get_if<int>(&answer);
         if (!index || *index != 0) {
@@ -279,7 +280,7 @@ void CadToolsWindow::Form_Activate()
             return;
         }
     }
-    ΕντολέςACAD::ACAD_Held = true;
+    documents_.acad.ACAD_Held = true;
     if (mainWindow_)
         mainWindow_->hide();
     setOnTop(keptOnTop());
@@ -296,7 +297,7 @@ void CadToolsWindow::Form_Unload()
     activated_ = false;
     unloaded_ = true;
     KTrayIcon1_->Remove();
-    ΕντολέςACAD::ACAD_Held = false;
+    documents_.acad.ACAD_Held = false;
     if (mainWindow_) {
         mainWindow_->show();
         mainWindow_->raise();
@@ -525,7 +526,7 @@ bool CadToolsWindow::drawLine()
     }
     const auto decimals = std::max(Morvex1_->Accuracy(), Morvex2_->Accuracy());
     popUpPoint_ = PopUpLineData{line.a, line.b, line.Kind, decimals};
-    result_menus::mnuLine_Click(popUpPoint_, 1);
+    result_menus::mnuLine_Click(documents_, popUpPoint_, 1);
     return true;
 }
 
@@ -535,7 +536,7 @@ bool CadToolsWindow::markPoint()
     if (!point)
         return false;
     popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
-    result_menus::mnuPoint_Place_Click(popUpPoint_, 1);
+    result_menus::mnuPoint_Place_Click(documents_, popUpPoint_, 1);
     popUpPoint_ = PopUpValue();
     return true;
 }
@@ -550,7 +551,7 @@ bool CadToolsWindow::drawCircle()
         tellUser("Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
         return false;
     }
-    return ΕντολέςACAD::ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
+    return documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
 }
 
 void CadToolsWindow::showHelp()
@@ -577,14 +578,14 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε γραμμή ή σημείο...\r\nLine - Construction Line - Ray - Point - "
                                             "PointBlock (DovuzeVizaz)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing) {
         lblCommandLine_->clear();
         return;
     }
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
-    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing); },
+    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version); },
                            "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
     if (!found)
@@ -626,12 +627,13 @@ PointRecord recordAt(const cad_tools::GridPoint& p)
     return PointRecord{p.x, p.y, {}};
 }
 
-void addGridLabel(cad::Drawing& drawing, const cad_tools::GridLabel& label, double height, bool upwards)
+// The drawing of version "14.0" (older) aligns a text by its horizontal alignment only.
+void addGridLabel(cad::Drawing& drawing, const cad_tools::GridLabel& label, double height, bool upwards, bool older)
 {
     const cad::Point3 p = at(label.at);
     cad::TextEntity& text = drawing.modelSpace().addText(label.text, p, height);
     constexpr int kRightAligned = 2;
-    if (ΕντολέςACAD::ACAD_Version == "14.0")
+    if (older)
         text.setHorizontalAlignment(kRightAligned);
     else
         text.setAlignment(kRightAligned);
@@ -649,7 +651,7 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral(
         "Επιλέξτε το κάτω αριστερά άκρο του καννάβου (περίπου, θα στρογγυλοποιηθεί αυτόματα)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     restoreDrawing();
@@ -685,11 +687,11 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     messages::runReporting(
         [&] {
             for (const auto& line : grid.lines)
-                ΕντολέςACAD::ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
+                documents_.acad.ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
             for (const auto& label : grid.rowLabels)
-                addGridLabel(*drawing, label, grid.height, false);
+                addGridLabel(*drawing, label, grid.height, false, documents_.acad.ACAD_Version == "14.0");
             for (const auto& label : grid.columnLabels)
-                addGridLabel(*drawing, label, grid.height, true);
+                addGridLabel(*drawing, label, grid.height, true, documents_.acad.ACAD_Version == "14.0");
         },
         "Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
@@ -704,7 +706,7 @@ ProgressWindow* CadToolsWindow::showProgress(const QString& tag, const QString& 
 {
     if (gradient_)
         gradient_->close();
-    gradient_ = new ProgressWindow(this);
+    gradient_ = new ProgressWindow(documents_.excel, documents_.acad, this);
     gradient_->setTag(tag);
     gradient_->show();
     gradient_->Label1()->setText(title);
@@ -720,7 +722,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     // on every way out.
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !documents_.acad.ACAD_Connect(false))
         return;
     cad_tools::SheetPoints rows;
     // Where there is nothing to transfer, or the transfer failed (reported), the
@@ -728,26 +730,26 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     bool transferred = false;
     messages::runReporting([&] {
         const std::string& layer = ProgramSettings().Layer;
-        if (!ΕντολέςACAD::ACAD_Layer_Command(layer, 4))
-            ΕντολέςACAD::ACAD_Layer_Command(layer, 2);
-        ΕντολέςACAD::ACAD_Layer_Command(layer, 0);
-        const workbook::Sheet* sheet = ΕντολέςEXCEL::EXCEL_ActiveSheet();
+        if (!documents_.acad.ACAD_Layer_Command(layer, 4))
+            documents_.acad.ACAD_Layer_Command(layer, 2);
+        documents_.acad.ACAD_Layer_Command(layer, 0);
+        const workbook::Sheet* sheet = documents_.excel.EXCEL_ActiveSheet();
         if (!sheet)
             return;
-        const bool plainPoints = ΕντολέςACAD::ACAD_Version == "14.0";
-        if (!plainPoints && !ΕντολέςACAD::ACAD_Create_Point_Block())
+        const bool plainPoints = documents_.acad.ACAD_Version == "14.0";
+        if (!plainPoints && !documents_.acad.ACAD_Create_Point_Block())
             return;
         rows = cad_tools::Read_Sheet_Points(*sheet);
         if (rows.lastRow <= 1)
             return;
         ProgressWindow* progress = showProgress(QStringLiteral("Excel"),
                                                 QStringLiteral("Μεταφορά σημείων : Excel -> AutoCAD"), 1, rows.lastRow);
-        cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+        cad::Drawing* drawing = documents_.acad.Active_Drawing();
         for (const cad_tools::SheetPoint& p : rows.points) {
             progress->ProgressBar()->setValue(p.row);
             if (plainPoints)
                 drawing->modelSpace().addPoint({p.x, p.y, p.z});
-            else if (!ΕντολέςACAD::ACAD_Insert_Point_Block(PointRecord{p.x, p.y, p.code}, true, p.z))
+            else if (!documents_.acad.ACAD_Insert_Point_Block(PointRecord{p.x, p.y, p.code}, true, p.z))
                 return;  // reported; the points already marked stay
         }
         progress->ProgressBar()->setValue(rows.lastRow);
@@ -765,11 +767,11 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
 namespace {
 
 // The rows are inserted in chunks: the sheet command takes at most a 16-bit count.
-void insertSheetRows(int count)
+void insertSheetRows(ΕντολέςEXCEL::CommandSet& excel, int count)
 {
     constexpr int kChunk = 30000;
     for (int left = count; left > 0; left -= kChunk)
-        ΕντολέςEXCEL::EXCEL_Insert_Rows(std::nullopt, static_cast<std::int16_t>(std::min(left, kChunk)));
+        excel.EXCEL_Insert_Rows(std::nullopt, static_cast<std::int16_t>(std::min(left, kChunk)));
 }
 
 }  // namespace
@@ -778,9 +780,9 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
 {
     setOnTop(false);
     const auto onTopAgain = qScopeGuard([this] { setOnTop(keptOnTop()); });
-    if (!ΕντολέςEXCEL::EXCEL_Connect() || !ΕντολέςACAD::ACAD_Connect(false))
+    if (!documents_.excel.EXCEL_Connect() || !documents_.acad.ACAD_Connect(false))
         return;
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     messages::runReporting([&] {
@@ -817,15 +819,15 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         }
         ProgressWindow* progress = showProgress(QStringLiteral("Acad"),
                                                 QStringLiteral("Μεταφορά σημείων : AutoCAD -> Excel"), 0, count);
-        insertSheetRows(count);
+        insertSheetRows(documents_.excel, count);
         // The rows were inserted in columns A to D: the writing starts in column A,
         // whatever column the active cell was in.
-        ΕντολέςEXCEL::EXCEL_Select(ΕντολέςEXCEL::EXCEL_ActiveCell_Position()[0], 1);
+        documents_.excel.EXCEL_Select(documents_.excel.EXCEL_ActiveCell_Position()[0], 1);
         const int decimals = ProgramSettings().Ακρίβεια;
         for (int i = count - 1; i >= 0; --i) {
             progress->ProgressBar()->setValue(count - i);
             const cad_tools::SheetPoint row = cad_tools::Row_Of_Marked_Point(*set->item(std::size_t(i)), decimals);
-            ΕντολέςEXCEL::EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
+            documents_.excel.EXCEL_Write_Styled(0, {row.code, row.x, row.y, row.z, ΕντολέςEXCEL::kLineBreak});
         }
         progress->cmdOk()->setEnabled(true);
     }, "Μη αναμενόμενο σφάλμα κατά τη μεταφορά", "Σημεία_AutoCAD_To_Excel", "Sub", "");
@@ -836,7 +838,7 @@ namespace {
 // Lines made by a command that go again when it ends, whatever happens.
 class TemporaryLines {
 public:
-    TemporaryLines() = default;
+    explicit TemporaryLines(ΕντολέςACAD::CommandSet& acad) : acad_(acad) {}
     TemporaryLines(const TemporaryLines&) = delete;
     TemporaryLines& operator=(const TemporaryLines&) = delete;
     ~TemporaryLines() { eraseAll(); }
@@ -844,7 +846,7 @@ public:
     // A line on the current layer; throws when the drawing refused it (reported).
     cad::Entity* add(const cad_tools::BandPoint& a, const cad_tools::BandPoint& b)
     {
-        cad::LineEntity* line = ΕντολέςACAD::ACAD_Add_Line(PointRecord{a.x, a.y, {}}, PointRecord{b.x, b.y, {}});
+        cad::LineEntity* line = acad_.ACAD_Add_Line(PointRecord{a.x, a.y, {}}, PointRecord{b.x, b.y, {}});
         if (!line)
             throw cad::DrawingError("Η γραμμή του περιγράμματος δεν σχεδιάστηκε");
         lines_.push_back(line);
@@ -866,19 +868,19 @@ public:
     }
 
 private:
+    ΕντολέςACAD::CommandSet& acad_;
     std::vector<cad::Entity*> lines_;
 };
 
-std::string pickPrompt(int k)
+// The older drawing ("14.0") ends a pick series with Esc, the others with Enter.
+std::string pickPrompt(bool older, int k)
 {
-    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
     return "ShortCUT --> Select vertix No" + std::to_string(k) + " of the building clockwise or press "
            + (older ? "Esc" : "Enter") + " to stop...";
 }
 
-QString pickedText(int k)
+QString pickedText(bool older, int k)
 {
-    const bool older = ΕντολέςACAD::ACAD_Version == "14.0";
     return QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε %1. Κορυφή No%2")
         .arg(older ? QStringLiteral("Esc") : QStringLiteral("Enter"))
         .arg(k);
@@ -891,17 +893,17 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε Enter... "
                                             "(προτείνεται να ανοίξετε το endpoint osnap)"));
-    cad::Drawing* drawing = ΕντολέςACAD::Active_Drawing();
+    cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
     restoreDrawing();
     // The walls picked so far are shown as lines while picking; they go at the end.
-    TemporaryLines picked;
+    TemporaryLines picked(documents_.acad);
     std::vector<cad_tools::BandPoint> picks;
     try {
         for (int k = 1;; ++k) {
-            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(k));
-            lblCommandLine_->setText(pickedText(k));
+            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.ACAD_Version == "14.0", k));
+            lblCommandLine_->setText(pickedText(documents_.acad.ACAD_Version == "14.0", k));
             if (!p)
                 break;
             picks.push_back({p->x, p->y});
@@ -927,7 +929,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     // One transaction: on any failure the boundary lines and the partial hatch go.
     cad::Hatch* hatch = nullptr;
     try {
-        TemporaryLines boundary;
+        TemporaryLines boundary(documents_.acad);
         hatch = &drawing->modelSpace().addHatch(0, "ANSI31", false);
         hatch->appendOuterLoop(boundary.ring(band.outer));
         if (band.closed)
@@ -939,5 +941,5 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
             hatch->erase();
         messages::Report_Error("Σφάλμα κατά τη διαγράμμιση του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
     }
-    ΕντολέςACAD::ACAD_Regen();
+    documents_.acad.ACAD_Regen();
 }

@@ -6,13 +6,15 @@
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
 //
-//     auto* tools = new CadToolsWindow(workbench.PopUp_Point, mainWindow);  // the shell's factory
+//     auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point,
+//                                      mainWindow);           // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
 #include "core/popup_point.h"
 #include "exchange/cad/tools/entity_identification.h"
 #include "exchange/cad/tools/progress_window.h"
+#include "workbench/result_menus.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -34,8 +36,9 @@ public:
     // The main window is hidden while this window is open and shown again when it
     // closes; this window is a top-level window of its own, not its child, so that
     // hiding the main window leaves it on screen. Its results go through the main
-    // window's hand-over PopUp_Point, which must outlive this window.
-    explicit CadToolsWindow(PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
+    // window's hand-over PopUp_Point, which must outlive this window; it works on the
+    // documents through their command sets, which must outlive it too.
+    CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
     ~CadToolsWindow() override;
 
     // How the window shows its help page ("help" key); without it the key does nothing.
@@ -111,6 +114,7 @@ private:
     void dragWindow();
 
     QPointer<QWidget> mainWindow_;
+    result_menus::Documents documents_;
     PopUpValue& popUpPoint_;
     std::function<void(const QString& page)> showHelp_;
     Mode mode_ = NoMode;

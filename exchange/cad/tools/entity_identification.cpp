@@ -83,10 +83,10 @@ TemporarySelectionSet::~TemporarySelectionSet()
         set_->Delete();
 }
 
-std::optional<Identified> Select_And_Identify(cad::Drawing& drawing)
+std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version)
 {
     TemporarySelectionSet set(drawing);
-    if (ΕντολέςACAD::ACAD_Version != "14.0")
+    if (version != "14.0")
         drawing.utility().prompt("ShortCUT --> Select line / constuction line / point / point block (DovuzeVizaz) ...");
     const cad::SelectionFilter filter{{-4, "<OR"}, {0, "LINE"},          {0, "POINT"}, {0, "XLINE"},
                                       {0, "RAY"},  {2, ΕντολέςACAD::kPointBlockName}, {-4, "OR>"}};

@@ -3,7 +3,7 @@
 // through a line, construction line or ray, or the coordinates of a point or a
 // point-marking block. No widget here.
 //
-//     auto found = cad_tools::Select_And_Identify(*ΕντολέςACAD::Active_Drawing());
+//     auto found = cad_tools::Select_And_Identify(*acad.Active_Drawing(), acad.ACAD_Version);
 //     if (found && std::holds_alternative<LineRecord>(*found)) ...
 
 #include "core/records.h"
@@ -47,7 +47,8 @@ inline const std::string kSetNamePrefix = "ZuzozeDer";
 
 // Lets the user select on screen through the filter of lines, construction lines,
 // rays, points and point-marking blocks and identifies the first entity selected;
-// nothing when the selection was empty or cancelled.
-std::optional<Identified> Select_And_Identify(cad::Drawing& drawing);
+// nothing when the selection was empty or cancelled. The drawing of version "14.0"
+// shows no prompt of its own.
+std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version);
 
 }  // namespace cad_tools

@@ -14,8 +14,8 @@
 
 using control_units::placeInTwips;
 
-ProgressWindow::ProgressWindow(QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
+ProgressWindow::ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad, QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), excel_(excel), acad_(acad)
 {
     setObjectName(QStringLiteral("frmGradient"));
     setWindowTitle(QStringLiteral("Μεταφορά σημείων : Excel -> AutoCAD"));
@@ -46,12 +46,12 @@ ProgressWindow::ProgressWindow(QWidget* parent)
 void ProgressWindow::Rearrange_Windows()
 {
     if (tag_ == QLatin1String("Acad")) {
-        if (QWidget* sheetWindow = ΕντολέςEXCEL::EXCEL_FindWindow()) {
+        if (QWidget* sheetWindow = excel_.EXCEL_FindWindow()) {
             sheetWindow->showMaximized();
             sheetWindow->raise();
         }
-    } else if (ΕντολέςACAD::ACAD_Version != "14.0") {
-        ΕντολέςACAD::Restore_Drawing_Window();
+    } else if (acad_.ACAD_Version != "14.0") {
+        acad_.Restore_Drawing_Window();
     }
     showNormal();
     raise();

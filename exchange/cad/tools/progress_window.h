@@ -10,10 +10,17 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 
+namespace ΕντολέςEXCEL {
+class CommandSet;
+}
+namespace ΕντολέςACAD {
+class CommandSet;
+}
+
 class ProgressWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit ProgressWindow(QWidget* parent = nullptr);
+    ProgressWindow(ΕντολέςEXCEL::CommandSet& excel, ΕντολέςACAD::CommandSet& acad, QWidget* parent = nullptr);
 
     QString Tag() const { return tag_; }
     void setTag(const QString& tag) { tag_ = tag; }
@@ -31,6 +38,8 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    ΕντολέςEXCEL::CommandSet& excel_;
+    ΕντολέςACAD::CommandSet& acad_;
     QString tag_;
     QLabel* label1_ = nullptr;
     QProgressBar* bar_ = nullptr;

@@ -3,9 +3,11 @@
 #include "exchange/grid/grid_commands.h"
 
 #include "exchange/cad/acad_commands.h"
+#include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/pick_source.h"
+#include "platform/spreadsheet/workbook_app.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +38,9 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
         drawing.modelSpace().addPoint({400000.0 + i * 1.25, 4200000.0 + (i % 50) * 2.5, 0});
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
+    ΕντολέςACAD::CommandSet acad{app};
+    Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();
         tabulon grid;
@@ -45,9 +50,8 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
             grid.setTextMatrix(r, 1, QString::number(r));
         grid.setRow(kPoints / 2);
         picks.addWindow({0, 0, 0}, {1e7, 1e7, 0});
-        ΕντολέςACAD::ACAD_App = nullptr;
         state.ResumeTiming();
-        Grid_Commands::GridCommand(Grid_Commands::kPointsFromDrawing, grid);
+        gridCommands.GridCommand(Grid_Commands::kPointsFromDrawing, grid);
         if (grid.Rows() != 2 * kPoints)
             std::abort();
     }

@@ -63,7 +63,6 @@ protected:
     }
     void TearDown() override
     {
-        ΕντολέςEXCEL::Shell_Hooks() = ΕντολέςEXCEL::ShellHooks{};
         ProgramSettings() = saved;
         ExcelTest::TearDown();
     }
@@ -93,16 +92,16 @@ protected:
     {
         point_sources::ScopedPointSources sources({nullptr, nullptr, &screen});
         ScopedAssistant box(std::move(answers));
-        GridCommand(item, grid);
+        gridCommands.GridCommand(item, grid);
         return box.requests();
     }
     void addPointBlock(double x, double y, const std::string& code)
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Create_Point_Block());
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Insert_Point_Block({x, y, code}));
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(acad.ACAD_Connect(true));
+        ASSERT_TRUE(acad.ACAD_Create_Point_Block());
+        ASSERT_TRUE(acad.ACAD_Insert_Point_Block({x, y, code}));
+        acad.ACAD_Release();
     }
     static std::vector<const cad::BlockReference*> pointBlocks()
     {
@@ -114,6 +113,8 @@ protected:
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
     ProgramSettingsRecord saved;
+    ΕντολέςACAD::CommandSet acad{cad()};
+    CommandSet gridCommands{excel, acad};
 };
 
 constexpr qint32 kShade = 0xE0E0E0;
@@ -253,7 +254,7 @@ TEST_F(GridCommandTest, PointsFromTheDrawingGoInAtTheCurrentRowInSelectionOrder)
               (std::vector<std::string>{"hide main",
                                         "prompt: Επιλέξτε σημεία (points, point blocks) στο AutoCAD και πατήστε Enter...",
                                         "close prompt", "show main"}));
-    EXPECT_EQ(ΕντολέςACAD::ACAD_App, nullptr) << "the connection is released";
+    EXPECT_EQ(acad.ACAD_App, nullptr) << "the connection is released";
 }
 
 TEST_F(GridCommandTest, PointsFromTheDrawingOnRowZeroAndOnAnEmptyGrid)
@@ -295,9 +296,9 @@ TEST_F(GridCommandTest, MarkingSkipsRowsWithoutCoordinatesAndTellsOfRefusedOnes)
 {
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(ΕντολέςACAD::ACAD_Connect(true));
-        ΕντολέςACAD::ACAD_Layer_Command("Οικόπεδα", 2);
-        ΕντολέςACAD::ACAD_Release();
+        ASSERT_TRUE(acad.ACAD_Connect(true));
+        acad.ACAD_Layer_Command("Οικόπεδα", 2);
+        acad.ACAD_Release();
     }
     fill({{"Α&1", "1", "2"},
           {"", "3", "4"},
@@ -329,13 +330,13 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
     active().setValue(2, 1, QStringLiteral("Σ1"));
     active().setValue(2, 2, 1.5);
     active().setValue(2, 3, 2.5);
-    ΕντολέςEXCEL::Shell_Hooks().showSelectionPrompt = [](const std::string&) { active().select({2, 1, 2, 3}); };
+    excel.Shell_Hooks().showSelectionPrompt = [](const std::string&) { active().select({2, 1, 2, 3}); };
     fill({{"A", "1", "2"}, {"", "", ""}});
     run(kPointsFromWorkbook);
     EXPECT_EQ(contents(), (Rows{{"A", "1", "2"}, {"Σ1", "1.5", "2.5"}, {"", "", ""}}));
 
     useSheets({"Φύλλο1"});
-    ΕντολέςEXCEL::EXCEL_Point_Columns = 3;
+    excel.EXCEL_Point_Columns = 3;
     QTimer::singleShot(0, &grid, [] {
         auto* dialog = dynamic_cast<ΕντολέςEXCEL::frmSavePoints*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -351,7 +352,7 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
 TEST_F(GridCommandTest, ACancelledWorkbookAttachChangesNothing)
 {
     app().adopt(nullptr);
-    ΕντολέςEXCEL::EXCEL_Release();
+    excel.EXCEL_Release();
     fill({{"A", "1", "2"}, {"", "", ""}});
     for (std::int16_t item : {kPointsFromWorkbook, kSavePointsToWorkbook}) {
         const auto shown = run(item, {1});

@@ -3,7 +3,6 @@
 #include "excel_fixture.h"
 
 #include "core/program_settings.h"
-#include "exchange/spreadsheet/excel_point_source.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -30,27 +29,27 @@ TEST_F(ExcelTest, ConnectAsksWhileNoWorkbookIsOpenAndTheWindowStaysUsable)
             app().newWorkbook();  // the user starts a workbook in the window, then "Ξανά"
         return 0;
     });
-    EXPECT_TRUE(EXCEL_Connect());
+    EXPECT_TRUE(excel.EXCEL_Connect());
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(windowShownWhileAsking);
-    EXPECT_TRUE(EXCEL_Connected);
-    EXPECT_EQ(EXCEL_App, &app());
-    EXPECT_NE(EXCEL_FindWindow(), nullptr);
+    EXPECT_TRUE(excel.EXCEL_Connected);
+    EXPECT_EQ(excel.EXCEL_App, &app());
+    EXPECT_NE(excel.EXCEL_FindWindow(), nullptr);
     app().window()->hide();
 }
 
 TEST_F(ExcelTest, ConnectCancelledAndReleased)
 {
-    EXPECT_TRUE(EXCEL_Connect());  // attached twice in a row: both attach
+    EXPECT_TRUE(excel.EXCEL_Connect());  // attached twice in a row: both attach
     app().adopt(nullptr);
     {
         messages::ScopedAssistant cancel(Answers{1});
-        EXPECT_FALSE(EXCEL_Connect());
-        EXPECT_FALSE(EXCEL_Connected);
+        EXPECT_FALSE(excel.EXCEL_Connect());
+        EXPECT_FALSE(excel.EXCEL_Connected);
     }
-    EXPECT_EQ(EXCEL_FindWindow(), nullptr);
-    EXCEL_Release();
-    EXPECT_EQ(EXCEL_App, nullptr);
+    EXPECT_EQ(excel.EXCEL_FindWindow(), nullptr);
+    excel.EXCEL_Release();
+    EXPECT_EQ(excel.EXCEL_App, nullptr);
     app().window()->hide();
 }
 
@@ -60,17 +59,17 @@ TEST_F(ExcelTest, SheetListingPutsTheActiveSheetFirstAndFiltersByPrefix)
 {
     useSheets({"Φύλλο1", "Όδευση 1", "Άλλο", "Όδευση 12", "όδευση 2", "Όδ"});
     book().activate(2);
-    SheetList all = EXCEL_Sheets();
+    SheetList all = excel.EXCEL_Sheets();
     ASSERT_TRUE(all.isArray());
     EXPECT_EQ(all.names, (std::vector<std::string>{"Άλλο", "Φύλλο1", "Όδευση 1", "Όδευση 12", "όδευση 2", "Όδ"}));
-    SheetList traverses = EXCEL_Sheets(std::string("Όδευση"));
+    SheetList traverses = excel.EXCEL_Sheets(std::string("Όδευση"));
     EXPECT_EQ(traverses.names, (std::vector<std::string>{"Όδευση 1", "Όδευση 12"}));
-    SheetList none = EXCEL_Sheets(std::string("Συν.Ευθ."));
+    SheetList none = excel.EXCEL_Sheets(std::string("Συν.Ευθ."));
     EXPECT_EQ(none.kind, SheetList::Kind::EmptyText);
 
     app().adopt(nullptr);
     messages::ScopedAssistant report;
-    EXPECT_EQ(EXCEL_Sheets().kind, SheetList::Kind::Failed);
+    EXPECT_EQ(excel.EXCEL_Sheets().kind, SheetList::Kind::Failed);
     ASSERT_EQ(report.requests().size(), 1u);
     EXPECT_EQ(report.requests()[0].AssistantType, 7);
     EXPECT_NE(report.requests()[0].strLabels.find("Η ανάγνωση των sheet του Excel απέτυχε"), std::string::npos);
@@ -84,54 +83,54 @@ TEST_F(ExcelTest, SheetCommands)
     book().sheet(1).editFormat(5, 5, [](workbook::CellFormat& f) { f.bold = true; });
     active().selectCell(9, 9);
 
-    EXCEL_Sheet_Command("Φύλλο2", kClear, {}, false);  // not the active sheet
+    excel.EXCEL_Sheet_Command("Φύλλο2", kClear, {}, false);  // not the active sheet
     EXPECT_EQ(book().sheet(1).usedRows(), 0);
     EXPECT_EQ(active().name().toStdString(), "Φύλλο1");
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
     EXPECT_TRUE(app().displayAlerts());  // restored
 
-    EXPECT_TRUE(EXCEL_Sheet_Command("Φύλλο3", kExists));
-    EXPECT_FALSE(EXCEL_Sheet_Command("φύλλο3", kExists));  // case counts
-    EXPECT_FALSE(EXCEL_Sheet_Command("Φύλλο3", 7));
+    EXPECT_TRUE(excel.EXCEL_Sheet_Command("Φύλλο3", kExists));
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("φύλλο3", kExists));  // case counts
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο3", 7));
     EXPECT_EQ(book().sheetCount(), 3);
 
-    EXCEL_Sheet_Command("Όδευση 1", kAddAndName);
+    excel.EXCEL_Sheet_Command("Όδευση 1", kAddAndName);
     EXPECT_EQ(active().name().toStdString(), "Όδευση 1");
-    EXCEL_Sheet_Command("Φύλλο3", kActivate);
+    excel.EXCEL_Sheet_Command("Φύλλο3", kActivate);
     EXPECT_EQ(book().activeIndex(), 2);
-    EXCEL_Sheet_Command("Φύλλο3", kRename, "Γωνιακή.Εμπροσθ. 1");
+    excel.EXCEL_Sheet_Command("Φύλλο3", kRename, "Γωνιακή.Εμπροσθ. 1");
     EXPECT_EQ(book().sheet(2).name().toStdString(), "Γωνιακή.Εμπροσθ. 1");
-    EXCEL_Sheet_Command("Φύλλο2", kDelete);
+    excel.EXCEL_Sheet_Command("Φύλλο2", kDelete);
     EXPECT_EQ(book().sheetCount(), 3);
-    EXPECT_TRUE(EXCEL_Last_Refusal().empty());
+    EXPECT_TRUE(excel.EXCEL_Last_Refusal().empty());
 
     // Refused names change nothing and leave no stray sheet.
     for (const char* refused : {"a:b", "ΌΔΕΥΣΗ 1", "", "x[1]"}) {
-        EXCEL_Sheet_Command(refused, kAddAndName);
-        EXPECT_FALSE(EXCEL_Last_Refusal().empty()) << refused;
+        excel.EXCEL_Sheet_Command(refused, kAddAndName);
+        EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty()) << refused;
         EXPECT_EQ(book().sheetCount(), 3) << refused;
     }
-    EXCEL_Sheet_Command("Όδευση 1", kRename, "Φύλλο1");
-    EXPECT_FALSE(EXCEL_Last_Refusal().empty());
-    EXCEL_Sheet_Command("Δεν υπάρχει", kActivate);
-    EXPECT_FALSE(EXCEL_Last_Refusal().empty());
+    excel.EXCEL_Sheet_Command("Όδευση 1", kRename, "Φύλλο1");
+    EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty());
+    excel.EXCEL_Sheet_Command("Δεν υπάρχει", kActivate);
+    EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty());
 }
 
 // ---------------------------------------------------------------- writers and readers
 
 TEST_F(ExcelTest, StyledWriterMovesLikeACursor)
 {
-    EXCEL_Select(5, 4);
-    EXCEL_Write_Styled(0, {std::string("a"), 2.5, kLineBreak, std::string("c")});
+    excel.EXCEL_Select(5, 4);
+    excel.EXCEL_Write_Styled(0, {std::string("a"), 2.5, kLineBreak, std::string("c")});
     EXPECT_EQ(text(5, 4), "a");
     EXPECT_EQ(active().value(5, 5), CellValue(2.5));
     EXPECT_EQ(text(6, 1), "c");
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{6, 2}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{6, 2}));
 
-    EXCEL_Write_Styled(0, {std::string("x"), kLineBreak});
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
-    EXCEL_Write_Styled(0, {});
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
+    excel.EXCEL_Write_Styled(0, {std::string("x"), kLineBreak});
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
+    excel.EXCEL_Write_Styled(0, {});
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
 }
 
 TEST_F(ExcelTest, StyleCodesSetTheirBits)
@@ -147,8 +146,8 @@ TEST_F(ExcelTest, StyleCodesSetTheirBits)
     };
     int row = 1;
     for (const Case& c : cases) {
-        EXCEL_Select(row, 1);
-        EXCEL_Write_Styled(c.code, {std::string("v")});
+        excel.EXCEL_Select(row, 1);
+        excel.EXCEL_Write_Styled(c.code, {std::string("v")});
         const auto f = active().format(row, 1);
         EXPECT_EQ(f.bold, c.bold) << c.code;
         EXPECT_EQ(f.italic, c.italic) << c.code;
@@ -160,13 +159,13 @@ TEST_F(ExcelTest, StyleCodesSetTheirBits)
     // Hidden text takes the cell's fill colour: white on an unfilled cell.
     EXPECT_EQ(active().format(4, 1).fontColour, workbook::kWhite);
     active().editFormat(20, 1, [](workbook::CellFormat& f) { f.fillColour = 0x00FF00u; });
-    EXCEL_Select(20, 1);
-    EXCEL_Write_Styled(16, {std::string("κρυφό")});
+    excel.EXCEL_Select(20, 1);
+    excel.EXCEL_Write_Styled(16, {std::string("κρυφό")});
     EXPECT_EQ(active().format(20, 1).fontColour, 0x00FF00u);
 
     // A plain write removes bold and italic but keeps centring and the border.
-    EXCEL_Select(3, 1);
-    EXCEL_Write_Styled(0, {std::string("w")});
+    excel.EXCEL_Select(3, 1);
+    excel.EXCEL_Write_Styled(0, {std::string("w")});
     const auto plain = active().format(3, 1);
     EXPECT_FALSE(plain.bold);
     EXPECT_FALSE(plain.italic);
@@ -178,8 +177,8 @@ TEST_F(ExcelTest, FormattedWriterFormatsTheWholeBlock)
 {
     ReportStyle saved = ProgramSettings().style(1);
     ProgramSettings().style(1) = ReportStyle{true, true, false, true, 0xC0FFFF};
-    EXCEL_Select(10, 1);
-    EXCEL_Write_Formatted(1, {std::string("x"), std::string("y"), std::string("z"), kLineBreak, std::string("p"),
+    excel.EXCEL_Select(10, 1);
+    excel.EXCEL_Write_Formatted(1, {std::string("x"), std::string("y"), std::string("z"), kLineBreak, std::string("p"),
                               std::string("q"), std::string("r"), std::string("s"), std::string("t"), kLineBreak});
     for (int r = 10; r <= 11; ++r)
         for (int c = 1; c <= 5; ++c) {
@@ -191,21 +190,21 @@ TEST_F(ExcelTest, FormattedWriterFormatsTheWholeBlock)
         }
     EXPECT_FALSE(active().format(10, 6).bold);
     EXPECT_FALSE(active().format(12, 1).bold);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{12, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{12, 1}));
 
     ProgramSettings().style(2) = ReportStyle{false, false, true, false, 0xFFFFFF};
-    EXCEL_Select(20, 1);
-    EXCEL_Write_Formatted(2, {std::string("u"), std::string("v")});
+    excel.EXCEL_Select(20, 1);
+    excel.EXCEL_Write_Formatted(2, {std::string("u"), std::string("v")});
     EXPECT_TRUE(active().format(20, 2).italic);
     EXPECT_FALSE(active().format(20, 3).italic);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 3}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 3}));
     ProgramSettings().style(1) = saved;
 }
 
 TEST_F(ExcelTest, ReportHeaderCells)
 {
-    EXCEL_Select(1, 1);
-    EXCEL_Write_Report_Header("Συνόρθωση όδευσης", "Δοκιμή περιγραφής");
+    excel.EXCEL_Select(1, 1);
+    excel.EXCEL_Write_Report_Header("Συνόρθωση όδευσης", "Δοκιμή περιγραφής");
     EXPECT_EQ(text(1, 1), "Συνόρθωση όδευσης");
     EXPECT_TRUE(active().format(1, 1).italic);
     const std::string time = text(1, 7);
@@ -215,30 +214,30 @@ TEST_F(ExcelTest, ReportHeaderCells)
     EXPECT_TRUE(active().format(2, 1).bold);
     EXPECT_EQ(text(2, 2), "Δοκιμή περιγραφής");
     EXPECT_FALSE(active().format(2, 2).bold);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{3, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{3, 1}));
 }
 
 TEST_F(ExcelTest, ReadCellAndCursorMoves)
 {
     active().setValue(2, 2, QStringLiteral("περιγραφή"));
-    EXPECT_EQ(EXCEL_Read_Cell(2, 2), SheetValue(std::string("περιγραφή")));
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 3}));
+    EXPECT_EQ(excel.EXCEL_Read_Cell(2, 2), SheetValue(std::string("περιγραφή")));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 3}));
     active().setValue(2, 3, 1.5);
-    EXPECT_EQ(EXCEL_Read_Cell(), SheetValue(1.5));
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 4}));
+    EXPECT_EQ(excel.EXCEL_Read_Cell(), SheetValue(1.5));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 4}));
 
-    EXCEL_Select(4, 3);
-    EXCEL_Move_Down(3);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 3}));
-    EXCEL_Select(4, 3);
-    EXCEL_Move_Down(0, 1);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{4, 1}));
-    EXCEL_Select(2, 2, 5, 4);
+    excel.EXCEL_Select(4, 3);
+    excel.EXCEL_Move_Down(3);
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 3}));
+    excel.EXCEL_Select(4, 3);
+    excel.EXCEL_Move_Down(0, 1);
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{4, 1}));
+    excel.EXCEL_Select(2, 2, 5, 4);
     EXPECT_EQ(active().selection(), (workbook::CellRange{2, 2, 5, 4}));
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 2}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{2, 2}));
 
     active().setValue(1, 5, QStringLiteral("Πολύ μεγάλος τίτλος στήλης"));
-    EXCEL_AutoFit_Column(5);
+    excel.EXCEL_AutoFit_Column(5);
     EXPECT_GT(active().columnWidth(5), 20.0);
 }
 
@@ -253,16 +252,16 @@ TEST_F(ExcelTest, FindPointReadsCoordinatesWhateverTheLocale)
     active().setValue(9, 1, 12.0);                           // a number code
     active().setValue(9, 2, QStringLiteral("1.234,5"));      // no leading "." number beyond 1.234
     active().setValue(9, 3, QStringLiteral("abc"));
-    PointRecord p = EXCEL_Find_Point("Σ.1");
+    PointRecord p = excel.EXCEL_Find_Point("Σ.1");
     EXPECT_EQ(p.Code, "Σ.1");
     EXPECT_DOUBLE_EQ(p.X, 1234.56);
     EXPECT_DOUBLE_EQ(p.Y, 4321.5);
-    PointRecord q = EXCEL_Find_Point("12");
+    PointRecord q = excel.EXCEL_Find_Point("12");
     EXPECT_EQ(q.Code, "12");
     EXPECT_DOUBLE_EQ(q.X, 1.234);
     EXPECT_DOUBLE_EQ(q.Y, 0.0);
-    EXPECT_EQ(EXCEL_Find_Point("Σ.2").Code, "False");
-    EXPECT_EQ(EXCEL_Find_Point("σ.1").Code, "False");
+    EXPECT_EQ(excel.EXCEL_Find_Point("Σ.2").Code, "False");
+    EXPECT_EQ(excel.EXCEL_Find_Point("σ.1").Code, "False");
     QLocale::setDefault(QLocale::c());
 }
 
@@ -289,33 +288,33 @@ TEST_F(ExcelTest, CodedRowsGetUniqueCodesAndRoundedValues)
             else if (!value.isEmpty())
                 active().setValue(static_cast<int>(i) + 1, 1, value);
         }
-        EXCEL_Select(20, 1);
+        excel.EXCEL_Select(20, 1);
         std::vector<double> values{1.0, 2.0};
-        EXPECT_EQ(EXCEL_Insert_Coded_Row(c.code, -1, values), c.written) << c.code;
+        EXPECT_EQ(excel.EXCEL_Insert_Coded_Row(c.code, -1, values), c.written) << c.code;
         EXPECT_EQ(text(20, 1), c.written);
     }
 
     useSheets({"Φύλλο1"});
-    EXCEL_Select(3, 1);
+    excel.EXCEL_Select(3, 1);
     std::vector<double> values{1.005, 2.125};
-    EXCEL_Insert_Coded_Row("A", 2, values);
+    excel.EXCEL_Insert_Coded_Row("A", 2, values);
     EXPECT_EQ(values, (std::vector<double>{1.0, 2.12}));  // halves to the even neighbour
     EXPECT_EQ(active().value(3, 3), CellValue(2.12));
     std::vector<double> raw{1.005};
-    EXCEL_Insert_Coded_Row("B", -1, raw);
+    excel.EXCEL_Insert_Coded_Row("B", -1, raw);
     EXPECT_EQ(raw[0], 1.005);
     // The later row goes above the earlier one; the cursor stays.
     EXPECT_EQ(text(3, 1), "B");
     EXPECT_EQ(text(4, 1), "A");
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{3, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{3, 1}));
 }
 
 TEST_F(ExcelTest, InsertRowsShiftsColumnsAToDOnly)
 {
     for (int c = 1; c <= 5; ++c)
         active().setValue(2, c, static_cast<double>(c));
-    EXCEL_Select(2, 1);
-    EXCEL_Insert_Rows(std::nullopt, 3);
+    excel.EXCEL_Select(2, 1);
+    excel.EXCEL_Insert_Rows(std::nullopt, 3);
     for (int c = 1; c <= 4; ++c) {
         EXPECT_EQ(text(2, c), "") << c;
         EXPECT_EQ(active().value(5, c), CellValue(static_cast<double>(c))) << c;
@@ -328,7 +327,7 @@ TEST_F(ExcelTest, PointReaderLooksUpHashCodesInTheActiveSheet)
     active().setValue(3, 1, QStringLiteral("Σ5"));
     active().setValue(3, 2, 100.5);
     active().setValue(3, 3, 200.25);
-    point_sources::SpreadsheetPoints& source = Excel_Point_Source();
+    point_sources::SpreadsheetPoints& source = excel;
     ASSERT_TRUE(source.EXCEL_Connect());
     const PointRecord p = source.EXCEL_Find_Point("Σ5");
     EXPECT_EQ(p.Code, "Σ5");

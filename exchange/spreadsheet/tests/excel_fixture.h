@@ -1,6 +1,6 @@
 #pragma once
 // A fresh open workbook for each test of the spreadsheet command set, with its
-// sheets named as the test wants, and the connection taken.
+// sheets named as the test wants, and a fresh command set with the connection taken.
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
@@ -24,14 +24,13 @@ protected:
     {
         app().recovery().setFolder(recoveryDir.path());
         useSheets({"Φύλλο1"});
-        ASSERT_TRUE(ΕντολέςEXCEL::EXCEL_Connect());
+        ASSERT_TRUE(excel.EXCEL_Connect());
     }
     void TearDown() override
     {
         if (app().workbook())
             app().workbook()->setModified(false);
         app().adopt(nullptr);
-        ΕντολέςEXCEL::EXCEL_Release();
     }
 
     static workbook_app::Application& app() { return workbook_app::Application::instance(); }
@@ -48,4 +47,5 @@ protected:
     static std::string text(int row, int col) { return active().text(row, col).toStdString(); }
 
     QTemporaryDir recoveryDir;
+    ΕντολέςEXCEL::CommandSet excel{app()};
 };

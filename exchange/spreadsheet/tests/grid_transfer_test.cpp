@@ -30,7 +30,6 @@ protected:
     }
     void TearDown() override
     {
-        Shell_Hooks() = ShellHooks{};
         QLocale::setDefault(QLocale::c());
         if (app().visibleWindow())
             app().visibleWindow()->hide();
@@ -64,8 +63,8 @@ TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
 {
     QApplication::clipboard()->setText(QStringLiteral("του χρήστη"));
     fillGrid({{"Σ.1", "1234.56", "007"}, {"Σ2", "-0.5", "1234.50"}, {"Σ3", "1e3", "x"}, {"", "", ""}});
-    EXCEL_Select(5, 1);
-    EXCEL_Write_Grid(grid, -1);
+    excel.EXCEL_Select(5, 1);
+    excel.EXCEL_Write_Grid(grid, -1);
     EXPECT_EQ(active().value(5, 1), CellValue(QStringLiteral("Σ.1")));
     EXPECT_EQ(active().value(5, 2), CellValue(1234.56));
     EXPECT_EQ(active().value(5, 3), CellValue(QStringLiteral("007")));
@@ -73,7 +72,7 @@ TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
     EXPECT_EQ(active().value(7, 2), CellValue(QStringLiteral("1e3")));
     EXPECT_EQ(active().format(8, 3).align, workbook::HAlign::Centre);    // the empty row is part of the block
     EXPECT_EQ(active().format(9, 1).align, workbook::HAlign::General);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{5, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{5, 1}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("του χρήστη"));
 
     // What was written reads back as it was, whatever the locale.
@@ -81,12 +80,12 @@ TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
     tabulon back;
     back.setCols(3);
     back.setRows(0);
-    EXCEL_Read_Grid(back, 3);
+    excel.EXCEL_Read_Grid(back, 3);
     ASSERT_EQ(back.Rows(), 3);
     for (int r = 1; r <= 3; ++r)
         for (int c = 1; c <= 3; ++c)
             EXPECT_EQ(back.TextMatrix(r, c), grid.TextMatrix(r, c)) << r << "," << c;
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{8, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{8, 1}));
 }
 
 TEST_F(GridTransferTest, ReadGridStopsAtTheFirstRowEmptyInItsColumns)
@@ -98,18 +97,18 @@ TEST_F(GridTransferTest, ReadGridStopsAtTheFirstRowEmptyInItsColumns)
     active().setValue(7, 4, QStringLiteral("έξω από το μπλοκ"));
     active().setValue(8, 1, QStringLiteral("μετά το κενό"));
     grid.setRows(1);  // the window's empty input row
-    EXCEL_Select(4, 1);
-    EXCEL_Read_Grid(grid, 3);
+    excel.EXCEL_Select(4, 1);
+    excel.EXCEL_Read_Grid(grid, 3);
     EXPECT_EQ(grid.Rows(), 4);
     EXPECT_EQ(gridText(1, 1), "P4");
     EXPECT_EQ(gridText(3, 2), "106");
     EXPECT_EQ(gridText(4, 1), "");
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
 
-    EXCEL_Select(20, 3);
-    EXCEL_Read_Grid(grid, 3);
+    excel.EXCEL_Select(20, 3);
+    excel.EXCEL_Read_Grid(grid, 3);
     EXPECT_EQ(grid.Rows(), 4);
-    EXPECT_EQ(EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 1}));
 }
 
 TEST_F(GridTransferTest, SelectionImportAppendsFromTheEmptyInputRow)
@@ -117,9 +116,9 @@ TEST_F(GridTransferTest, SelectionImportAppendsFromTheEmptyInputRow)
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
     std::vector<std::string> prompts;
     std::vector<std::string> mainWindow;
-    Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
-    Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
-    Shell_Hooks().showSelectionPrompt = [&](const std::string& text) {
+    excel.Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
+    excel.Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
+    excel.Shell_Hooks().showSelectionPrompt = [&](const std::string& text) {
         prompts.push_back(text);
         EXPECT_NE(app().visibleWindow(), nullptr);  // the user selects in the workbook window
         active().select({2, 1, 4, 3});              // what the user selected
@@ -130,7 +129,7 @@ TEST_F(GridTransferTest, SelectionImportAppendsFromTheEmptyInputRow)
     active().setValue(3, 1, 7.0);
     active().setValue(4, 2, -0.25);
 
-    EXCEL_Selection_To_Grid(grid);
+    excel.EXCEL_Selection_To_Grid(grid);
     EXPECT_EQ(prompts, (std::vector<std::string>{"Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες : Κωδ, Χ, Υ)"}));
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
     EXPECT_EQ(grid.Rows(), 4);
@@ -142,12 +141,12 @@ TEST_F(GridTransferTest, SelectionImportAppendsFromTheEmptyInputRow)
     EXPECT_EQ(gridText(4, 1), "");
 
     // A wider selection than the grid drops the extra columns.
-    Shell_Hooks().showSelectionPrompt = [&](const std::string&) { active().select({2, 1, 3, 5}); };
+    excel.Shell_Hooks().showSelectionPrompt = [&](const std::string&) { active().select({2, 1, 3, 5}); };
     active().setValue(2, 5, QStringLiteral("πέμπτη"));
     tabulon narrow;
     narrow.setCols(3);
     narrow.setRows(1);
-    EXCEL_Selection_To_Grid(narrow);
+    excel.EXCEL_Selection_To_Grid(narrow);
     EXPECT_EQ(narrow.Rows(), 3);
     EXPECT_EQ(narrow.TextMatrix(1, 3).toStdString(), "1234.56");
 }
@@ -156,15 +155,18 @@ TEST_F(GridTransferTest, SaveAllPointsIncludingTheEmptyInputRow)
 {
     fillGrid({{"Σ1", "1.5", "2.5"}, {"Σ2", "3", "4"}, {"Σ3", "5", "6"}, {"Σ4", "7", "8"}, {"", "", ""}});
     active().setValue(3, 1, QStringLiteral("παλιό"));
-    EXCEL_Select(3, 1);
-    EXCEL_Point_Columns = 3;
-    answerSavePoints([](frmSavePoints& dialog) {
+    excel.EXCEL_Select(3, 1);
+    excel.EXCEL_Point_Columns = 3;
+    std::optional<PointsDestination> answer;
+    answerSavePoints([&answer](frmSavePoints& dialog) {
         dialog.option2(0)->click();  // the active sheet
         dialog.cmdOk()->click();
+        answer = dialog.answer();
     });
-    EXCEL_Save_Grid_Points(grid);
-    EXPECT_EQ(EXCEL_Points_Sheet, "");
-    EXPECT_FALSE(EXCEL_Points_Current_Row);
+    excel.EXCEL_Save_Grid_Points(grid);
+    ASSERT_TRUE(answer.has_value());
+    EXPECT_EQ(answer->newSheet, "");
+    EXPECT_FALSE(answer->currentRowOnly);
     EXPECT_EQ(text(3, 1), "Σ1");
     EXPECT_EQ(active().value(3, 2), CellValue(1.5));
     EXPECT_EQ(text(6, 1), "Σ4");
@@ -181,7 +183,7 @@ TEST_F(GridTransferTest, SaveTheCurrentRowToANewSheet)
         dialog.Text1()->setText(QStringLiteral("Σημεία Α"));
         dialog.cmdOk()->click();
     });
-    EXCEL_Save_Grid_Points(grid);
+    excel.EXCEL_Save_Grid_Points(grid);
     EXPECT_EQ(active().name(), QStringLiteral("Σημεία Α"));
     EXPECT_EQ(text(1, 1), "Σ4");
     EXPECT_EQ(active().value(1, 3), CellValue(8.0));
@@ -201,26 +203,26 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
     };
     for (const Case& c : cases) {
         messages::ScopedAssistant box;
-        frmSavePoints dialog;
+        frmSavePoints dialog(app());
         dialog.show();
         dialog.Text1()->setText(c.name);
         dialog.cmdOk()->click();
         EXPECT_EQ(dialog.isVisible(), !c.accepted) << c.name.toStdString();
         EXPECT_EQ(box.requests().size(), c.accepted ? 0u : 1u) << c.name.toStdString();
         if (c.accepted)
-            EXPECT_EQ(EXCEL_Points_Sheet, c.name.toStdString());
+            EXPECT_EQ(dialog.answer().value_or(PointsDestination{"-", true}).newSheet, c.name.toStdString());
         else
             EXPECT_EQ(box.requests()[0].AssistantType, 5);
     }
     EXPECT_EQ(book().sheetCount(), 1);
 
-    frmSavePoints closed;
+    frmSavePoints closed(app());
     closed.show();
     closed.close();
-    EXPECT_EQ(EXCEL_Points_Sheet, kCanceledSheet);
+    EXPECT_FALSE(closed.answer().has_value());
 
     fillGrid({{"Σ1", "1", "2"}});
     answerSavePoints([](frmSavePoints& dialog) { dialog.cmdCancel()->click(); });
-    EXCEL_Save_Grid_Points(grid);
+    excel.EXCEL_Save_Grid_Points(grid);
     EXPECT_EQ(active().usedRows(), 0);
 }

@@ -25,27 +25,28 @@ namespace {
 // Scripts the platform's Yes/No question and records the critical notices.
 class ScriptedBoxes {
 public:
-    explicit ScriptedBoxes(std::vector<bool> answers) : answers_(std::move(answers))
+    ScriptedBoxes(CommandSet& excel, std::vector<bool> answers) : excel_(excel), answers_(std::move(answers))
     {
-        Shell_Hooks().askYesNo = [this](QWidget*, const QString&, const QString& text) {
+        excel_.Shell_Hooks().askYesNo = [this](QWidget*, const QString&, const QString& text) {
             questions.push_back(text);
             const bool yes = next_ < answers_.size() && answers_[next_];
             ++next_;
             return yes;
         };
-        Shell_Hooks().showCritical = [this](QWidget*, const QString& title, const QString& text) {
+        excel_.Shell_Hooks().showCritical = [this](QWidget*, const QString& title, const QString& text) {
             notices.push_back(title + QLatin1Char('|') + text);
         };
     }
     ~ScriptedBoxes()
     {
-        Shell_Hooks().askYesNo = nullptr;
-        Shell_Hooks().showCritical = nullptr;
+        excel_.Shell_Hooks().askYesNo = nullptr;
+        excel_.Shell_Hooks().showCritical = nullptr;
     }
     std::vector<QString> questions;
     std::vector<QString> notices;
 
 private:
+    CommandSet& excel_;
     std::vector<bool> answers_;
     size_t next_ = 0;
 };
@@ -84,7 +85,7 @@ TEST_F(SheetDialogTest, SaveOffersTheSmallestFreeNameOfTheKind)
     for (const Case& c : cases) {
         useSheets(c.sheets);
         mailbox.Όνομα_Φύλλου = "Όδευση";
-        frmSaveToExcel dialog(mailbox);
+        frmSaveToExcel dialog(excel, mailbox);
         ASSERT_TRUE(dialog.prepare());
         EXPECT_EQ(dialog.txtSheetName()->text(), QString::fromUtf8(c.proposed));
         EXPECT_EQ(dialog.cmbSheets()->count(), static_cast<int>(c.sheets.size()));
@@ -97,7 +98,7 @@ TEST_F(SheetDialogTest, SaveToANewSheetAddsItAndHandsOverTheDescription)
     useSheets({"Φύλλο1", "Όδευση 1"});
     writeHeader(0, "παλιά", "10:00:00 - 01/01/2020");
     mailbox.Όνομα_Φύλλου = "Όδευση";
-    frmSaveToExcel dialog(mailbox);
+    frmSaveToExcel dialog(excel, mailbox);
     ASSERT_TRUE(dialog.prepare());
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSaveToExcel"));
     EXPECT_TRUE(dialog.txtDescription()->text().isEmpty());  // the new-sheet option empties it
@@ -127,8 +128,8 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         writeHeader(index, "περιγραφή φύλλου", "09:30:00 - 02/02/2021");
         book().sheet(index).setValue(10, 1, 5.0);
         mailbox.Όνομα_Φύλλου = "Όδευση";
-        ScriptedBoxes boxes({true});
-        frmSaveToExcel dialog(mailbox);
+        ScriptedBoxes boxes(excel, {true});
+        frmSaveToExcel dialog(excel, mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.optSheet1()->click();
         EXPECT_TRUE(dialog.cmbSheets()->isEnabled());
@@ -151,8 +152,8 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
     useSheets({"Φύλλο1", "Όδευση 1"});
     book().sheet(1).setValue(5, 5, 1.0);
     mailbox.Όνομα_Φύλλου = "Όδευση";
-    ScriptedBoxes boxes({false});
-    frmSaveToExcel dialog(mailbox);
+    ScriptedBoxes boxes(excel, {false});
+    frmSaveToExcel dialog(excel, mailbox);
     ASSERT_TRUE(dialog.prepare());
     dialog.show();
     dialog.optSheet1()->click();
@@ -175,7 +176,7 @@ TEST_F(SheetDialogTest, EscAndClosingCancelTheSaveButHandOverTheDescription)
 {
     mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
     {
-        frmSaveToExcel dialog(mailbox);
+        frmSaveToExcel dialog(excel, mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.txtDescription()->setText(QStringLiteral("πρόχειρο"));
         QTest::keyClick(dialog.txtDescription(), Qt::Key_Escape);
@@ -184,7 +185,7 @@ TEST_F(SheetDialogTest, EscAndClosingCancelTheSaveButHandOverTheDescription)
     }
     mailbox.SaveToSheet_Cancel = false;
     {
-        frmSaveToExcel dialog(mailbox);
+        frmSaveToExcel dialog(excel, mailbox);
         ASSERT_TRUE(dialog.prepare());
         dialog.show();
         dialog.txtDescription()->setText(QStringLiteral("κλείσιμο"));
@@ -200,7 +201,7 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
     useSheets({"Φύλλο1", "Συν.Ευθ. 1", "Όδευση 1", "Συν.Ευθ. 2", "Συν.Ευθ.Παλιό"});
     writeHeader(3, "δεύτερη ευθεία", "11:00:00 - 03/03/2022");
     mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
-    frmLoadFromExcel dialog(mailbox);
+    frmLoadFromExcel dialog(excel, mailbox);
     ASSERT_TRUE(dialog.prepare());
     ASSERT_EQ(dialog.cmbSheets()->count(), 3);
     EXPECT_EQ(dialog.cmbSheets()->itemText(2), QStringLiteral("Συν.Ευθ.Παλιό"));
@@ -215,7 +216,7 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
     EXPECT_FALSE(mailbox.LoadFromSheet_Cancel);
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 2"));
 
-    frmLoadFromExcel again(mailbox);
+    frmLoadFromExcel again(excel, mailbox);
     ASSERT_TRUE(again.prepare());
     QTest::keyClick(&again, Qt::Key_Escape);
     EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
@@ -226,8 +227,8 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
     useSheets({"Φύλλο1", "Όδευση 1"});
     mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
     mailbox.LoadFromSheet_Cancel = false;
-    ScriptedBoxes boxes({});
-    Show_Load_From_Excel(mailbox);
+    ScriptedBoxes boxes(excel, {});
+    Show_Load_From_Excel(excel, mailbox);
     EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
     ASSERT_EQ(boxes.notices.size(), 1u);
     EXPECT_TRUE(boxes.notices[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
@@ -237,20 +238,20 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
     app().adopt(nullptr);
     messages::ScopedAssistant report;
     mailbox.LoadFromSheet_Cancel = false;
-    Show_Load_From_Excel(mailbox);
+    Show_Load_From_Excel(excel, mailbox);
     EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
     EXPECT_EQ(report.requests().size(), 1u);
     mailbox.SaveToSheet_Cancel = false;
-    Show_Save_To_Excel(mailbox);
+    Show_Save_To_Excel(excel, mailbox);
     EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
 }
 
 TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
 {
     std::vector<std::string> mainWindow;
-    Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
-    Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
-    Shell_Hooks().showReturnWindow = [&] { mainWindow.push_back("return"); };
+    excel.Shell_Hooks().hideMainWindow = [&] { mainWindow.push_back("hide"); };
+    excel.Shell_Hooks().showMainWindow = [&] { mainWindow.push_back("show"); };
+    excel.Shell_Hooks().showReturnWindow = [&] { mainWindow.push_back("return"); };
 
     QTimer::singleShot(0, zarmeti_test::scope(), [] {
         auto* dialog = dynamic_cast<frmSaveToExcel*>(QApplication::activeModalWidget());
@@ -259,11 +260,11 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         dialog->txtDescription()->setText(QStringLiteral("πρώτη όδευση"));
         dialog->cmdOk()->click();
     });
-    ASSERT_TRUE(Begin_Report_Save(mailbox, ReportKind::Όδευση, "Συνόρθωση όδευσης"));
+    ASSERT_TRUE(excel.Begin_Report_Save(mailbox, ReportKind::Όδευση, "Συνόρθωση όδευσης"));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
     EXPECT_EQ(active().text(2, 2), QStringLiteral("πρώτη όδευση"));
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{3, 1}));
-    End_Report_Save();
+    excel.End_Report_Save();
 
     book().activate(0);
     QTimer::singleShot(0, zarmeti_test::scope(), [] {
@@ -271,9 +272,8 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         ASSERT_NE(dialog, nullptr);
         dialog->cmdOk()->click();
     });
-    EXPECT_TRUE(Begin_Report_Load(mailbox, ReportKind::Όδευση));
+    EXPECT_TRUE(excel.Begin_Report_Load(mailbox, ReportKind::Όδευση));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
-    End_Report_Load();
+    excel.End_Report_Load();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
-    Shell_Hooks() = ShellHooks{};
 }

@@ -12,7 +12,6 @@
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/tests/open_drawing.h"
-#include "exchange/spreadsheet/excel_point_source.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tools/progress_window.h"
@@ -62,7 +61,7 @@ protected:
     // The window shown and attached, as the main window's menu item opens it.
     CadToolsWindow& openWindow()
     {
-        window = std::make_unique<CadToolsWindow>(PopUp_Point, &mainWindow);
+        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel, acad}, PopUp_Point, &mainWindow);
         window->show();
         window->Form_Activate();
         return *window;
@@ -97,7 +96,8 @@ protected:
     }
 
     OpenDrawing open;
-    point_sources::ScopedPointSources sources{{&ΕντολέςEXCEL::Excel_Point_Source(), nullptr, nullptr}};
+    ΕντολέςACAD::CommandSet acad{OpenDrawing::app()};
+    point_sources::ScopedPointSources sources{{&excel, nullptr, nullptr}};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
@@ -119,7 +119,7 @@ TEST_F(CadToolsWindowTest, WithoutADrawingTheRetryQuestionAndCancelBringsTheMain
     EXPECT_EQ(cancel.requests()[0].strLabels, "Εργαλεία AutoCAD|Παρακαλώ ανοίξτε το AutoCAD");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
-    EXPECT_FALSE(ΕντολέςACAD::ACAD_Held);
+    EXPECT_FALSE(acad.ACAD_Held);
     EXPECT_FALSE(tray->shown());
 }
 
@@ -135,13 +135,13 @@ TEST_F(CadToolsWindowTest, RetryAttachesOnceTheDrawingIsOpen)
     openWindow();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->Activated());
-    EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held);
 }
 
 TEST_F(CadToolsWindowTest, ActivationHoldsTheDrawingHidesTheMainWindowAndShowsOneTrayIcon)
 {
     openWindow();
-    EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held);
     EXPECT_FALSE(mainWindow.isVisible());
     EXPECT_EQ(window->objectName(), "frmAutoCAD");
     EXPECT_EQ(window->windowTitle(), "Εργαλεία του AutoCAD");
@@ -166,7 +166,7 @@ TEST_F(CadToolsWindowTest, ActivationHoldsTheDrawingHidesTheMainWindowAndShowsOn
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_FALSE(tray->shown());
-    EXPECT_FALSE(ΕντολέςACAD::ACAD_Held);
+    EXPECT_FALSE(acad.ACAD_Held);
 }
 
 TEST_F(CadToolsWindowTest, TheToolbarKeysCarryTheirToolTips)
@@ -237,8 +237,8 @@ TEST_F(CadToolsWindowTest, AnEquationTypedAsAxOrAyIsDrawnThroughTheMainWindowsLi
     EXPECT_TRUE(passesThrough(*constructionLines()[0], 0, 1));
     EXPECT_TRUE(passesThrough(*constructionLines()[0], 4, 3));
     // The held connection survives the handler.
-    EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
-    EXPECT_NE(ΕντολέςACAD::ACAD_App, nullptr);
+    EXPECT_TRUE(acad.ACAD_Held);
+    EXPECT_NE(acad.ACAD_App, nullptr);
 
     // x = 0.5·y + 1.
     QTest::mouseClick(formatButton(), Qt::LeftButton);
@@ -334,7 +334,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().x, 5.0);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().y, 6.0);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
-    EXPECT_TRUE(ΕντολέςACAD::ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held);
 
     pressKey("circle");
     // The row's caption shows whole, left of the centre's label.
@@ -515,13 +515,13 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     ProgramSettings().Ακρίβεια = 3;
     {
         ScopedAssistant silent;
-        ΕντολέςACAD::ACAD_Connect(true);
-        ΕντολέςACAD::ACAD_Layer_Command("Points", 2);
-        ΕντολέςACAD::ACAD_Create_Point_Block();
-        ΕντολέςACAD::ACAD_Insert_Point_Block({10, 10, "A"});
-        ΕντολέςACAD::ACAD_Insert_Point_Block({1234.56789, 20, "B"});
-        ΕντολέςACAD::ACAD_Insert_Point_Block({30, 30, "C"});
-        ΕντολέςACAD::ACAD_Release();
+        acad.ACAD_Connect(true);
+        acad.ACAD_Layer_Command("Points", 2);
+        acad.ACAD_Create_Point_Block();
+        acad.ACAD_Insert_Point_Block({10, 10, "A"});
+        acad.ACAD_Insert_Point_Block({1234.56789, 20, "B"});
+        acad.ACAD_Insert_Point_Block({30, 30, "C"});
+        acad.ACAD_Release();
     }
     active().setValue(5, 1, QStringLiteral("old"));
     active().setValue(5, 5, QStringLiteral("E5"));
