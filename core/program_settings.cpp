@@ -15,8 +15,3 @@ const ReportStyle& ProgramSettingsRecord::style(int index) const
     return const_cast<ProgramSettingsRecord*>(this)->style(index);
 }
 
-ProgramSettingsRecord& ProgramSettings()
-{
-    static ProgramSettingsRecord record;
-    return record;
-}

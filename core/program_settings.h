@@ -66,4 +66,3 @@ struct ProgramSettingsRecord {
 };
 
 // The program-wide record.
-ProgramSettingsRecord& ProgramSettings();

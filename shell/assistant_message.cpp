@@ -242,7 +242,7 @@ messages::AssistantResult frmAssistantMessage::Assistant(const std::string& strB
     // Closing the box without a button must not give an earlier call's answer.
     result_ = messages::cancelAnswer(request);
     layOut(request);
-    if (ProgramSettings().Assistant_Sounds && soundPlayer())
+    if (sounds_ && soundPlayer())
         soundPlayer()(AssistantType);
     exec();
     hide();
@@ -319,20 +319,22 @@ void frmAssistantMessage::mouseReleaseEvent(QMouseEvent* event)
     QDialog::mouseReleaseEvent(event);
 }
 
-void installAssistantMessageBox(messages::MessageSink& sink)
+void installAssistantMessageBox(messages::MessageSink& sink, const ProgramSettingsRecord& settings)
 {
-    sink.setAssistantHandler([](const messages::AssistantRequest& r) -> messages::AssistantResult {
+    sink.setAssistantHandler([&settings](const messages::AssistantRequest& r) -> messages::AssistantResult {
         auto& shared = sharedBox();
         if (!shared)
             shared = new frmAssistantMessage;
         if (!shared->isVisible()) {
             applyOwner(*shared);
+            shared->setAssistantSounds(settings.Assistant_Sounds);
             return shared->Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
         }
         // A message raised while the shared box is open (from its own modal loop)
         // gets a box of its own, so that the open one keeps its layout and answer.
         frmAssistantMessage nested;
         applyOwner(nested);
+        nested.setAssistantSounds(settings.Assistant_Sounds);
         return nested.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
     });
 }

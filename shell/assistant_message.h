@@ -16,6 +16,7 @@
 #include <string>
 
 #include "core/messages.h"
+#include "core/program_settings.h"
 #include "shell/window_drag.h"
 
 class QFrame;
@@ -35,6 +36,8 @@ public:
     // cancel answer: the last button's index, or "" with an input field.
     messages::AssistantResult Assistant(const std::string& strButtons, const std::string& strLabels,
                                         int AssistantType, const std::string& strInputBox, double X, double Y);
+    // Whether Assistant plays the sound of the message's type (Assistant_Sounds).
+    void setAssistantSounds(bool on) { sounds_ = on; }
 
     // Lays the box out for a request without showing it (Assistant does this first).
     void layOut(const messages::AssistantRequest& request);
@@ -67,6 +70,7 @@ private:
 
     bool inputShown_ = false;
     messages::AssistantResult result_;
+    bool sounds_ = true;
     QRectF twipsGeometry_;
     // Drag fallback where the platform cannot move the window itself.
     WindowDrag drag_;
@@ -77,7 +81,7 @@ private:
 QString assistantLabelHtml(const QString& text);
 
 // Makes the one shared frmAssistantMessage the sink's message box.
-void installAssistantMessageBox(messages::MessageSink& sink);
+void installAssistantMessageBox(messages::MessageSink& sink, const ProgramSettingsRecord& settings);
 
 // The window that the box blocks while it is open (the main window). With an owner
 // the box is modal to that window only, so that the workbook and drawing windows

@@ -78,7 +78,7 @@ int Main(QApplication& app)
     // The desktop matches the windows with the installed menu entry zarmeti.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
     Workbench workbench;
-    installAssistantMessageBox(workbench.messages);
+    installAssistantMessageBox(workbench.messages, workbench.ProgramSettings);
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store, workbench);
     installInputBox(workbench.messages, main.get());

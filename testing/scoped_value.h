@@ -8,7 +8,7 @@
 
 // Gives a variable a value for the rest of the scope and its old value back at the end:
 //
-//     ScopedValue noSounds(ProgramSettings().Assistant_Sounds, false);
+//     ScopedValue noSounds(settings.Assistant_Sounds, false);
 //     ScopedValue hideHook(excel.Shell_Hooks().hideMainWindow, [&] { ... });
 template <typename T>
 class ScopedValue {

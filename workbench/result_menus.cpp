@@ -85,7 +85,7 @@ bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointDa
             acad.ACAD_Layer_Command(previous, 0);
         acad.ACAD_Release();
     });
-    const std::string& layer = ProgramSettings().Layer;
+    const std::string& layer = acad.settings().Layer;
     acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
     const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
@@ -106,7 +106,7 @@ bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineD
     const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
     if (!code || !excel.EXCEL_Connect())
         return false;
-    const int extra = ProgramSettings().AddPrecision;
+    const int extra = excel.settings().AddPrecision;
     std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
                                static_cast<double>(line.Kind)};
     excel.EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);

@@ -1,5 +1,4 @@
 #include "workbench/workbench.h"
 
-// The settings record and the message sink are still the ones the command sets
-// reach; the workbench shares them.
-Workbench::Workbench() : ProgramSettings(::ProgramSettings()), messages(messages::programSink()) {}
+// The message sink is still the program's one, which the command sets reach too.
+Workbench::Workbench() : messages(messages::programSink()) {}

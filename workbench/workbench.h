@@ -43,7 +43,7 @@ public:
     Workbench& operator=(const Workbench&) = delete;
 
     // The settings values the program runs with, loaded at start and saved at exit.
-    ProgramSettingsRecord& ProgramSettings;
+    ProgramSettingsRecord ProgramSettings;
     // Where messages, questions and error reports go: the program's message box.
     messages::MessageSink& messages;
     // The result a window hands over to the main window's result menu.
@@ -64,9 +64,9 @@ public:
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
     // The spreadsheet command set, bound to the program's workbook application.
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), ProgramSettings};
     // The CAD command set, bound to the program's drawing application.
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), ProgramSettings};
     // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands{excel, acad};
 

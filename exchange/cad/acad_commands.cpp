@@ -96,7 +96,8 @@ std::optional<PointRecord> footOn(const LineRecord& parallel, const LineRecord& 
 
 // Places the equation text near a picked point: on whichever of the two parallels
 // (1.0 below, 0.6 above) the perpendicular from the pick meets closer to it.
-void placeEquation(cad::Drawing& d, const LineRecord& line, const PointRecord& pick, std::int16_t decimals)
+void placeEquation(cad::Drawing& d, const LineRecord& line, const PointRecord& pick, std::int16_t decimals,
+                   const CoreContext& context)
 {
     const LineRecord normal = mthΓεωμετρία::Κάθετη_Από_Σημείο(line, pick);
     const double h = kEquationHeight;
@@ -109,7 +110,7 @@ void placeEquation(cad::Drawing& d, const LineRecord& line, const PointRecord& p
     const double d1 = std::hypot(f1->X - pick.X, f1->Y - pick.Y);
     const double d2 = std::hypot(f2->X - pick.X, f2->Y - pick.Y);
     const PointRecord& place = d1 < d2 ? *f1 : *f2;
-    cad::TextEntity& text = d.modelSpace().addText(mthΓεωμετρία::Εξίσωση_Ευθείας(line, decimals, programCoreContext()),
+    cad::TextEntity& text = d.modelSpace().addText(mthΓεωμετρία::Εξίσωση_Ευθείας(line, decimals, context),
                                                    at(place.X, place.Y), h);
     text.setRotation(line.Kind == 0 ? std::atan(line.a) : M_PI / 2 - std::atan(line.a));
 }
@@ -316,7 +317,7 @@ void CommandSet::ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::
 {
     reportingFailures(kDrawingFailure, "ACAD_Label_Point", [&] {
         cad::Drawing& d = drawing();
-        const auto& settings = ProgramSettings();
+        const auto& settings = settings_;
         const double h1 = std::abs(static_cast<double>(settings.Height1));
         const double h2 = std::abs(static_cast<double>(settings.Height2));
         const double x = Point.X + h2 / 2 + h1 / 2;
@@ -367,7 +368,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
         }
         closePrompt();
         if (picked)
-            placeEquation(d, line, PointRecord{picked->x, picked->y, {}}, Decimals);
+            placeEquation(d, line, PointRecord{picked->x, picked->y, {}}, Decimals, programCoreContext(settings_));
         d.update();
         restoreMainWindow();
     });

@@ -13,6 +13,7 @@
 // (the shell's Workbench owns it): the connection, the pick windows and the drawing's
 // side of the point reader are its members, so a test makes a fresh one.
 
+#include "core/program_settings.h"
 #include "core/records.h"
 #include "exchange/cad/drawing_point_source.h"
 
@@ -46,10 +47,14 @@ struct PickWindows {
 
 class CommandSet {
 public:
-    // Bound to the drawing application it works on for as long as it lives.
-    explicit CommandSet(cad::Application& app) : app_(app) {}
+    // Bound to the drawing application it works on and to the settings it reads (the
+    // point layer, marks and colours), both for as long as it lives.
+    CommandSet(cad::Application& app, const ProgramSettingsRecord& settings) : app_(app), settings_(settings) {}
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
+
+    // The settings the command set reads.
+    const ProgramSettingsRecord& settings() const { return settings_; }
 
     // Connection state.
     cad::Application* ACAD_App = nullptr;  // the attached application, or nullptr
@@ -126,6 +131,7 @@ private:
     void restoreDrawingWindow();
 
     cad::Application& app_;
+    const ProgramSettingsRecord& settings_;
     PickWindows pickWindows_;
     DrawingPointSource pointSource_{*this};
 };

@@ -36,7 +36,7 @@ bool CommandSet::ACAD_Create_Point_Block()
 {
     return reportingFailures("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου", "ACAD_Create_Point_Block", [this] {
         cad::Drawing& d = drawing();
-        const auto& settings = ProgramSettings();
+        const auto& settings = settings_;
         const int pointColor = colorNumber(settings.PointColor);
         const int codeColor = colorNumber(settings.CodeColor);
         const double h1 = throughDecimalText(settings.Height1);
@@ -86,7 +86,7 @@ bool CommandSet::ACAD_Mark_Points(const std::vector<PointRecord>& Points, bool R
     if (!ACAD_Connect(false))
         return false;
     const std::string previous = ACAD_Active_Layer();
-    const std::string& layer = ProgramSettings().Layer;
+    const std::string& layer = settings_.Layer;
     ACAD_Layer_Command(layer, ACAD_Layer_Command(layer, 4) ? 0 : 2);
     bool complete = ACAD_Create_Point_Block();
     for (std::size_t i = 0; complete && i < Points.size(); ++i)

@@ -170,7 +170,7 @@ void pointsFromDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
     const std::int32_t first = std::min(c, grid.Rows() + 1);
     const auto count = static_cast<std::int32_t>(points.size());
     insertRows(grid, first, count);
-    const std::int16_t decimals = ProgramSettings().Ακρίβεια;
+    const std::int16_t decimals = acad.settings().Ακρίβεια;
     for (std::int32_t t = 0; t < count; ++t) {
         const PointRecord& point = points[static_cast<std::size_t>(t)];
         grid.setTextMatrix(first + t, 1, QString::fromStdString(point.Code));
@@ -208,7 +208,7 @@ void markPointsInDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
             if (!previous.empty())
                 acad.ACAD_Layer_Command(previous, 0);
         });
-        const std::string& layer = ProgramSettings().Layer;
+        const std::string& layer = acad.settings().Layer;
         acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
         bool complete = acad.ACAD_Create_Point_Block();
         for (std::size_t i = 0; complete && i < points.size(); ++i)

@@ -358,7 +358,7 @@ void CommandSet::EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Ite
     widest = std::max({widest - 1, k - 1, 0});
 
     if (StyleIndex >= 0 && StyleIndex <= 3 && row >= row0) {
-        const ReportStyle& style = ProgramSettings().style(StyleIndex);
+        const ReportStyle& style = settings_.style(StyleIndex);
         for (int r = row0; r <= row; ++r)
             for (int c = col0; c <= col0 + widest; ++c)
                 sheet->editFormat(r, c, [&](workbook::CellFormat& f) {

@@ -18,6 +18,7 @@
 // the shell, so that a test makes a fresh one and sees nothing another left behind.
 
 #include "core/point_sources.h"
+#include "core/program_settings.h"
 #include "core/records.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 
@@ -80,8 +81,9 @@ std::string Report_Time_Text();
 // it as point_sources::PointSources::spreadsheet).
 class CommandSet final : public point_sources::SpreadsheetPoints {
 public:
-    // Bound to the workbook application it works on for as long as it lives.
-    explicit CommandSet(workbook_app::Application& app) : app_(app) {}
+    // Bound to the workbook application it works on and to the settings it reads (the
+    // report styles), both for as long as it lives.
+    CommandSet(workbook_app::Application& app, const ProgramSettingsRecord& settings) : app_(app), settings_(settings) {}
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
@@ -207,11 +209,14 @@ public:
 
     // The workbook application the commands work on.
     workbook_app::Application& application() { return app_; }
+    // The settings the command set reads.
+    const ProgramSettingsRecord& settings() const { return settings_; }
 
 private:
     workbook::Workbook* openWorkbook();
 
     workbook_app::Application& app_;
+    const ProgramSettingsRecord& settings_;
     std::string lastRefusal_;
     ShellHooks hooks_;
 };

@@ -112,7 +112,6 @@ protected:
         return std::get<Value>(menus.offers[0].value);
     }
 
-    ScopedSettings settings;
     ScopedCriticalBox boxes;
     messages::ScopedAssistant assistant;
     Workbench workbench;
@@ -179,7 +178,6 @@ protected:
         window.Toolbar1_ButtonClick(QStringLiteral("load"));
     }
 
-    ScopedSettings settings;
 };
 
 // The report-sheet tests of one fit window.

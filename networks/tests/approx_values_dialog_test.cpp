@@ -28,7 +28,7 @@ protected:
     QLineEdit* box() const { return dialog.txtValue()->textBox(); }
 
     ScopedCriticalBox platformBox;
-    ApproxValuesDialog dialog{programCoreContext()};
+    ApproxValuesDialog dialog{programCoreContext(ProgramSettingsRecord{})};
 };
 
 TEST_F(ApproxValues, StartsEmptyWithItsTexts)
@@ -118,7 +118,7 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
-    ApproxValuesDialog dialog(programCoreContext());
+    ApproxValuesDialog dialog(programCoreContext(ProgramSettingsRecord{}));
     dialog.show();
     typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
@@ -144,7 +144,7 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
     ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point =
-        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext());
+        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{}));
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
@@ -157,7 +157,7 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
     drawing.selection = {};  // nothing selected
     messages::ScopedAssistant pickMessages;
     ApproxDialogAnswers user({"&76", std::nullopt});
-    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext()));
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{})));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
@@ -167,9 +167,9 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
 
 TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
 {
-    point_text::Parse_Point("&12", false, programCoreContext());
+    point_text::Parse_Point("&12", false, programCoreContext(ProgramSettingsRecord{}));
     ApproxDialogAnswers user({"100,200"});
-    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext()),
+    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{})),
               (PointRecord{100, 200, ""}));
     EXPECT_EQ(drawing.picks, 0);
     EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());

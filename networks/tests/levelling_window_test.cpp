@@ -79,7 +79,6 @@ public:
         typePair(3, 4, "-8.523", "25");
     }
 
-    ScopedSettings settings;
     QPointer<LevellingWindow> window = new LevellingWindow(workbench);
 };
 
@@ -378,7 +377,6 @@ protected:
         return box.requests();
     }
 
-    ScopedSettings settings;
     QPointer<LevellingWindow> window = new LevellingWindow(workbench);
 };
 

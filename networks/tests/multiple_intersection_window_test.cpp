@@ -75,7 +75,6 @@ protected:
         QTest::mouseRelease(points().viewport(), Qt::RightButton, {}, at);
     }
 
-    ScopedSettings settings;
     messages::ScopedAssistant box;
     QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow(workbench);
 };

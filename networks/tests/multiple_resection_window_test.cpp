@@ -84,7 +84,6 @@ protected:
         press(*window, "calc");
     }
 
-    ScopedSettings settings;
     messages::ScopedAssistant box;
     QPointer<MultipleResectionWindow> window = new MultipleResectionWindow(workbench);
 };

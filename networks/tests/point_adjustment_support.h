@@ -61,7 +61,6 @@ protected:
         press(window, "load");
     }
 
-    ScopedSettings settings;
     Window window{workbench};
 };
 

@@ -111,7 +111,6 @@ public:
     QString output(int i) const { return window->txtOutput(i)->toPlainText(); }
     QString limit(int i) const { return window->txtLimit(i)->toPlainText(); }
 
-    ScopedSettings settings;
     QPointer<TraverseWindow> window = new TraverseWindow(workbench);
 };
 
@@ -450,7 +449,6 @@ protected:
         return box.requests();
     }
 
-    ScopedSettings settings;
     QPointer<TraverseWindow> window = new TraverseWindow(workbench);
 };
 

@@ -216,7 +216,7 @@ TEST_F(AssistantFixture, PlaysTheTypeAsItsSound)
     whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
     box.Assistant("", "a|b", 6, "", -1, -1);
     {
-        ScopedValue silent(ProgramSettings().Assistant_Sounds, false);
+        box.setAssistantSounds(false);
         whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
         box.Assistant("", "a|b", 5, "", -1, -1);
     }

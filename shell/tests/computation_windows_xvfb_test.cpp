@@ -38,8 +38,8 @@ class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
     ASSERT_TRUE(showMain());
-    ProgramSettings().AngleUnit = 2;
-    ProgramSettings().AddPrecision = 1;
+    workbench.ProgramSettings.AngleUnit = 2;
+    workbench.ProgramSettings.AddPrecision = 1;
 
     main->m_Menus_Click(15);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
@@ -174,8 +174,8 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
 TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
 {
     ASSERT_TRUE(showMain());
-    ProgramSettings().AngleUnit = 2;
-    ProgramSettings().AddPrecision = 1;
+    workbench.ProgramSettings.AngleUnit = 2;
+    workbench.ProgramSettings.AddPrecision = 1;
 
     main->m_Menus_Click(20);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
@@ -250,8 +250,8 @@ void typeCell(tabulon* grid, int row, int col, const QString& text)
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
 {
     ASSERT_TRUE(showMain());
-    ProgramSettings().AngleUnit = 2;
-    ProgramSettings().AddPrecision = 1;
+    workbench.ProgramSettings.AngleUnit = 2;
+    workbench.ProgramSettings.AddPrecision = 1;
 
     main->m_Menus_Click(39);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();

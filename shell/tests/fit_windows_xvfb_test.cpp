@@ -19,8 +19,8 @@ class FitWindowsOnX11 : public ProgramWindowsOnX11 {};
 TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
 {
     ASSERT_TRUE(showMain());
-    ProgramSettings().AddPrecision = 1;
-    ProgramSettings().CriticalAngle = 10;
+    workbench.ProgramSettings.AddPrecision = 1;
+    workbench.ProgramSettings.CriticalAngle = 10;
 
     struct Case {
         int item;

@@ -21,8 +21,8 @@ protected:
         if (!setUpGoesOn())
             return;
         ASSERT_TRUE(showMain());
-        ProgramSettings().AngleUnit = 2;
-        ProgramSettings().AddPrecision = 1;
+        workbench.ProgramSettings.AngleUnit = 2;
+        workbench.ProgramSettings.AddPrecision = 1;
     }
 
     // The window the last command opened in the workspace.

@@ -31,7 +31,7 @@ protected:
         if (!setUpGoesOn())
             return;
         ASSERT_TRUE(showMain());
-        ProgramSettings().AddPrecision = 1;
+        workbench.ProgramSettings.AddPrecision = 1;
     }
 
     // Opens the menu item's window, answering its question for the count.

@@ -36,12 +36,9 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        saved_ = ProgramSettings();
-        ProgramSettings() = ProgramSettingsRecord{};
     }
     void TearDown() override
     {
-        ProgramSettings() = saved_;
         ExcelTest::TearDown();
     }
 
@@ -65,17 +62,16 @@ protected:
     std::vector<std::string> mainWindow;
 
 private:
-    ProgramSettingsRecord saved_;
 };
 
 TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
 {
-    ProgramSettings().Height1 = -3.0f;
-    ProgramSettings().Height2 = -3.0f;
-    ProgramSettings().Πυκνότητα_Διαγράμμισης = 0.3;
-    ProgramSettings().CodeColor = 42;
-    ProgramSettings().StyleΑποτελέσματα.italic = true;
-    ProgramSettings().StyleΛοιπά.fillColor = 0x302010;
+    workbench.ProgramSettings.Height1 = -3.0f;
+    workbench.ProgramSettings.Height2 = -3.0f;
+    workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης = 0.3;
+    workbench.ProgramSettings.CodeColor = 42;
+    workbench.ProgramSettings.StyleΑποτελέσματα.italic = true;
+    workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
     frmOptions options(workbench);
     EXPECT_EQ(options.objectName(), "frmΕπιλογές");
     EXPECT_EQ(options.windowTitle(), "Ρυθμίσεις");
@@ -95,24 +91,24 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     EXPECT_EQ(options.lblColors(3)->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     EXPECT_FALSE(options.cmdApply()->isEnabled());
 
-    ProgramSettings().Height2 = 0.3f;
+    workbench.ProgramSettings.Height2 = 0.3f;
     frmOptions single(workbench);
     EXPECT_EQ(single.txtPMPointHeight2()->text(), "0.3");  // not the float's "0.300000011920929"
 }
 
 TEST_F(OptionsTest, UntouchedOkKeepsTheSignOfThePointSize)
 {
-    ProgramSettings().Height1 = -3.0f;
-    ProgramSettings().Height2 = -3.0f;
-    const ProgramSettingsRecord before = ProgramSettings();
+    workbench.ProgramSettings.Height1 = -3.0f;
+    workbench.ProgramSettings.Height2 = -3.0f;
+    const ProgramSettingsRecord before = workbench.ProgramSettings;
     frmOptions options(workbench);
     options.cmdOk()->click();
-    EXPECT_EQ(ProgramSettings().Height2, -3.0f);
-    EXPECT_EQ(ProgramSettings().Height1, 3.0f);
-    EXPECT_EQ(ProgramSettings().Πυκνότητα_Διαγράμμισης, before.Πυκνότητα_Διαγράμμισης);
-    EXPECT_EQ(ProgramSettings().CodeColor, before.CodeColor);
+    EXPECT_EQ(workbench.ProgramSettings.Height2, -3.0f);
+    EXPECT_EQ(workbench.ProgramSettings.Height1, 3.0f);
+    EXPECT_EQ(workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης, before.Πυκνότητα_Διαγράμμισης);
+    EXPECT_EQ(workbench.ProgramSettings.CodeColor, before.CodeColor);
     for (int style = 0; style < 4; ++style)
-        EXPECT_TRUE(sameStyle(ProgramSettings().style(style), before.style(style))) << style;
+        EXPECT_TRUE(sameStyle(workbench.ProgramSettings.style(style), before.style(style))) << style;
 }
 
 TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
@@ -127,7 +123,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
         {13, 1, &ReportStyle::centred}, {7, 3, &ReportStyle::bottomBorder}, {15, 3, &ReportStyle::centred},
     };
     for (const auto& c : cases) {
-        ProgramSettings() = ProgramSettingsRecord{};
+        workbench.ProgramSettings = ProgramSettingsRecord{};
         frmOptions options(workbench);
         EXPECT_EQ(options.chkProperty(c.index)->objectName(), QStringLiteral("chkProperty(%1)").arg(c.index));
         options.chkProperty(c.index)->click();
@@ -138,7 +134,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
             ReportStyle expected;
             if (style == c.style)
                 expected.*c.value = true;
-            EXPECT_TRUE(sameStyle(ProgramSettings().style(style), expected)) << c.index << " style " << style;
+            EXPECT_TRUE(sameStyle(workbench.ProgramSettings.style(style), expected)) << c.index << " style " << style;
         }
     }
 }
@@ -153,15 +149,15 @@ TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
     options.txtPMLayerName()->setText("lost");
     options.cmdCancel()->click();
     EXPECT_FALSE(options.isVisible());
-    EXPECT_EQ(ProgramSettings().Layer, "  A B ");  // as typed, blanks included
-    EXPECT_EQ(ProgramSettings().Πυκνότητα_Διαγράμμισης, 0.75);
+    EXPECT_EQ(workbench.ProgramSettings.Layer, "  A B ");  // as typed, blanks included
+    EXPECT_EQ(workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης, 0.75);
 
     frmOptions again(workbench);
     again.show();
     again.chkAutoUpdate()->click();
     QTest::keyClick(again.txtOffset(), Qt::Key_Escape);  // Esc is "&Άκυρο"
     EXPECT_FALSE(again.isVisible());
-    EXPECT_TRUE(ProgramSettings().AutoUpdate);
+    EXPECT_TRUE(workbench.ProgramSettings.AutoUpdate);
 }
 
 TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
@@ -195,7 +191,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         EXPECT_NE(recorder.requests()[0].strLabels.find(c.fieldName), std::string::npos) << c.text;
         EXPECT_TRUE(options.isVisible()) << c.text;
         EXPECT_EQ(options.tabs()->currentIndex(), 2);
-        EXPECT_EQ(ProgramSettings().CriticalAngle, 10) << c.text;
+        EXPECT_EQ(workbench.ProgramSettings.CriticalAngle, 10) << c.text;
         EXPECT_TRUE(options.cmdApply()->isEnabled());
     }
     // What the Part lets through: text without a number in a height is 0.
@@ -203,8 +199,8 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
     options.txtPMPointHeight1()->setText("abc");
     options.txtOffset()->setText("0");
     EXPECT_TRUE(options.ApplySettings());
-    EXPECT_EQ(ProgramSettings().Height1, 0.0f);
-    EXPECT_EQ(ProgramSettings().Πλάτος_Διαγράμμισης, 0.0);
+    EXPECT_EQ(workbench.ProgramSettings.Height1, 0.0f);
+    EXPECT_EQ(workbench.ProgramSettings.Πλάτος_Διαγράμμισης, 0.0);
 }
 
 TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
@@ -215,7 +211,7 @@ TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
     EXPECT_FALSE(options.cmdApply()->isEnabled());
     options.cmdApply()->setEnabled(true);
     options.cmdApply()->click();
-    EXPECT_EQ(ProgramSettings().StyleΔεδομένα.fillColor, ReportStyle{}.fillColor);
+    EXPECT_EQ(workbench.ProgramSettings.StyleΔεδομένα.fillColor, ReportStyle{}.fillColor);
 
     answerNextDialog<QColorDialog>(&options, [](QColorDialog* dialog) {
         EXPECT_EQ(dialog->objectName(), "CommonDialog1");
@@ -226,8 +222,8 @@ TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
     QTest::mouseClick(options.lblColors(1), Qt::LeftButton);
     EXPECT_TRUE(options.cmdApply()->isEnabled());
     options.cmdApply()->click();
-    EXPECT_EQ(ProgramSettings().StyleΔεδομένα.fillColor, 0x302010);
-    EXPECT_EQ(ProgramSettings().StyleΑριθμόςΕυθείας.fillColor, ReportStyle{}.fillColor);
+    EXPECT_EQ(workbench.ProgramSettings.StyleΔεδομένα.fillColor, 0x302010);
+    EXPECT_EQ(workbench.ProgramSettings.StyleΑριθμόςΕυθείας.fillColor, ReportStyle{}.fillColor);
 }
 
 TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
@@ -252,17 +248,17 @@ TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
         EXPECT_EQ(box->currentText(), "Χρώμα 200") << answer;
     }
     options.cmdApply()->click();
-    EXPECT_EQ(ProgramSettings().PointColor, 200);
-    EXPECT_EQ(ProgramSettings().CodeColor, 1);
+    EXPECT_EQ(workbench.ProgramSettings.PointColor, 200);
+    EXPECT_EQ(workbench.ProgramSettings.CodeColor, 1);
 }
 
 TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
 {
-    ProgramSettings().StyleΑριθμόςΕυθείας.bold = true;
-    ProgramSettings().StyleΔεδομένα.bottomBorder = true;
-    ProgramSettings().StyleΑποτελέσματα.italic = true;
-    ProgramSettings().StyleΛοιπά.centred = true;
-    ProgramSettings().StyleΛοιπά.fillColor = 0x302010;
+    workbench.ProgramSettings.StyleΑριθμόςΕυθείας.bold = true;
+    workbench.ProgramSettings.StyleΔεδομένα.bottomBorder = true;
+    workbench.ProgramSettings.StyleΑποτελέσματα.italic = true;
+    workbench.ProgramSettings.StyleΛοιπά.centred = true;
+    workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
     recordMainWindow();
     frmOptions options(workbench);
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {

@@ -43,7 +43,10 @@
 // handler before it comes back at the end.
 class ScopedAssistantMessageBox {
 public:
-    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({})) { installAssistantMessageBox(messages::programSink()); }
+    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({}))
+    {
+        installAssistantMessageBox(messages::programSink(), settings_);
+    }
     ~ScopedAssistantMessageBox()
     {
         unloadAssistantMessageBox();
@@ -53,6 +56,7 @@ public:
     ScopedAssistantMessageBox& operator=(const ScopedAssistantMessageBox&) = delete;
 
 private:
+    const ProgramSettingsRecord settings_;  // the box plays its sounds
     messages::AssistantHandler previous_;
 };
 
@@ -190,7 +194,6 @@ protected:
         if (!onX11())
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
-        saved = ProgramSettings();
         program_windows::Register_Program_Windows(workbench);
     }
     void TearDown() override
@@ -199,7 +202,6 @@ protected:
             return;
         main.reset();
         sources.reset();
-        ProgramSettings() = saved;
         ShellFixture::TearDown();
     }
 
@@ -227,8 +229,6 @@ protected:
 
 private:
     static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-
-    ProgramSettingsRecord saved;
     std::optional<point_sources::ScopedPointSources> sources;
 };
 

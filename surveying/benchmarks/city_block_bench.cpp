@@ -77,10 +77,7 @@ void BM_Calc(benchmark::State& state)
         std::abort();
 }
 
-// The block's angles are worked in grads.
-void inGrads(const benchmark::State&) { ProgramSettings().AngleUnit = 2; }
-
-BENCHMARK(BM_SegmentTableRebuiltAndShaded)->Unit(benchmark::kMillisecond)->Setup(inGrads);
-BENCHMARK(BM_Calc)->Unit(benchmark::kMillisecond)->Setup(inGrads);
+BENCHMARK(BM_SegmentTableRebuiltAndShaded)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Calc)->Unit(benchmark::kMillisecond);
 
 }  // namespace

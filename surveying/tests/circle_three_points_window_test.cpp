@@ -35,7 +35,6 @@ protected:
         return ::handedOver<PopUpCircleData>(window.lblOutPut(0), mnΠεριβάλλον::ResultMenu::Circle);
     }
 
-    ScopedSettings settings;
     Workbench workbench;
     CircleThreePointsWindow window{workbench};
 };

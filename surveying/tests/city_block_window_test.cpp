@@ -152,7 +152,6 @@ protected:
     }
     void TearDown() override { delete window.data(); }
 
-    ScopedSettings settings;
     messages::ScopedAssistant box;
     QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};
@@ -525,7 +524,6 @@ protected:
         press(*window, key);
     }
 
-    ScopedSettings settings;
     messages::ScopedAssistant box;
     QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};

@@ -48,7 +48,6 @@ protected:
         return std::get<PopUpPointData>(menus.offers[0].value);
     }
 
-    ScopedSettings settings;
     Workbench workbench;
     FirstProblemWindow window{workbench};
 };
@@ -252,7 +251,7 @@ TEST_F(FirstProblem, DrawingPointIsPickedBeforeTheComputation)
     drawing.selection = {{false, true, 500.25, 300.5, ""}};
     // A code typed in another window and never picked is not this window's.
     messages::ScopedAssistant box;
-    point_text::Parse_Point("&99", true, programCoreContext());
+    point_text::Parse_Point("&99", true, programCoreContext(workbench.ProgramSettings));
 
     calculate("&76", "100", "10");
     EXPECT_EQ(drawing.picks, 1);

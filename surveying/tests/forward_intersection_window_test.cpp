@@ -71,7 +71,6 @@ protected:
         return std::get<PopUpPointData>(menus.offers[0].value);
     }
 
-    ScopedSettings settings;
     QPointer<ForwardIntersectionWindow> window = new ForwardIntersectionWindow(workbench);
     int designHeight = 0;
 };

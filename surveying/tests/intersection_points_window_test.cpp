@@ -42,7 +42,6 @@ protected:
         return ::handedOver<PopUpPointData>(window.lblOutPut(caption), mnΠεριβάλλον::ResultMenu::Point);
     }
 
-    ScopedSettings settings;
     Workbench workbench;
     IntersectionPointsWindow window{workbench};
 };
@@ -334,7 +333,6 @@ public:
 TEST(IntersectionPointsPick, WindowClosedDuringThePickIsLeftAlone)
 {
     Workbench workbench;
-    ScopedSettings settings;
     ClosingDrawing drawing;
     drawing.selection = {{false, true, 0, 0, ""}};
     drawing.window = new IntersectionPointsWindow(workbench);

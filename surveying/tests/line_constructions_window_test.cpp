@@ -49,7 +49,6 @@ protected:
 
     PopUpLineData handedOver() { return ::handedOver<PopUpLineData>(caption(), mnΠεριβάλλον::ResultMenu::Line); }
 
-    ScopedSettings settings;
     Workbench workbench;
     LineConstructionsWindow window{workbench};
 };

@@ -56,7 +56,6 @@ protected:
     QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
 
     Workbench workbench;
-    ScopedSettings settings;
     QPointer<PolygonAreasWindow> window = new PolygonAreasWindow(workbench);
     bool exposed = false;
 };

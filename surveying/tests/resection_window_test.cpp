@@ -66,7 +66,6 @@ protected:
         return std::get<PopUpPointData>(menus.offers.at(0).value);
     }
 
-    ScopedSettings settings;
     QPointer<ResectionWindow> window = new ResectionWindow(workbench);
     int designHeight = 0;
 };
@@ -192,7 +191,7 @@ TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
     ScriptedDrawing drawing;
     drawing.selection = {{true, true, kB.X, kB.Y, "76"}, {false, true, kΓ.X, kΓ.Y, ""}};
     // A code queued by another window is not this calculation's.
-    point_text::Parse_Point("&99", false, programCoreContext());
+    point_text::Parse_Point("&99", false, programCoreContext(workbench.ProgramSettings));
     calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
     ASSERT_EQ(drawing.picks, 1);
     ASSERT_EQ(drawing.prompts.size(), 1u);

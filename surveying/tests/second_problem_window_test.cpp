@@ -24,7 +24,6 @@ protected:
     // G and S, then the equation.
     QStringList shown() const { return lines(window.txtOutput(0)) + lines(window.txtOutput(1)); }
 
-    ScopedSettings settings;
     Workbench workbench;
     SecondProblemWindow window{workbench};
 };

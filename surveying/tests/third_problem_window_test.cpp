@@ -31,7 +31,6 @@ protected:
         return texts;
     }
 
-    ScopedSettings settings;
     Workbench workbench;
     ThirdProblemWindow window{workbench};
 };
@@ -50,7 +49,7 @@ TEST_F(ThirdProblem, CarriesTheBearingThroughTheAngleInGrads)
         {"-300", "0", "300", 2},           {"350", "100", "250", 0}, {"0.5", "0.25", "200.75", 1},
     };
     for (const Case& c : cases) {
-        ProgramSettings().AngleUnit = static_cast<std::uint8_t>(c.angleUnit);
+        workbench.ProgramSettings.AngleUnit = static_cast<std::uint8_t>(c.angleUnit);
         calculate(c.bearing, c.angle);
         EXPECT_EQ(result(), c.shown) << c.bearing << " " << c.angle;
     }

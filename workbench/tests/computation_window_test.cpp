@@ -84,7 +84,6 @@ protected:
 
     QLineEdit* cellEditor() const { return window->grid->findChild<QLineEdit*>(QStringLiteral("txtEdit")); }
 
-    ScopedSettings settings;
     QPointer<PointGridWindow> window = new PointGridWindow(workbench);
 };
 
@@ -253,7 +252,6 @@ class FrameReports : public ReportSheetTest {
 protected:
     void answerNextSheetDialog() { ReportSheetTest::answerNextSheetDialog(&window); }
 
-    ScopedSettings settings;
     PointGridWindow window{workbench};
 };
 

@@ -110,7 +110,6 @@ protected:
     }
 
     Workbench workbench;
-    ScopedSettings settings;
     std::vector<std::string> record;
     QPointer<StepsWindow> window = new StepsWindow(workbench, record);
 };

@@ -32,14 +32,8 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        saved = ProgramSettings();
-        ProgramSettings().Layer = "Points";
-        ProgramSettings().AddPrecision = 1;
-    }
-    void TearDown() override
-    {
-        ProgramSettings() = saved;
-        ExcelTest::TearDown();
+        workbench.ProgramSettings.Layer = "Points";
+        workbench.ProgramSettings.AddPrecision = 1;
     }
     static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
     template <class T>
@@ -56,7 +50,6 @@ protected:
     }
 
     OpenDrawing open;
-    ProgramSettingsRecord saved;
 };
 
 }  // namespace

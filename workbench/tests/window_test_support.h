@@ -25,24 +25,6 @@
 #include <string>
 #include <vector>
 
-// The settings every window test starts from (grads, one added decimal), restored
-// afterwards.
-class ScopedSettings {
-public:
-    ScopedSettings() : saved_(ProgramSettings())
-    {
-        ProgramSettings().AngleUnit = 2;
-        ProgramSettings().AddPrecision = 1;
-        ProgramSettings().CriticalAngle = 10;
-    }
-    ~ScopedSettings() { ProgramSettings() = saved_; }
-    ScopedSettings(const ScopedSettings&) = delete;
-    ScopedSettings& operator=(const ScopedSettings&) = delete;
-
-private:
-    ProgramSettingsRecord saved_;
-};
-
 // The result menus of a workbench as a test sees them: each offer's menu and the
 // value that PopUp_Point held while the menu was up.
 class RecordedResultMenus {

@@ -37,7 +37,8 @@ cad::Drawing& freshDrawing()
 void markAll()
 {
     static const auto points = surveyPoints();
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance()};
+    const ProgramSettingsRecord settings;
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings};
     if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }

@@ -27,12 +27,11 @@ protected:
         app().setVersion("15.0");
         app().setPickSource(&picks);
         app().newDrawing();
-        saved = ProgramSettings();
-        ProgramSettings().Layer = "Points";
-        ProgramSettings().Height1 = -3.0f;
-        ProgramSettings().Height2 = -3.0f;
-        ProgramSettings().PointColor = 5;
-        ProgramSettings().CodeColor = 1;
+        settings.Layer = "Points";
+        settings.Height1 = -3.0f;
+        settings.Height2 = -3.0f;
+        settings.PointColor = 5;
+        settings.CodeColor = 1;
         acad.Set_Pick_Windows({[this](const std::string& text) { windowCalls.push_back("prompt:" + text); },
                           [this] { windowCalls.push_back("close prompt"); },
                           [this] { windowCalls.push_back("main window"); },
@@ -40,7 +39,6 @@ protected:
     }
     void TearDown() override
     {
-        ProgramSettings() = saved;
         app().setPickSource(nullptr);
         app().shutDown();
     }
@@ -55,8 +53,8 @@ protected:
 
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
-    ProgramSettingsRecord saved;
-    CommandSet acad{app()};
+    ProgramSettingsRecord settings;
+    CommandSet acad{app(), settings};
 };
 
 std::vector<messages::AssistantResult> answersOf(std::initializer_list<int> indices)
@@ -151,8 +149,8 @@ TEST_F(CadCommands, RefusedGeometryIsReportedNotDrawn)
 TEST_F(CadCommands, CoordinateLabelSitsBesideThePoint)
 {
     ASSERT_TRUE(connect());
-    ProgramSettings().Height1 = 3.0f;
-    ProgramSettings().Height2 = 3.0f;
+    settings.Height1 = 3.0f;
+    settings.Height2 = 3.0f;
     acad.ACAD_Label_Point({100.456, 200.5, "Σ1"}, true, 2);
     const auto entities = modelEntities();
     ASSERT_EQ(entities.size(), 2u);
@@ -314,9 +312,9 @@ TEST_F(CadCommands, RebuildingTheBlockFollowsTheLatestSettings)
         ASSERT_TRUE(acad.ACAD_Create_Point_Block());
         // Someone added an entity in front of the definition's own.
         drawing().blocks().item("DovuzeVizaz").addLine({0, 0, 0}, {1, 1, 0});
-        ProgramSettings().Height1 = 0.3f;
-        ProgramSettings().Height2 = 0.3f;
-        ProgramSettings().CodeColor = 2;
+        settings.Height1 = 0.3f;
+        settings.Height2 = 0.3f;
+        settings.CodeColor = 2;
         ASSERT_TRUE(acad.ACAD_Create_Point_Block());
         const cad::Block& block = drawing().blocks().item("DovuzeVizaz");
         ASSERT_EQ(block.count(), 2u) << version;
@@ -339,12 +337,12 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
         std::function<void()> spoil;
     };
     const std::vector<Row> rows = {
-        {"colour out of range", [] { ProgramSettings().CodeColor = 300; }},
-        {"text height zero", [] { ProgramSettings().Height1 = 0.0f; }},
+        {"colour out of range", [this] { settings.CodeColor = 300; }},
+        {"text height zero", [this] { settings.Height1 = 0.0f; }},
     };
     for (const auto& row : rows) {
-        ProgramSettings().CodeColor = 1;
-        ProgramSettings().Height1 = -3.0f;
+        settings.CodeColor = 1;
+        settings.Height1 = -3.0f;
         row.spoil();
         ScopedAssistant reports;
         EXPECT_FALSE(acad.ACAD_Mark_Points({{1, 2, "A"}, {3, 4, "B"}})) << row.name;

@@ -100,14 +100,14 @@ void tellUser(const std::string& text)
 // A typed point, or nothing after a message. An "&" code would come back without
 // coordinates (and be drawn at the origin): this window is already in the drawing, so
 // it refuses the code and empties the queue it started.
-std::optional<PointRecord> readPoint(const MorvexBox& box)
+std::optional<PointRecord> readPoint(const MorvexBox& box, const CoreContext& context)
 {
-    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true, programCoreContext());
+    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true, context);
     if (point.Code == kFailedCode)
         return std::nullopt;
     if (point.Code == kFromDrawingCode) {
         std::vector<PointRecord> dropped;
-        point_text::Pick_AutoCAD_Points(dropped, true, programCoreContext());
+        point_text::Pick_AutoCAD_Points(dropped, true, context);
         tellUser("Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
                  "Για σημείο του σχεδίου χρησιμοποιήστε τη Λήψη Ιδιοτήτων.");
         return std::nullopt;
@@ -514,13 +514,13 @@ bool CadToolsWindow::drawLine()
         }
         line = LineRecord{Morvex1_->Number(), Morvex2_->Number(), format == QStringLiteral("ax") ? 0 : 1};
     } else if (format == QStringLiteral("Σ")) {
-        const auto first = readPoint(*Morvex1_);
+        const auto first = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
         if (!first)
             return false;
-        const auto second = readPoint(*Morvex2_);
+        const auto second = readPoint(*Morvex2_, programCoreContext(documents_.acad.settings()));
         if (!second)
             return false;
-        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second, programCoreContext());
+        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second, programCoreContext(documents_.acad.settings()));
     } else {
         return false;
     }
@@ -532,7 +532,7 @@ bool CadToolsWindow::drawLine()
 
 bool CadToolsWindow::markPoint()
 {
-    const auto point = readPoint(*Morvex1_);
+    const auto point = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
     if (!point)
         return false;
     popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
@@ -543,7 +543,7 @@ bool CadToolsWindow::markPoint()
 
 bool CadToolsWindow::drawCircle()
 {
-    const auto centre = readPoint(*Morvex1_);
+    const auto centre = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
     if (!centre)
         return false;
     const auto radius = number_text::Read_Number(Morvex2_->Text().toStdString());
@@ -568,7 +568,7 @@ void CadToolsWindow::showLineRow(const LineRecord& line)
     // The switch from "Σ" gives y = a·x + b, from "ax" x = a·y + b.
     cmdLineFormat_->setText(line.Kind == 0 ? QStringLiteral("Σ") : QStringLiteral("ax"));
     cmdLineFormat_Click();
-    const int decimals = ProgramSettings().Ακρίβεια;
+    const int decimals = documents_.acad.settings().Ακρίβεια;
     Morvex1_->setText(QString::fromStdString(number_text::Number_To_Text(line.a, kLineSlopeDecimals)));
     Morvex2_->setText(QString::fromStdString(number_text::Number_To_Text(line.b, decimals)));
 }
@@ -585,7 +585,8 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     }
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
-    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version); },
+    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version,
+                                                                  programCoreContext(documents_.acad.settings())); },
                            "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
     if (!found)
@@ -595,7 +596,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     } else if (const auto* point = std::get_if<PointRecord>(&*found)) {
         showPointRow(kRowShownTwips);
         cmdLineFormat_->setVisible(false);
-        const int decimals = ProgramSettings().Ακρίβεια;
+        const int decimals = documents_.acad.settings().Ακρίβεια;
         Morvex1_->setText(QString::fromStdString(number_text::Number_To_Text(point->X, decimals) + ","
                                                  + number_text::Number_To_Text(point->Y, decimals)));
     }
@@ -729,7 +730,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     // transfer ends without a word about skipped rows.
     bool transferred = false;
     messages::runReporting([&] {
-        const std::string& layer = ProgramSettings().Layer;
+        const std::string& layer = documents_.acad.settings().Layer;
         if (!documents_.acad.ACAD_Layer_Command(layer, 4))
             documents_.acad.ACAD_Layer_Command(layer, 2);
         documents_.acad.ACAD_Layer_Command(layer, 0);
@@ -787,7 +788,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         return;
     messages::runReporting([&] {
         cad_tools::TemporarySelectionSet set(*drawing);
-        const std::string& layer = ProgramSettings().Layer;
+        const std::string& layer = documents_.acad.settings().Layer;
         const auto answer = messages::Show_Assistant(
             "1|2|Άκυρο",
             "Μπορείτε να μεταφέρετε :|1. Όλα τα σημεία του layer '" + messages::Label_Item(layer)
@@ -823,7 +824,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         // The rows were inserted in columns A to D: the writing starts in column A,
         // whatever column the active cell was in.
         documents_.excel.EXCEL_Select(documents_.excel.EXCEL_ActiveCell_Position()[0], 1);
-        const int decimals = ProgramSettings().Ακρίβεια;
+        const int decimals = documents_.acad.settings().Ακρίβεια;
         for (int i = count - 1; i >= 0; --i) {
             progress->ProgressBar()->setValue(count - i);
             const cad_tools::SheetPoint row = cad_tools::Row_Of_Marked_Point(*set->item(std::size_t(i)), decimals);
@@ -921,7 +922,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
         return;
     }
     picked.eraseAll();
-    const cad_tools::BuildingBand band = cad_tools::Plan_Building_Band(picks, ProgramSettings().Πλάτος_Διαγράμμισης);
+    const cad_tools::BuildingBand band = cad_tools::Plan_Building_Band(picks, documents_.acad.settings().Πλάτος_Διαγράμμισης);
     if (!band.error.empty()) {
         tellUser(band.error);
         return;
@@ -935,7 +936,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
         if (band.closed)
             hatch->appendInnerLoop(boundary.ring(band.inner));
         hatch->evaluate();
-        hatch->setPatternScale(ProgramSettings().Πυκνότητα_Διαγράμμισης);
+        hatch->setPatternScale(documents_.acad.settings().Πυκνότητα_Διαγράμμισης);
     } catch (...) {
         if (hatch)
             hatch->erase();

@@ -7,7 +7,6 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/selection_filter.h"
-#include "exchange/program_core_context.h"
 
 #include <vector>
 
@@ -25,31 +24,31 @@ PointRecord pointAt(double x, double y)
     return point_text::Make_Point(std::vector<double>{x, y}, "");
 }
 
-LineRecord lineThrough(const cad::Point3& a, const cad::Point3& b)
+LineRecord lineThrough(const cad::Point3& a, const cad::Point3& b, const CoreContext& context)
 {
-    return mthΓεωμετρία::Ευθεία_Δύο_Σημείων(pointAt(a.x, a.y), pointAt(b.x, b.y), programCoreContext());
+    return mthΓεωμετρία::Ευθεία_Δύο_Σημείων(pointAt(a.x, a.y), pointAt(b.x, b.y), context);
 }
 
-LineRecord lineAlong(const cad::XlineEntity& line, double reach)
+LineRecord lineAlong(const cad::XlineEntity& line, double reach, const CoreContext& context)
 {
     const cad::Point3& base = line.basePoint();
     const cad::Point3& dir = line.directionVector();
-    return lineThrough(base, {base.x + reach * dir.x, base.y + reach * dir.y, 0});
+    return lineThrough(base, {base.x + reach * dir.x, base.y + reach * dir.y, 0}, context);
 }
 
 }  // namespace
 
-Identified Identify_Entity(const cad::Entity& entity)
+Identified Identify_Entity(const cad::Entity& entity, const CoreContext& context)
 {
     switch (entity.kind()) {
     case cad::EntityKind::Line: {
         const auto& line = static_cast<const cad::LineEntity&>(entity);
-        return lineThrough(line.startPoint(), line.endPoint());
+        return lineThrough(line.startPoint(), line.endPoint(), context);
     }
     case cad::EntityKind::Xline:
-        return lineAlong(static_cast<const cad::XlineEntity&>(entity), kXlineReach);
+        return lineAlong(static_cast<const cad::XlineEntity&>(entity), kXlineReach, context);
     case cad::EntityKind::Ray:
-        return lineAlong(static_cast<const cad::XlineEntity&>(entity), kRayReach);
+        return lineAlong(static_cast<const cad::XlineEntity&>(entity), kRayReach, context);
     case cad::EntityKind::Point: {
         const auto& p = static_cast<const cad::PointEntity&>(entity).coordinates();
         return pointAt(p.x, p.y);
@@ -83,7 +82,8 @@ TemporarySelectionSet::~TemporarySelectionSet()
         set_->Delete();
 }
 
-std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version)
+std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version,
+                                              const CoreContext& context)
 {
     TemporarySelectionSet set(drawing);
     if (version != "14.0")
@@ -92,7 +92,7 @@ std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::
                                       {0, "RAY"},  {2, ΕντολέςACAD::kPointBlockName}, {-4, "OR>"}};
     if (!set->selectOnScreen(filter) || set->count() == 0)
         return std::nullopt;
-    return Identify_Entity(*set->item(0));
+    return Identify_Entity(*set->item(0), context);
 }
 
 }  // namespace cad_tools

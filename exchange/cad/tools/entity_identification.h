@@ -3,9 +3,10 @@
 // through a line, construction line or ray, or the coordinates of a point or a
 // point-marking block. No widget here.
 //
-//     auto found = cad_tools::Select_And_Identify(*acad.Active_Drawing(), acad.ACAD_Version);
+//     auto found = cad_tools::Select_And_Identify(*acad.Active_Drawing(), acad.ACAD_Version, context);
 //     if (found && std::holds_alternative<LineRecord>(*found)) ...
 
+#include "core/core_context.h"
 #include "core/records.h"
 
 #include <optional>
@@ -23,7 +24,7 @@ namespace cad_tools {
 // Nothing usable (another kind of entity), a line, or a point.
 using Identified = std::variant<std::monostate, LineRecord, PointRecord>;
 
-Identified Identify_Entity(const cad::Entity& entity);
+Identified Identify_Entity(const cad::Entity& entity, const CoreContext& context);
 
 // A selection set under the first free name "ZuzozeDer1", "ZuzozeDer2", ... (the
 // search is bounded), deleted when the object goes, on every path.
@@ -49,6 +50,7 @@ inline const std::string kSetNamePrefix = "ZuzozeDer";
 // rays, points and point-marking blocks and identifies the first entity selected;
 // nothing when the selection was empty or cancelled. The drawing of version "14.0"
 // shows no prompt of its own.
-std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version);
+std::optional<Identified> Select_And_Identify(cad::Drawing& drawing, const std::string& version,
+                                              const CoreContext& context);
 
 }  // namespace cad_tools

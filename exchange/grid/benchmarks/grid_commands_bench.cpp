@@ -38,8 +38,9 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
         drawing.modelSpace().addPoint({400000.0 + i * 1.25, 4200000.0 + (i % 50) * 2.5, 0});
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance()};
-    ΕντολέςACAD::CommandSet acad{app};
+    const ProgramSettingsRecord settings;
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings};
+    ΕντολέςACAD::CommandSet acad{app, settings};
     Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();

@@ -55,15 +55,13 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        saved = ProgramSettings();
-        ProgramSettings().Layer = "Points";
-        ProgramSettings().Ακρίβεια = 3;
+        settings.Layer = "Points";
+        settings.Ακρίβεια = 3;
         grid.setCols(3);
         grid.setRows(1);
     }
     void TearDown() override
     {
-        ProgramSettings() = saved;
         ExcelTest::TearDown();
     }
     static cad::Application& cad() { return OpenDrawing::app(); }
@@ -112,8 +110,7 @@ protected:
     OpenDrawing open;
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
-    ProgramSettingsRecord saved;
-    ΕντολέςACAD::CommandSet acad{cad()};
+    ΕντολέςACAD::CommandSet acad{cad(), settings};
     CommandSet gridCommands{excel, acad};
 };
 
@@ -234,7 +231,7 @@ TEST_F(GridCommandTest, ColorColumnShadesTheRowsThereAreWithOneRepaint)
 
 TEST_F(GridCommandTest, PointsFromTheDrawingGoInAtTheCurrentRowInSelectionOrder)
 {
-    ProgramSettings().Ακρίβεια = 2;
+    settings.Ακρίβεια = 2;
     drawing().modelSpace().addPoint({10.125, 20.135, 0});  // halves to even: 10.12, 20.14
     addPointBlock(1.005, 2, "Σ2");
     drawing().modelSpace().addPoint({-5.5, 7.25, 0});

@@ -175,8 +175,8 @@ TEST_F(ExcelTest, StyleCodesSetTheirBits)
 
 TEST_F(ExcelTest, FormattedWriterFormatsTheWholeBlock)
 {
-    ReportStyle saved = ProgramSettings().style(1);
-    ProgramSettings().style(1) = ReportStyle{true, true, false, true, 0xC0FFFF};
+    ReportStyle saved = settings.style(1);
+    settings.style(1) = ReportStyle{true, true, false, true, 0xC0FFFF};
     excel.EXCEL_Select(10, 1);
     excel.EXCEL_Write_Formatted(1, {std::string("x"), std::string("y"), std::string("z"), kLineBreak, std::string("p"),
                               std::string("q"), std::string("r"), std::string("s"), std::string("t"), kLineBreak});
@@ -192,13 +192,13 @@ TEST_F(ExcelTest, FormattedWriterFormatsTheWholeBlock)
     EXPECT_FALSE(active().format(12, 1).bold);
     EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{12, 1}));
 
-    ProgramSettings().style(2) = ReportStyle{false, false, true, false, 0xFFFFFF};
+    settings.style(2) = ReportStyle{false, false, true, false, 0xFFFFFF};
     excel.EXCEL_Select(20, 1);
     excel.EXCEL_Write_Formatted(2, {std::string("u"), std::string("v")});
     EXPECT_TRUE(active().format(20, 2).italic);
     EXPECT_FALSE(active().format(20, 3).italic);
     EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{20, 3}));
-    ProgramSettings().style(1) = saved;
+    settings.style(1) = saved;
 }
 
 TEST_F(ExcelTest, ReportHeaderCells)

@@ -47,5 +47,7 @@ protected:
     static std::string text(int row, int col) { return active().text(row, col).toStdString(); }
 
     QTemporaryDir recoveryDir;
-    ΕντολέςEXCEL::CommandSet excel{app()};
+    // The settings the test's command sets read, fresh for every test.
+    ProgramSettingsRecord settings;
+    ΕντολέςEXCEL::CommandSet excel{app(), settings};
 };

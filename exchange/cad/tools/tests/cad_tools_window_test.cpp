@@ -42,7 +42,6 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        savedSettings = ProgramSettings();
         previousTray = KTrayIcon::setBackendFactory([this] {
             auto fake = std::make_unique<FakeTrayBackend>();
             tray = fake.get();
@@ -54,7 +53,6 @@ protected:
     {
         window.reset();
         KTrayIcon::setBackendFactory(previousTray);
-        ProgramSettings() = savedSettings;
         ExcelTest::TearDown();
     }
 
@@ -96,12 +94,11 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{OpenDrawing::app()};
+    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings};
     point_sources::ScopedPointSources sources{{&excel, nullptr, nullptr}};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
-    ProgramSettingsRecord savedSettings;
     // The main window's hand-over, which the window fills and the handlers empty.
     PopUpValue PopUp_Point;
     std::unique_ptr<CadToolsWindow> window;
@@ -314,7 +311,7 @@ TEST_F(CadToolsWindowTest, InputThatWouldDrawAtTheOriginOrAnEmptyCircleIsRefused
 
 TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
 {
-    ProgramSettings().Layer = "Points";
+    settings.Layer = "Points";
     active().setValue(2, 1, QStringLiteral("54"));
     active().setValue(2, 2, 5.0);
     active().setValue(2, 3, 6.0);
@@ -356,7 +353,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
 
 TEST_F(CadToolsWindowTest, IdentificationPutsALineOrAPointIntoTheInputRow)
 {
-    ProgramSettings().Ακρίβεια = 3;
+    settings.Ακρίβεια = 3;
     cad::Drawing& d = OpenDrawing::drawing();
     d.modelSpace().addLine({0, 0, 0}, {10, 5, 0});
     d.modelSpace().addLine({5, 0, 0}, {5, 10, 0});
@@ -465,7 +462,7 @@ TEST_F(CadToolsWindowTest, TheGridIsDrawnBetweenRoundedCornersAndWrongOrderDraws
 
 TEST_F(CadToolsWindowTest, SheetRowsBecomeCodedPointBlocksAndBadRowsAreSkippedAndListed)
 {
-    ProgramSettings().Layer = "Points";
+    settings.Layer = "Points";
     active().setValue(1, 1, QStringLiteral("Κωδικός"));
     for (int r = 2; r <= 11; ++r) {
         active().setValue(r, 1, QStringLiteral("Σ%1").arg(r));
@@ -511,8 +508,8 @@ TEST_F(CadToolsWindowTest, AHeaderOnlySheetTransfersNothingAndSaysNothing)
 
 TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhateverTheActiveColumn)
 {
-    ProgramSettings().Layer = "Points";
-    ProgramSettings().Ακρίβεια = 3;
+    settings.Layer = "Points";
+    settings.Ακρίβεια = 3;
     {
         ScopedAssistant silent;
         acad.ACAD_Connect(true);
@@ -561,8 +558,8 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
 
 TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftBehind)
 {
-    ProgramSettings().Πλάτος_Διαγράμμισης = 2;
-    ProgramSettings().Πυκνότητα_Διαγράμμισης = 0.3;
+    settings.Πλάτος_Διαγράμμισης = 2;
+    settings.Πυκνότητα_Διαγράμμισης = 0.3;
     openWindow();
     for (const cad::Point3& p : {cad::Point3{0, 0, 0}, {0, 10, 0}, {10, 10, 0}, {10, 0, 0}, {0, 0, 0}})
         open.picks.addPoint(p);
