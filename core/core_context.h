@@ -5,6 +5,7 @@
 // they want.
 
 #include "core/messages.h"
+#include "core/point_sources.h"
 #include "core/program_settings.h"
 
 #include <string>
@@ -16,11 +17,15 @@ struct CoreContext {
     int AddPrecision = 1;    // decimals added to shown results
     bool Iterate_Adjustments = true;
     std::string Layer = "Points";  // the drawing layer that holds the points
+    // Where typed point codes are looked up and "&" codes wait for their pick; none:
+    // such codes find nothing.
+    point_sources::PointSources* points = nullptr;
 };
 
 // The context of the given settings, reporting to the sink.
-inline CoreContext coreContextOf(const ProgramSettingsRecord& settings, const messages::MessageSink& sink)
+inline CoreContext coreContextOf(const ProgramSettingsRecord& settings, const messages::MessageSink& sink,
+                                 point_sources::PointSources* points = nullptr)
 {
     return CoreContext{sink, settings.AngleUnit, settings.CriticalAngle, settings.AddPrecision,
-                       settings.Iterate_Adjustments, settings.Layer};
+                       settings.Iterate_Adjustments, settings.Layer, points};
 }

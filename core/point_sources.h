@@ -65,27 +65,14 @@ public:
     virtual void Close_Pick_Prompt() = 0;
 };
 
+// Where the point reader finds what a typed code stands for (none owned; a missing
+// source makes its look-up or pick fail as a cancelled attach does), and the codes of
+// "&" points typed since the last pick, which wait to be picked in that order.
 struct PointSources {
     SpreadsheetPoints* spreadsheet = nullptr;
     CadPoints* cad = nullptr;
     PickScreen* screen = nullptr;
-};
-
-// Installs the sources (not owned) and returns the ones installed before. A
-// missing source makes its look-up or pick fail as a cancelled attach does.
-PointSources installPointSources(PointSources sources);
-const PointSources& installedPointSources();
-
-// Installs sources for the lifetime of the object; tests use it with fakes.
-class ScopedPointSources {
-public:
-    explicit ScopedPointSources(PointSources sources) : previous_(installPointSources(sources)) {}
-    ~ScopedPointSources() { installPointSources(previous_); }
-    ScopedPointSources(const ScopedPointSources&) = delete;
-    ScopedPointSources& operator=(const ScopedPointSources&) = delete;
-
-private:
-    PointSources previous_;
+    std::vector<std::string> pickQueue;
 };
 
 }  // namespace point_sources

@@ -8,31 +8,6 @@
 #include <limits>
 #include <utility>
 
-namespace point_sources {
-
-namespace {
-
-PointSources& installed()
-{
-    static PointSources sources;
-    return sources;
-}
-
-}  // namespace
-
-PointSources installPointSources(PointSources sources)
-{
-    std::swap(installed(), sources);
-    return sources;
-}
-
-const PointSources& installedPointSources()
-{
-    return installed();
-}
-
-}  // namespace point_sources
-
 namespace point_text {
 namespace {
 
@@ -42,12 +17,6 @@ const std::string kNewLine = "\r\n";
 constexpr int kTypeNotice = 4;
 constexpr int kTypeRejected = 5;
 constexpr int kTypeError = 7;
-
-std::vector<std::string>& cadQueue()
-{
-    static std::vector<std::string> queue;
-    return queue;
-}
 
 void showMessage(int type, const std::string& labels, const CoreContext& context)
 {
@@ -143,7 +112,7 @@ PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages, cons
             showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel", context);
         return failed();
     }
-    auto* spreadsheet = point_sources::installedPointSources().spreadsheet;
+    auto* spreadsheet = context.points ? context.points->spreadsheet : nullptr;
     // The attach asks the user itself; a cancelled attach needs no second message.
     if (!spreadsheet || !spreadsheet->EXCEL_Connect())
         return failed();
@@ -164,7 +133,9 @@ PointRecord queueForPick(const std::string& code, bool showMessages, const CoreC
             showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD", context);
         return failed();
     }
-    cadQueue().push_back(code);
+    // Without sources the code has nowhere to wait: the pick that follows finds none.
+    if (context.points)
+        context.points->pickQueue.push_back(code);
     return PointRecord{0.0, 0.0, kFromCadCode};
 }
 
@@ -243,8 +214,8 @@ private:
 
 bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& context)
 {
-    const auto& codes = cadQueue();
-    const auto& sources = point_sources::installedPointSources();
+    const point_sources::PointSources& sources = *context.points;
+    const auto& codes = sources.pickQueue;
     if (!sources.cad || !sources.cad->ACAD_Connect())
         return false;
 
@@ -287,21 +258,18 @@ PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreCo
 
 bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context)
 {
+    if (!context.points)
+        return true;  // nothing can have been queued
     bool picked = true;
-    if (!skip && !cadQueue().empty()) {
+    if (!skip && !context.points->pickQueue.empty()) {
         try {
             picked = pickQueuedPoints(points, context);
         } catch (...) {
             picked = false;
         }
     }
-    cadQueue().clear();
+    context.points->pickQueue.clear();
     return picked;
-}
-
-const std::vector<std::string>& Queued_CAD_Codes()
-{
-    return cadQueue();
 }
 
 PointRecord Make_Point(const std::vector<double>& values, const std::string& code)

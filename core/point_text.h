@@ -35,8 +35,6 @@ PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreCo
 //   "False"), so that a failed pick never passes for points at (0,0).
 bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context);
 
-// The codes queued by Parse_Point and not yet picked, in the order typed.
-const std::vector<std::string>& Queued_CAD_Codes();
 
 // X = values[0], Y = values[1], each 0 when missing (or, for texts, not a number).
 PointRecord Make_Point(const std::vector<double>& values, const std::string& code);

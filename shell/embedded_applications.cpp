@@ -163,7 +163,11 @@ void Connect_Main_Window(frmMain& main)
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
     installPickWindows(main.workbench().acad);
-    point_sources::installPointSources({&main.workbench().excel, &main.workbench().acad.Drawing_Point_Source(), &Pick_Screen()});
+    point_sources::PointSources& points = main.workbench().points;
+    points.spreadsheet = &main.workbench().excel;
+    points.cad = &main.workbench().acad.Drawing_Point_Source();
+    points.screen = &Pick_Screen();
+    main.workbench().acad.pickScreen = &Pick_Screen();
     main.setExitQuestion(Ask_About_Unsaved_Work);
     installConnectionReleases(main.workbench().connectionReleases, main.workbench().excel, main.workbench().acad);
 }

@@ -538,7 +538,7 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
 
 CoreContext ComputationWindow::Core_Context() const
 {
-    return coreContextOf(workbench_.ProgramSettings, workbench_.messages);
+    return workbench_.coreContext();
 }
 
 const messages::MessageSink& ComputationWindow::Messages() const { return workbench_.messages; }

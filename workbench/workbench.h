@@ -6,6 +6,7 @@
 // reaches this state through a free function or a static, so a test makes a fresh
 // Workbench, or only the part it tests, and no test sees what another left behind.
 
+#include "core/core_context.h"
 #include "core/mailbox.h"
 #include "core/messages.h"
 #include "core/program_settings.h"
@@ -46,6 +47,9 @@ public:
     ProgramSettingsRecord ProgramSettings;
     // Where messages, questions and error reports go: the program's message box.
     messages::MessageSink& messages;
+    // Where the point reader looks typed codes up ("#" in the workbook, "&" in the
+    // drawing, picked on the shell's pick screen), and the "&" codes waiting.
+    point_sources::PointSources points;
     // The result a window hands over to the main window's result menu.
     PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
@@ -69,6 +73,10 @@ public:
     ΕντολέςACAD::CommandSet acad{cad::Application::instance(), ProgramSettings};
     // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands{excel, acad};
+
+    // What a computation reads of the workbench: the settings' values, the message
+    // sink and the point sources.
+    CoreContext coreContext() { return coreContextOf(ProgramSettings, messages, &points); }
 
     // The command sets the result menus save to and draw in.
     result_menus::Documents documents() { return {excel, acad}; }

@@ -77,8 +77,7 @@ class PointTextTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        std::vector<PointRecord> none;
-        Pick_AutoCAD_Points(none, true, context);  // no codes left over from another test
+        context.values.points = &sources;
         spreadsheet.sheet["32"] = PointRecord{1000.25, -2000.5, "32"};
     }
     void TearDown() override
@@ -106,7 +105,7 @@ protected:
     FakeSpreadsheet spreadsheet;
     FakeCad cad{log};
     FakeScreen screen{log};
-    point_sources::ScopedPointSources sources{{&spreadsheet, &cad, &screen}};
+    point_sources::PointSources sources{&spreadsheet, &cad, &screen, {}};
 };
 
 const std::string kLayerText = "3. Κωδικό σημείου AutoCAD (αν είναι ανοιχτό το AutoCAD και στο layer ";
@@ -147,7 +146,7 @@ TEST_F(PointTextTest, ReadsTypedPoints)
         EXPECT_EQ(p.Y, c.y) << '"' << c.text << '"';
         EXPECT_TRUE(box.requests().empty()) << "no message without messages: \"" << c.text << '"';
     }
-    EXPECT_EQ(point_text::Queued_CAD_Codes(), std::vector<std::string>{"12"});
+    EXPECT_EQ(sources.pickQueue, std::vector<std::string>{"12"});
 }
 
 TEST_F(PointTextTest, EmptyTextShowsTheThreeForms)
@@ -223,7 +222,7 @@ TEST_F(PointTextTest, CadCodesAndOtherTexts)
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
         EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
-        EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+        EXPECT_TRUE(sources.pickQueue.empty());
     }
     {
         context.values.Layer = "Σ&Σ";
@@ -265,7 +264,7 @@ TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
                        "connect", "hide main",
                        "prompt: Επιλέξτε σημεία 5, Κ&&7, 9 με τη σειρά που δίνονται και πατήστε ENTER.",
                        "drawing to front", "select", "close prompt", "show main"}));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
@@ -285,7 +284,7 @@ TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "close prompt");
     EXPECT_EQ(log.back(), "show main");
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST_F(PointTextTest, UnreadableObjectFailsThePick)
@@ -314,7 +313,7 @@ TEST_F(PointTextTest, PickWithoutWorkOrWithoutDrawing)
     Parse_Point("&5", false, context);
     EXPECT_TRUE(Pick_AutoCAD_Points(points, true, context));
     EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(sources.pickQueue.empty());
 
     // A failed attach: failure, points untouched, queue emptied, no window hidden.
     Parse_Point("&5", false, context);
@@ -323,13 +322,13 @@ TEST_F(PointTextTest, PickWithoutWorkOrWithoutDrawing)
     EXPECT_EQ(log, std::vector<std::string>{"connect"});
     ASSERT_EQ(points.size(), 1u);
     EXPECT_EQ(points[0].Code, "kept");
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(sources.pickQueue.empty());
 
     // No drawing installed at all.
     Parse_Point("&5", false, context);
-    point_sources::ScopedPointSources noDrawing({&spreadsheet, nullptr, &screen});
+    sources.cad = nullptr;
     EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST(PointTextHelpers, MakePoint)

@@ -25,13 +25,6 @@ constexpr int kLabelColor = 132;
 constexpr int kMaxEquationRetries = 100;  // the user is asked each time; a bound all the same
 constexpr int kMaxSetNames = 100;
 
-// The program's windows around a pick: the hooks when installed, otherwise the pick
-// screen the shell installed for the point reader.
-point_sources::PickScreen* pickScreen()
-{
-    return point_sources::installedPointSources().screen;
-}
-
 cad::Point3 at(double x, double y)
 {
     return {x, y, 0.0};
@@ -151,7 +144,7 @@ void CommandSet::showPrompt(const std::string& text)
 {
     if (pickWindows_.showPrompt)
         pickWindows_.showPrompt(text);
-    else if (auto* screen = pickScreen())
+    else if (auto* screen = pickScreen)
         screen->Show_Pick_Prompt(text);
 }
 
@@ -159,7 +152,7 @@ void CommandSet::closePrompt()
 {
     if (pickWindows_.closePrompt)
         pickWindows_.closePrompt();
-    else if (auto* screen = pickScreen())
+    else if (auto* screen = pickScreen)
         screen->Close_Pick_Prompt();
 }
 
@@ -167,7 +160,7 @@ void CommandSet::restoreMainWindow()
 {
     if (pickWindows_.restoreMainWindow)
         pickWindows_.restoreMainWindow();
-    else if (auto* screen = pickScreen())
+    else if (auto* screen = pickScreen)
         screen->Show_Main_Window();
 }
 

@@ -122,6 +122,10 @@ public:
     // The drawing's side of "&code" picks, which the shell installs for the point reader.
     DrawingPointSource& Drawing_Point_Source() { return pointSource_; }
 
+    // The program's windows around a pick where no pick windows are set: the pick
+    // screen the shell gives (not owned); none shows nothing.
+    point_sources::PickScreen* pickScreen = nullptr;
+
 private:
     // The attached drawing; throws cad::DrawingError when none is open.
     cad::Drawing& drawing();

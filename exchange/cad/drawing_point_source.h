@@ -2,7 +2,7 @@
 // The drawing's side of "&code" picks for the point reader: attach, bring the drawing
 // forward and let the user select plain points and point-block references, through
 // the command set it belongs to. The shell installs the command set's
-// Drawing_Point_Source() with point_sources::installPointSources at start.
+// Drawing_Point_Source() as the workbench's point source at start.
 
 #include "core/point_sources.h"
 

@@ -57,7 +57,7 @@ std::vector<PointRecord> selectDrawingPoints(ΕντολέςACAD::CommandSet& aca
 {
     if (!acad.ACAD_Connect(false))
         return {};
-    point_sources::PickScreen* screen = point_sources::installedPointSources().screen;
+    point_sources::PickScreen* screen = acad.pickScreen;
     const auto giveBack = qScopeGuard([screen, &acad] {
         if (screen) {
             screen->Close_Pick_Prompt();

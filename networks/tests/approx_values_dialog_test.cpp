@@ -9,6 +9,7 @@
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
 #include "exchange/program_core_context.h"
+#include "workbench/workbench.h"
 
 #include <QCloseEvent>
 #include <QLabel>
@@ -114,11 +115,11 @@ class ApproxValuesFromWorkbook : public ExcelTest {};
 
 TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 {
-    point_sources::ScopedPointSources sources({&excel, nullptr, nullptr});
+    point_sources::PointSources sources{&excel, nullptr, nullptr, {}};
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
-    ApproxValuesDialog dialog(programCoreContext(ProgramSettingsRecord{}));
+    ApproxValuesDialog dialog(coreContextOf(settings, messages::programSink(), &sources));
     dialog.show();
     typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
@@ -134,9 +135,10 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 // a timer that works the dialog once it is up.
 class ApproxValuesAsk : public ::testing::Test {
 protected:
+    Workbench workbench;
     QWidget owner;
     ScopedCriticalBox platformBox;
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
 };
 
 TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
@@ -144,11 +146,11 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
     ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point =
-        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{}));
+        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext());
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
     EXPECT_TRUE(platformBox.requests().empty());
 }
 
@@ -157,22 +159,22 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
     drawing.selection = {};  // nothing selected
     messages::ScopedAssistant pickMessages;
     ApproxDialogAnswers user({"&76", std::nullopt});
-    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{})));
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext()));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
     EXPECT_EQ(user.found, QStringList({"", "&76"}));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
 {
-    point_text::Parse_Point("&12", false, programCoreContext(ProgramSettingsRecord{}));
+    point_text::Parse_Point("&12", false, workbench.coreContext());
     ApproxDialogAnswers user({"100,200"});
-    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), programCoreContext(ProgramSettingsRecord{})),
+    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext()),
               (PointRecord{100, 200, ""}));
     EXPECT_EQ(drawing.picks, 0);
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 }  // namespace

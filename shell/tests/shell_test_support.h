@@ -201,7 +201,6 @@ protected:
         if (!onX11())
             return;
         main.reset();
-        sources.reset();
         ShellFixture::TearDown();
     }
 
@@ -215,7 +214,6 @@ protected:
         std::function<void(frmMain&)> joinDocuments;
         if (documents == Documents::Embedded) {
             embedded_applications::Open_Documents();
-            sources.emplace(point_sources::installedPointSources());
             joinDocuments = [](frmMain& shown) { embedded_applications::Connect_Main_Window(shown); };
         }
         main = loadedMain(joinDocuments);
@@ -229,7 +227,6 @@ protected:
 
 private:
     static bool onX11() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
-    std::optional<point_sources::ScopedPointSources> sources;
 };
 
 // Chooses the item with that number in the next pop-up menu, or closes the menu

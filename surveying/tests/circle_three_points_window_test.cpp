@@ -117,12 +117,12 @@ TEST_F(CircleThreePoints, CaptionHandsOverOnlyWhileAResultIsHeld)
 
 TEST_F(CircleThreePoints, DrawingPointIsPickedAndCountsNoTypedDecimals)
 {
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
     drawing.selection = {{false, true, 2.123456, 0, ""}};
     calculate("0,0", "&5", "0,2");
     EXPECT_EQ(drawing.picks, 1);
     EXPECT_EQ(shown(), QStringList({"x= 1.1", "y= 1", "R = 1.5"}));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 }  // namespace

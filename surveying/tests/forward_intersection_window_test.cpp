@@ -361,7 +361,7 @@ TEST_F(ForwardIntersection, ClosureTextIsEmptiedAtTheStartOfEveryCalculation)
 
 TEST_F(ForwardIntersection, DrawingPointsArePickedBeforeTheComputation)
 {
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
     drawing.selection = {{true, true, 10, 0, "B7"}};
     calculate("0,0", "&7", "50", "50");
     EXPECT_EQ(drawing.picks, 1);

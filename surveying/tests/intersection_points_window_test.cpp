@@ -306,7 +306,7 @@ TEST_F(IntersectionPoints, EraseKeepsTheCaseAndTheForms)
 
 TEST_F(IntersectionPoints, DrawingCentresArePickedTogetherInTheOrderRead)
 {
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
     drawing.selection = {{false, true, 0, 0, ""}, {false, true, 8, 0, ""}};
     // Circle 2 is read first: its code is picked first.
     calculate(Case::TwoCircles, {"&1", "5", "&2", "5"});
@@ -316,12 +316,13 @@ TEST_F(IntersectionPoints, DrawingCentresArePickedTogetherInTheOrderRead)
     QStringList points = shown();
     points.sort();
     EXPECT_EQ(points, QStringList({"4 , -3", "4 , 3"}));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 // A pick during which the window is closed: the calculation touches it no more.
 class ClosingDrawing : public ScriptedDrawing {
 public:
+    using ScriptedDrawing::ScriptedDrawing;
     std::vector<point_sources::PickedObject> ACAD_Select_Points() override
     {
         delete window.data();
@@ -333,7 +334,7 @@ public:
 TEST(IntersectionPointsPick, WindowClosedDuringThePickIsLeftAlone)
 {
     Workbench workbench;
-    ClosingDrawing drawing;
+    ClosingDrawing drawing{workbench};
     drawing.selection = {{false, true, 0, 0, ""}};
     drawing.window = new IntersectionPointsWindow(workbench);
     drawing.window->optLine_Click(Case::LineAndCircle);

@@ -221,7 +221,7 @@ TEST_F(LineConstructions, EraseKeepsTheConstructionTheFormAndTheCombo)
 
 TEST_F(LineConstructions, DrawingPointIsPickedAfterEveryCheck)
 {
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
     drawing.selection = {{false, true, 2.5, 0, ""}};
     {
         messages::ScopedAssistant box;

@@ -188,10 +188,10 @@ TEST_F(Resection, CalculationThatStopsKeepsThePreviousResultAndItsDecimals)
 
 TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
 {
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
     drawing.selection = {{true, true, kB.X, kB.Y, "76"}, {false, true, kΓ.X, kΓ.Y, ""}};
     // A code queued by another window is not this calculation's.
-    point_text::Parse_Point("&99", false, programCoreContext(workbench.ProgramSettings));
+    point_text::Parse_Point("&99", false, workbench.coreContext());
     calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
     ASSERT_EQ(drawing.picks, 1);
     ASSERT_EQ(drawing.prompts.size(), 1u);
@@ -201,21 +201,21 @@ TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
     EXPECT_EQ(window->Δοσμένα_Σημεία()[0], (PointRecord{100.25, 300.5, ""}));
     EXPECT_EQ(window->Δοσμένα_Σημεία()[1], (PointRecord{kB.X, kB.Y, "76"}));
     EXPECT_EQ(window->Δοσμένα_Σημεία()[2], (PointRecord{kΓ.X, kΓ.Y, "78"}));
-    EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 TEST_F(Resection, FailedPickEndsTheCalculationAndEmptiesTheQueue)
 {
     calculate("161.5736", "118.638", "119.7884");
     const QStringList shown = result();
-    ScriptedDrawing drawing;
+    ScriptedDrawing drawing{workbench};
 
     // Too few angles: nothing is picked and the codes stay queued.
     {
         messages::ScopedAssistant box;
         calculate("100.25,300.5", "&76", "&78", "161.5736", "", "");
         EXPECT_EQ(drawing.picks, 0);
-        EXPECT_EQ(point_text::Queued_CAD_Codes(), (std::vector<std::string>{"76", "78"}));
+        EXPECT_EQ(workbench.points.pickQueue, (std::vector<std::string>{"76", "78"}));
     }
     // One object for two codes: the pick says so and the calculation ends.
     {
@@ -232,7 +232,7 @@ TEST_F(Resection, FailedPickEndsTheCalculationAndEmptiesTheQueue)
         drawing.attaches = false;
         calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
         EXPECT_EQ(result(), shown);
-        EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+        EXPECT_TRUE(workbench.points.pickQueue.empty());
         EXPECT_EQ(handedOver()->Decimals, 2);
     }
 }
@@ -241,7 +241,10 @@ TEST_F(Resection, WindowClosedDuringThePickIsLeftAlone)
 {
     class ClosingDrawing : public ScriptedDrawing {
     public:
-        explicit ClosingDrawing(QPointer<ResectionWindow>& window) : window_(window) {}
+        ClosingDrawing(Workbench& workbench, QPointer<ResectionWindow>& window)
+            : ScriptedDrawing(workbench), window_(window)
+        {
+        }
         std::vector<point_sources::PickedObject> ACAD_Select_Points() override
         {
             delete window_.data();
@@ -251,7 +254,7 @@ TEST_F(Resection, WindowClosedDuringThePickIsLeftAlone)
     private:
         QPointer<ResectionWindow>& window_;
     };
-    ClosingDrawing drawing(window);
+    ClosingDrawing drawing(workbench, window);
     typeInto(window->txtInput(0), "100.25,300.5");
     typeInto(window->txtInput(1), "&76");
     typeInto(window->txtInput(2), "-100.3,50.4");

@@ -88,6 +88,7 @@ private:
 // A scripted drawing that does something while the user picks.
 class DrawingDuringPick : public ScriptedDrawing {
 public:
+    using ScriptedDrawing::ScriptedDrawing;
     std::vector<point_sources::PickedObject> ACAD_Select_Points() override
     {
         if (duringPick)
@@ -188,7 +189,7 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
 {
     const point_sources::PickedObject picked{false, true, 12.5, 7.25, ""};
     {
-        DrawingDuringPick drawing;
+        DrawingDuringPick drawing{workbench};
         drawing.selection = {picked};
         typeInto(window->txtInput(0), QStringLiteral("&5"));
         window->Toolbar1_ButtonClick(QStringLiteral("calc"));
@@ -211,7 +212,7 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
         const QPointer<StepsWindow> alive(shown);
-        DrawingDuringPick drawing;
+        DrawingDuringPick drawing{workbench};
         drawing.selection = {picked};
         drawing.duringPick = [&] { c.duringPick(shown, sub); };
         typeInto(shown->txtInput(0), QStringLiteral("&5"));

@@ -62,9 +62,21 @@ inline Workbench& workbenchOf(const QWidget* widget)
 }
 
 // A drawing whose pick is scripted: the objects the user selects, or a refused attach.
+// It is the workbench's drawing and pick screen while it lives.
 class ScriptedDrawing : public point_sources::CadPoints, public point_sources::PickScreen {
 public:
-    ScriptedDrawing() : scoped_({nullptr, this, this}) {}
+    explicit ScriptedDrawing(Workbench& workbench) : points_(workbench.points)
+    {
+        points_.cad = this;
+        points_.screen = this;
+    }
+    ~ScriptedDrawing() override
+    {
+        points_.cad = nullptr;
+        points_.screen = nullptr;
+    }
+    ScriptedDrawing(const ScriptedDrawing&) = delete;
+    ScriptedDrawing& operator=(const ScriptedDrawing&) = delete;
 
     bool ACAD_Connect() override { return attaches; }
     void Restore_Drawing_Window() override {}
@@ -84,7 +96,7 @@ public:
     std::vector<std::string> prompts;
 
 private:
-    point_sources::ScopedPointSources scoped_;
+    point_sources::PointSources& points_;
 };
 
 // Types into a box as the user does, after emptying it; the box's key filter applies.

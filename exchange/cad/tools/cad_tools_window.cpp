@@ -134,6 +134,7 @@ CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpVa
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
       documents_(documents),
+      points_{&documents.excel, nullptr, nullptr, {}},
       popUpPoint_(PopUp_Point)
 {
     setObjectName(window_names::frmAutoCAD);
@@ -514,13 +515,13 @@ bool CadToolsWindow::drawLine()
         }
         line = LineRecord{Morvex1_->Number(), Morvex2_->Number(), format == QStringLiteral("ax") ? 0 : 1};
     } else if (format == QStringLiteral("Σ")) {
-        const auto first = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
+        const auto first = readPoint(*Morvex1_, readingContext());
         if (!first)
             return false;
-        const auto second = readPoint(*Morvex2_, programCoreContext(documents_.acad.settings()));
+        const auto second = readPoint(*Morvex2_, readingContext());
         if (!second)
             return false;
-        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second, programCoreContext(documents_.acad.settings()));
+        line = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(*first, *second, readingContext());
     } else {
         return false;
     }
@@ -532,7 +533,7 @@ bool CadToolsWindow::drawLine()
 
 bool CadToolsWindow::markPoint()
 {
-    const auto point = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
+    const auto point = readPoint(*Morvex1_, readingContext());
     if (!point)
         return false;
     popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
@@ -543,7 +544,7 @@ bool CadToolsWindow::markPoint()
 
 bool CadToolsWindow::drawCircle()
 {
-    const auto centre = readPoint(*Morvex1_, programCoreContext(documents_.acad.settings()));
+    const auto centre = readPoint(*Morvex1_, readingContext());
     if (!centre)
         return false;
     const auto radius = number_text::Read_Number(Morvex2_->Text().toStdString());
@@ -552,6 +553,11 @@ bool CadToolsWindow::drawCircle()
         return false;
     }
     return documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
+}
+
+CoreContext CadToolsWindow::readingContext()
+{
+    return coreContextOf(documents_.acad.settings(), messages::programSink(), &points_);
 }
 
 void CadToolsWindow::showHelp()
@@ -586,7 +592,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
     messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version,
-                                                                  programCoreContext(documents_.acad.settings())); },
+                                                                  readingContext()); },
                            "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
     if (!found)
@@ -803,7 +809,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         if (*index == 0) {
             set->select(5, filter);
         } else {
-            point_sources::PickScreen* screen = point_sources::installedPointSources().screen;
+            point_sources::PickScreen* screen = documents_.acad.pickScreen;
             if (screen)
                 screen->Show_Pick_Prompt("Επιλέξτε σημεία (point blocks) στο AutoCAD...");
             const auto closePrompt = qScopeGuard([screen] {

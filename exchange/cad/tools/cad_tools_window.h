@@ -44,6 +44,9 @@ public:
     // How the window shows its help page ("help" key); without it the key does nothing.
     void setHelp(std::function<void(const QString& page)> showHelp) { showHelp_ = std::move(showHelp); }
 
+    // The "&" codes the input boxes queued and that are not dropped yet.
+    const std::vector<std::string>& queuedCodes() const { return points_.pickQueue; }
+
     // The input modes.
     enum Mode : std::int16_t { NoMode = 0, LineMode = 1, PointMode = 2, CircleMode = 3 };
 
@@ -112,9 +115,13 @@ private:
     bool keptOnTop() const;
     ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
     void dragWindow();
+    // The context the window reads its boxes and computes with.
+    CoreContext readingContext();
 
     QPointer<QWidget> mainWindow_;
     result_menus::Documents documents_;
+    // The typed points' sources: "#" codes in the workbook; "&" codes are refused here.
+    point_sources::PointSources points_;
     PopUpValue& popUpPoint_;
     std::function<void(const QString& page)> showHelp_;
     Mode mode_ = NoMode;

@@ -88,7 +88,7 @@ protected:
     // given answers (then cancelled); returns the messages shown.
     std::vector<messages::AssistantRequest> run(std::int16_t item, Answers answers = {})
     {
-        point_sources::ScopedPointSources sources({nullptr, nullptr, &screen});
+        acad.pickScreen = &screen;
         ScopedAssistant box(std::move(answers));
         gridCommands.GridCommand(item, grid);
         return box.requests();

@@ -95,7 +95,6 @@ protected:
 
     OpenDrawing open;
     ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings};
-    point_sources::ScopedPointSources sources{{&excel, nullptr, nullptr}};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
@@ -305,7 +304,7 @@ TEST_F(CadToolsWindowTest, InputThatWouldDrawAtTheOriginOrAnEmptyCircleIsRefused
         draw();
         EXPECT_EQ(message.requests().size(), 1u) << c.key << " " << c.first << " " << c.second;
         EXPECT_EQ(entityCount(), 0u) << c.first;
-        EXPECT_TRUE(point_text::Queued_CAD_Codes().empty());
+        EXPECT_TRUE(window->queuedCodes().empty());
     }
 }
 
