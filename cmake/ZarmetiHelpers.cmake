@@ -50,6 +50,66 @@ function(zarmeti_precompile TARGET KIND)
   endif()
 endfunction()
 
+# Test files are compiled a few to a compile: each test file alone parses the same
+# headers and instantiates the same templates (GoogleTest's, Qt's, Eigen's) as its
+# neighbours, which costs more than its own checks. ZARMETI_TESTS_PER_COMPILE=1 compiles
+# each file alone (quicker to rebuild one edited file).
+set(ZARMETI_TESTS_PER_COMPILE 8 CACHE STRING "How many test files one compile of a test program takes")
+
+# zarmeti_compile_tests_together(<target> <kind>)
+# Replaces a test program's files by files of the build that include them, up to
+# ZARMETI_TESTS_PER_COMPILE each, by their paths in the source tree (the same text in
+# every clone, so that a compiler cache shared by clones still matches). A file with
+# definitions or options of its own, or marked SKIP_UNITY_BUILD_INCLUSION, stays alone.
+# Then the precompiled header of the kind, by the number of compiles that are left.
+function(zarmeti_compile_tests_together TARGET KIND)
+  get_target_property(sources ${TARGET} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(alone "")
+  set(together "")
+  foreach(source IN LISTS sources)
+    get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(definitions OR options OR skip OR ZARMETI_TESTS_PER_COMPILE LESS_EQUAL 1)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND together ${source})
+    endif()
+  endforeach()
+  list(LENGTH together count)
+  set(compiles ${alone})
+  if(count GREATER 1)
+    set_source_files_properties(${together} PROPERTIES HEADER_FILE_ONLY ON)
+    # Neighbours in name order (often tests of one subject) in batches as even as the
+    # limit allows, so that no compile is left with a single file.
+    math(EXPR batches "(${count} + ${ZARMETI_TESTS_PER_COMPILE} - 1) / ${ZARMETI_TESTS_PER_COMPILE}")
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      math(EXPR first "${batch} * ${count} / ${batches}")
+      math(EXPR end "(${batch} + 1) * ${count} / ${batches} - 1")
+      set(text "")
+      foreach(index RANGE ${first} ${end})
+        list(GET together ${index} source)
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
+        string(APPEND text "#include \"${path}\"\n")
+      endforeach()
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_batches/batch_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ takes an included file for a header, and a test class derived from a
+        # fixture in an unnamed namespace of a header for a fault: here it is not one.
+        set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      endif()
+      target_sources(${TARGET} PRIVATE ${file})
+      list(APPEND compiles ${file})
+    endforeach()
+  else()
+    list(APPEND compiles ${together})
+  endif()
+  zarmeti_precompile(${TARGET} ${KIND} ${compiles})
+endfunction()
+
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
 # Builds one GoogleTest executable and registers each of its tests with ctest.
 # WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
@@ -64,11 +124,15 @@ function(zarmeti_add_tests)
   target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
-    zarmeti_precompile(${T_NAME} widget_tests ${T_SOURCES})
+    set(kind widget_tests)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
-    zarmeti_precompile(${T_NAME} tests ${T_SOURCES})
+    set(kind tests)
   endif()
+  # At the end of the calling folder's list file, which may still give a test file
+  # definitions of its own (a deferred call reads its arguments when it runs: they are
+  # written in here now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zarmeti_compile_tests_together ${T_NAME} ${kind})")
   # A test's own code is checks, not computation (what it checks is built as the
   # program is): unoptimised, it compiles in about half the time.
   target_compile_options(${T_NAME} PRIVATE -O0)
