@@ -26,24 +26,34 @@ set(ZARMETI_PCH_library <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiAre
 set(ZARMETI_PCH_tests <gtest/gtest.h> <cmath> <functional> <string> <vector>)
 set(ZARMETI_PCH_widget_tests ${ZARMETI_PCH_tests} ${ZARMETI_PCH_library})
 
-# g++ takes a precompiled header made for another target where the macros that its
-# headers test are the same (none of these tests which Qt modules a target links), and
-# writing one costs it about four times the parsing it saves a file: with g++ the
-# targets of a kind share one, made by a target of its own (zarmeti_pch_<kind>,
-# testing/CMakeLists.txt). Clang insists that every command-line macro match, so there
-# each target of three files or more makes its own (Clang writes them quickly).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# g++ and Clang take a precompiled header made for another target where the macros
+# that its headers test are the same (none of these tests which Qt modules a target
+# links, nor a library's export macro), and writing one costs about as much as several
+# files' parsing: the targets of a kind share one, made by a target of its own
+# (zarmeti_pch_<kind>, testing/CMakeLists.txt). Clang refuses one made without the
+# coverage instrumentation of a library that a fuzzer takes (zarmeti_add_fuzzer): such
+# a library of three files or more makes its own.
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(ZARMETI_SHARED_PCH ON)
 else()
   set(ZARMETI_SHARED_PCH OFF)
 endif()
 
-# zarmeti_precompile(<target> <kind> <sources...>)
+# zarmeti_precompile(<target> <kind>)
+# By the number of files the target compiles. Called at the end of the folder's list
+# file, when the target's files and options are final.
 function(zarmeti_precompile TARGET KIND)
-  set(sources ${ARGN})
+  get_target_property(sources ${TARGET} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources files)
-  if(ZARMETI_SHARED_PCH AND files GREATER_EQUAL 2)
+  set(files 0)
+  foreach(source IN LISTS sources)
+    get_source_file_property(included ${source} HEADER_FILE_ONLY)
+    if(NOT included)
+      math(EXPR files "${files} + 1")
+    endif()
+  endforeach()
+  get_target_property(options ${TARGET} COMPILE_OPTIONS)
+  if(ZARMETI_SHARED_PCH AND files GREATER_EQUAL 2 AND NOT "-fsanitize=fuzzer-no-link" IN_LIST options)
     target_precompile_headers(${TARGET} REUSE_FROM zarmeti_pch_${KIND})
   elseif(files GREATER_EQUAL 3)
     target_precompile_headers(${TARGET} PRIVATE ${ZARMETI_PCH_${KIND}})
@@ -78,7 +88,6 @@ function(zarmeti_compile_tests_together TARGET KIND)
     endif()
   endforeach()
   list(LENGTH together count)
-  set(compiles ${alone})
   if(count GREATER 1)
     set_source_files_properties(${together} PROPERTIES HEADER_FILE_ONLY ON)
     # Neighbours in name order (often tests of one subject) in batches as even as the
@@ -102,12 +111,9 @@ function(zarmeti_compile_tests_together TARGET KIND)
         set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
       endif()
       target_sources(${TARGET} PRIVATE ${file})
-      list(APPEND compiles ${file})
     endforeach()
-  else()
-    list(APPEND compiles ${together})
   endif()
-  zarmeti_precompile(${TARGET} ${KIND} ${compiles})
+  zarmeti_precompile(${TARGET} ${KIND})
 endfunction()
 
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
@@ -200,7 +206,7 @@ function(zarmeti_folder_library NAME TYPE)
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
     if("Qt6::Widgets" IN_LIST L_LIBS)
-      zarmeti_precompile(${NAME} library ${src})
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL zarmeti_precompile ${NAME} library)")
     endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
@@ -242,6 +248,7 @@ function(zarmeti_add_fuzzer)
       get_target_property(imported ${lib} IMPORTED)
       get_target_property(type ${lib} TYPE)
       if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        # Before the end of the folder's list file, where zarmeti_precompile sees it.
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
       endif()
     endif()
