@@ -26,28 +26,94 @@ set(ZARMETI_PCH_library <QApplication> <QComboBox> <QLabel> <QLineEdit> <QMdiAre
 set(ZARMETI_PCH_tests <gtest/gtest.h> <cmath> <functional> <string> <vector>)
 set(ZARMETI_PCH_widget_tests ${ZARMETI_PCH_tests} ${ZARMETI_PCH_library})
 
-# g++ takes a precompiled header made for another target where the macros that its
-# headers test are the same (none of these tests which Qt modules a target links), and
-# writing one costs it about four times the parsing it saves a file: with g++ the
-# targets of a kind share one, made by a target of its own (zarmeti_pch_<kind>,
-# testing/CMakeLists.txt). Clang insists that every command-line macro match, so there
-# each target of three files or more makes its own (Clang writes them quickly).
-if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+# g++ and Clang take a precompiled header made for another target where the macros
+# that its headers test are the same (none of these tests which Qt modules a target
+# links, nor a library's export macro), and writing one costs about as much as several
+# files' parsing: the targets of a kind share one, made by a target of its own
+# (zarmeti_pch_<kind>, testing/CMakeLists.txt). Clang refuses one made without the
+# coverage instrumentation of a library that a fuzzer takes (zarmeti_add_fuzzer): such
+# a library of three files or more makes its own.
+if(CMAKE_CXX_COMPILER_ID MATCHES "^(GNU|Clang)$")
   set(ZARMETI_SHARED_PCH ON)
 else()
   set(ZARMETI_SHARED_PCH OFF)
 endif()
 
-# zarmeti_precompile(<target> <kind> <sources...>)
+# zarmeti_precompile(<target> <kind>)
+# By the number of files the target compiles. Called at the end of the folder's list
+# file, when the target's files and options are final.
 function(zarmeti_precompile TARGET KIND)
-  set(sources ${ARGN})
+  get_target_property(sources ${TARGET} SOURCES)
   list(FILTER sources INCLUDE REGEX "\\.cpp$")
-  list(LENGTH sources files)
-  if(ZARMETI_SHARED_PCH AND files GREATER_EQUAL 2)
+  set(files 0)
+  foreach(source IN LISTS sources)
+    get_source_file_property(included ${source} HEADER_FILE_ONLY)
+    if(NOT included)
+      math(EXPR files "${files} + 1")
+    endif()
+  endforeach()
+  get_target_property(options ${TARGET} COMPILE_OPTIONS)
+  if(ZARMETI_SHARED_PCH AND files GREATER_EQUAL 2 AND NOT "-fsanitize=fuzzer-no-link" IN_LIST options)
     target_precompile_headers(${TARGET} REUSE_FROM zarmeti_pch_${KIND})
   elseif(files GREATER_EQUAL 3)
     target_precompile_headers(${TARGET} PRIVATE ${ZARMETI_PCH_${KIND}})
   endif()
+endfunction()
+
+# Test files are compiled a few to a compile: each test file alone parses the same
+# headers and instantiates the same templates (GoogleTest's, Qt's, Eigen's) as its
+# neighbours, which costs more than its own checks. ZARMETI_TESTS_PER_COMPILE=1 compiles
+# each file alone (quicker to rebuild one edited file).
+set(ZARMETI_TESTS_PER_COMPILE 8 CACHE STRING "How many test files one compile of a test program takes")
+
+# zarmeti_compile_tests_together(<target> <kind>)
+# Replaces a test program's files by files of the build that include them, up to
+# ZARMETI_TESTS_PER_COMPILE each, by their paths in the source tree (the same text in
+# every clone, so that a compiler cache shared by clones still matches). A file with
+# definitions or options of its own, or marked SKIP_UNITY_BUILD_INCLUSION, stays alone.
+# Then the precompiled header of the kind, by the number of compiles that are left.
+function(zarmeti_compile_tests_together TARGET KIND)
+  get_target_property(sources ${TARGET} SOURCES)
+  list(FILTER sources INCLUDE REGEX "\\.cpp$")
+  set(alone "")
+  set(together "")
+  foreach(source IN LISTS sources)
+    get_source_file_property(definitions ${source} COMPILE_DEFINITIONS)
+    get_source_file_property(options ${source} COMPILE_OPTIONS)
+    get_source_file_property(skip ${source} SKIP_UNITY_BUILD_INCLUSION)
+    if(definitions OR options OR skip OR ZARMETI_TESTS_PER_COMPILE LESS_EQUAL 1)
+      list(APPEND alone ${source})
+    else()
+      list(APPEND together ${source})
+    endif()
+  endforeach()
+  list(LENGTH together count)
+  if(count GREATER 1)
+    set_source_files_properties(${together} PROPERTIES HEADER_FILE_ONLY ON)
+    # Neighbours in name order (often tests of one subject) in batches as even as the
+    # limit allows, so that no compile is left with a single file.
+    math(EXPR batches "(${count} + ${ZARMETI_TESTS_PER_COMPILE} - 1) / ${ZARMETI_TESTS_PER_COMPILE}")
+    math(EXPR last "${batches} - 1")
+    foreach(batch RANGE ${last})
+      math(EXPR first "${batch} * ${count} / ${batches}")
+      math(EXPR end "(${batch} + 1) * ${count} / ${batches} - 1")
+      set(text "")
+      foreach(index RANGE ${first} ${end})
+        list(GET together ${index} source)
+        file(RELATIVE_PATH path ${CMAKE_SOURCE_DIR} ${source})
+        string(APPEND text "#include \"${path}\"\n")
+      endforeach()
+      set(file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_batches/batch_${batch}.cpp)
+      file(CONFIGURE OUTPUT ${file} CONTENT "${text}")
+      if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+        # g++ takes an included file for a header, and a test class derived from a
+        # fixture in an unnamed namespace of a header for a fault: here it is not one.
+        set_source_files_properties(${file} PROPERTIES COMPILE_OPTIONS -Wno-subobject-linkage)
+      endif()
+      target_sources(${TARGET} PRIVATE ${file})
+    endforeach()
+  endif()
+  zarmeti_precompile(${TARGET} ${KIND})
 endfunction()
 
 # zarmeti_add_tests(NAME <exe> SOURCES <files...> LIBS <targets...> [WIDGETS])
@@ -64,11 +130,15 @@ function(zarmeti_add_tests)
   target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
-    zarmeti_precompile(${T_NAME} widget_tests ${T_SOURCES})
+    set(kind widget_tests)
   else()
     target_link_libraries(${T_NAME} PRIVATE GTest::gtest GTest::gtest_main GTest::gmock ${T_LIBS})
-    zarmeti_precompile(${T_NAME} tests ${T_SOURCES})
+    set(kind tests)
   endif()
+  # At the end of the calling folder's list file, which may still give a test file
+  # definitions of its own (a deferred call reads its arguments when it runs: they are
+  # written in here now).
+  cmake_language(EVAL CODE "cmake_language(DEFER CALL zarmeti_compile_tests_together ${T_NAME} ${kind})")
   # A test's own code is checks, not computation (what it checks is built as the
   # program is): unoptimised, it compiles in about half the time.
   target_compile_options(${T_NAME} PRIVATE -O0)
@@ -136,7 +206,7 @@ function(zarmeti_folder_library NAME TYPE)
     target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_LIBS})
     if("Qt6::Widgets" IN_LIST L_LIBS)
-      zarmeti_precompile(${NAME} library ${src})
+      cmake_language(EVAL CODE "cmake_language(DEFER CALL zarmeti_precompile ${NAME} library)")
     endif()
     if(TYPE STREQUAL "SHARED")
       zarmeti_shared_library(${NAME})
@@ -178,6 +248,7 @@ function(zarmeti_add_fuzzer)
       get_target_property(imported ${lib} IMPORTED)
       get_target_property(type ${lib} TYPE)
       if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        # Before the end of the folder's list file, where zarmeti_precompile sees it.
         target_compile_options(${lib} PRIVATE -fsanitize=fuzzer-no-link)
       endif()
     endif()

@@ -18,15 +18,15 @@ namespace {
 
 using List = std::vector<double>;
 
-constexpr double kEast = 500000.0, kNorth = 4200000.0;
+constexpr double kLineEast = 500000.0, kLineNorth = 4200000.0;
 
-// Shifting the points by (kEast, kNorth) must give the same line: the same slope
+// Shifting the points by (kLineEast, kLineNorth) must give the same line: the same slope
 // up to the rounding of the shifted input (about 1e-9 m in a northing of 4 200 km),
 // and the same height at the points' own abscissa xAt to well below a millimetre.
 void expectSameLineShifted(double aGrid, double bGrid, double aLocal, double bLocal, double xAt)
 {
     EXPECT_NEAR(aGrid, aLocal, 1e-9);
-    EXPECT_NEAR(aGrid * (xAt + kEast) + bGrid, aLocal * xAt + bLocal + kNorth, 1e-6);
+    EXPECT_NEAR(aGrid * (xAt + kLineEast) + bGrid, aLocal * xAt + bLocal + kLineNorth, 1e-6);
 }
 
 // Standard errors and variances from shifted input agree to the input's rounding.
@@ -101,7 +101,7 @@ TEST(LinearFit, GridCoordinatesGiveTheSameLine)
 {
     TestContext context;
     const auto local = Linear_Fit(kX, kY, context);
-    const auto grid = Linear_Fit(shifted(kX, kEast), shifted(kY, kNorth), context);
+    const auto grid = Linear_Fit(shifted(kX, kLineEast), shifted(kY, kLineNorth), context);
     ASSERT_TRUE(local.hasResult());
     ASSERT_TRUE(grid.hasResult());
     expectSameLineShifted(grid->a, grid->b, local->a, local->b, 5.0);
@@ -222,8 +222,8 @@ TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
         EXPECT_NEAR(fit->distances2[i], std::abs(kY2[i] - fit->a1 * kX2[i] - fit->b2) / std::hypot(fit->a1, 1.0),
                     1e-12);
 
-    const auto grid = Parallel_Fit(shifted(kX, kEast), shifted(kY, kNorth), shifted(kX2, kEast),
-                                   shifted(kY2, kNorth), context);
+    const auto grid = Parallel_Fit(shifted(kX, kLineEast), shifted(kY, kLineNorth), shifted(kX2, kLineEast),
+                                   shifted(kY2, kLineNorth), context);
     ASSERT_TRUE(grid.hasResult());
     expectSameLineShifted(grid->a1, grid->b1, fit->a1, fit->b1, 5.0);
     expectSameLineShifted(grid->a2, grid->b2, fit->a2, fit->b2, 5.0);
@@ -300,7 +300,7 @@ TEST(ParallelFitDistance, ConvergesToTheLeastSquaresPairInAnyOrigin)
     const double d = 7.0 / std::sqrt(1 + 0.64);  // line 2 about 7 m lower in y
     const double dist = -d;
     const auto [aRef, bRef] = parallelAtDistanceByProfile(kX, kY, kX2, kY2, dist, 0.5, 1.1);
-    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kLineEast, kLineNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kX, east), y1 = shifted(kY, north), x2 = shifted(kX2, east), y2 = shifted(kY2, north);
         LinePairFitResult start;
@@ -383,7 +383,7 @@ TEST(PerpendicularFit, ConvergesToItsFixedPointInAnyOrigin)
     TestContext context;
     const double aRef = perpendicularSlopeByBisection(kPx1, kPy1, kPx2, kPy2, 0.3, 0.7);
     LinePairFitResult localFit;
-    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kLineEast, kLineNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kPx1, east), y1 = shifted(kPy1, north), x2 = shifted(kPx2, east),
                    y2 = shifted(kPy2, north);
@@ -453,8 +453,8 @@ TEST(PerpendicularFit, StandardErrorOfTheSlopeDoesNotMoveWithTheOrigin)
     TestContext context;
     // One step from the same approximate slope: σa must be the same in any origin.
     const auto local = Perpendicular_Fit(kPx1, kPy1, kPx2, kPy2, 0.45, context);
-    const auto grid = Perpendicular_Fit(shifted(kPx1, kEast), shifted(kPy1, kNorth), shifted(kPx2, kEast),
-                                        shifted(kPy2, kNorth), 0.45, context);
+    const auto grid = Perpendicular_Fit(shifted(kPx1, kLineEast), shifted(kPy1, kLineNorth), shifted(kPx2, kLineEast),
+                                        shifted(kPy2, kLineNorth), 0.45, context);
     ASSERT_TRUE(local.hasResult());
     ASSERT_TRUE(grid.hasResult());
     EXPECT_NEAR(grid->a1, local->a1, 1e-9);
@@ -534,7 +534,7 @@ TEST(PerpendicularFit, StandardErrorsAreThoseOfTheSlopeAndOfTheTwoIntercepts)
 {
     TestContext context;
     for (const auto& [east, north] :
-         {std::pair{0.0, 0.0}, std::pair{-2000.0, -3000.0}, std::pair{kEast, kNorth}}) {
+         {std::pair{0.0, 0.0}, std::pair{-2000.0, -3000.0}, std::pair{kLineEast, kLineNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kWallX1, east), y1 = shifted(kWallY1, north), x2 = shifted(kWallX2, east),
                    y2 = shifted(kWallY2, north);
@@ -553,8 +553,8 @@ TEST(PerpendicularFit, StandardErrorsAreThoseOfTheSlopeAndOfTheTwoIntercepts)
         settledPerpendicular(shifted(kWallX1, -2000), shifted(kWallY1, -3000), shifted(kWallX2, -2000),
                              shifted(kWallY2, -3000), 0.6, context);
     const LinePairFitResult grid =
-        settledPerpendicular(shifted(kWallX1, kEast), shifted(kWallY1, kNorth), shifted(kWallX2, kEast),
-                             shifted(kWallY2, kNorth), 0.6, context);
+        settledPerpendicular(shifted(kWallX1, kLineEast), shifted(kWallY1, kLineNorth), shifted(kWallX2, kLineEast),
+                             shifted(kWallY2, kLineNorth), 0.6, context);
     EXPECT_LT(local.sigmaB1, 0.01);
     EXPECT_GT(grid.sigmaB1, 100.0);
 }
@@ -574,7 +574,7 @@ TEST(PerpendicularFit, WallsAlongTheAxesAreFittedInTurnedAxes)
 {
     TestContext context;
     messages::ScopedAssistant scripted(context.sink);
-    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
+    for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kLineEast, kLineNorth}}) {
         SCOPED_TRACE(east);
         const List x1 = shifted(kAxisX1, east), y1 = shifted(kAxisY1, north), x2 = shifted(kAxisX2, east),
                    y2 = shifted(kAxisY2, north);

@@ -132,8 +132,8 @@ PointFitResult iterate(const Routine& routine, const List& X, const List& Y, con
 }
 
 // Known points around the new point M ≈ (1000, 2000).
-const List kX = {850.0, 1180.0, 1240.0, 930.0, 760.0};
-const List kY = {2230.0, 2190.0, 1890.0, 1720.0, 1950.0};
+const List kKnownX = {850.0, 1180.0, 1240.0, 930.0, 760.0};
+const List kKnownY = {2230.0, 2190.0, 1890.0, 1720.0, 1950.0};
 constexpr double kMx = 1003.217, kMy = 2011.842;
 
 // Observations of M computed exactly, then disturbed by fixed amounts (radians for
@@ -160,7 +160,7 @@ const RoutineCase kRoutines[] = {
     {"resection by distances", Kind::ResectionDistances, Οπισθοτομία_Πλευρές},
 };
 
-List shifted(const List& values, double by)
+List shiftedBy(const List& values, double by)
 {
     List out = values;
     for (double& v : out)
@@ -176,11 +176,11 @@ TEST(MultipleIntersectionResection, ExactObservationsGiveTheirPointBack)
         TestContext settings(unit);
         for (const auto& c : kRoutines) {
             SCOPED_TRACE(c.name);
-            List obs = model(c.kind, kX, kY, kMx, kMy);
+            List obs = model(c.kind, kKnownX, kKnownY, kMx, kMy);
             if (c.kind != Kind::ResectionDistances)
                 for (double& o : obs)
                     o = inUnit(unit, o);
-            const auto outcome = c.routine(kX, kY, obs, PointRecord{kMx, kMy, ""}, settings);
+            const auto outcome = c.routine(kKnownX, kKnownY, obs, PointRecord{kMx, kMy, ""}, settings);
             ASSERT_TRUE(outcome.hasResult());
             EXPECT_NEAR(outcome->X, kMx, 1e-9);
             EXPECT_NEAR(outcome->Y, kMy, 1e-9);
@@ -199,11 +199,11 @@ TEST(MultipleIntersectionResection, ConvergeToTheIndependentLeastSquaresPoint)
     for (int unit : {2, 0}) {
         TestContext settings(unit);
         for (const auto& c : kRoutines) {
-            const List obs = observations(c.kind, unit, kX, kY, kMx, kMy);
-            const Reference ref = independentSolution(c.kind, unit, kX, kY, obs, kMx + 0.3, kMy - 0.2);
+            const List obs = observations(c.kind, unit, kKnownX, kKnownY, kMx, kMy);
+            const Reference ref = independentSolution(c.kind, unit, kKnownX, kKnownY, obs, kMx + 0.3, kMy - 0.2);
             for (const auto& [east, north] : {std::pair{0.0, 0.0}, std::pair{kEast, kNorth}}) {
                 SCOPED_TRACE(std::string(c.name) + (east == 0 ? " local" : " grid") + " unit " + std::to_string(unit));
-                const PointFitResult r = iterate(c.routine, shifted(kX, east), shifted(kY, north), obs,
+                const PointFitResult r = iterate(c.routine, shiftedBy(kKnownX, east), shiftedBy(kKnownY, north), obs,
                                                  PointRecord{kMx + east + 0.5, kMy + north - 0.4, ""}, settings);
                 EXPECT_NEAR(r.X, ref.x + east, 1e-6);
                 EXPECT_NEAR(r.Y, ref.y + north, 1e-6);
@@ -222,9 +222,9 @@ TEST(MultipleIntersectionResection, ResidualsAndTheirSigns)
     TestContext settings(2);
     for (const auto& c : kRoutines) {
         SCOPED_TRACE(c.name);
-        const List obs = observations(c.kind, 2, kX, kY, kMx, kMy);
-        const PointFitResult r = iterate(c.routine, kX, kY, obs, PointRecord{kMx, kMy, ""}, settings);
-        const List adjusted = model(c.kind, kX, kY, r.X, r.Y);
+        const List obs = observations(c.kind, 2, kKnownX, kKnownY, kMx, kMy);
+        const PointFitResult r = iterate(c.routine, kKnownX, kKnownY, obs, PointRecord{kMx, kMy, ""}, settings);
+        const List adjusted = model(c.kind, kKnownX, kKnownY, r.X, r.Y);
         ASSERT_EQ(r.residuals.size(), obs.size());
         double squares = 0;
         for (std::size_t j = 0; j < obs.size(); ++j) {
@@ -237,9 +237,9 @@ TEST(MultipleIntersectionResection, ResidualsAndTheirSigns)
             case Kind::ResectionDistances: EXPECT_NEAR(r.residuals[j], -observedMinusAdjusted, 1e-9); break;
             }
         }
-        const double redundancy = c.kind == Kind::Intersection ? 2.0 * kX.size() - 2
-                                  : c.kind == Kind::ResectionAngles ? kX.size() - 3.0
-                                                                    : kX.size() - 2.0;
+        const double redundancy = c.kind == Kind::Intersection ? 2.0 * kKnownX.size() - 2
+                                  : c.kind == Kind::ResectionAngles ? kKnownX.size() - 3.0
+                                                                    : kKnownX.size() - 2.0;
         EXPECT_NEAR(r.sigma0Squared, squares / redundancy, 1e-6 * r.sigma0Squared);
     }
 }
@@ -254,13 +254,13 @@ TEST(MultipleIntersectionResection, MisclosuresAcrossTheZeroDirection)
             if (c.kind == Kind::ResectionDistances)
                 continue;
             SCOPED_TRACE(c.name);
-            const List obs = observations(c.kind, unit, kX, kY, kMx, kMy);
+            const List obs = observations(c.kind, unit, kKnownX, kKnownY, kMx, kMy);
             List wrapped = obs;
             wrapped[0] += fullCircle(unit);
             wrapped[1] -= fullCircle(unit);
             const PointRecord start{kMx + 0.1, kMy + 0.1, ""};
-            const auto plain = c.routine(kX, kY, obs, start, settings);
-            const auto across = c.routine(kX, kY, wrapped, start, settings);
+            const auto plain = c.routine(kKnownX, kKnownY, obs, start, settings);
+            const auto across = c.routine(kKnownX, kKnownY, wrapped, start, settings);
             ASSERT_TRUE(plain.hasResult());
             ASSERT_TRUE(across.hasResult());
             EXPECT_NEAR(across->X, plain->X, 1e-9);
@@ -278,8 +278,8 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
     const char* byAngles = "Δεν είναι δυνατή η συνόρθωση της γωνιακή οπισθοτομίας";
     const char* byDistances = "Δεν είναι δυνατή η συνόρθωση της πλευρικής οπισθοτομίας";
     const PointRecord M{kMx, kMy, ""};
-    const List threeX(kX.begin(), kX.begin() + 3), threeY(kY.begin(), kY.begin() + 3);
-    const List twoX(kX.begin(), kX.begin() + 2), twoY(kY.begin(), kY.begin() + 2);
+    const List threeX(kKnownX.begin(), kKnownX.begin() + 3), threeY(kKnownY.begin(), kKnownY.begin() + 3);
+    const List twoX(kKnownX.begin(), kKnownX.begin() + 2), twoY(kKnownY.begin(), kKnownY.begin() + 2);
     // Known points and M on one line parallel to the X axis.
     const List lineX = {0, 100, 300, 450}, lineY = {50, 50, 50, 50};
     const PointRecord onLine{200, 50, ""};
@@ -334,27 +334,27 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
          intersection, 0},
         {"intersection, M on a known point",
          [&] {
-             return Εμπροσθοτομία_Γωνίες(threeX, threeY, {1, 2, 3, 4, 5, 6}, PointRecord{kX[1], kY[1], ""}, settings);
+             return Εμπροσθοτομία_Γωνίες(threeX, threeY, {1, 2, 3, 4, 5, 6}, PointRecord{kKnownX[1], kKnownY[1], ""}, settings);
          },
          intersection, 1},
         {"resection by angles, M on a known point",
          [&] {
-             return Οπισθοτομία_Γωνίες(kX, kY, {1, 2, 3, 4}, PointRecord{kX[2], kY[2], ""}, settings);
+             return Οπισθοτομία_Γωνίες(kKnownX, kKnownY, {1, 2, 3, 4}, PointRecord{kKnownX[2], kKnownY[2], ""}, settings);
          },
          byAngles, 1},
         {"resection by distances, M on a known point",
          [&] {
-             return Οπισθοτομία_Πλευρές(kX, kY, {1, 2, 3, 4, 5}, PointRecord{kX[2], kY[2], ""}, settings);
+             return Οπισθοτομία_Πλευρές(kKnownX, kKnownY, {1, 2, 3, 4, 5}, PointRecord{kKnownX[2], kKnownY[2], ""}, settings);
          },
          byDistances, 0},
         {"too few angles",
          [&] {
-             return Εμπροσθοτομία_Γωνίες(kX, kY, {1, 2, 3}, M, settings);
+             return Εμπροσθοτομία_Γωνίες(kKnownX, kKnownY, {1, 2, 3}, M, settings);
          },
          intersection, 0},
         {"too few distances",
          [&] {
-             return Οπισθοτομία_Πλευρές(kX, kY, {1, 2}, M, settings);
+             return Οπισθοτομία_Πλευρές(kKnownX, kKnownY, {1, 2}, M, settings);
          },
          byDistances, 0},
     };

@@ -27,7 +27,7 @@ Points moved(const Points& points, double dx, double dy)
     return out;
 }
 
-Points exchanged(const Points& points)
+Points axesExchanged(const Points& points)
 {
     Points out;
     for (const Point& p : points)
@@ -110,7 +110,7 @@ TEST_F(PerpendicularFit, WallsAlongTheAxesKeepEachLineInItsOwnForm)
     EXPECT_EQ(handed[0].a, -handed[1].a);
 
     // Set 1 along the Y axis: x = a·y + b for it, y = a·x + b for the other.
-    calculate(exchanged(kAxisWall1), exchanged(kAxisWall2));
+    calculate(axesExchanged(kAxisWall1), axesExchanged(kAxisWall2));
     EXPECT_EQ(result(), QStringList({"x = 0.0001112y + 2.999", "y = -0.0001112x + 10.001"}));
     handed = handedLines();
     ASSERT_EQ(handed.size(), 2u);

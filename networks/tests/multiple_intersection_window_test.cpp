@@ -19,15 +19,15 @@ namespace {
 using mthΣυνορθώσεις::FitSteps;
 using mthΣυνορθώσεις::ScopedFitSteps;
 
-constexpr qint32 kShade = 0x00E0E0E0;
+constexpr qint32 kIntersectionShade = 0x00E0E0E0;
 
 const std::vector<QStringList> kPoints{
     {"Τ1", "476420.310", "4204520.872"},
     {"Τ2", "476395.604", "4204905.117"},
     {"Τ3", "476810.295", "4204980.663"},
 };
-const QStringList kAngles{"5.4937", "43.3758", "55.0891", "52.2965", "38.5807", "5.166"};
-const QString kCoordinatesBox = QStringLiteral("x= 476589.996\ny= 4204760.0022");
+const QStringList kIntersectionAngles{"5.4937", "43.3758", "55.0891", "52.2965", "38.5807", "5.166"};
+const QString kIntersectionCoordinates = QStringLiteral("x= 476589.996\ny= 4204760.0022");
 
 std::vector<QStringList> angleRows(const QStringList& angles)
 {
@@ -98,15 +98,15 @@ TEST_F(MultipleIntersection, OpensWithAnEmptyPointTableAndADisabledAngleTable)
 
 TEST_F(MultipleIntersection, ShowsThePointAndTheResidualOfEveryAngle)
 {
-    typeTables(kPoints, kAngles);
+    typeTables(kPoints, kIntersectionAngles);
     EXPECT_EQ(columnTexts(angles(), 1),
               QStringList({"Τ3 Τ1 M", "M Τ1 Τ2", "Τ1 Τ2 M", "M Τ2 Τ3", "Τ2 Τ3 M", "M Τ3 Τ1"}));
     press(*window, "calc");
     EXPECT_TRUE(box.requests().empty());
-    EXPECT_EQ(coordinates(), kCoordinatesBox);
+    EXPECT_EQ(coordinates(), kIntersectionCoordinates);
     EXPECT_EQ(window->txtOutput(1)->toPlainText().count(QLatin1Char('\n')), 2);
     EXPECT_EQ(columnTexts(angles(), 3), QStringList({"0.02", "0.01", "-0.07", "-0.08", "-0.02", "-0.04"}));
-    EXPECT_EQ(columnTexts(angles(), 2), kAngles);
+    EXPECT_EQ(columnTexts(angles(), 2), kIntersectionAngles);
 
     RecordedResultMenus menus(workbench);
     clickOn(window->lblOutPut(0), Qt::RightButton);
@@ -181,7 +181,7 @@ TEST_F(MultipleIntersection, AngleTableFollowsTheCodesAndKeepsEachAngleWithItsSt
 
 TEST_F(MultipleIntersection, RightButtonOnTheAngleTableOpensNoMenu)
 {
-    typeTables(kPoints, kAngles);
+    typeTables(kPoints, kIntersectionAngles);
     int menus = 0;
     workbench.gridMenu = [&](const QPoint&) {
         ++menus;
@@ -231,7 +231,7 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
     };
     for (const Case& c : cases) {
         press(*window, "erase");
-        typeTables(kPoints, kAngles);
+        typeTables(kPoints, kIntersectionAngles);
         c.setUp();
         const QStringList pointCells = gridTexts(points());
         const QStringList angleCells = gridTexts(angles());
@@ -246,7 +246,7 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
 
 TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlierResult)
 {
-    typeTables(kPoints, kAngles);
+    typeTables(kPoints, kIntersectionAngles);
     press(*window, "calc");
     int calls = 0;
     ScopedFitSteps steps(window->Repeated_Steps(),
@@ -257,13 +257,13 @@ TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlie
     EXPECT_EQ(shown(user),
               (std::vector<std::pair<std::string, int>>{
                   {"Το πρόβλημα δεν λύνεται !|Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία.", 6}}));
-    EXPECT_EQ(coordinates(), kCoordinatesBox);
+    EXPECT_EQ(coordinates(), kIntersectionCoordinates);
     EXPECT_EQ(angles().TextMatrix(1, 3), "0.02");
 }
 
 TEST_F(MultipleIntersection, EraseEmptiesBothTablesAndTheResult)
 {
-    typeTables(kPoints, kAngles);
+    typeTables(kPoints, kIntersectionAngles);
     press(*window, "calc");
     press(*window, "erase");
     EXPECT_EQ(points().Rows(), 1);
@@ -279,7 +279,7 @@ using MultipleIntersectionSheets = WindowSheets<MultipleIntersectionWindow>;
 TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsComeBack)
 {
     typeRows(*window.Grid(0), kPoints);
-    typeRows(*window.Grid(1), angleRows(kAngles));
+    typeRows(*window.Grid(1), angleRows(kIntersectionAngles));
     press(window, "calc");
     ASSERT_TRUE(window.Λύθηκε());
     const QStringList pointCells = gridTexts(*window.Grid(0));
@@ -306,7 +306,7 @@ TEST_F(MultipleIntersectionSheets, BothTablesAndTheResultAreKeptAndTheResidualsC
     EXPECT_EQ(gridTexts(*window.Grid(0)), pointCells);
     EXPECT_EQ(gridTexts(*window.Grid(1)), angleCells);
     EXPECT_TRUE(window.Grid(1)->isEnabled());
-    EXPECT_EQ(window.Grid(1)->CellBackColor(3, 6), kShade);
+    EXPECT_EQ(window.Grid(1)->CellBackColor(3, 6), kIntersectionShade);
     EXPECT_FALSE(window.Λύθηκε());
     EXPECT_TRUE(window.txtOutput(0)->toPlainText().isEmpty());
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);

@@ -18,7 +18,7 @@ using workbook::reading::kMaxSheets;
 
 namespace {
 
-constexpr long long kBound = 256ll << 20;
+constexpr long long kHostileBound = 256ll << 20;
 
 const std::string kMainNs = "xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                             "xmlns:r=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships\"";
@@ -69,7 +69,7 @@ LoadResult loadMeasured(const QTemporaryDir& dir, const char* name, const QByteA
     EXPECT_LT(bytes.size(), 1 << 20) << name << ": the file should be small";
     const testing_support::PeakMemory memory;
     LoadResult loaded = loadWorkbook(path);
-    testing_support::expectPeakGrowthBelow(memory, kBound, name);
+    testing_support::expectPeakGrowthBelow(memory, kHostileBound, name);
     return loaded;
 }
 
@@ -225,7 +225,7 @@ TEST(SmallHostileFiles, ALineOfMillionsOfSeparatorsStaysSmall)
     ASSERT_TRUE(writeFile(path, "a" + QByteArray(20'000'000, ',') + "x\n"));
     const testing_support::PeakMemory memory;
     const LoadResult loaded = loadWorkbook(path);
-    testing_support::expectPeakGrowthBelow(memory, kBound, "commas.csv");
+    testing_support::expectPeakGrowthBelow(memory, kHostileBound, "commas.csv");
     ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
     EXPECT_EQ(loaded.book->activeSheet().value(1, 1), CellValue(QStringLiteral("a")));
     EXPECT_TRUE(hasNote(loaded, QStringLiteral("πέρα από τη στήλη"))) << notesOf(loaded);
