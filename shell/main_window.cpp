@@ -4,7 +4,7 @@
 #include "platform/settings/settings_store.h"
 #include "shell/glyph_icons.h"
 #include "workbench/grid_helpers.h"
-#include "workbench/result_menus.h"
+#include "exchange/results/result_menus.h"
 #include "workbench/window_contract.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"

@@ -16,7 +16,7 @@
 #include "exchange/spreadsheet/excel_commands.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/spreadsheet/workbook_app.h"
-#include "workbench/result_menus.h"
+#include "exchange/results/result_menus.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_registry.h"
 

@@ -23,8 +23,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/drawing_types.h"
-#include "workbench/result_menus.h"
-#include "workbench/window_names.h"
+#include "exchange/results/result_menus.h"
 #include "exchange/program_core_context.h"
 
 #include <QAction>
@@ -137,7 +136,8 @@ CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpVa
       points_{&documents.excel, nullptr, nullptr, {}},
       popUpPoint_(PopUp_Point)
 {
-    setObjectName(window_names::frmAutoCAD);
+    // The name the shell registers the window under (window_names::frmAutoCAD).
+    setObjectName(QStringLiteral("frmAutoCAD"));
     setWindowTitle(kCaption);
     setAutoFillBackground(true);
     QPalette palette = this->palette();

@@ -14,7 +14,7 @@
 #include "core/popup_point.h"
 #include "exchange/cad/tools/entity_identification.h"
 #include "exchange/cad/tools/progress_window.h"
-#include "workbench/result_menus.h"
+#include "exchange/results/result_menus.h"
 
 #include <QPointer>
 #include <QWidget>

@@ -1,9 +1,7 @@
-// The result hand-over and the result menus' handlers on the embedded workbook and
-// drawing, with scripted answers.
+// The result menus' handlers on the embedded workbook and drawing, with scripted
+// answers.
 
-#include "workbench/result_menus.h"
-#include "workbench/result_offer.h"
-#include "workbench/workbench.h"
+#include "exchange/results/result_menus.h"
 
 #include "core/messages.h"
 #include "core/popup_point.h"
@@ -28,12 +26,11 @@ namespace {
 
 class ResultMenusTest : public ExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();
-        workbench.ProgramSettings.Layer = "Points";
-        workbench.ProgramSettings.AddPrecision = 1;
+        settings.Layer = "Points";
+        settings.AddPrecision = 1;
     }
     static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
     template <class T>
@@ -44,12 +41,17 @@ protected:
     void useLayer(const std::string& name)
     {
         ScopedAssistant silent;
-        ASSERT_TRUE(workbench.acad.ACAD_Connect(true));
-        workbench.acad.ACAD_Layer_Command(name, 2);
-        workbench.acad.ACAD_Release();
+        ASSERT_TRUE(acad.ACAD_Connect(true));
+        acad.ACAD_Layer_Command(name, 2);
+        acad.ACAD_Release();
     }
 
     OpenDrawing open;
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings};
+    // The main window's hand-over that the handlers read and empty.
+    PopUpValue PopUp_Point;
+
+    Documents documents() { return {excel, acad}; }
 };
 
 }  // namespace
@@ -61,32 +63,32 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
         double expected;
     };
     for (const Case c : {Case{2.5, 2}, Case{3.5, 4}}) {
-        workbench.PopUp_Point = PopUpPointData{c.x, 1.25, 0};
+        PopUp_Point = PopUpPointData{c.x, 1.25, 0};
         ScopedAssistant box({std::string("P")});
-        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
+        mnuPoint_Place_Click(documents(), PopUp_Point, 0);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].strButtons, "Ok|Ακύρωση");
         EXPECT_EQ(box.requests()[0].strLabels, "Κωδικός σημείου");
         EXPECT_EQ(active().value(1, 2), CellValue(c.expected)) << c.x;
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
     }
     // The second "P" went in above the first, under a code of its own.
     EXPECT_EQ(text(1, 1), "P0");
     EXPECT_EQ(text(2, 1), "P");
 
     // An empty code writes nothing and leaves PopUp_Point to the caller.
-    workbench.PopUp_Point = PopUpPointData{1, 2, 3};
+    PopUp_Point = PopUpPointData{1, 2, 3};
     ScopedAssistant cancelled({std::string()});
-    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
+    mnuPoint_Place_Click(documents(), PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 2);
-    EXPECT_FALSE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(PopUp_Point));
 }
 
 TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
 {
-    workbench.PopUp_Point = PopUpLineData{0.123456789012, 10.123456, 1, 2};
+    PopUp_Point = PopUpLineData{0.123456789012, 10.123456, 1, 2};
     ScopedInputBox code({std::string("E1")});
-    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 0);
+    mnuLine_Click(documents(), PopUp_Point, 0);
     ASSERT_EQ(code.requests().size(), 1u);
     EXPECT_EQ(code.requests()[0].prompt, "Κωδικός ευθείας :");
     EXPECT_EQ(code.requests()[0].title, "EXCEL - Αποθήκευση Ευθείας");
@@ -95,12 +97,12 @@ TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
     EXPECT_EQ(active().value(1, 2), CellValue(0.12345679));  // 1 + 7 decimals
     EXPECT_EQ(active().value(1, 3), CellValue(10.123));      // 1 + 2 decimals
     EXPECT_EQ(active().value(1, 4), CellValue(1.0));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
 
     // A cancelled code does not even attach.
-    workbench.PopUp_Point = PopUpLineData{1, 2, 0, 2};
+    PopUp_Point = PopUpLineData{1, 2, 0, 2};
     ScopedInputBox cancel({std::nullopt});
-    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 0);
+    mnuLine_Click(documents(), PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 1);
 }
 
@@ -108,11 +110,11 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
 {
     useLayer("Οικόπεδα");
     // The second way: code and coordinates as texts on the point-marking layer.
-    workbench.PopUp_Point = PopUpPointData{100.125, 200, 2};
+    PopUp_Point = PopUpPointData{100.125, 200, 2};
     {
         ScopedInputBox code({std::string("Σ1")});
         ScopedAssistant way(Answers{1});
-        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
         ASSERT_EQ(code.requests().size(), 1u);
         EXPECT_EQ(code.requests()[0].title, "AutoCAD - Ραπορτάρισμα σημείου");
         ASSERT_EQ(way.requests().size(), 1u);
@@ -126,15 +128,15 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     for (const auto* t : texts)
         EXPECT_EQ(t->layer(), "Points");
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
+    EXPECT_EQ(acad.ACAD_App, nullptr);
 
     // The first way: a point block carrying the code.
-    workbench.PopUp_Point = PopUpPointData{5, 6, 2};
+    PopUp_Point = PopUpPointData{5, 6, 2};
     {
         ScopedInputBox code({std::string("Σ2")});
         ScopedAssistant way(Answers{0});
-        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
     }
     const auto blocks = entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 1u);
@@ -143,88 +145,63 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
 
     // A cancelled code marks nothing and gives the layer back.
-    workbench.PopUp_Point = PopUpPointData{7, 8, 2};
+    PopUp_Point = PopUpPointData{7, 8, 2};
     const auto before = drawing().modelSpace().count();
     {
         ScopedInputBox cancel({std::nullopt});
         ScopedAssistant none;
-        mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
         EXPECT_TRUE(none.requests().empty());
     }
     EXPECT_EQ(drawing().modelSpace().count(), before);
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App, nullptr);
 }
 
 TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
 {
-    workbench.PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
+    PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
     {
         ScopedAssistant cancel(Answers{2});  // "Άκυρο": nothing drawn, nothing attached
-        mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
+        mnuLine_Click(documents(), PopUp_Point, 1);
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
     }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App, nullptr);
     {
         ScopedAssistant no(Answers{1});  // "Όχι": the line without its equation
-        mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
+        mnuLine_Click(documents(), PopUp_Point, 1);
     }
     EXPECT_EQ(entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline).size(), 1u);
     EXPECT_TRUE(entitiesOf<cad::TextEntity>(cad::EntityKind::Text).empty());
-    EXPECT_EQ(workbench.acad.ACAD_Line, (LineRecord{0.5, 3, 0}));
-    EXPECT_FALSE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "left to the caller";
+    EXPECT_EQ(acad.ACAD_Line, (LineRecord{0.5, 3, 0}));
+    EXPECT_FALSE(std::holds_alternative<std::monostate>(PopUp_Point)) << "left to the caller";
 }
 
 TEST_F(ResultMenusTest, DrawingACircle)
 {
-    workbench.PopUp_Point = PopUpCircleData{1, 2, 3};
-    mnuDraw_Circle_Click(workbench.documents(), workbench.PopUp_Point);
+    PopUp_Point = PopUpCircleData{1, 2, 3};
+    mnuDraw_Circle_Click(documents(), PopUp_Point);
     const auto circles = entitiesOf<cad::CircleEntity>(cad::EntityKind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0]->center().x, 1);
     EXPECT_EQ(circles[0]->center().y, 2);
     EXPECT_EQ(circles[0]->radius(), 3);
     EXPECT_EQ(circles[0]->color(), 0);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
 }
 
 TEST_F(ResultMenusTest, AHandlerGivenAnotherFormOrIndexDoesNothing)
 {
-    workbench.PopUp_Point = PopUpCircleData{1, 2, 3};
+    PopUp_Point = PopUpCircleData{1, 2, 3};
     ScopedAssistant box;
     ScopedInputBox input;
-    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 0);
-    mnuLine_Click(workbench.documents(), workbench.PopUp_Point, 1);
-    workbench.PopUp_Point = PopUpPointData{1, 2, 3};
-    mnuPoint_Place_Click(workbench.documents(), workbench.PopUp_Point, 2);
-    mnuDraw_Circle_Click(workbench.documents(), workbench.PopUp_Point);
+    mnuPoint_Place_Click(documents(), PopUp_Point, 0);
+    mnuLine_Click(documents(), PopUp_Point, 1);
+    PopUp_Point = PopUpPointData{1, 2, 3};
+    mnuPoint_Place_Click(documents(), PopUp_Point, 2);
+    mnuDraw_Circle_Click(documents(), PopUp_Point);
     EXPECT_TRUE(box.requests().empty());
     EXPECT_TRUE(input.requests().empty());
     EXPECT_EQ(drawing().modelSpace().count(), 0);
-}
-
-TEST(OfferResult, ThePopUpValueIsSetDuringTheMenuAndEmptiedAfterIt)
-{
-    using namespace mnΠεριβάλλον;
-    std::vector<ResultMenu> shown;
-    std::vector<PopUpValue> during;
-    Workbench workbench;
-    workbench.resultMenus = [&](ResultMenu menu, const QPoint&) {
-        shown.push_back(menu);
-        during.push_back(workbench.PopUp_Point);
-    };
-    Offer_Result(workbench, PopUpPointData{1, 2, 3}, {});
-    Offer_Result(workbench, PopUpLineData{1, 2, 1, 3}, {});
-    Offer_Result(workbench, PopUpCircleData{1, 2, 3}, {});
-    Offer_Result(workbench, PopUpValue(), {});  // nothing on offer: no menu
-    EXPECT_EQ(shown, (std::vector<ResultMenu>{ResultMenu::Point, ResultMenu::Line, ResultMenu::Circle}));
-    ASSERT_EQ(during.size(), 3u);
-    EXPECT_EQ(std::get<PopUpLineData>(during[1]).Kind, 1);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
-
-    // A handler that fails: the value is emptied all the same and nothing escapes.
-    workbench.resultMenus = [](ResultMenu, const QPoint&) { throw std::runtime_error("menu"); };
-    Offer_Result(workbench, PopUpPointData{1, 2, 3}, {});
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 }

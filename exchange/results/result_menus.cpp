@@ -1,4 +1,4 @@
-#include "workbench/result_menus.h"
+#include "exchange/results/result_menus.h"
 
 #include "core/messages.h"
 #include "core/number_text.h"
