@@ -52,8 +52,9 @@ void dropQueuedCodes(const CoreContext& context)
 
 }  // namespace
 
-ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, QWidget* parent)
-    : QDialog(parent), context_(context)
+ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, const CriticalBoxHandler& platformBox,
+                                       QWidget* parent)
+    : QDialog(parent), context_(context), platformBox_(platformBox)
 {
     setObjectName(QStringLiteral("frmApproxValues"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -118,7 +119,7 @@ void ApproxValuesDialog::cmdOk_Click()
     dropQueuedCodes(context_);
     const PointRecord point = point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
     if (isFailed(point)) {
-        Show_Information(this, windowTitle(), kWrongValues);
+        Show_Information(platformBox_, this, windowTitle(), kWrongValues);
         return;
     }
     X_ = point.X;
@@ -162,12 +163,12 @@ void ApproxValuesDialog::keyPressEvent(QKeyEvent* event)
 }
 
 std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QString& caption,
-                                                  const CoreContext& context)
+                                                  const CoreContext& context, const CriticalBoxHandler& platformBox)
 {
     QString typed;
     for (;;) {
         // A fresh dialog for every request, as the user last left the text.
-        ApproxValuesDialog dialog(context, parent);
+        ApproxValuesDialog dialog(context, platformBox, parent);
         dialog.setWindowTitle(caption);
         dialog.txtValue()->setText(typed);
         dialog.exec();
@@ -178,7 +179,7 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         std::vector<PointRecord> picked;
         if (point_text::Pick_AutoCAD_Points(picked, false, context) && picked.size() == 1 && !isFailed(picked.front()))
             return picked.front();
-        Show_Information(parent, caption, kWrongValues);
+        Show_Information(platformBox, parent, caption, kWrongValues);
         typed = dialog.txtValue()->Text();
     }
 }

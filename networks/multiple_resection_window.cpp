@@ -1,4 +1,5 @@
 #include "networks/multiple_resection_window.h"
+#include "workbench/workbench.h"
 
 #include "core/angle_units.h"
 #include "core/fundamentals.h"
@@ -246,7 +247,7 @@ void MultipleResectionWindow::Calculate()
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
-                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context()); });
+                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), workbench().criticalBox); });
     }
     if (!result)
         return;

@@ -548,7 +548,10 @@ void ComputationWindow::Show_Message(const WindowMessage& message) const
     workbench_.messages.Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
 }
 
-void ComputationWindow::Show_Critical(const QString& title, const QString& text) { ::Show_Critical(this, title, text); }
+void ComputationWindow::Show_Critical(const QString& title, const QString& text)
+{
+    ::Show_Critical(workbench_.criticalBox, this, title, text);
+}
 
 // ---- Result and hand-over ------------------------------------------------------------------
 

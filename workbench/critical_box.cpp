@@ -3,38 +3,28 @@
 #include <QMessageBox>
 #include <utility>
 
-namespace {
-
-CriticalBoxHandler& installedHandler()
+void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QString& title, const QString& text)
 {
-    static CriticalBoxHandler handler;
-    return handler;
-}
-
-}  // namespace
-
-void Show_Critical(QWidget* parent, const QString& title, const QString& text)
-{
-    if (const CriticalBoxHandler& handler = installedHandler()) {
+    if (handler) {
         handler({title, text, PlatformBoxIcon::Critical});
         return;
     }
     QMessageBox::critical(parent, title, text);
 }
 
-void Show_Information(QWidget* parent, const QString& title, const QString& text)
+void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const QString& title,
+                      const QString& text)
 {
-    if (const CriticalBoxHandler& handler = installedHandler()) {
+    if (handler) {
         handler({title, text, PlatformBoxIcon::Information});
         return;
     }
     QMessageBox::information(parent, title, text);
 }
 
-ScopedCriticalBox::ScopedCriticalBox()
+ScopedCriticalBox::ScopedCriticalBox(CriticalBoxHandler& slot) : slot_(slot)
 {
-    previous_ = std::exchange(installedHandler(),
-                              [this](const CriticalBoxRequest& request) { requests_.push_back(request); });
+    previous_ = std::exchange(slot_, [this](const CriticalBoxRequest& request) { requests_.push_back(request); });
 }
 
-ScopedCriticalBox::~ScopedCriticalBox() { installedHandler() = std::move(previous_); }
+ScopedCriticalBox::~ScopedCriticalBox() { slot_ = std::move(previous_); }

@@ -3,8 +3,10 @@
 // some windows show for invalid input in place of the program's message box; and the
 // same box with the information icon (Show_Information).
 //
-// Windows show it through Show_Critical; tests install a scripted box
-// (ScopedCriticalBox) that records what was shown, so that no test clicks a modal box.
+// Windows show it through Show_Critical with the workbench's criticalBox handler,
+// which is empty in the program (the platform's own box); tests put a scripted box in
+// its place (ScopedCriticalBox) that records what was shown, so that no test clicks a
+// modal box.
 
 #include <QString>
 #include <functional>
@@ -23,17 +25,21 @@ struct CriticalBoxRequest {
     friend bool operator==(const CriticalBoxRequest&, const CriticalBoxRequest&) = default;
 };
 
+// Shows a box; empty: the platform's own box.
 using CriticalBoxHandler = std::function<void(const CriticalBoxRequest&)>;
 
-// Shows the box over the parent and returns when the user has closed it.
-void Show_Critical(QWidget* parent, const QString& title, const QString& text);
+// Shows the box through the handler, or the platform's box over the parent, and
+// returns when the user has closed it.
+void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QString& title, const QString& text);
 // The same box with the information icon.
-void Show_Information(QWidget* parent, const QString& title, const QString& text);
+void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const QString& title,
+                      const QString& text);
 
-// Installs a handler for the lifetime of the object, which records every box.
+// Puts a handler that records every box in the place of the one in `slot`, for the
+// lifetime of the object.
 class ScopedCriticalBox {
 public:
-    ScopedCriticalBox();
+    explicit ScopedCriticalBox(CriticalBoxHandler& slot);
     ~ScopedCriticalBox();
     ScopedCriticalBox(const ScopedCriticalBox&) = delete;
     ScopedCriticalBox& operator=(const ScopedCriticalBox&) = delete;
@@ -41,6 +47,7 @@ public:
     const std::vector<CriticalBoxRequest>& requests() const { return requests_; }
 
 private:
+    CriticalBoxHandler& slot_;
     CriticalBoxHandler previous_;
     std::vector<CriticalBoxRequest> requests_;
 };

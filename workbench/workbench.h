@@ -17,6 +17,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "exchange/results/result_menus.h"
+#include "workbench/critical_box.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_registry.h"
 
@@ -50,6 +51,9 @@ public:
     // Where the point reader looks typed codes up ("#" in the workbook, "&" in the
     // drawing, picked on the shell's pick screen), and the "&" codes waiting.
     point_sources::PointSources points;
+    // The platform's critical and information boxes of the windows; empty: the
+    // platform's own.
+    CriticalBoxHandler criticalBox;
     // The result a window hands over to the main window's result menu.
     PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.

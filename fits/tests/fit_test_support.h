@@ -112,9 +112,9 @@ protected:
         return std::get<Value>(menus.offers[0].value);
     }
 
-    ScopedCriticalBox boxes;
-    messages::ScopedAssistant assistant;
     Workbench workbench;
+    ScopedCriticalBox boxes{workbench.criticalBox};
+    messages::ScopedAssistant assistant;
     Window window{workbench};
 };
 

@@ -102,7 +102,6 @@ TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
         SCOPED_TRACE(c.box.text.toStdString());
         // Typed into a copy of the window's grid state: the points of the earlier
         // calculation stay in a window of their own.
-        Workbench workbench;
         LineFitWindow other{workbench};
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));

@@ -28,8 +28,9 @@ protected:
 
     QLineEdit* box() const { return dialog.txtValue()->textBox(); }
 
-    ScopedCriticalBox platformBox;
-    ApproxValuesDialog dialog{programCoreContext(ProgramSettingsRecord{})};
+    CriticalBoxHandler criticalBox;
+    ScopedCriticalBox platformBox{criticalBox};
+    ApproxValuesDialog dialog{programCoreContext(ProgramSettingsRecord{}), criticalBox};
 };
 
 TEST_F(ApproxValues, StartsEmptyWithItsTexts)
@@ -119,7 +120,8 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
-    ApproxValuesDialog dialog(coreContextOf(settings, messages::programSink(), &sources));
+    const CriticalBoxHandler platformBox;
+    ApproxValuesDialog dialog(coreContextOf(settings, messages::programSink(), &sources), platformBox);
     dialog.show();
     typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
@@ -137,7 +139,7 @@ class ApproxValuesAsk : public ::testing::Test {
 protected:
     Workbench workbench;
     QWidget owner;
-    ScopedCriticalBox platformBox;
+    ScopedCriticalBox platformBox{workbench.criticalBox};
     ScriptedDrawing drawing{workbench};
 };
 
@@ -146,7 +148,7 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
     ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point =
-        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext());
+        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox);
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
@@ -159,7 +161,7 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
     drawing.selection = {};  // nothing selected
     messages::ScopedAssistant pickMessages;
     ApproxDialogAnswers user({"&76", std::nullopt});
-    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext()));
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
@@ -171,7 +173,7 @@ TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
 {
     point_text::Parse_Point("&12", false, workbench.coreContext());
     ApproxDialogAnswers user({"100,200"});
-    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext()),
+    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox),
               (PointRecord{100, 200, ""}));
     EXPECT_EQ(drawing.picks, 0);
     EXPECT_TRUE(workbench.points.pickQueue.empty());

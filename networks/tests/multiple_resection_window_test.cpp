@@ -252,7 +252,6 @@ TEST_F(MultipleResection, SwitchingTheModeTakesTheResultsAwayAndKeepsTheTable)
 
 TEST_F(MultipleResection, AngleCommandOpensItInTheAngleModeOnce)
 {
-    Workbench workbench;
     MultipleResectionWindow flagged{workbench};
     EXPECT_TRUE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
     EXPECT_FALSE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));

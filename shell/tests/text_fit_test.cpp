@@ -255,7 +255,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         const auto misfits = misfitsOf(dialog);
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
-    check(ApproxValuesDialog(programCoreContext(ProgramSettingsRecord{})), "ApproxValuesDialog");
+    check(ApproxValuesDialog(programCoreContext(ProgramSettingsRecord{}), workbench.criticalBox), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance()), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 

@@ -74,7 +74,7 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 {
     calculate("0,0", "2,0", "0,2");
     for (const auto& points : {std::array{"0,0", "1,1", "2,2"}, std::array{"3,4", "3,4", "7,1"}}) {
-        ScopedCriticalBox critical;
+        ScopedCriticalBox critical{workbench.criticalBox};
         messages::ScopedAssistant box;
         calculate(points[0], points[1], points[2]);
         ASSERT_EQ(critical.requests().size(), 1u) << points[1];
@@ -89,7 +89,7 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 {
     calculate("0,0", "2,0", "0,2");
-    ScopedCriticalBox critical;
+    ScopedCriticalBox critical{workbench.criticalBox};
     messages::ScopedAssistant box;
     // The third box would give a message of its own if it were read.
     calculate("1,1", "5,", "x");

@@ -4,15 +4,16 @@
 
 TEST(CriticalBox, ScriptedBoxesRecordAndRestoreTheOneBefore)
 {
-    ScopedCriticalBox outer;
+    CriticalBoxHandler box;
+    ScopedCriticalBox outer(box);
     {
-        ScopedCriticalBox inner;
-        Show_Critical(nullptr, "Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο");
+        ScopedCriticalBox inner(box);
+        Show_Critical(box, nullptr, "Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο");
         ASSERT_EQ(inner.requests().size(), 1u);
         EXPECT_EQ(inner.requests()[0], (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Το σημείο Σ12 δεν είναι έγκυρο"}));
     }
-    Show_Critical(nullptr, "ΣΦΑΛΜΑ", "κείμενο");
-    Show_Information(nullptr, "Τίτλος", "Λάθος τιμές");
+    Show_Critical(box, nullptr, "ΣΦΑΛΜΑ", "κείμενο");
+    Show_Information(box, nullptr, "Τίτλος", "Λάθος τιμές");
     ASSERT_EQ(outer.requests().size(), 2u);
     EXPECT_EQ(outer.requests()[0].title, "ΣΦΑΛΜΑ");
     EXPECT_EQ(outer.requests()[0].icon, PlatformBoxIcon::Critical);
