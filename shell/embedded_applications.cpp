@@ -32,21 +32,37 @@ namespace {
 
 void installSpreadsheetHooks(frmMain& main)
 {
-    const QPointer<QWidget> window(&main);
+    const QPointer<frmMain> window(&main);
     auto& hooks = main.workbench().excel.Shell_Hooks();
-    hooks.hideMainWindow = [] { Pick_Screen().Hide_Main_Window(); };
-    hooks.showMainWindow = [] { Pick_Screen().Show_Main_Window(); };
+    hooks.hideMainWindow = [window] {
+        if (window)
+            window->pickScreen().Hide_Main_Window();
+    };
+    hooks.showMainWindow = [window] {
+        if (window)
+            window->pickScreen().Show_Main_Window();
+    };
     hooks.showSelectionPrompt = [window](const std::string& text) { Show_Selection_Prompt(window, text); };
     hooks.showReturnWindow = [window] { Show_Return_Window(window); };
     hooks.mainWindow = [window]() -> QWidget* { return window; };
 }
 
-void installPickWindows(ΕντολέςACAD::CommandSet& acad)
+void installPickWindows(frmMain& main, ΕντολέςACAD::CommandSet& acad)
 {
+    const QPointer<frmMain> window(&main);
     acad.Set_Pick_Windows({
-        [](const std::string& text) { Pick_Screen().Show_Pick_Prompt(text); },
-        [] { Pick_Screen().Close_Pick_Prompt(); },
-        [] { Pick_Screen().Show_Main_Window(); },
+        [window](const std::string& text) {
+            if (window)
+                window->pickScreen().Show_Pick_Prompt(text);
+        },
+        [window] {
+            if (window)
+                window->pickScreen().Close_Pick_Prompt();
+        },
+        [window] {
+            if (window)
+                window->pickScreen().Show_Main_Window();
+        },
         [&acad] { acad.Restore_Drawing_Window(); },
     });
 }
@@ -144,12 +160,6 @@ void routeQuestionsToMessageBox()
 
 }  // namespace
 
-MainWindowPickScreen& Pick_Screen()
-{
-    static MainWindowPickScreen screen;
-    return screen;
-}
-
 void Open_Documents()
 {
     routeQuestionsToMessageBox();
@@ -159,15 +169,14 @@ void Open_Documents()
 
 void Connect_Main_Window(frmMain& main)
 {
-    Pick_Screen().setMainWindow(&main);
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
-    installPickWindows(main.workbench().acad);
+    installPickWindows(main, main.workbench().acad);
     point_sources::PointSources& points = main.workbench().points;
     points.spreadsheet = &main.workbench().excel;
     points.cad = &main.workbench().acad.Drawing_Point_Source();
-    points.screen = &Pick_Screen();
-    main.workbench().acad.pickScreen = &Pick_Screen();
+    points.screen = &main.pickScreen();
+    main.workbench().acad.pickScreen = &main.pickScreen();
     main.setExitQuestion(Ask_About_Unsaved_Work);
     installConnectionReleases(main.workbench().connectionReleases, main.workbench().excel, main.workbench().acad);
 }

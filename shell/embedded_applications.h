@@ -8,7 +8,6 @@
 
 class QWidget;
 class frmMain;
-class MainWindowPickScreen;
 
 namespace ΕντολέςEXCEL {
 class CommandSet;
@@ -57,7 +56,5 @@ void Show_Selection_Prompt(QWidget* mainWindow, const std::string& text);
 // The return window frmOK ("Αποθήκευση"), which shows the main window when closed.
 void Show_Return_Window(QWidget* mainWindow);
 
-// The one pick screen of the program (point reader and CAD command set).
-MainWindowPickScreen& Pick_Screen();
 
 }  // namespace embedded_applications

@@ -63,7 +63,14 @@ frmMain::frmMain(Workbench& workbench, SettingsStore& store, QWidget* parent)
     resize(900, 650);
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain()
+{
+    // The point reader and the CAD command set outlive this window: they pick without it.
+    if (workbench_.points.screen == &pickScreen_)
+        workbench_.points.screen = nullptr;
+    if (workbench_.acad.pickScreen == &pickScreen_)
+        workbench_.acad.pickScreen = nullptr;
+}
 
 QToolBar* frmMain::Toolbar(int index) const
 {

@@ -7,6 +7,7 @@
 #include "workbench/workbench.h"
 #include "workbench/result_offer.h"
 #include "shell/main_commands.h"
+#include "shell/pick_screen.h"
 #include "shell/settings_io.h"
 
 #include <QHash>
@@ -77,6 +78,9 @@ public:
     bool& SaveToSheet_Cancel() { return workbench_.mailbox.SaveToSheet_Cancel; }
     bool& LoadFromSheet_Cancel() { return workbench_.mailbox.LoadFromSheet_Cancel; }
     Workbench& workbench() const { return workbench_; }
+    // The program's windows around a pick in the drawing: this window hides, the
+    // prompt shows.
+    MainWindowPickScreen& pickScreen() { return pickScreen_; }
 
     NumberedMenu* m_Menus() const { return menus_; }
     NumberedMenu* m_ToolbarPopUp() const { return toolbarPopUp_; }
@@ -124,6 +128,7 @@ private:
     void placeLogo();
 
     Workbench& workbench_;
+    MainWindowPickScreen pickScreen_{this};
     SettingsStore& store_;
     QMdiArea* mdiArea_;
     std::array<QToolBar*, 4> toolbars_{};

@@ -99,7 +99,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
     bool picking = false, promptTookTheFocus = true, hung = false;
     QString promptText;
     QTimer::singleShot(0, &testScope, [&] {
-        picking = QTest::qWaitFor([&] { return drawing.isPicking() && embedded_applications::Pick_Screen().prompt(); });
+        picking = QTest::qWaitFor([&] { return drawing.isPicking() && main->pickScreen().prompt(); });
         if (!picking)
             return;
         QTimer::singleShot(3000, &testScope, [&] {
@@ -108,7 +108,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
                 drawing.cancelPick();
             }
         });
-        frmΜηνύματα* prompt = embedded_applications::Pick_Screen().prompt();
+        frmΜηνύματα* prompt = main->pickScreen().prompt();
         promptText = prompt->text();
         if (!QTest::qWaitForWindowExposed(prompt))
             return;

@@ -58,7 +58,7 @@ public:
                                                             const std::string& prompt) override
     {
         mainVisible = mainWindow && mainWindow->isVisible();
-        if (frmΜηνύματα* window = embedded_applications::Pick_Screen().prompt()) {
+        if (frmΜηνύματα* window = mainWindow ? mainWindow->pickScreen().prompt() : nullptr) {
             promptShown = window->isVisible();
             promptAt = window->pos();
             promptOkEnabled = window->cmdOk()->isEnabled();
@@ -68,7 +68,7 @@ public:
         return ScriptedPicks::selectOnScreen(drawing, accept, prompt);
     }
 
-    QWidget* mainWindow = nullptr;
+    frmMain* mainWindow = nullptr;
     bool mainVisible = true;
     bool promptShown = false;
     QPoint promptAt{-1, -1};
@@ -257,7 +257,7 @@ TEST_F(EmbeddedApplicationsTest, AmpersandCodesArePickedInTheDrawingWithThePromp
     EXPECT_TRUE(picks.promptOnTop);
     EXPECT_FALSE(picks.promptText.isEmpty());
     // Afterwards the prompt is gone and the main window is back.
-    EXPECT_EQ(embedded_applications::Pick_Screen().prompt(), nullptr);
+    EXPECT_EQ(main->pickScreen().prompt(), nullptr);
     EXPECT_TRUE(main->isVisible());
 }
 
