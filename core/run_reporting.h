@@ -14,14 +14,14 @@ namespace messages {
 // sentence, procedure, kind and module given and the failure's own description.
 // True when the command ran to its end.
 template <class Command>
-bool runReporting(Command&& command, const std::string& sentence, const std::string& procedure,
-                  const std::string& kind, const std::string& module)
+bool runReporting(const MessageSink& sink, Command&& command, const std::string& sentence,
+                  const std::string& procedure, const std::string& kind, const std::string& module)
 {
     try {
         std::forward<Command>(command)();
         return true;
     } catch (...) {
-        Report_Error(sentence, procedure, kind, module);
+        sink.Report_Error(sentence, procedure, kind, module);
     }
     return false;
 }

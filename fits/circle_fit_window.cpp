@@ -238,7 +238,7 @@ void CircleFitWindow::Load_Sheet()
     Load_Report(ReportKind::ΣυνΚυκλ, [this] {
         Excel().EXCEL_Select(4, 1);
         Excel().EXCEL_Read_Grid(*grid_, 3);
-        Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade});
+        Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade}, Messages());
         Excel().EXCEL_Select(grid_->Rows() + 4, 1);
         if (Value_Text(Excel().EXCEL_Read_Cell()) == kRadiusLabel) {
             Set_Mode(1);

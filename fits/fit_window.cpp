@@ -58,11 +58,11 @@ tabulon* FitWindow::SetupPointGrid(int index, int width)
                 {QStringLiteral("Y"), width, 2},
                 {QStringLiteral("Εκτ.Σφαλμ."), width, 0, true}},
                {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4, .shadeColour = kResidualShade});
-    Grid_Commands::ColorColumn(*grid, 4, Grid_Commands::CellColour{kResidualShade});
+    Grid_Commands::ColorColumn(*grid, 4, Grid_Commands::CellColour{kResidualShade}, Messages());
     return grid;
 }
 
-void FitWindow::Erase_Point_Grid(tabulon& grid)
+void FitWindow::Erase_Point_Grid(tabulon& grid) const
 {
     mnΠεριβάλλον::Grid_Repaint_Batch batch(grid);
     grid.Clear();
@@ -70,7 +70,7 @@ void FitWindow::Erase_Point_Grid(tabulon& grid)
     grid.setRows(1);
     grid.setRow(1);
     grid.setCol(1);
-    Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{kResidualShade});
+    Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{kResidualShade}, Messages());
 }
 
 int FitWindow::Point_Count(const tabulon& grid) { return std::max(grid.Rows() - 1, 0); }

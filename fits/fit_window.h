@@ -66,7 +66,7 @@ protected:
     tabulon* SetupPointGrid(int index, int width);
     // No data rows, four columns, one empty input row with the cursor on its first
     // cell, the residual column shaded.
-    static void Erase_Point_Grid(tabulon& grid);
+    void Erase_Point_Grid(tabulon& grid) const;
     // The data rows: all but the empty input row at the end.
     static int Point_Count(const tabulon& grid);
 

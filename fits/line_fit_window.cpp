@@ -116,7 +116,7 @@ void LineFitWindow::Load_Sheet()
     Load_Report(ReportKind::ΣυνΕυθ, [this] {
         Excel().EXCEL_Select(4, 1);
         Excel().EXCEL_Read_Grid(*grid_, 3);
-        Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade});
+        Grid_Commands::ColorColumn(*grid_, 4, Grid_Commands::CellColour{kResidualShade}, Messages());
     });
 }
 

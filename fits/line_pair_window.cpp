@@ -150,7 +150,7 @@ void LinePairWindow::Load_Lines(const std::string& kind, const std::function<voi
         for (int i = 0; i < 2; ++i) {
             Excel().EXCEL_Select(kFirstGridRow, kSheetColumn[i]);
             Excel().EXCEL_Read_Grid(grid(i), 3);
-            Grid_Commands::ColorColumn(grid(i), 4, Grid_Commands::CellColour{kResidualShade});
+            Grid_Commands::ColorColumn(grid(i), 4, Grid_Commands::CellColour{kResidualShade}, Messages());
         }
         if (afterRead) {
             const std::int32_t row = kFirstGridRow + std::max(grid(0).Rows(), grid(1).Rows());

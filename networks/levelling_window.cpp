@@ -123,7 +123,7 @@ void LevellingWindow::AskForVertices()
 {
     QCoreApplication::processEvents();
     const int n =
-        network_common::Ask_Count("Ok|Ακύρωση", kAskLabels, kMaxVertices, "Πάρα πολλές κορυφές|" + vertexLimitText());
+        network_common::Ask_Count(Messages(), "Ok|Ακύρωση", kAskLabels, kMaxVertices, "Πάρα πολλές κορυφές|" + vertexLimitText());
     setEnabled(true);
     if (n == 0) {
         // Closed once the main window's command has returned: it still holds the window.
@@ -160,7 +160,7 @@ void LevellingWindow::SetGridHeaders()
 {
     // Headers, widths, masks and editability were set once with the grids and stay
     // through Clear; the σ column is shaded in the rows there are now.
-    Grid_Commands::ColorColumn(*gridRep_, kResidual, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*gridRep_, kResidual, Grid_Commands::CellColour{kShade}, Messages());
     grid_->Refresh();
 }
 

@@ -178,14 +178,14 @@ void MultipleIntersectionWindow::SetAngleCodes(KeepAngles keep)
 
 void MultipleIntersectionWindow::Shade_Residuals()
 {
-    Grid_Commands::ColorColumn(*angles_, kResidual, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*angles_, kResidual, Grid_Commands::CellColour{kShade}, Messages());
 }
 
 // ---- Calculate --------------------------------------------------------------------------------
 
 bool MultipleIntersectionWindow::Check_Points()
 {
-    const mnΠεριβάλλον::GridCheckResult check = mnΠεριβάλλον::Check_Grid_Points(*points_, false);
+    const mnΠεριβάλλον::GridCheckResult check = mnΠεριβάλλον::Check_Grid_Points(Messages(), *points_, false);
     // The codes name the angles: an empty one is reported even after an invalid point.
     for (std::int32_t r = 1; r < points_->Rows(); ++r) {
         if (points_->TextMatrix(r, kCode).isEmpty()) {

@@ -108,9 +108,9 @@ MultipleResectionWindow::MultipleResectionWindow(Workbench& workbench, QWidget* 
                 {texts.observationHeader, 70, 2},
                 {texts.residualHeader, 100, 0, true}},
                {.autoNewRow = true, .gridMenu = false, .shadedColumn = kResidual, .shadeColour = kShade});
-    Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}, Messages());
     // Rows that a grid command brings in are shaded like the rows typed.
-    Attach_Point_Menu(*grid_, [this] { Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}); });
+    Attach_Point_Menu(*grid_, [this] { Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}, Messages()); });
     Set_Body(grid_);
     Set_Mode(ByDistances);
     // The table is where the user starts typing.
@@ -163,7 +163,7 @@ bool MultipleResectionWindow::Toolbar_Key(const QString& key)
 std::optional<MultipleResectionWindow::Table> MultipleResectionWindow::Read_Table()
 {
     const bool byAngles = mode_ == ByAngles;
-    const mnΠεριβάλλον::GridCheckResult check = mnΠεριβάλλον::Check_Grid_Points(*grid_, false, {kObservation});
+    const mnΠεριβάλλον::GridCheckResult check = mnΠεριβάλλον::Check_Grid_Points(Messages(), *grid_, false, {kObservation});
     const std::int32_t n = grid_->Rows() - 1;
     if (check.code == 1)
         return std::nullopt;
@@ -288,7 +288,7 @@ void MultipleResectionWindow::Erase_Window(bool)
     grid_->setRows(1);
     grid_->setRow(1);
     grid_->setCol(1);
-    Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}, Messages());
 }
 
 void MultipleResectionWindow::Erase_Results()
@@ -326,6 +326,6 @@ void MultipleResectionWindow::Load_Sheet()
     Load_Report(Kind(), [this] {
         Excel().EXCEL_Select(4, 1);
         Excel().EXCEL_Read_Grid(*grid_, kObservation);
-        Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade});
+        Grid_Commands::ColorColumn(*grid_, kResidual, Grid_Commands::CellColour{kShade}, Messages());
     });
 }

@@ -30,16 +30,17 @@ std::optional<long long> Whole_Number(const ΕντολέςEXCEL::SheetValue& val
 
 }  // namespace
 
-int Ask_Count(const std::string& buttons, const std::string& labels, int limit, const std::string& tooLarge)
+int Ask_Count(const messages::MessageSink& sink, const std::string& buttons, const std::string& labels, int limit,
+              const std::string& tooLarge)
 {
     constexpr int kQuestions = 10;
     for (int question = 0; question < kQuestions; ++question) {
-        const auto answer = messages::Show_Assistant(buttons, labels, 2, "1|0|1", -1, -1);
+        const auto answer = sink.Show_Assistant(buttons, labels, 2, "1|0|1", -1, -1);
         const std::string* text = std::get_if<std::string>(&answer);
         const double value = text ? number_text::Read_Leading_Number(*text) : 0.0;
         if (value <= limit)
             return value >= 1 ? static_cast<int>(value) : 0;
-        messages::Show_Assistant("", tooLarge, 5, {}, -1, -1);
+        sink.Show_Assistant("", tooLarge, 5, {}, -1, -1);
     }
     return 0;
 }
@@ -48,7 +49,7 @@ std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::CommandSet& excel, std:
 {
     const auto count = Whole_Number(excel.EXCEL_Read_Cell(row, col));
     if (!count || *count < 1 || *count > limit) {
-        messages::Show_Assistant("", refused, 5, {}, -1, -1);
+        excel.messages().Show_Assistant("", refused, 5, {}, -1, -1);
         return std::nullopt;
     }
     return static_cast<int>(*count);

@@ -18,7 +18,8 @@ namespace network_common {
 // Asks through the message box (type 2, a whole-number field) for a count from 1 to
 // limit; a larger answer is refused with the message tooLarge (type 5) and asked
 // again, a few times at most. 0 for 0, a cancel, or no valid answer.
-int Ask_Count(const std::string& buttons, const std::string& labels, int limit, const std::string& tooLarge);
+int Ask_Count(const messages::MessageSink& sink, const std::string& buttons, const std::string& labels, int limit,
+              const std::string& tooLarge);
 
 // The count of a sheet cell, from 1 to limit; otherwise the message refused (type 5)
 // and none.

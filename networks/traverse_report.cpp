@@ -101,8 +101,8 @@ void TraverseWindow::Read_Sheet_Blocks()
             mnΠεριβάλλον::Grid_Repaint_Batch batch(*Grid(i));
             Grid(i)->setRows(least[i]);
         }
-    Grid_Commands::ColorColumn(*Grid(kAngles), 3, Grid_Commands::CellColour{kShade});
-    Grid_Commands::ColorColumn(*Grid(kSides), 3, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*Grid(kAngles), 3, Grid_Commands::CellColour{kShade}, Messages());
+    Grid_Commands::ColorColumn(*Grid(kSides), 3, Grid_Commands::CellColour{kShade}, Messages());
     // The solution rows are the stations B, P1 … Pn, C of the count.
     Grid(kSolution)->setRows(n_ + 2);
 }

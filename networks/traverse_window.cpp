@@ -292,7 +292,7 @@ bool TraverseWindow::eventFilter(QObject* watched, QEvent* event)
 void TraverseWindow::AskForVertices()
 {
     QCoreApplication::processEvents();
-    const int n = network_common::Ask_Count("Ok|Άκυρο", kAskLabels, kMaxStations,
+    const int n = network_common::Ask_Count(Messages(), "Ok|Άκυρο", kAskLabels, kMaxStations,
                                             "Πάρα πολλές κορυφές|Η όδευση μπορεί να έχει από 1 έως "
                                                 + std::to_string(kMaxStations) + " νέες κορυφές.");
     if (n == 0) {
@@ -302,8 +302,8 @@ void TraverseWindow::AskForVertices()
     }
     n_ = n;
     Size_Grids();
-    Grid_Commands::ColorColumn(*Grid(kAngles), kCorrection, Grid_Commands::CellColour{kShade});
-    Grid_Commands::ColorColumn(*Grid(kSides), kCorrection, Grid_Commands::CellColour{kShade});
+    Grid_Commands::ColorColumn(*Grid(kAngles), kCorrection, Grid_Commands::CellColour{kShade}, Messages());
+    Grid_Commands::ColorColumn(*Grid(kSides), kCorrection, Grid_Commands::CellColour{kShade}, Messages());
 }
 
 void TraverseWindow::Size_Grids()
@@ -456,7 +456,7 @@ void TraverseWindow::Calculate()
     if (n_ < 1)
         return;
     tabulon& known = *Grid(kKnown);
-    if (mnΠεριβάλλον::Check_Grid_Points(known, true).code != 0)
+    if (mnΠεριβάλλον::Check_Grid_Points(Messages(), known, true).code != 0)
         return;
     std::vector<double> angles, sides;
     if (!Read_Observations(angles, sides))

@@ -28,8 +28,8 @@ QIcon swatch(int index)
 
 }  // namespace
 
-CadColorBox::CadColorBox(QWidget* parent)
-    : QComboBox(parent)
+CadColorBox::CadColorBox(const messages::MessageSink& sink, QWidget* parent)
+    : QComboBox(parent), sink_(sink)
 {
     for (int index = 1; index <= 7; ++index)
         addItem(swatch(index), indexCaption(index), index);
@@ -96,7 +96,7 @@ void CadColorBox::onActivated(int row)
 
 std::optional<int> CadColorBox::askForIndex()
 {
-    const auto answer = messages::Show_Assistant(
+    const auto answer = sink_.Show_Assistant(
         "Ok|Άκυρο", "Χρώμα AutoCAD|Δώστε τον αριθμό του χρώματος (0 έως 256) :", 2,
         "1|0|1|" + std::to_string(shown_));
     const auto* text = std::get_if<std::string>(&answer);
@@ -105,7 +105,7 @@ std::optional<int> CadColorBox::askForIndex()
     bool whole = false;
     const int index = QString::fromStdString(*text).trimmed().toInt(&whole);
     if (!whole || index < kMinIndex || index > kMaxIndex) {
-        messages::Show_Assistant("", "Μη αποδεκτό χρώμα|Δώστε έναν αριθμό χρώματος από 0 έως 256.", 5);
+        sink_.Show_Assistant("", "Μη αποδεκτό χρώμα|Δώστε έναν αριθμό χρώματος από 0 έως 256.", 5);
         return std::nullopt;
     }
     return index;

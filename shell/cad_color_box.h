@@ -3,6 +3,8 @@
 // named colours, any index it has been given, and "Άλλο χρώμα..." for any index
 // from 0 to 256 (0 by block, 256 by layer). Each entry shows its colour's swatch.
 
+#include "core/messages.h"
+
 #include <QComboBox>
 
 class CadColorBox : public QComboBox {
@@ -11,7 +13,8 @@ public:
     static constexpr int kMinIndex = 0;
     static constexpr int kMaxIndex = 256;
 
-    explicit CadColorBox(QWidget* parent = nullptr);
+    // Its questions go to the message sink.
+    explicit CadColorBox(const messages::MessageSink& sink, QWidget* parent = nullptr);
 
     // Adds the index to the list (once; indexes outside 0..256 are ignored).
     void addColorIndex(int index);
@@ -31,5 +34,6 @@ private:
     // Asks for any index; nothing when the user cancels or types one out of range.
     std::optional<int> askForIndex();
 
+    const messages::MessageSink& sink_;
     int shown_ = 7;
 };

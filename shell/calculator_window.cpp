@@ -51,8 +51,9 @@ void setBackground(QWidget* widget, QPalette::ColorRole role, const QColor& colo
 
 }  // namespace
 
-frmCalculator::frmCalculator(QWidget* parent)
+frmCalculator::frmCalculator(const messages::MessageSink& sink, QWidget* parent)
     : QWidget(parent)
+    , sink_(sink)
     , txtEquation_(new QLineEdit(this))
     , txtOutPut_(new QLineEdit(this))
     , optExpand_(new QToolButton(this))
@@ -227,7 +228,7 @@ void frmCalculator::Evaluate()
     const QString expression = txtEquation_->text();
     const auto value = expression_evaluator::Evaluate(expression.toStdString());
     if (!value) {
-        messages::Show_Assistant("", kRefusal.toStdString(), kErrorType);
+        sink_.Show_Assistant("", kRefusal.toStdString(), kErrorType);
         return;
     }
     txtOutPut_->setText(QStringLiteral(" = ")

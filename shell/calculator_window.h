@@ -8,6 +8,8 @@
 // Keys in the expression field: Enter evaluates, Esc clears the field (the history
 // stays), Up and Down walk the history and recall the selected expression.
 
+#include "core/messages.h"
+
 #include <QWidget>
 
 class QLineEdit;
@@ -19,7 +21,8 @@ class frmCalculator : public QWidget {
 public:
     static constexpr int kHistorySize = 30;
 
-    explicit frmCalculator(QWidget* parent = nullptr);
+    // Its refusals go to the message sink.
+    explicit frmCalculator(const messages::MessageSink& sink, QWidget* parent = nullptr);
 
     QLineEdit* txtEquation() const { return txtEquation_; }
     QLineEdit* txtOutPut() const { return txtOutPut_; }
@@ -39,6 +42,7 @@ protected:
     bool event(QEvent* event) override;
 
 private:
+    const messages::MessageSink& sink_;
     void buildControls();
     bool handleEquationKey(int key);
     void clearEquation();

@@ -200,10 +200,10 @@ QWidget* frmOptions::buildDrawingTab()
     txtPMPointHeight2_ = namedEdit(QStringLiteral("txtPMPointHeight2"), page);
     txtPMPointHeight2_->setToolTip(QStringLiteral("Αρνητική τιμή: μέγεθος σε σχέση με την οθόνη"));
     addRow(QStringLiteral("lblPMPointHeight2"), QStringLiteral("Ύψος σημείου :"), txtPMPointHeight2_);
-    cmbAcadColor1_ = new CadColorBox(page);
+    cmbAcadColor1_ = new CadColorBox(workbench_.messages, page);
     cmbAcadColor1_->setObjectName(QStringLiteral("cmbAcadColor1"));
     addRow(QStringLiteral("lblPMColors1(0)"), QStringLiteral("Χρώμα Κωδικού :"), cmbAcadColor1_);
-    cmbAcadColor2_ = new CadColorBox(page);
+    cmbAcadColor2_ = new CadColorBox(workbench_.messages, page);
     cmbAcadColor2_->setObjectName(QStringLiteral("cmbAcadColor2"));
     addRow(QStringLiteral("lblPMColors1(1)"), QStringLiteral("Χρώμα Σημείου :"), cmbAcadColor2_);
     txtOffset_ = namedEdit(QStringLiteral("txtOffset"), page);

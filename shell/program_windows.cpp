@@ -37,13 +37,15 @@ namespace program_windows {
 namespace {
 
 // A window that works on the program's state is made with the workbench; the
-// calculator needs only its parent.
+// calculator only with where its messages go.
 template <typename Window>
 void registerWindow(const QString& name, Workbench& workbench)
 {
     workbench.windows.registerWindow(name, [&](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
+        else if constexpr (std::is_constructible_v<Window, const messages::MessageSink&, QWidget*>)
+            return new Window(workbench.messages, parent);
         else
             return new Window(parent);
     });
@@ -89,7 +91,7 @@ void Register_Program_Windows(Workbench& workbench)
 void Register_Program_Actions(Workbench& workbench, SettingsStore& store)
 {
     workbench.windows.registerAction(window_registry::kUpdateSearch,
-                                    [&store] { update_search::Search_For_Update(false, store); });
+                                    [&store, &workbench] { update_search::Search_For_Update(false, store, workbench.messages); });
 }
 
 void Install_Frame_Hooks(frmMain& main)

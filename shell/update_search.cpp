@@ -23,12 +23,12 @@ update_request::UpdateRequest Update_Request(bool silent)
     return request;
 }
 
-void Search_For_Update(bool silent, SettingsStore& store)
+void Search_For_Update(bool silent, SettingsStore& store, const messages::MessageSink& sink)
 {
     const QString program = program_info::updateProgram();
     if (!platform_api::Start_Program(program, update_request::toArguments(Update_Request(silent))))
-        messages::Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "",
-                               "Το πρόγραμμα " + program.toStdString() + " δεν ξεκίνησε.");
+        sink.Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "",
+                          "Το πρόγραμμα " + program.toStdString() + " δεν ξεκίνησε.");
     store.SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastUpdateSearchOn"),
                       QDate::currentDate().toString(Qt::ISODate));
     store.sync();

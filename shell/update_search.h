@@ -6,6 +6,9 @@
 #include "update/update_request.h"
 
 class SettingsStore;
+namespace messages {
+class MessageSink;
+}
 
 namespace update_search {
 
@@ -15,7 +18,7 @@ update_request::UpdateRequest Update_Request(bool silent);
 // Starts kupdate from the program's folder as a process of its own and returns at
 // once: the check, its dialog and its failures are kupdate's. A program that cannot
 // be started gives one error report. Either way today's date is written to
-// "Settings", "LastUpdateSearchOn".
-void Search_For_Update(bool silent, SettingsStore& store);
+// "Settings", "LastUpdateSearchOn". The report goes to the sink.
+void Search_For_Update(bool silent, SettingsStore& store, const messages::MessageSink& sink);
 
 }  // namespace update_search

@@ -458,7 +458,7 @@ void CityBlockWindow::Rebuild_Segments()
             frontages_->setTextMatrix(row, 2, kept[0]);
             frontages_->setTextMatrix(row, 3, kept[1]);
         }
-    Grid_Commands::ColorColumn(*frontages_, 3, CellColour{kCorrectionShade});
+    Grid_Commands::ColorColumn(*frontages_, 3, CellColour{kCorrectionShade}, Messages());
     if (rows != 0)
         frontages_->setEnabled(true);
     frontages_->Refresh();
@@ -644,7 +644,7 @@ void CityBlockWindow::Load_Sheet()
         Excel().EXCEL_Select(R, 5);
         Excel().EXCEL_Read_Grid(*frontages_, 2);
         frontages_->Refresh();
-        Grid_Commands::ColorColumn(*frontages_, 3, CellColour{kCorrectionShade});
+        Grid_Commands::ColorColumn(*frontages_, 3, CellColour{kCorrectionShade}, Messages());
         for (tabulon* grid : {axes_, streets_, frontages_})
             if (grid->Rows() > 0)
                 grid->setEnabled(true);

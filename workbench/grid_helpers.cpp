@@ -34,9 +34,9 @@ std::string pointName(const tabulon& grid, std::int32_t row)
     return "στη γραμμή " + std::to_string(row);
 }
 
-void tellInvalidPoint(const tabulon& grid, std::int32_t row)
+void tellInvalidPoint(const messages::MessageSink& sink, const tabulon& grid, std::int32_t row)
 {
-    messages::Show_Assistant("",
+    sink.Show_Assistant("",
                              "Το σημείο " + pointName(grid, row)
                                  + " δεν είναι έγκυρο.|Παρακαλώ δώστε x στη 2η στήλη και y στην 3η. "
                                    "Χρησιμοποιείστε ως υποδιαστολή την τελεία. Αν θέλετε να εισάγεται "
@@ -79,13 +79,14 @@ void End_Grid_Edit(tabulon& grid)
     }
 }
 
-GridCheckResult Check_Grid_Points(tabulon& grid, bool includeLast, const std::vector<std::int32_t>& furtherColumns)
+GridCheckResult Check_Grid_Points(const messages::MessageSink& sink, tabulon& grid, bool includeLast,
+                                  const std::vector<std::int32_t>& furtherColumns)
 {
     End_Grid_Edit(grid);
     const std::int32_t last = includeLast ? grid.Rows() : grid.Rows() - 1;
     for (std::int32_t row = 1; row <= last; ++row) {
         if (!isNumberCell(grid, row, 2) || !isNumberCell(grid, row, 3)) {
-            tellInvalidPoint(grid, row);
+            tellInvalidPoint(sink, grid, row);
             return {row, 1};
         }
         for (const std::int32_t column : furtherColumns)

@@ -9,7 +9,7 @@
 //     mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);   // at load: right button -> grid menu
 //     ...
 //     mnΠεριβάλλον::End_Grid_Edit(*grid);         // first thing in every calculate/save command
-//     const auto check = mnΠεριβάλλον::Check_Grid_Points(*grid, false, {4});
+//     const auto check = mnΠεριβάλλον::Check_Grid_Points(Messages(), *grid, false, {4});
 //     if (check.code != 0) return;               // code 1: the user has been told
 //     std::int32_t count = -1;
 //     const ValueList xs = mnΠεριβάλλον::Grid_Column(*grid, 2, true, count);
@@ -21,6 +21,7 @@
 // None of these throws: a grid member that fails (tabulon_error) counts as an empty
 // cell or a skipped step.
 
+#include "core/messages.h"
 #include "core/value_list.h"
 #include "grid/tabulon.h"
 
@@ -47,7 +48,7 @@ struct GridCheckResult {
 // program's number reader (number_text::Is_Number: "12,5", "inf" and "" fail). At the
 // first failing X or Y it shows the invalid-point message (type 5) naming the row's
 // code, or "στη γραμμή" and the row number when the code is empty.
-GridCheckResult Check_Grid_Points(tabulon& grid, bool includeLast,
+GridCheckResult Check_Grid_Points(const messages::MessageSink& sink, tabulon& grid, bool includeLast,
                                   const std::vector<std::int32_t>& furtherColumns = {});
 
 // Ends an open edit first, then reads rows 1 … count of the column. count −1 means

@@ -72,9 +72,9 @@ public:
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
     // The spreadsheet command set, bound to the program's workbook application.
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), ProgramSettings};
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), ProgramSettings, messages};
     // The CAD command set, bound to the program's drawing application.
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), ProgramSettings};
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), ProgramSettings, messages};
     // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands{excel, acad};
 

@@ -8,7 +8,7 @@
 #include "exchange/cad/point_marking.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_window.h"
-#include "exchange/program_core_context.h"
+#include "core/core_context.h"
 
 #include <QApplication>
 
@@ -110,21 +110,22 @@ void placeEquation(cad::Drawing& d, const LineRecord& line, const PointRecord& p
 
 // Asks through the assistant and tells whether the user chose the first button;
 // closing the box or any other button is a no.
-bool firstButtonChosen(const std::string& buttons, const std::string& labels, int assistantType)
+bool firstButtonChosen(const messages::MessageSink& sink, const std::string& buttons, const std::string& labels,
+                       int assistantType)
 {
-    const auto answer = messages::Show_Assistant(buttons, labels, assistantType, "", -1, -1);
+    const auto answer = sink.Show_Assistant(buttons, labels, assistantType, "", -1, -1);
     const int* index = std::get_if<int>(&answer);
     return index && *index == 0;
 }
 
 // Asks for the pick near the line until the user picks or declines.
-std::optional<cad::Point3> pickNearLine(cad::Drawing& d)
+std::optional<cad::Point3> pickNearLine(cad::Drawing& d, const messages::MessageSink& sink)
 {
     for (int attempt = 0; attempt < kMaxEquationRetries; ++attempt) {
         if (auto picked = d.utility().getPoint(std::nullopt, "ShortCUT --> Select a point near the Line to place "
                                                               "the Equation..."))
             return picked;
-        if (!firstButtonChosen("Ναι|Όχι",
+        if (!firstButtonChosen(sink, "Ναι|Όχι",
                                "Θέλετε να εμφανιστεί η εξίσωση ;|Αν θέλετε να εμφανιστεί η εξίσωση της ευθείας "
                                "θα πρέπει να επιλέξετε μια περιοχή κοντά στην ευθεία.",
                                2))
@@ -210,7 +211,7 @@ bool CommandSet::ACAD_Connect(bool Quiet)
             ACAD_Connected = false;
             return false;
         }
-        if (!firstButtonChosen("Ξανά|Άκυρο",
+        if (!firstButtonChosen(sink_, "Ξανά|Άκυρο",
                                "Παρακαλώ ξεκινήστε το AutoCAD και πατήστε 'Ξανά'|Αν θέλετε πριν πατήσετε 'Ξανά "
                                "ανοίξτε το σχέδιο στο οποίο θέλετε να δουλέψετε.",
                                4)) {
@@ -233,7 +234,7 @@ void CommandSet::ACAD_Release()
 bool CommandSet::ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName)
 {
     bool exists = false;
-    reportingFailures(kDrawingFailure, "ACAD_Layer_Command", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Layer_Command", [&] {
         cad::Drawing& d = drawing();
         switch (Op) {
         case 0: d.setActiveLayer(LayerName); break;
@@ -269,7 +270,7 @@ std::string CommandSet::ACAD_Active_Layer()
 cad::LineEntity* CommandSet::ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color)
 {
     cad::LineEntity* line = nullptr;
-    reportingFailures(kDrawingFailure, "ACAD_Add_Line", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Add_Line", [&] {
         cad::Drawing& d = drawing();
         line = &d.modelSpace().addLine(at(P1.X, P1.Y), at(P2.X, P2.Y));
         if (Color)
@@ -282,7 +283,7 @@ cad::LineEntity* CommandSet::ACAD_Add_Line(const PointRecord& P1, const PointRec
 cad::CircleEntity* CommandSet::ACAD_Add_Circle(const PointRecord& Centre, double Radius, std::optional<std::int16_t> Color)
 {
     cad::CircleEntity* circle = nullptr;
-    reportingFailures(kDrawingFailure, "ACAD_Add_Circle", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Add_Circle", [&] {
         cad::Drawing& d = drawing();
         circle = &d.modelSpace().addCircle(at(Centre.X, Centre.Y), Radius);
         if (Color)
@@ -296,7 +297,7 @@ cad::TextEntity* CommandSet::ACAD_Add_Text(double X, double Y, const std::string
                                std::optional<std::int16_t> Color)
 {
     cad::TextEntity* text = nullptr;
-    reportingFailures(kDrawingFailure, "ACAD_Add_Text", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Add_Text", [&] {
         cad::Drawing& d = drawing();
         text = &d.modelSpace().addText(Text, at(X, Y), Height);
         if (Color)
@@ -308,7 +309,7 @@ cad::TextEntity* CommandSet::ACAD_Add_Text(double X, double Y, const std::string
 
 void CommandSet::ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals)
 {
-    reportingFailures(kDrawingFailure, "ACAD_Label_Point", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Label_Point", [&] {
         cad::Drawing& d = drawing();
         const auto& settings = settings_;
         const double h1 = std::abs(static_cast<double>(settings.Height1));
@@ -330,7 +331,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
                                 std::int16_t Decimals)
 {
     ACAD_Line = Line;
-    reportingFailures(kDrawingFailure, "ACAD_Draw_Line", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Draw_Line", [&] {
         cad::Drawing& d = drawing();
         const LineRecord& line = Line;
         if (line.Kind != 0 && line.Kind != 1)
@@ -353,7 +354,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
             restoreDrawingWindow();
         std::optional<cad::Point3> picked;
         try {
-            picked = pickNearLine(d);
+            picked = pickNearLine(d, sink_);
         } catch (...) {
             closePrompt();
             restoreMainWindow();
@@ -361,7 +362,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
         }
         closePrompt();
         if (picked)
-            placeEquation(d, line, PointRecord{picked->x, picked->y, {}}, Decimals, programCoreContext(settings_));
+            placeEquation(d, line, PointRecord{picked->x, picked->y, {}}, Decimals, coreContextOf(settings_, sink_));
         d.update();
         restoreMainWindow();
     });
@@ -370,7 +371,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
 std::vector<cad::Entity*> CommandSet::ACAD_Select_Points(const std::string& EntityName)
 {
     std::vector<cad::Entity*> picked;
-    reportingFailures(kDrawingFailure, "ACAD_Select_Points", [&] {
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Select_Points", [&] {
         cad::Drawing& d = drawing();
         if (versionNumber(ACAD_App->version()) >= 15) {
             if (cad::SelectionSet* old = d.selectionSets().find("SS1"))
@@ -392,7 +393,7 @@ std::vector<cad::Entity*> CommandSet::ACAD_Select_Points(const std::string& Enti
 
 void CommandSet::ACAD_Regen()
 {
-    reportingFailures(kDrawingFailure, "ACAD_Regen", [&] { drawing().regen(true); });
+    reportingFailures(sink_, kDrawingFailure, "ACAD_Regen", [&] { drawing().regen(true); });
 }
 
 PointRecord ACAD_Selected_Point(const cad::Entity& entity)

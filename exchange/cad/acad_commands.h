@@ -13,6 +13,7 @@
 // (the shell's Workbench owns it): the connection, the pick windows and the drawing's
 // side of the point reader are its members, so a test makes a fresh one.
 
+#include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/records.h"
 #include "exchange/cad/drawing_point_source.h"
@@ -49,12 +50,17 @@ class CommandSet {
 public:
     // Bound to the drawing application it works on and to the settings it reads (the
     // point layer, marks and colours), both for as long as it lives.
-    CommandSet(cad::Application& app, const ProgramSettingsRecord& settings) : app_(app), settings_(settings) {}
+    CommandSet(cad::Application& app, const ProgramSettingsRecord& settings, const messages::MessageSink& sink)
+        : app_(app), settings_(settings), sink_(sink)
+    {
+    }
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
     // The settings the command set reads.
     const ProgramSettingsRecord& settings() const { return settings_; }
+    // Where the command set's messages and error reports go.
+    const messages::MessageSink& messages() const { return sink_; }
 
     // Connection state.
     cad::Application* ACAD_App = nullptr;  // the attached application, or nullptr
@@ -136,6 +142,7 @@ private:
 
     cad::Application& app_;
     const ProgramSettingsRecord& settings_;
+    const messages::MessageSink& sink_;
     PickWindows pickWindows_;
     DrawingPointSource pointSource_{*this};
 };

@@ -10,13 +10,14 @@
 
 namespace ΕντολέςACAD {
 
-// Runs `operation`; a failure is reported with the sentence, procedure, kind and
-// module names and gives false.
+// Runs `operation`; a failure is reported to the sink with the sentence, procedure,
+// kind and module names and gives false.
 template <class Operation>
-bool reportingFailures(const std::string& sentence, const std::string& procedure, Operation&& operation,
-                       const std::string& kind = "Function", const std::string& module = "ΕντολέςACAD")
+bool reportingFailures(const messages::MessageSink& sink, const std::string& sentence, const std::string& procedure,
+                       Operation&& operation, const std::string& kind = "Function",
+                       const std::string& module = "ΕντολέςACAD")
 {
-    return messages::runReporting(std::forward<Operation>(operation), sentence, procedure, kind, module);
+    return messages::runReporting(sink, std::forward<Operation>(operation), sentence, procedure, kind, module);
 }
 
 inline const std::string kDrawingFailure = "Η εντολή δεν εκτελέστηκε στο σχέδιο";

@@ -34,7 +34,7 @@ double throughDecimalText(float value)
 
 bool CommandSet::ACAD_Create_Point_Block()
 {
-    return reportingFailures("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου", "ACAD_Create_Point_Block", [this] {
+    return reportingFailures(sink_, "Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου", "ACAD_Create_Point_Block", [this] {
         cad::Drawing& d = drawing();
         const auto& settings = settings_;
         const int pointColor = colorNumber(settings.PointColor);
@@ -60,7 +60,7 @@ bool CommandSet::ACAD_Create_Point_Block()
 
 bool CommandSet::ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode, double Z)
 {
-    return reportingFailures(kDrawingFailure, "ACAD_Insert_Point_Block", [&] {
+    return reportingFailures(sink_, kDrawingFailure, "ACAD_Insert_Point_Block", [&] {
         cad::Drawing& d = drawing();
         cad::BlockReference& ref = d.modelSpace().insertBlock({Point.X, Point.Y, Z}, kPointBlockName, 1, 1, 1, 0);
         const auto attributes = ref.getAttributes();

@@ -38,15 +38,15 @@ std::string rowName(const tabulon& grid, std::int32_t row)
     return code.empty() ? "στη γραμμή " + std::to_string(row) : messages::Label_Item(code);
 }
 
-void tellRefusedRows(const std::vector<std::string>& names)
+void tellRefusedRows(const messages::MessageSink& sink, const std::vector<std::string>& names)
 {
     std::string list;
     for (const std::string& name : names)
         list += (list.empty() ? "" : ", ") + name;
-    messages::Show_Assistant("",
-                             "Τα σημεία " + list + " δεν ραπορταρίστηκαν.|Οι συντεταγμένες τους δεν είναι "
-                             "αριθμοί. Χρησιμοποιείστε ως υποδιαστολή την τελεία.",
-                             5, "", -1, -1);
+    sink.Show_Assistant("",
+                        "Τα σημεία " + list + " δεν ραπορταρίστηκαν.|Οι συντεταγμένες τους δεν είναι "
+                        "αριθμοί. Χρησιμοποιείστε ως υποδιαστολή την τελεία.",
+                        5, "", -1, -1);
 }
 
 // Lets the user select points in the drawing, with the main window hidden and the
@@ -216,14 +216,15 @@ void markPointsInDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
         acad.ACAD_Regen();
     }
     if (!refused.empty())
-        tellRefusedRows(refused);
+        tellRefusedRows(acad.messages(), refused);
 }
 
 }  // namespace
 
-void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color)
+void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color, const messages::MessageSink& sink)
 {
     messages::runReporting(
+        sink,
         [&] {
             const tabulon::RepaintBatch batch(Grid);
             for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
@@ -262,7 +263,8 @@ void CommandSet::runCommand(std::int16_t item, tabulon& grid)
 void CommandSet::GridCommand(std::int16_t Item, tabulon& Grid)
 {
     // A failure must not leave the menu's slot: it would end the program.
-    messages::runReporting([&] { runCommand(Item, Grid); }, kCommandFailed, "GridCommand", "Sub", kModule);
+    messages::runReporting(excel_.messages(), [&] { runCommand(Item, Grid); }, kCommandFailed, "GridCommand", "Sub",
+                           kModule);
 }
 
 }  // namespace Grid_Commands

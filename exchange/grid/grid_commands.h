@@ -2,7 +2,7 @@
 // Grid_Commands: the commands that every point grid shares, behind the grid context
 // menu, and the shading of a result column.
 //
-//     Grid_Commands::ColorColumn(*grid, 4, Grid_Commands::CellColour{0xE0E0E0});
+//     Grid_Commands::ColorColumn(*grid, 4, Grid_Commands::CellColour{0xE0E0E0}, sink);
 //     gridCommands.GridCommand(item, *grid);   // the item chosen in m_GridPopUp
 //
 // The commands are a CommandSet bound to the spreadsheet and CAD command sets they
@@ -18,6 +18,9 @@
 
 class tabulon;
 
+namespace messages {
+class MessageSink;
+}
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
@@ -49,7 +52,7 @@ enum Item : std::int16_t {
 
 // CellBackColor(column, r) = colour for every data row r = 1 … Rows as the grid is
 // now (rows added later keep the grid's own colour), with one repaint at the end.
-void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color);
+void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color, const messages::MessageSink& sink);
 
 class CommandSet {
 public:

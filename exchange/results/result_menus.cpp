@@ -24,9 +24,9 @@ const std::string kHandlerFailed = "Η εντολή του αποτελέσμα�
 
 // A handler runs from a menu's slot: no failure may leave it.
 template <class Handler>
-void reportingFailures(const std::string& procedure, Handler&& handler)
+void reportingFailures(const messages::MessageSink& sink, const std::string& procedure, Handler&& handler)
 {
-    messages::runReporting(std::forward<Handler>(handler), kHandlerFailed, procedure, "Sub", kModule);
+    messages::runReporting(sink, std::forward<Handler>(handler), kHandlerFailed, procedure, "Sub", kModule);
 }
 
 // The value rounded to the decimals as the program writes it (halves to even).
@@ -35,9 +35,9 @@ double rounded(double value, int decimals)
     return number_text::Read_Number(number_text::Number_To_Text(value, decimals)).value_or(value);
 }
 
-std::optional<std::string> typedCode(const std::string& prompt, const std::string& title)
+std::optional<std::string> typedCode(const messages::MessageSink& sink, const std::string& prompt, const std::string& title)
 {
-    auto code = messages::Input_Box(prompt, title, "1");
+    auto code = sink.Input_Box(prompt, title, "1");
     if (!code || code->empty())
         return std::nullopt;
     return code;
@@ -48,7 +48,7 @@ bool savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPoin
 {
     if (!excel.EXCEL_Connect())
         return false;
-    const auto answer = messages::Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
+    const auto answer = excel.messages().Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
     const auto* code = std::get_if<std::string>(&answer);
     if (!code || code->empty())
         return false;
@@ -58,10 +58,10 @@ bool savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPoin
 }
 
 // The two ways of marking, asked after the code: 0 point block, 1 coordinate label.
-int markingWay(const std::string& layer)
+int markingWay(const messages::MessageSink& sink, const std::string& layer)
 {
     const std::string newline = "\r\n";
-    const auto answer = messages::Show_Assistant(
+    const auto answer = sink.Show_Assistant(
         "1|2",
         "Το Ραπορτάρισμα των σημείων μπορεί να γίνει με δυο τρόπους:|" + newline + "     1. Στο layer "
             + messages::Label_Item(layer)
@@ -87,11 +87,11 @@ bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointDa
     });
     const std::string& layer = acad.settings().Layer;
     acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
-    const auto code = typedCode("Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
+    const auto code = typedCode(acad.messages(), "Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
         return false;
     const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
-    if (markingWay(layer) == 0) {
+    if (markingWay(acad.messages(), layer) == 0) {
         if (acad.ACAD_Create_Point_Block())
             acad.ACAD_Insert_Point_Block(record);
     } else {
@@ -103,7 +103,7 @@ bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointDa
 // True when the line was saved, so the hand-over is done.
 bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineData& line)
 {
-    const auto code = typedCode("Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
+    const auto code = typedCode(excel.messages(), "Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
     if (!code || !excel.EXCEL_Connect())
         return false;
     const int extra = excel.settings().AddPrecision;
@@ -116,7 +116,7 @@ bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineD
 // Leaves the hand-over to the caller and keeps the connection.
 void drawLine(ΕντολέςACAD::CommandSet& acad, const PopUpLineData& line)
 {
-    const auto answer = messages::Show_Assistant(
+    const auto answer = acad.messages().Show_Assistant(
         "Ναι|Όχι|Άκυρο",
         "Κατά την σχεδίαση της ευθείας είναι δυνατό να εμφανιστεί και η εξίσωσή της δίπλα σε αυτή.| Θέλετε να "
         "εμφανιστεί ;",
@@ -137,7 +137,7 @@ void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, s
     if (!point)
         return;
     const PopUpPointData value = *point;
-    reportingFailures("mnuPoint_Place_Click", [&] {
+    reportingFailures(documents.excel.messages(), "mnuPoint_Place_Click", [&] {
         const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(documents.acad, value));
         if (done)
             PopUp_Point = PopUpValue();
@@ -150,7 +150,7 @@ void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int
     if (!line)
         return;
     const PopUpLineData value = *line;
-    reportingFailures("mnuLine_Click", [&] {
+    reportingFailures(documents.excel.messages(), "mnuLine_Click", [&] {
         if (Index == 0 && saveLineToWorkbook(documents.excel, value))
             PopUp_Point = PopUpValue();
         else if (Index == 1)
@@ -164,7 +164,7 @@ void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point)
     if (!circle)
         return;
     const PopUpCircleData value = *circle;
-    reportingFailures("mnuDraw_Circle_Click", [&] {
+    reportingFailures(documents.excel.messages(), "mnuDraw_Circle_Click", [&] {
         if (!documents.acad.ACAD_Connect(false))
             return;
         documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,

@@ -101,7 +101,7 @@ bool CommandSet::EXCEL_Connect()
         // The workbook window stays usable behind the question, so that the user
         // can open a file or start a new workbook there before pressing "Ξανά".
         app.showWindowMaximized();
-        const auto answer = messages::Show_Assistant(
+        const auto answer = sink_.Show_Assistant(
             "Ξανά|Άκυρο",
             "Παρακαλώ ξεκινήστε το Excel και πατήστε 'Ξανά'|Αν θέλετε, πριν πατήσετε 'Ξανά', μπορείτε να "
             "ανοίξετε και το αρχείο του Excel πάνω στο οποίο θέλετε να δουλέψετε.",
@@ -205,7 +205,7 @@ SheetList CommandSet::EXCEL_Sheets(const std::optional<std::string>& Prefix)
     SheetList list;
     workbook::Workbook* book = openWorkbook();
     if (!book) {
-        messages::Report_Error("Η ανάγνωση των sheet του Excel απέτυχε", " EXCEL_Sheets", "Function", "ΕντολέςEXCEL",
+        sink_.Report_Error("Η ανάγνωση των sheet του Excel απέτυχε", " EXCEL_Sheets", "Function", "ΕντολέςEXCEL",
                                "Δεν υπάρχει ανοιχτό βιβλίο εργασίας.");
         return list;
     }
@@ -428,7 +428,7 @@ std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int
         code = qs(Code) + QString::number(j);
 
     if (!sheet->insertRows(row, 1)) {
-        messages::Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);
+        sink_.Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);
         return {};
     }
     sheet->setValue(row, 1, code);

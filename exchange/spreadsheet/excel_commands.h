@@ -17,6 +17,7 @@
 // commands. It carries the connection, the point-row settings and the hooks into
 // the shell, so that a test makes a fresh one and sees nothing another left behind.
 
+#include "core/messages.h"
 #include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "core/records.h"
@@ -83,7 +84,11 @@ class CommandSet final : public point_sources::SpreadsheetPoints {
 public:
     // Bound to the workbook application it works on and to the settings it reads (the
     // report styles), both for as long as it lives.
-    CommandSet(workbook_app::Application& app, const ProgramSettingsRecord& settings) : app_(app), settings_(settings) {}
+    CommandSet(workbook_app::Application& app, const ProgramSettingsRecord& settings,
+               const messages::MessageSink& sink)
+        : app_(app), settings_(settings), sink_(sink)
+    {
+    }
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
@@ -211,12 +216,15 @@ public:
     workbook_app::Application& application() { return app_; }
     // The settings the command set reads.
     const ProgramSettingsRecord& settings() const { return settings_; }
+    // Where the command set's messages and error reports go.
+    const messages::MessageSink& messages() const { return sink_; }
 
 private:
     workbook::Workbook* openWorkbook();
 
     workbook_app::Application& app_;
     const ProgramSettingsRecord& settings_;
+    const messages::MessageSink& sink_;
     std::string lastRefusal_;
     ShellHooks hooks_;
 };

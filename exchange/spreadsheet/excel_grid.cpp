@@ -110,7 +110,7 @@ void CommandSet::EXCEL_Selection_To_Grid(tabulon& Grid)
 
 void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
 {
-    frmSavePoints dialog(application(), Main_Window());
+    frmSavePoints dialog(application(), sink_, Main_Window());
     execBesideWorkbook(dialog);
     const std::optional<PointsDestination> destination = dialog.answer();
     if (!destination)
@@ -127,7 +127,7 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
     if (!destination->newSheet.empty()) {
         EXCEL_Sheet_Command(destination->newSheet, kAddAndName);
         if (!EXCEL_Last_Refusal().empty()) {
-            messages::Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + EXCEL_Last_Refusal(), 5);
+            sink_.Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + EXCEL_Last_Refusal(), 5);
             return;
         }
     }
@@ -139,7 +139,7 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
     for (size_t k = 0; k < rows.size(); ++k) {
         const int row = row0 + static_cast<int>(k);
         if (!sheet->insertRows(row, 1)) {
-            messages::Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);
+            sink_.Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);
             return;
         }
         for (int f = 1; f <= cols; ++f)

@@ -20,7 +20,8 @@ const char* const kBadNameMessage =
 
 }  // namespace
 
-frmSavePoints::frmSavePoints(workbook_app::Application& app, QWidget* parent) : QDialog(parent), app_(app)
+frmSavePoints::frmSavePoints(workbook_app::Application& app, const messages::MessageSink& sink, QWidget* parent)
+    : QDialog(parent), app_(app), sink_(sink)
 {
     setObjectName(QStringLiteral("frmSavePoints"));
     setWindowTitle(QStringLiteral("Αποθήκευση Σημείων"));
@@ -76,11 +77,11 @@ void frmSavePoints::onOk()
     else if (name.isEmpty() || name.size() > 31)
         problem = workbook::SheetNameProblem::Empty;
     if (problem == workbook::SheetNameProblem::Taken) {
-        messages::Show_Assistant("", "Λάθος όνομα φύλλου του Excel.|Υπάρχει ήδη φύλλο με αυτό το όνομα.", 5, {}, -1, -1);
+        sink_.Show_Assistant("", "Λάθος όνομα φύλλου του Excel.|Υπάρχει ήδη φύλλο με αυτό το όνομα.", 5, {}, -1, -1);
         return;
     }
     if (problem != workbook::SheetNameProblem::None) {
-        messages::Show_Assistant("", kBadNameMessage, 5, {}, -1, -1);
+        sink_.Show_Assistant("", kBadNameMessage, 5, {}, -1, -1);
         return;
     }
     answer_ = PointsDestination{name.toStdString(), currentRowOnly};

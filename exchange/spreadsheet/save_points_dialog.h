@@ -3,6 +3,8 @@
 // row only) and where (the active sheet, or a new sheet of a given name). Its
 // answer() is empty until the user confirms (and after a cancel).
 
+#include "core/messages.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -30,7 +32,8 @@ struct PointsDestination {
 class frmSavePoints : public QDialog {
 public:
     // The workbook of app checks a new sheet's name before the dialog accepts it.
-    explicit frmSavePoints(workbook_app::Application& app, QWidget* parent = nullptr);
+    // Its refusals go to the message sink.
+    frmSavePoints(workbook_app::Application& app, const messages::MessageSink& sink, QWidget* parent = nullptr);
 
     const std::optional<PointsDestination>& answer() const { return answer_; }
 
@@ -47,6 +50,7 @@ private:
     void onOk();
 
     workbook_app::Application& app_;
+    const messages::MessageSink& sink_;
     std::optional<PointsDestination> answer_;
     QRadioButton* option1_[2];
     QRadioButton* option2_[2];

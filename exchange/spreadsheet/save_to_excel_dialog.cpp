@@ -109,7 +109,7 @@ void frmSaveToExcel::onOk()
             excel_.EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
     }
     if (!excel_.EXCEL_Last_Refusal().empty()) {
-        messages::Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + excel_.EXCEL_Last_Refusal(), 5);
+        excel_.messages().Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + excel_.EXCEL_Last_Refusal(), 5);
         return;
     }
     cancelled_ = false;

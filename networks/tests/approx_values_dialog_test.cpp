@@ -8,7 +8,7 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
-#include "exchange/program_core_context.h"
+#include "testing/program_core_context.h"
 #include "workbench/workbench.h"
 
 #include <QCloseEvent>

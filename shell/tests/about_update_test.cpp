@@ -118,7 +118,7 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
         return true;
     });
     ScopedAssistant noReport;
-    update_search::Search_For_Update(false, *store);
+    update_search::Search_For_Update(false, *store, workbench.messages);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));
     const auto request = update_request::fromArguments(startedArguments[0]);
@@ -138,7 +138,7 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
 TEST_F(AboutUpdateTest, AMissingUpdateProgramGivesOneReportAndTheDateIsWritten)
 {
     ScopedAssistant report;  // the fixture's starter fails, as for a missing program
-    update_search::Search_For_Update(false, *store);
+    update_search::Search_For_Update(false, *store, workbench.messages);
     EXPECT_EQ(started.size(), 1u);
     ASSERT_EQ(report.requests().size(), 1u);
     const auto& shown = report.requests()[0];

@@ -27,7 +27,7 @@ void enter(frmCalculator& calculator, const QString& expression)
 
 TEST(Calculator, StartsWithTrueHistoryAndPlaceholders)
 {
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     EXPECT_EQ(calculator.objectName(), "frmCalculator");
     EXPECT_EQ(calculator.windowTitle(), "Πράξεις");
     EXPECT_EQ(calculator.txtEquation()->text(), "[ Πράξη ]");
@@ -40,7 +40,7 @@ TEST(Calculator, StartsWithTrueHistoryAndPlaceholders)
 TEST(Calculator, EnterEvaluatesAndTheNextExpressionContinuesTheLast)
 {
     messages::ScopedAssistant noMessage;
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     enter(calculator, "(3+54)*21");
     EXPECT_EQ(calculator.txtOutPut()->text(), " = 1197");
     EXPECT_EQ(history(calculator).back(), "(3+54)*21 = 1197");
@@ -61,7 +61,7 @@ TEST(Calculator, EnterEvaluatesAndTheNextExpressionContinuesTheLast)
 TEST(Calculator, ALongResultShowsItsLeadingDigits)
 {
     messages::ScopedAssistant noMessage;
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     enter(calculator, "1/(3*10^10)");
@@ -76,7 +76,7 @@ TEST(Calculator, AFailedExpressionShowsOneMessageAndChangesNothing)
 {
     for (const char* text : {"1/0", "3+", "1,5", "abc", ""}) {
         messages::ScopedAssistant recorder;
-        frmCalculator calculator;
+        frmCalculator calculator(messages::programSink());
         enter(calculator, "2+2");
         const QStringList before = history(calculator);
         enter(calculator, text);
@@ -93,7 +93,7 @@ TEST(Calculator, AFailedExpressionShowsOneMessageAndChangesNothing)
 TEST(Calculator, HistoryKeepsTheLastThirty)
 {
     messages::ScopedAssistant noMessage;
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     for (int i = 1; i <= 27; ++i)
         enter(calculator, QString::number(i));
     EXPECT_EQ(calculator.List()->count(), 30);
@@ -107,7 +107,7 @@ TEST(Calculator, HistoryKeepsTheLastThirty)
 
 TEST(Calculator, UpAndDownRecallTheExpressionOfAnEntry)
 {
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     QTest::keyClick(calculator.txtEquation(), Qt::Key_Up);  // on the first entry: stays there
     EXPECT_EQ(calculator.List()->currentRow(), 0);
     EXPECT_EQ(calculator.txtEquation()->text(), "(5+2)");
@@ -125,7 +125,7 @@ TEST(Calculator, UpAndDownRecallTheExpressionOfAnEntry)
 TEST(Calculator, EscClearsTheEntryButKeepsTheHistory)
 {
     messages::ScopedAssistant noMessage;
-    frmCalculator calculator;
+    frmCalculator calculator(messages::programSink());
     enter(calculator, "6*7");
     QTest::keyClick(calculator.txtEquation(), Qt::Key_Escape);
     EXPECT_EQ(calculator.txtEquation()->text(), "");
@@ -138,7 +138,7 @@ TEST(Calculator, OpensItsHistoryInAFixedWorkspaceFrame)
     QMdiArea area;
     area.resize(1000, 700);
     area.show();
-    auto* calculator = new frmCalculator;
+    auto* calculator = new frmCalculator(messages::programSink());
     QMdiSubWindow* frame = area.addSubWindow(calculator);
     frame->show();
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);

@@ -23,7 +23,7 @@
 #include "shell/startup.h"
 #include "shell_test_support.h"
 #include "testing/test_scope.h"
-#include "exchange/program_core_context.h"
+#include "testing/program_core_context.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

@@ -14,7 +14,7 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "workbench/caption_label.h"
-#include "exchange/program_core_context.h"
+#include "testing/program_core_context.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -256,7 +256,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
     check(ApproxValuesDialog(programCoreContext(ProgramSettingsRecord{}), workbench.criticalBox), "ApproxValuesDialog");
-    check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance()), "frmSavePoints");
+    check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance(), workbench.messages), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 
     // The message box, with a long title and a title of one long word.

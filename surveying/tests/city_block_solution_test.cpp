@@ -5,7 +5,7 @@
 #include "surveying/city_block_solution.h"
 
 #include "core/messages.h"
-#include "exchange/program_core_context.h"
+#include "testing/program_core_context.h"
 #include "workbench/tests/window_test_support.h"
 
 #include <gtest/gtest.h>

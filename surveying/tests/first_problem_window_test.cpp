@@ -4,7 +4,7 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
-#include "exchange/program_core_context.h"
+#include "testing/program_core_context.h"
 
 #include <QClipboard>
 

@@ -93,7 +93,7 @@ TEST_F(PointGridTest, CheckNamesTheFirstRowWhoseCoordinatesTheNumberReaderRefuse
     for (const Case& c : cases) {
         fill(c.rows);
         ScopedAssistant box;
-        const GridCheckResult result = Check_Grid_Points(*grid, c.includeLast, c.further);
+        const GridCheckResult result = Check_Grid_Points(messages::programSink(), *grid, c.includeLast, c.further);
         EXPECT_EQ(result.row, c.expected.row) << c.what;
         EXPECT_EQ(result.code, c.expected.code) << c.what;
         if (!c.title) {
@@ -120,7 +120,7 @@ TEST_F(PointGridTest, AValueTypedAndLeftInEditIsRead)
     ASSERT_TRUE(editor()->isVisible());
 
     ScopedAssistant box;
-    EXPECT_EQ(Check_Grid_Points(*grid, false).code, 1);
+    EXPECT_EQ(Check_Grid_Points(messages::programSink(), *grid, false).code, 1);
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_EQ(afterEdit, std::vector<QString>{QStringLiteral("x")});
 

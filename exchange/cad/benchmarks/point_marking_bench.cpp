@@ -38,7 +38,7 @@ void markAll()
 {
     static const auto points = surveyPoints();
     const ProgramSettingsRecord settings;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings};
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, messages::programSink()};
     if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }

@@ -54,7 +54,7 @@ protected:
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
     ProgramSettingsRecord settings;
-    CommandSet acad{app(), settings};
+    CommandSet acad{app(), settings, messages::programSink()};
 };
 
 std::vector<messages::AssistantResult> answersOf(std::initializer_list<int> indices)

@@ -24,7 +24,6 @@
 #include "platform/cad/entities.h"
 #include "platform/cad/drawing_types.h"
 #include "exchange/results/result_menus.h"
-#include "exchange/program_core_context.h"
 
 #include <QAction>
 #include <QApplication>
@@ -91,9 +90,9 @@ const ToolbarKey kToolbarKeys[] = {
     {"ok", "Κλείσιμο", QStyle::SP_DialogCloseButton},
 };
 
-void tellUser(const std::string& text)
+void tellUser(const messages::MessageSink& sink, const std::string& text)
 {
-    messages::Show_Assistant("", kMessageTitle + "|" + text, 1, "", -1, -1);
+    sink.Show_Assistant("", kMessageTitle + "|" + text, 1, "", -1, -1);
 }
 
 // A typed point, or nothing after a message. An "&" code would come back without
@@ -107,7 +106,7 @@ std::optional<PointRecord> readPoint(const MorvexBox& box, const CoreContext& co
     if (point.Code == kFromDrawingCode) {
         std::vector<PointRecord> dropped;
         point_text::Pick_AutoCAD_Points(dropped, true, context);
-        tellUser("Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
+        tellUser(context.sink, "Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
                  "Για σημείο του σχεδίου χρησιμοποιήστε τη Λήψη Ιδιοτήτων.");
         return std::nullopt;
     }
@@ -273,7 +272,7 @@ void CadToolsWindow::Form_Activate()
         return;
     activating_ = true;
     while (!documents_.acad.ACAD_Connect(true)) {
-        const auto answer = messages::Show_Assistant("Ξανά|Άκυρο", kMessageTitle + "|Παρακαλώ ανοίξτε το AutoCAD", 0);
+        const auto answer = documents_.acad.messages().Show_Assistant("Ξανά|Άκυρο", kMessageTitle + "|Παρακαλώ ανοίξτε το AutoCAD", 0);
         const int* index = std::get_if<int>(&answer);
         if (!index || *index != 0) {
             activating_ = false;
@@ -510,7 +509,7 @@ bool CadToolsWindow::drawLine()
     if (format == QStringLiteral("ax") || format == QStringLiteral("ay")) {
         // An empty box would draw y = 0·x + 0: both must hold a number.
         if (!holdsNumber(*Morvex1_) || !holdsNumber(*Morvex2_)) {
-            tellUser("Δώστε αριθμό και στα δύο πεδία της εξίσωσης.");
+            tellUser(documents_.acad.messages(), "Δώστε αριθμό και στα δύο πεδία της εξίσωσης.");
             return false;
         }
         line = LineRecord{Morvex1_->Number(), Morvex2_->Number(), format == QStringLiteral("ax") ? 0 : 1};
@@ -549,7 +548,7 @@ bool CadToolsWindow::drawCircle()
         return false;
     const auto radius = number_text::Read_Number(Morvex2_->Text().toStdString());
     if (!radius || !(*radius > 0)) {
-        tellUser("Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
+        tellUser(documents_.acad.messages(), "Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
         return false;
     }
     return documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
@@ -557,7 +556,7 @@ bool CadToolsWindow::drawCircle()
 
 CoreContext CadToolsWindow::readingContext()
 {
-    return coreContextOf(documents_.acad.settings(), messages::programSink(), &points_);
+    return coreContextOf(documents_.acad.settings(), documents_.acad.messages(), &points_);
 }
 
 void CadToolsWindow::showHelp()
@@ -591,7 +590,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     }
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
-    messages::runReporting([&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version,
+    messages::runReporting(documents_.acad.messages(), [&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version,
                                                                   readingContext()); },
                            "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
@@ -679,7 +678,7 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     const cad_tools::GridPoint upperRight{p2->x, p2->y};
     const std::int64_t count = cad_tools::Grid_Entity_Count(Scale, Style, lowerLeft, upperRight);
     if (count > kGridConfirmAbove) {
-        const auto answer = messages::Show_Assistant(
+        const auto answer = documents_.acad.messages().Show_Assistant(
             "Ναι|Όχι", "Σχεδίαση Κανάβου|Ο κάνναβος θα έχει " + std::to_string(count)
                            + " γραμμές και κείμενα και η σχεδίαση θα διαρκέσει πολύ. Θέλετε να συνεχίσετε ;",
             2);
@@ -691,7 +690,7 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     }
     lblCommandLine_->setText(QStringLiteral("Παρακαλώ περιμένετε..."));
     const cad_tools::GridPlan grid = cad_tools::Plan_Grid(Scale, Style, lowerLeft, upperRight);
-    messages::runReporting(
+    messages::runReporting(documents_.acad.messages(),
         [&] {
             for (const auto& line : grid.lines)
                 documents_.acad.ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
@@ -735,7 +734,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     // Where there is nothing to transfer, or the transfer failed (reported), the
     // transfer ends without a word about skipped rows.
     bool transferred = false;
-    messages::runReporting([&] {
+    messages::runReporting(documents_.acad.messages(), [&] {
         const std::string& layer = documents_.acad.settings().Layer;
         if (!documents_.acad.ACAD_Layer_Command(layer, 4))
             documents_.acad.ACAD_Layer_Command(layer, 2);
@@ -767,7 +766,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
     if (!transferred)
         return;
     if (!rows.skippedRows.empty())
-        tellUser("Οι γραμμές " + cad_tools::Row_List(rows.skippedRows)
+        tellUser(documents_.acad.messages(), "Οι γραμμές " + cad_tools::Row_List(rows.skippedRows)
                  + " του φύλλου δεν μεταφέρθηκαν: οι συντεταγμένες τους δεν είναι αριθμοί.");
 }
 
@@ -792,10 +791,10 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
     cad::Drawing* drawing = documents_.acad.Active_Drawing();
     if (!drawing)
         return;
-    messages::runReporting([&] {
+    messages::runReporting(documents_.acad.messages(), [&] {
         cad_tools::TemporarySelectionSet set(*drawing);
         const std::string& layer = documents_.acad.settings().Layer;
-        const auto answer = messages::Show_Assistant(
+        const auto answer = documents_.acad.messages().Show_Assistant(
             "1|2|Άκυρο",
             "Μπορείτε να μεταφέρετε :|1. Όλα τα σημεία του layer '" + messages::Label_Item(layer)
                 + "  ή\r\n2. σημεία που θα επιλέξετε με το ποντίκι.\r\n\r\nΠΡΟΣΟΧΗ! Τα σημεία θα μεταφερθούν στο "
@@ -821,7 +820,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         setOnTop(keptOnTop());
         const int count = static_cast<int>(set->count());
         if (count == 0) {
-            tellUser("Δεν επιλέχτηκε κανένα σημείο!");
+            tellUser(documents_.acad.messages(), "Δεν επιλέχτηκε κανένα σημείο!");
             return;
         }
         ProgressWindow* progress = showProgress(QStringLiteral("Acad"),
@@ -924,13 +923,13 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     if (picks.empty())
         return;
     if (picks.size() < 3) {
-        messages::Show_Assistant("Ok", "Παρακαλώ επιλέξτε τουλάχιστον 3 σημεία.|", 6);
+        documents_.acad.messages().Show_Assistant("Ok", "Παρακαλώ επιλέξτε τουλάχιστον 3 σημεία.|", 6);
         return;
     }
     picked.eraseAll();
     const cad_tools::BuildingBand band = cad_tools::Plan_Building_Band(picks, documents_.acad.settings().Πλάτος_Διαγράμμισης);
     if (!band.error.empty()) {
-        tellUser(band.error);
+        tellUser(documents_.acad.messages(), band.error);
         return;
     }
     // One transaction: on any failure the boundary lines and the partial hatch go.
@@ -946,7 +945,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     } catch (...) {
         if (hatch)
             hatch->erase();
-        messages::Report_Error("Σφάλμα κατά τη διαγράμμιση του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
+        documents_.acad.messages().Report_Error("Σφάλμα κατά τη διαγράμμιση του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
     }
     documents_.acad.ACAD_Regen();
 }

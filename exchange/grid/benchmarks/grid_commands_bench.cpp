@@ -26,7 +26,7 @@ void BM_ColorColumn(benchmark::State& state)
     grid.setRows(kShadedRows);
     grid.show();
     for (auto _ : state)
-        Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{0xE0E0E0});
+        Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{0xE0E0E0}, messages::programSink());
 }
 
 void BM_PointsFromTheDrawing(benchmark::State& state)
@@ -39,8 +39,8 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
     const ProgramSettingsRecord settings;
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings};
-    ΕντολέςACAD::CommandSet acad{app, settings};
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings, messages::programSink()};
+    ΕντολέςACAD::CommandSet acad{app, settings, messages::programSink()};
     Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();

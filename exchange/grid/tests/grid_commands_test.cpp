@@ -31,7 +31,7 @@ namespace {
 
 // A colour and a column given the wrong way round do not compile.
 template <class A, class B>
-concept ColorColumnTakes = requires(tabulon& grid, A a, B b) { ColorColumn(grid, a, b); };
+concept ColorColumnTakes = requires(tabulon& grid, A a, B b) { ColorColumn(grid, a, b, messages::programSink()); };
 static_assert(ColorColumnTakes<std::int32_t, CellColour>);
 static_assert(!ColorColumnTakes<CellColour, std::int32_t>);
 static_assert(!ColorColumnTakes<std::int32_t, std::int32_t>);
@@ -110,7 +110,7 @@ protected:
     OpenDrawing open;
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
-    ΕντολέςACAD::CommandSet acad{cad(), settings};
+    ΕντολέςACAD::CommandSet acad{cad(), settings, messages::programSink()};
     CommandSet gridCommands{excel, acad};
 };
 
@@ -216,7 +216,7 @@ TEST_F(GridCommandTest, ColorColumnShadesTheRowsThereAreWithOneRepaint)
 {
     grid.setRows(1000);
     const quint64 repaints = grid.RepaintCount();
-    ColorColumn(grid, 2, CellColour{kShade});
+    ColorColumn(grid, 2, CellColour{kShade}, messages::programSink());
     EXPECT_EQ(grid.RepaintCount(), repaints + 1);
     for (int r : {1, 500, 1000})
         EXPECT_EQ(grid.CellBackColor(2, r), kShade) << r;

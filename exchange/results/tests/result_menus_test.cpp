@@ -47,7 +47,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings};
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, messages::programSink()};
     // The main window's hand-over that the handlers read and empty.
     PopUpValue PopUp_Point;
 

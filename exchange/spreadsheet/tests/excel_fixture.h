@@ -49,5 +49,5 @@ protected:
     QTemporaryDir recoveryDir;
     // The settings the test's command sets read, fresh for every test.
     ProgramSettingsRecord settings;
-    ΕντολέςEXCEL::CommandSet excel{app(), settings};
+    ΕντολέςEXCEL::CommandSet excel{app(), settings, messages::programSink()};
 };

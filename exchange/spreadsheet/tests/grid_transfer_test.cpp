@@ -203,7 +203,7 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
     };
     for (const Case& c : cases) {
         messages::ScopedAssistant box;
-        frmSavePoints dialog(app());
+        frmSavePoints dialog(app(), messages::programSink());
         dialog.show();
         dialog.Text1()->setText(c.name);
         dialog.cmdOk()->click();
@@ -216,7 +216,7 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
     }
     EXPECT_EQ(book().sheetCount(), 1);
 
-    frmSavePoints closed(app());
+    frmSavePoints closed(app(), messages::programSink());
     closed.show();
     closed.close();
     EXPECT_FALSE(closed.answer().has_value());

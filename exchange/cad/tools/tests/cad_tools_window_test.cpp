@@ -94,7 +94,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings};
+    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings, messages::programSink()};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;

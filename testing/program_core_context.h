@@ -1,7 +1,6 @@
 #pragma once
-// The context that code outside the windows (the command sets, the CAD tools, tests
-// that drive the program's parts) hands to the computations: the settings it is given
-// and the program's message sink.
+// The context that tests which drive the program's parts without a workbench hand to
+// the computations: the settings they give and the program's message sink.
 
 #include "core/core_context.h"
 #include "core/messages.h"
