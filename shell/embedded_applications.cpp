@@ -128,11 +128,12 @@ const EmbeddedDocument* embeddedDocument(const QString& name)
 }
 
 // "Ανάκτηση" (0), "Διαγραφή" (1) or "Αργότερα" (2, also when the box is closed).
-int askAboutRecoveryCopy(const EmbeddedDocument& document, const recovery::LeftCopy& copy)
+int askAboutRecoveryCopy(const messages::MessageSink& sink, const EmbeddedDocument& document,
+                         const recovery::LeftCopy& copy)
 {
     const QString origin =
         copy.description.originalPath.isEmpty() ? document.unnamed : copy.description.originalPath;
-    const auto answer = messages::Show_Assistant(
+    const auto answer = sink.Show_Assistant(
         "Ανάκτηση|Διαγραφή|Αργότερα",
         QStringLiteral("Βρέθηκε αντίγραφο ανάκτησης.|Το πρόγραμμα δεν έκλεισε κανονικά την τελευταία φορά. "
                        "Υπάρχει αντίγραφο των αλλαγών %1 που δεν αποθηκεύτηκαν (%2, %3).\nΘέλετε να ανακτηθεί;")
@@ -144,13 +145,13 @@ int askAboutRecoveryCopy(const EmbeddedDocument& document, const recovery::LeftC
     return button ? *button : 2;
 }
 
-// The workbook's and the drawing's questions and messages go to the program's
-// message box.
-void routeQuestionsToMessageBox()
+// The workbook's and the drawing's questions and messages go to the sink, which
+// outlives both documents.
+void routeQuestionsToMessageBox(const messages::MessageSink& sink)
 {
-    const auto messageBox = [](const questions::Question& question) {
+    const auto messageBox = [&sink](const questions::Question& question) {
         const messages::AssistantResult answer =
-            messages::Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
+            sink.Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
         const int* button = std::get_if<int>(&answer);
         return button ? *button : questions::cancelAnswer(question);
     };
@@ -160,9 +161,9 @@ void routeQuestionsToMessageBox()
 
 }  // namespace
 
-void Open_Documents()
+void Open_Documents(const messages::MessageSink& sink)
 {
-    routeQuestionsToMessageBox();
+    routeQuestionsToMessageBox(sink);
     workbook_app::Open_Empty_Workbook();
     cad::Start_Drawing_Application();
 }
@@ -191,7 +192,7 @@ void Show_Windows_Behind(QWidget* mainWindow)
     }
 }
 
-void Offer_Recovery_Copies()
+void Offer_Recovery_Copies(const messages::MessageSink& sink)
 {
     recovery::Service& service = recovery::service();
     std::set<QString> recovered;
@@ -202,7 +203,7 @@ void Offer_Recovery_Copies()
         // later start.
         if (!document || recovered.count(copy.application))
             continue;
-        const int answer = askAboutRecoveryCopy(*document, copy);
+        const int answer = askAboutRecoveryCopy(sink, *document, copy);
         if (answer == 1) {
             service.remove(copy);
         } else if (answer == 0 && document->recover(copy)) {

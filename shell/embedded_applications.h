@@ -8,6 +8,9 @@
 
 class QWidget;
 class frmMain;
+namespace messages {
+class MessageSink;
+}
 
 namespace ΕντολέςEXCEL {
 class CommandSet;
@@ -19,8 +22,8 @@ class CommandSet;
 namespace embedded_applications {
 
 // Opens the empty workbook and the empty drawing (no windows yet), after giving
-// both applications the program's message box for their questions.
-void Open_Documents();
+// both applications the sink (the program's message box) for their questions.
+void Open_Documents(const messages::MessageSink& sink);
 
 // Installs everything that ties the command sets to this main window: the
 // spreadsheet command set's shell hooks, the CAD command set's pick windows, the
@@ -36,7 +39,7 @@ void Show_Windows_Behind(QWidget* mainWindow);
 // runs no longer running left behind: "Ανάκτηση" opens one (then the other copies of
 // that application wait for a later start), "Διαγραφή" deletes it, "Αργότερα"
 // keeps it for a later start.
-void Offer_Recovery_Copies();
+void Offer_Recovery_Copies(const messages::MessageSink& sink);
 
 // Asks about unsaved work in the workbook (which closes it), then in the drawing;
 // false when the user cancelled. A cancel at the drawing opens the workbook's file

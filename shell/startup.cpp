@@ -27,7 +27,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     app.setQuitOnLastWindowClosed(false);
 
     // An empty workbook and an empty drawing are open from the start.
-    embedded_applications::Open_Documents();
+    embedded_applications::Open_Documents(workbench.messages);
     program_windows::Register_Program_Windows(workbench);
     program_windows::Register_Program_Actions(workbench, store);
     auto main = std::make_unique<frmMain>(workbench, store);
@@ -50,8 +50,8 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     splash->activateWindow();
     // Recovery copies are offered once the main window takes input.
     frmMain* shown = main.get();
-    QObject::connect(splash, &QObject::destroyed, shown, [shown] {
-        QTimer::singleShot(0, shown, embedded_applications::Offer_Recovery_Copies);
+    QObject::connect(splash, &QObject::destroyed, shown, [shown, &workbench] {
+        QTimer::singleShot(0, shown, [&workbench] { embedded_applications::Offer_Recovery_Copies(workbench.messages); });
     });
 
     // An end of the session without a close of the main window still releases the

@@ -213,7 +213,7 @@ protected:
     {
         std::function<void(frmMain&)> joinDocuments;
         if (documents == Documents::Embedded) {
-            embedded_applications::Open_Documents();
+            embedded_applications::Open_Documents(workbench.messages);
             joinDocuments = [](frmMain& shown) { embedded_applications::Connect_Main_Window(shown); };
         }
         main = loadedMain(joinDocuments);
