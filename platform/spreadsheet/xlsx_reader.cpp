@@ -16,6 +16,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 
 namespace workbook::reading {
@@ -989,9 +990,17 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
     }
     auto book = std::make_unique<Workbook>(namer.names());
     CellBudget budget;
+    // A worksheet part is read for the first sheet that names it only: a small file
+    // whose thousands of sheets all name one large part would otherwise be read
+    // thousands of times. Programs write one part per sheet.
+    std::unordered_set<std::string> read;
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (!zip.contains(kept[i]->target)) {
             notes.add(QStringLiteral("φύλλα που λείπουν από το αρχείο"));
+            continue;
+        }
+        if (!read.insert(kept[i]->target).second) {
+            notes.add(QStringLiteral("φύλλα που δείχνουν το περιεχόμενο άλλου φύλλου"));
             continue;
         }
         WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);

@@ -194,6 +194,22 @@ TEST(SmallHostileFiles, RepetitionsLoadOnceAndLinearly)
 }
 
 // 400 sheets whose every column has a width: one record per sheet, not 16 384.
+// Sheets that all name one worksheet part: the part is read once, for the first of
+// them; the others stay empty and the loss is told.
+TEST(SmallHostileFiles, AWorksheetPartNamedByManySheetsIsReadOnce)
+{
+    QTemporaryDir dir;
+    const std::string rows = "<sheetData>" + repeated("<row r=\"1\"><c r=\"A1\"><v>1</v></c></row>", 3000) + "</sheetData>";
+    const LoadResult loaded =
+        loadMeasured(dir, "shared.xlsx",
+                     xlsxPackage({worksheet(rows)}, {}, {}, repeated("<sheet name=\"Α\" sheetId=\"1\" r:id=\"s1\"/>", 2000)));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.book->sheetCount(), 2000);
+    EXPECT_EQ(loaded.book->sheet(0).value(1, 1), workbook::CellValue(1.0));
+    EXPECT_EQ(loaded.book->sheet(1).value(1, 1), workbook::CellValue());
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("περιεχόμενο άλλου φύλλου"))) << notesOf(loaded);
+}
+
 TEST(SmallHostileFiles, WidthsOverWholeRowsAreOneRecord)
 {
     QTemporaryDir dir;
