@@ -1,26 +1,10 @@
 #include "core/messages.h"
 
-#include <algorithm>
+#include "platform/questions/questions.h"
+
 #include <exception>
 
 namespace messages {
-namespace {
-
-std::vector<std::string> splitItems(const std::string& text)
-{
-    std::vector<std::string> items;
-    std::string::size_type start = 0;
-    for (;;) {
-        const auto bar = text.find('|', start);
-        items.push_back(text.substr(start, bar == std::string::npos ? std::string::npos : bar - start));
-        if (bar == std::string::npos)
-            return items;
-        start = bar + 1;
-    }
-}
-
-}  // namespace
-
 MessageSink& programSink()
 {
     static MessageSink sink;
@@ -43,13 +27,7 @@ AssistantResult cancelAnswer(const AssistantRequest& request)
 {
     if (!request.strInputBox.empty())
         return std::string();
-    auto captions = splitItems(request.strButtons);
-    captions.resize(std::min<std::size_t>(captions.size(), 3));
-    int last = 0;
-    for (int i = 0; i < static_cast<int>(captions.size()); ++i)
-        if (!captions[i].empty())
-            last = i;
-    return last;
+    return questions::cancelAnswer({request.strButtons, request.strLabels, request.AssistantType});
 }
 
 AssistantResult MessageSink::Show_Assistant(const std::string& strButtons, const std::string& strLabels,

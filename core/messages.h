@@ -1,10 +1,10 @@
 #pragma once
-// The program-wide message entry point for code without widgets.
+// Messages, questions and one-line input requests for code without widgets.
 //
 // Every message, question and one-line input request goes through a MessageSink's
-// Show_Assistant. The computations are handed the sink they report to; the program's
-// own sink, reached through the free functions below, gets the real message box from
-// the shell at start. Tests install a scripted handler (ScopedAssistant), so no test
+// Show_Assistant. Code is handed the sink it reports to (the workbench's, which is the
+// program's own sink, programSink(); the shell gives it the real message box at
+// start). The free functions below reach the program's sink; tests use them. Tests install a scripted handler (ScopedAssistant), so no test
 // has to click a modal box. Report_Error is the one uniform report of an unexpected
 // failure and is shown through Show_Assistant as well.
 
@@ -85,7 +85,7 @@ private:
 // The program's own sink: the shell installs the real boxes in it at start.
 MessageSink& programSink();
 
-// The program sink's members, for the code outside the computations.
+// The program sink's members, for the tests that script it.
 AssistantHandler setAssistantHandler(AssistantHandler handler);
 AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
                                int AssistantType, const std::string& strInputBox = {},

@@ -4,8 +4,9 @@
 //
 // The point reader (point_text.h) knows the workbook, the drawing and the program's
 // own windows only through these narrow interfaces. The spreadsheet and CAD command
-// sets implement the first two, the shell the third; the program installs them at
-// start, tests install fakes. Nothing here owns what is installed.
+// sets implement the first two, the shell the third; the workbench holds them
+// (Workbench::points) and hands them in through CoreContext::points, tests pass
+// fakes. Nothing here owns them.
 
 #include <string>
 #include <vector>

@@ -28,4 +28,3 @@ struct PopUpCircleData {
 // std::monostate: no result on offer.
 using PopUpValue = std::variant<std::monostate, PopUpPointData, PopUpLineData, PopUpCircleData>;
 
-// The one program-wide value.

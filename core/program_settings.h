@@ -1,7 +1,7 @@
 #pragma once
-// The one program-wide record of settings values. The shell fills it from the
-// settings store at start and writes it back at exit; the computations and the
-// exchange command sets only read it.
+// The record of settings values that the workbench holds. The shell fills it from the
+// settings store at start and writes it back at exit; the command sets read it, and
+// the computations get its values through CoreContext.
 //
 // The defaults below are those of a store without the key. A stored value outside
 // the range noted beside its field is not taken (the default stands), so readers may
@@ -64,5 +64,3 @@ struct ProgramSettingsRecord {
     ReportStyle& style(int index);
     const ReportStyle& style(int index) const;
 };
-
-// The program-wide record.

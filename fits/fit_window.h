@@ -17,7 +17,7 @@
 //   - Report sheets: Write_Statistics writes a statistics box one item to a row.
 //
 //     class CircleFitWindow : public FitWindow {
-//         … FitWindow(Outer_Spec(window_names::frmΣυν_Κύκλος, "Συνόρθωση Κύκλου",
+//         … FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Κύκλος, "Συνόρθωση Κύκλου",
 //                                "Manual\\Manual_Syn_Circ.htm", 5900, 4500), parent)
 //         … grid_ = SetupPointGrid(0, 90);
 //     };

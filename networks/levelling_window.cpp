@@ -47,11 +47,6 @@ std::string str(long long number) { return (number < 0 ? "" : " ") + std::to_str
 // The label of the pair (i, j): " 1 2", " 3 10".
 QString pairLabel(int i, int j) { return QString::fromStdString(str(i) + str(j)); }
 
-void message(const messages::MessageSink& sink, const std::string& labels, int type)
-{
-    sink.Show_Assistant("", labels, type, {}, -1, -1);
-}
-
 std::string item(const QString& text) { return messages::Label_Item(text.toStdString()); }
 
 }  // namespace
@@ -177,9 +172,8 @@ std::optional<std::vector<LevellingWindow::PairObservation>> LevellingWindow::Re
         if (!d.isEmpty() && !lengthsGiven)
             lengthsGiven = !l.isEmpty();
         if (!l.isEmpty() && d.isEmpty()) {
-            message(Messages(), "Δώσατε ένα χωροσταθμικό μήκος μεταξύ των σημείων " + item(label)
-                        + " αλλά δεν δώσατε την παρατηρούμενη υψομετρική διαφορά μεταξύ αυτών των σημείων.",
-                    5);
+            Show_Message({"Δώσατε ένα χωροσταθμικό μήκος μεταξύ των σημείων " + item(label)
+                        + " αλλά δεν δώσατε την παρατηρούμενη υψομετρική διαφορά μεταξύ αυτών των σημείων.", 5, ""});
             return std::nullopt;
         }
         if (d.isEmpty())
@@ -188,28 +182,27 @@ std::optional<std::vector<LevellingWindow::PairObservation>> LevellingWindow::Re
         if (const auto value = number_text::Read_Number(d.toStdString()))
             observation.heightDifference = *value;
         else {
-            message(Messages(), "Η υψομετρική διαφορά του ζεύγους" + item(label) + " δεν είναι αριθμός.|Δώστε την σε μέτρα, "
-                    "με την τελεία ως υποδιαστολή (π.χ. 152.347).", 5);
+            Show_Message({"Η υψομετρική διαφορά του ζεύγους" + item(label) + " δεν είναι αριθμός.|Δώστε την σε μέτρα, "
+                    "με την τελεία ως υποδιαστολή (π.χ. 152.347).", 5, ""});
             return std::nullopt;
         }
         if (!l.isEmpty()) {
             observation.length = number_text::Read_Number(l.toStdString());
             if (!observation.length) {
-                message(Messages(), "Το χωροσταθμικό μήκος του ζεύγους" + item(label) + " δεν είναι αριθμός.|Δώστε το σε "
-                        "χιλιόμετρα, με την τελεία ως υποδιαστολή (π.χ. 1.25).", 5);
+                Show_Message({"Το χωροσταθμικό μήκος του ζεύγους" + item(label) + " δεν είναι αριθμός.|Δώστε το σε "
+                        "χιλιόμετρα, με την τελεία ως υποδιαστολή (π.χ. 1.25).", 5, ""});
                 return std::nullopt;
             }
         }
         // Every row is tested, the one that fixed the mode too: a 0 there would make
         // the adjustment weigh all lines alike while the others give lengths.
         if (*lengthsGiven ? (!observation.length || *observation.length == 0.0) : observation.length.has_value()) {
-            message(Messages(), "Παρακαλώ δώστε όλες τις χωροσταθμικές αποστάσεις ή καμιά από αυτές.|Οι αποστάσεις αυτές θα "
-                    "χρησιμοποιηθούν για τον σχηματισμό του πίνακα των βαρών.",
-                    5);
+            Show_Message({"Παρακαλώ δώστε όλες τις χωροσταθμικές αποστάσεις ή καμιά από αυτές.|Οι αποστάσεις αυτές θα "
+                    "χρησιμοποιηθούν για τον σχηματισμό του πίνακα των βαρών.", 5, ""});
             return std::nullopt;
         }
         if (observation.length && *observation.length < 0.0) {
-            message(Messages(), "Αρνητική απόσταση;", 2);
+            Show_Message({"Αρνητική απόσταση;", 2, ""});
             return std::nullopt;
         }
         observations.push_back(observation);
@@ -227,31 +220,27 @@ std::optional<std::vector<LevellingWindow::Benchmark>> LevellingWindow::Read_Ben
     const long long u = gridRep_->Rows() - k;
     const auto n = static_cast<long long>(observationCount);
     if (k == 0) {
-        message(Messages(), "Δεν έχετε ορίσει καμιά χωροσταθμική αφετηρία.|Παρακαλώ ορίστε μια, επιλέγοντας το τετράγωνο της "
-                "γραμμής της.\r\n\r\nΑν θέλετε να επιλύσετε το δίκτυο ως ελεύθερο δώστε σε μια αφετηρία υψόμετρο 0.",
-                5);
+        Show_Message({"Δεν έχετε ορίσει καμιά χωροσταθμική αφετηρία.|Παρακαλώ ορίστε μια, επιλέγοντας το τετράγωνο της "
+                "γραμμής της.\r\n\r\nΑν θέλετε να επιλύσετε το δίκτυο ως ελεύθερο δώστε σε μια αφετηρία υψόμετρο 0.", 5, ""});
         return std::nullopt;
     }
     if (u >= n) {
-        message(Messages(), "Για να γίνει αυτή η συνόρθωση χρειάζεστε τουλάχιστον" + str(u + 1) + " παρατηρήσεις.|Έχετε" + str(k)
+        Show_Message({"Για να γίνει αυτή η συνόρθωση χρειάζεστε τουλάχιστον" + str(u + 1) + " παρατηρήσεις.|Έχετε" + str(k)
                     + " χωροσταθμ. " + (k == 1 ? "αφετηρία" : "αφετηρίες") + " και" + str(u)
-                    + (u == 1 ? " άγνωστη κορυφή" : " άγνωστες κορυφές"),
-                6);
+                    + (u == 1 ? " άγνωστη κορυφή" : " άγνωστες κορυφές"), 6, ""});
         return std::nullopt;
     }
     if (u == 0) {
-        message(Messages(), "Έχετε δηλώσει όλα τα σημεία γνωστά (repers)|Παρακαλώ μη δίνετε υψόμετρα για τα άγνωστα σημεία (δεν "
+        Show_Message({"Έχετε δηλώσει όλα τα σημεία γνωστά (repers)|Παρακαλώ μη δίνετε υψόμετρα για τα άγνωστα σημεία (δεν "
                 "χρειάζονται προσεγγιστικές τιμές). Αν τα υψόμετρα για τα άγνωστα σημεία έχουν υπολογιστεί μετά την "
                 "εκτέλεση της συνόρθωσης δεν χρειάζεται να τα διαγράψετε για να επαναλάβετε τον υπολογισμό. Θα "
-                "θεωρηθούν άγνωστα αν δεν έχει επιλεγεί το τετράγωνο δίπλα τους.",
-                5);
+                "θεωρηθούν άγνωστα αν δεν έχει επιλεγεί το τετράγωνο δίπλα τους.", 5, ""});
         return std::nullopt;
     }
     for (const Benchmark& benchmark : benchmarks)
         if (!number_text::Is_Number(benchmark.height.toStdString())) {
-            message(Messages(), "Το υψόμετρο της αφετηρίας " + item(gridRep_->TextMatrix(benchmark.row, kCode))
-                        + " δεν είναι αριθμός.|Δώστε το σε μέτρα, με την τελεία ως υποδιαστολή (π.χ. 152.347).",
-                    5);
+            Show_Message({"Το υψόμετρο της αφετηρίας " + item(gridRep_->TextMatrix(benchmark.row, kCode))
+                        + " δεν είναι αριθμός.|Δώστε το σε μέτρα, με την τελεία ως υποδιαστολή (π.χ. 152.347).", 5, ""});
             return std::nullopt;
         }
     return benchmarks;

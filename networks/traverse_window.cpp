@@ -50,11 +50,6 @@ const QString kSecondary = QStringLiteral("Δευτεύουσα Όδευση");
 const QString kFlat = QStringLiteral("Έδαφος : Ομαλό");
 const QString kInclined = QStringLiteral("Έδαφος : Κεκλιμένο");
 
-void message(const messages::MessageSink& sink, const std::string& buttons, const std::string& labels, int type)
-{
-    sink.Show_Assistant(buttons, labels, type, {}, -1, -1);
-}
-
 // "3η γραμμή": the row by its ordinal.
 std::string ordinalRow(int row) { return " " + std::to_string(row) + "η γραμμή."; }
 
@@ -148,7 +143,7 @@ TraverseWindow::TraverseWindow(Workbench& workbench, QWidget* parent)
         mnuPointsMenu_->addAction(items[i])->setObjectName(QStringLiteral("mnuPoints(%1)").arg(i));
     connect(cmdPoints_, &QPushButton::clicked, this, [this] {
         if (!Λύθηκε()) {
-            message(Messages(), "", kNotComputed, 4);
+            Show_Message({kNotComputed, 4, ""});
             return;
         }
         Show_Points_Menu(cmdPoints_->mapToGlobal(QPoint(0, cmdPoints_->height())));
@@ -332,12 +327,12 @@ void TraverseWindow::Grid_BeforeEdit(int index, qint16 row, qint16 col)
     editedText_ = row >= 1 && row <= grid.Rows() && col >= 1 && col <= grid.Cols() ? grid.TextMatrix(row, col)
                                                                                    : QString();
     if (index == kSides && col == kCode) {
-        message(Messages(), "Ok", "Κωδικός σημείου στάσης ;|Παρακαλώ δώστε τους κωδικούς των σημείων στάσης μόνο στον πίνακα των "
-                      "γωνιών θλάσης", 6);
+        Show_Message({"Κωδικός σημείου στάσης ;|Παρακαλώ δώστε τους κωδικούς των σημείων στάσης μόνο στον πίνακα των "
+                      "γωνιών θλάσης", 6, "Ok"});
         return;
     }
     if (index == kAngles && col == kCode && (row == 1 || row == grid.Rows())) {
-        message(Messages(), "Ok", "Το σημείο αυτό είναι τριγωνομετρικό|Ο κωδικός του δίνεται στον 1ο πίνακα", 6);
+        Show_Message({"Το σημείο αυτό είναι τριγωνομετρικό|Ο κωδικός του δίνεται στον 1ο πίνακα", 6, "Ok"});
         grid.setTextMatrix(row, kCode, Grid(kKnown)->TextMatrix(row == 1 ? 2 : 3, kCode));
         editedText_ = grid.TextMatrix(row, kCode);
     }
@@ -390,7 +385,7 @@ void TraverseWindow::Grid_MouseDown(int index, qint16 button, float x, float y)
     // As the points button: without a solution there is nothing to hand on (the rows
     // would be marked at (0, 0)).
     if (!Λύθηκε()) {
-        message(Messages(), "", kNotComputed, 4);
+        Show_Message({kNotComputed, 4, ""});
         return;
     }
     Show_Points_Menu(Grid(kSolution)->mapToGlobal(QPoint(static_cast<int>(x), static_cast<int>(y))));
@@ -427,21 +422,21 @@ bool TraverseWindow::Read_Observations(std::vector<double>& angles, std::vector<
     const tabulon& sideGrid = *Grid(kSides);
     for (int i = 1; i <= n_ + 1; ++i) {
         if (!isNumber(angleGrid, i, kValue)) {
-            message(Messages(), "Ok", "Δεν συμπληρώσατε τη γωνία θλάσης στην" + ordinalRow(i) + "|", 7);
+            Show_Message({"Δεν συμπληρώσατε τη γωνία θλάσης στην" + ordinalRow(i) + "|", 7, "Ok"});
             return false;
         }
         if (!isNumber(sideGrid, i, kValue)) {
-            message(Messages(), "Ok", "Δεν συμπληρώσατε την απόσταση στην" + ordinalRow(i) + "|", 7);
+            Show_Message({"Δεν συμπληρώσατε την απόσταση στην" + ordinalRow(i) + "|", 7, "Ok"});
             return false;
         }
         if (numberIn(sideGrid, i, kValue) <= 0.0) {
-            message(Messages(), "Ok", "Η απόσταση στην" + ordinalRow(i) + " δεν είναι θετική.|Δώστε το μήκος της πλευράς σε "
-                          "μέτρα.", 5);
+            Show_Message({"Η απόσταση στην" + ordinalRow(i) + " δεν είναι θετική.|Δώστε το μήκος της πλευράς σε "
+                          "μέτρα.", 5, "Ok"});
             return false;
         }
     }
     if (!isNumber(angleGrid, n_ + 2, kValue)) {
-        message(Messages(), "Ok", "Παρακαλώ συμπληρώστε την γωνία θλάσης στην τελευταία γραμμή.", 4);
+        Show_Message({"Παρακαλώ συμπληρώστε την γωνία θλάσης στην τελευταία γραμμή.", 4, "Ok"});
         return false;
     }
     for (int i = 1; i <= n_ + 2; ++i)

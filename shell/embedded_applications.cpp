@@ -47,26 +47,6 @@ void installSpreadsheetHooks(frmMain& main)
     hooks.mainWindow = [window]() -> QWidget* { return window; };
 }
 
-void installPickWindows(frmMain& main, ΕντολέςACAD::CommandSet& acad)
-{
-    const QPointer<frmMain> window(&main);
-    acad.Set_Pick_Windows({
-        [window](const std::string& text) {
-            if (window)
-                window->pickScreen().Show_Pick_Prompt(text);
-        },
-        [window] {
-            if (window)
-                window->pickScreen().Close_Pick_Prompt();
-        },
-        [window] {
-            if (window)
-                window->pickScreen().Show_Main_Window();
-        },
-        [&acad] { acad.Restore_Drawing_Window(); },
-    });
-}
-
 void installConnectionReleases(std::vector<std::function<void()>>& releases, ΕντολέςEXCEL::CommandSet& excel,
                                ΕντολέςACAD::CommandSet& acad)
 {
@@ -172,7 +152,6 @@ void Connect_Main_Window(frmMain& main)
 {
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
-    installPickWindows(main, main.workbench().acad);
     point_sources::PointSources& points = main.workbench().points;
     points.spreadsheet = &main.workbench().excel;
     points.cad = &main.workbench().acad.Drawing_Point_Source();

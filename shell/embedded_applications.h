@@ -26,8 +26,8 @@ namespace embedded_applications {
 void Open_Documents(const messages::MessageSink& sink);
 
 // Installs everything that ties the command sets to this main window: the
-// spreadsheet command set's shell hooks, the CAD command set's pick windows, the
-// point reader's sources, the message box's owner, the question at exit and the
+// spreadsheet command set's shell hooks, the pick screen of the CAD command set and
+// of the point reader's sources, the message box's owner, the question at exit and the
 // connection releases of the unload. Installing again replaces what was installed.
 void Connect_Main_Window(frmMain& main);
 

@@ -14,12 +14,10 @@ class frmΜηνύματα;
 
 class MainWindowPickScreen final : public point_sources::PickScreen {
 public:
-    // The main window may be null (tests, or before it exists): then only the
-    // prompt window is shown.
-    explicit MainWindowPickScreen(QWidget* mainWindow = nullptr) : mainWindow_(mainWindow) {}
+    // The main window that owns the screen; once it is gone only the prompt window
+    // is shown.
+    explicit MainWindowPickScreen(QWidget* mainWindow) : mainWindow_(mainWindow) {}
     ~MainWindowPickScreen() override;
-
-    void setMainWindow(QWidget* mainWindow) { mainWindow_ = mainWindow; }
 
     void Hide_Main_Window() override;
     void Show_Main_Window() override;

@@ -44,10 +44,8 @@ void registerWindow(const QString& name, Workbench& workbench)
     workbench.windows.registerWindow(name, [&](QWidget* parent) -> QWidget* {
         if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
-        else if constexpr (std::is_constructible_v<Window, const messages::MessageSink&, QWidget*>)
-            return new Window(workbench.messages, parent);
         else
-            return new Window(parent);
+            return new Window(workbench.messages, parent);
     });
 }
 

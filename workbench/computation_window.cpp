@@ -8,8 +8,6 @@
 #include "core/point_text.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
-#include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"

@@ -59,8 +59,8 @@
 //       bool Toolbar_Key(const QString& key) override;  // the window's own keys
 //   };
 //
-//   FirstProblemWindow::FirstProblemWindow(QWidget* parent)
-//       : ComputationWindow({"frmΑΘεμ", "Α' Θεμελιώδες", "Manual\\Manual_AThem.htm", 4344, 2544}, parent)
+//   FirstProblemWindow::FirstProblemWindow(Workbench& workbench, QWidget* parent)
+//       : ComputationWindow(workbench, {"frmΑΘεμ", "Α' Θεμελιώδες", "Manual\\Manual_AThem.htm", 4344, 2544}, parent)
 //   {
 //       Add_Toolbar({Key::calc(), Key::erase(), {"refresh", "Διαδοχικοί Υπολογισμοί", true},
 //                    Key::help(), Key::ok()}, 504);
@@ -89,31 +89,29 @@
 //       grid = new tabulon(this);                          // placed, or handed to a Splitter
 //       Setup_Grid(grid, {{"Κωδ.", 40}, {"X", 105, 2}, {"Y", 105, 2}, {"Υπόλ.", 80, 2, true}},
 //                  {.autoNewRow = true, .gridMenu = true, .shadedColumn = 4});
-//       // "save":    Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
-//       // "load":    Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
-//       // "autocad": Draw_In_CAD([&] { Acad().ACAD_Add_Line(…); });
 //
 // and fills in the frame's hooks for the sheet keys and for its size:
 //
 //   void PolygonAreasWindow::Save_Sheet()
 //   {
-//       Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { EXCEL_Write_…; });
+//       Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [&] { Excel().EXCEL_Write_…; });
 //   }
 //   void PolygonAreasWindow::Load_Sheet()
 //   {
-//       Load_Report(ReportKind::Εμβαδό, [&] { EXCEL_Select(4, 1); EXCEL_Read_Grid(*grid, 3); });
+//       Load_Report(ReportKind::Εμβαδό, [&] { Excel().EXCEL_Select(4, 1); Excel().EXCEL_Read_Grid(*grid, 3); });
 //   }
 //   void PolygonAreasWindow::Lay_Out() { … the grid follows the window's size … }
 //
-// A key of its own ("autocad") it answers in Toolbar_Key: Draw_In_CAD([&] { ACAD_Add_Line(…); }).
+// A key of its own ("autocad") it answers in Toolbar_Key: Draw_In_CAD([&] { Acad().ACAD_Add_Line(…); }).
 //
 // A window that takes an opening flag overrides Takes_Opening_Flag and
 // Apply_Opening_Flag; one that asks for vertices overrides Asks_For_Vertices and
 // AskForVertices of window_contract::ShellWindow.
 //
-// The shell registers each window class in window_registry under its window name
-// (shell/program_windows.cpp), from a start-up function: a self-registering static
-// in this static library would be dropped by the linker.
+// The shell registers each window class in the workbench's window registry
+// (Workbench::windows) under its window name (shell/program_windows.cpp), from a
+// start-up function: a self-registering static in this static library would be
+// dropped by the linker.
 
 #include "core/core_context.h"
 #include "core/popup_point.h"

@@ -1,7 +1,5 @@
 #include "workbench/grid_helpers.h"
 
-#include "workbench/workbench.h"
-
 #include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"

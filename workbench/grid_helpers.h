@@ -27,7 +27,6 @@
 
 #include <QPoint>
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -76,7 +75,7 @@ void Follow_Grid_Focus(tabulon& grid);
 
 // The grid context menu: ends an open edit, sets EXCEL_Point_Columns to 3, shows the
 // workbench's grid menu at the point (global pixels) and hands the chosen item (0 for
-// none) with the grid to Grid_Commands::GridCommand.
+// none) with the grid to the workbench's gridCommands.GridCommand.
 void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos);
 // Shows the grid context menu whenever the right button goes down on the grid; the
 // workbench must outlive the grid.

@@ -5,6 +5,8 @@
 // frame keeps it, ComputationWindow::workbench()) and to every command set. Nothing
 // reaches this state through a free function or a static, so a test makes a fresh
 // Workbench, or only the part it tests, and no test sees what another left behind.
+// The message sink and the two embedded applications are still the program's one
+// each; the workbench is bound to them.
 
 #include "core/core_context.h"
 #include "core/mailbox.h"

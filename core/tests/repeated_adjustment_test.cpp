@@ -1,6 +1,5 @@
 #include "core/repeated_adjustment.h"
 
-#include "core/messages.h"
 #include "core/tests/test_context.h"
 
 #include <gtest/gtest.h>

@@ -35,10 +35,9 @@ class Drawing;
 
 namespace ΕντολέςACAD {
 
-// The windows of the program around a pick, installed by the shell. Where a hook is
-// not installed, the pick screen installed for the point reader
-// (point_sources::PickScreen) serves; bringing the drawing forward shows the drawing
-// window maximized.
+// The windows of the program around a pick, where a caller wants its own. Where a
+// hook is not set, the command set's pickScreen serves; bringing the drawing forward
+// shows the drawing window maximized.
 struct PickWindows {
     std::function<void(const std::string& text)> showPrompt;  // top-left, on top
     std::function<void()> closePrompt;

@@ -86,8 +86,7 @@ void CommandSet::EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols)
 void CommandSet::EXCEL_Selection_To_Grid(tabulon& Grid)
 {
     Hide_Main_Window();
-    if (EXCEL_FindWindow())
-        application().showWindowMaximized();
+    bringWorkbookForward(*this);
     Show_Selection_Prompt("Παρακαλώ επιλέξτε σημεία στο Excel\r\n(3 στήλες : Κωδ, Χ, Υ)");
     Show_Main_Window();
 

@@ -1,7 +1,7 @@
 #include "platform/spreadsheet/workbook_app.h"
 
 #include "platform/spreadsheet/recovery.h"
-#include "platform/spreadsheet/safe_save.h"
+#include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_window.h"
 
@@ -260,7 +260,7 @@ void Application::showWindowMaximized()
 void Open_Empty_Workbook()
 {
     // Temporary files of saves that a crash or a kill cut short.
-    workbook::removeStaleSaveFiles();
+    files::removeStaleSaveFiles();
     Application& app = Application::instance();
     if (!app.hasWorkbook())
         app.adopt(std::make_unique<workbook::Workbook>());

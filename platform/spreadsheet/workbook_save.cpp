@@ -7,7 +7,7 @@
 // column widths, the active sheet, active cell and selection go into the parts
 // every reader of the format knows.
 
-#include "platform/spreadsheet/safe_save.h"
+#include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_readers.h"
 
@@ -477,7 +477,7 @@ FileResult saveXlsx(const Workbook& book, const QString& path)
     }
     if (!bytes)
         return {false, error};
-    return replaceFileSafely(path, *bytes);
+    return files::replaceFileSafely(path, *bytes);
 }
 
 }  // namespace workbook

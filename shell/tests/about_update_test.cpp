@@ -18,7 +18,6 @@ protected:
     {
         ShellFixture::SetUp();
         workbench.windows.registerAction(window_registry::kUpdateSearch, [this] { ++updateSearches; });
-        registered << window_registry::kUpdateSearch;
     }
 
     QString lastSearchDate() const

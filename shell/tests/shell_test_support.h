@@ -122,7 +122,6 @@ protected:
     void registerWindows(const QStringList& names)
     {
         for (const QString& name : names) {
-            registered << name;
             workbench.windows.registerWindow(name, [this, name](QWidget* parent) {
                 auto* window = new RecordingWindow(name, parent);
                 created.push_back(window);
@@ -176,7 +175,6 @@ protected:
     std::vector<QString> started;
     std::vector<QStringList> startedArguments;
     std::vector<QPointer<RecordingWindow>> created;
-    QStringList registered;
     platform_api::SoundPlayer previousSound;
     platform_api::UrlOpener previousOpener;
     platform_api::ProgramStarter previousStarter;
@@ -185,8 +183,8 @@ protected:
 
 // The program's windows in the real main window on an X server: ctest runs such
 // suites under xvfb-run with the xcb platform, and elsewhere they are skipped. Every
-// window is registered; the settings, and the point sources that a main window joined
-// to its documents installs, are restored afterwards, after the main window has gone.
+// window is registered in the test's own workbench; the tear-down drops the main
+// window first, which takes its pick screen out of the workbench.
 class ProgramWindowsOnX11 : public ShellFixture {
 protected:
     void SetUp() override

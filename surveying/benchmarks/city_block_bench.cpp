@@ -2,7 +2,6 @@
 // between streets 10 m wide) with 24 perimeter points on each side, 5 000 frontage
 // segments in all: the segment table rebuilt and shaded after a point count is
 // committed, and "calc".
-#include "core/program_settings.h"
 #include "grid/tabulon.h"
 #include "surveying/city_block_window.h"
 #include "workbench/workbench.h"

@@ -8,7 +8,6 @@
 #include "core/point_sources.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
-#include "grid/tabulon.h"
 #include "workbench/result_offer.h"
 #include "workbench/caption_label.h"
 #include "workbench/computation_window.h"

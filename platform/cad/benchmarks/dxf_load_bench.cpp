@@ -74,4 +74,3 @@ void LoadLinesSwitchingLayers(benchmark::State& state) { load(state, linesOnMany
 BENCHMARK(LoadManyLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadManyBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLinesSwitchingLayers)->Unit(benchmark::kMillisecond);
-BENCHMARK_MAIN();

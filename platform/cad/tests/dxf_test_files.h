@@ -3,6 +3,7 @@
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
+#include "testing/file_bytes.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -43,10 +44,6 @@ inline bool saveAndLoad(const cad::Drawing& d, cad::Drawing& loaded, cad::dxf::L
     return saveFile(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
 }
 
-inline QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
+inline QByteArray fileBytes(const QString& path) { return testing_support::readAll(path); }
 
 }  // namespace cad_testing

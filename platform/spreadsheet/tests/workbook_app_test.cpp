@@ -3,7 +3,7 @@
 #include "platform/questions/questions.h"
 #include "platform/recovery/tests/crashed_session.h"
 #include "platform/spreadsheet/recovery.h"
-#include "platform/spreadsheet/safe_save.h"
+#include "platform/files/safe_save.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -39,8 +39,8 @@ class WorkbookAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousJournal = workbook::saveJournalFolder();
-        workbook::setSaveJournalFolder(dir.filePath(QStringLiteral("journal")));
+        previousJournal = files::saveJournalFolder();
+        files::setSaveJournalFolder(dir.filePath(QStringLiteral("journal")));
         app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
         app().adopt(std::make_unique<workbook::Workbook>());
         app().setFileChooser([this](bool save, const QString& suggested) {
@@ -52,7 +52,7 @@ protected:
     {
         app().setFileChooser({});
         app().adopt(nullptr);
-        workbook::setSaveJournalFolder(previousJournal);
+        files::setSaveJournalFolder(previousJournal);
     }
     static Application& app() { return Application::instance(); }
     workbook::Workbook& book() { return *app().workbook(); }
@@ -436,11 +436,11 @@ TEST_F(WorkbookAppTest, StartRemovesTheFilesOfASaveThatWasCutShort)
 {
     const QString target = dir.filePath(QStringLiteral("book.xlsx"));
     const QString temporary = target + QStringLiteral(".q1W2e3");
-    ASSERT_TRUE(QDir().mkpath(workbook::saveJournalFolder()));
+    ASSERT_TRUE(QDir().mkpath(files::saveJournalFolder()));
     {
         QFile half(temporary);
         ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-        QFile note(QDir(workbook::saveJournalFolder()).filePath(QStringLiteral("save-1.json")));
+        QFile note(QDir(files::saveJournalFolder()).filePath(QStringLiteral("save-1.json")));
         ASSERT_TRUE(note.open(QIODevice::WriteOnly));
         note.write(QStringLiteral("{\"target\": \"%1\", \"temporary\": \"%2\"}").arg(target, temporary).toUtf8());
     }

@@ -1,7 +1,7 @@
 // Saving over the user's files: links, permissions, write-protected files, full and
 // read-only file systems, and what a save killed part-way leaves behind.
 
-#include "platform/spreadsheet/safe_save.h"
+#include "platform/files/safe_save.h"
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_files.h"
 
@@ -42,8 +42,8 @@ CellValue firstCell(const QString& path)
 // The journal of saves in progress in a folder of the test's own, for one test.
 class ScopedJournal {
 public:
-    explicit ScopedJournal(const QString& folder) : previous_(saveJournalFolder()) { setSaveJournalFolder(folder); }
-    ~ScopedJournal() { setSaveJournalFolder(previous_); }
+    explicit ScopedJournal(const QString& folder) : previous_(files::saveJournalFolder()) { files::setSaveJournalFolder(folder); }
+    ~ScopedJournal() { files::setSaveJournalFolder(previous_); }
     ScopedJournal(const ScopedJournal&) = delete;
     ScopedJournal& operator=(const ScopedJournal&) = delete;
 
@@ -176,7 +176,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
 {
     QTemporaryDir dir;
     const ScopedJournal journal(dir.filePath(QStringLiteral("journal")));
-    QDir().mkpath(saveJournalFolder());
+    QDir().mkpath(files::saveJournalFolder());
     const QString target = dir.filePath(QStringLiteral("book.xlsx"));
     const QString temporary = target + QStringLiteral(".Ab3xYz");
     const QString stranger = dir.filePath(QStringLiteral("other.xlsx.Ab3xYz"));
@@ -184,7 +184,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     writeFile(temporary, "half");
     writeFile(stranger, "not ours");
     auto note = [&](const QString& name, const QString& temp) {
-        const QString notePath = QDir(saveJournalFolder()).filePath(name);
+        const QString notePath = QDir(files::saveJournalFolder()).filePath(name);
         writeFile(notePath, QJsonDocument(QJsonObject{{"target", target}, {"temporary", temp}}).toJson());
         return notePath;
     };
@@ -195,7 +195,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
 
-    EXPECT_EQ(removeStaleSaveFiles(), QStringList{QFileInfo(temporary).absoluteFilePath()});
+    EXPECT_EQ(files::removeStaleSaveFiles(), QStringList{QFileInfo(temporary).absoluteFilePath()});
     EXPECT_FALSE(QFileInfo::exists(temporary));
     EXPECT_FALSE(QFileInfo::exists(dead));
     EXPECT_FALSE(QFileInfo::exists(foreign));
@@ -208,5 +208,5 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     QFile::remove(running);
     EXPECT_TRUE(saveXlsx(*bookWith(1), target).ok);
     EXPECT_FALSE(saveXlsx(*bookWith(1), dir.filePath(QStringLiteral("none/book.xlsx"))).ok);
-    EXPECT_TRUE(QDir(saveJournalFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(QDir(files::saveJournalFolder()).entryList(QDir::Files).isEmpty());
 }
