@@ -5,12 +5,6 @@
 #include <exception>
 
 namespace messages {
-MessageSink& programSink()
-{
-    static MessageSink sink;
-    return sink;
-}
-
 AssistantHandler MessageSink::setAssistantHandler(AssistantHandler handler)
 {
     std::swap(assistant_, handler);
@@ -109,47 +103,8 @@ std::optional<std::string> MessageSink::Input_Box(const std::string& prompt, con
     return std::nullopt;
 }
 
-AssistantHandler setAssistantHandler(AssistantHandler handler)
-{
-    return programSink().setAssistantHandler(std::move(handler));
-}
-
-AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
-                               int AssistantType, const std::string& strInputBox, double X, double Y)
-{
-    return programSink().Show_Assistant(strButtons, strLabels, AssistantType, strInputBox, X, Y);
-}
-
-void Report_Error(const std::string& sentence, const std::string& procedure, const std::string& kind,
-                  const std::string& module, const std::string& cause)
-{
-    programSink().Report_Error(sentence, procedure, kind, module, cause);
-}
-
-void Report_Error(const std::string& sentence, const std::string& procedure, const std::string& kind,
-                  const std::string& module)
-{
-    programSink().Report_Error(sentence, procedure, kind, module);
-}
-
-InputBoxHandler setInputBoxHandler(InputBoxHandler handler)
-{
-    return programSink().setInputBoxHandler(std::move(handler));
-}
-
-std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
-                                     const std::string& defaultText)
-{
-    return programSink().Input_Box(prompt, title, defaultText);
-}
-
-ScopedAssistant::ScopedAssistant(AssistantHandler handler)
-    : sink_(programSink()), previous_(sink_.setAssistantHandler(std::move(handler)))
-{
-}
-
-ScopedAssistant::ScopedAssistant(std::vector<AssistantResult> answers)
-    : ScopedAssistant(programSink(), std::move(answers))
+ScopedAssistant::ScopedAssistant(MessageSink& sink, AssistantHandler handler)
+    : sink_(sink), previous_(sink_.setAssistantHandler(std::move(handler)))
 {
 }
 
@@ -169,10 +124,10 @@ ScopedAssistant::~ScopedAssistant()
     sink_.setAssistantHandler(std::move(previous_));
 }
 
-ScopedInputBox::ScopedInputBox(std::vector<std::optional<std::string>> answers)
-    : answers_(std::move(answers))
+ScopedInputBox::ScopedInputBox(MessageSink& sink, std::vector<std::optional<std::string>> answers)
+    : sink_(sink), answers_(std::move(answers))
 {
-    previous_ = setInputBoxHandler([this](const InputBoxRequest& request) -> std::optional<std::string> {
+    previous_ = sink_.setInputBoxHandler([this](const InputBoxRequest& request) -> std::optional<std::string> {
         requests_.push_back(request);
         if (requests_.size() <= answers_.size())
             return answers_[requests_.size() - 1];
@@ -182,7 +137,7 @@ ScopedInputBox::ScopedInputBox(std::vector<std::optional<std::string>> answers)
 
 ScopedInputBox::~ScopedInputBox()
 {
-    setInputBoxHandler(std::move(previous_));
+    sink_.setInputBoxHandler(std::move(previous_));
 }
 
 }  // namespace messages

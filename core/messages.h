@@ -2,11 +2,11 @@
 // Messages, questions and one-line input requests for code without widgets.
 //
 // Every message, question and one-line input request goes through a MessageSink's
-// Show_Assistant. Code is handed the sink it reports to (the workbench's, which is the
-// program's own sink, programSink(); the shell gives it the real message box at
-// start). The free functions below reach the program's sink; tests use them. Tests install a scripted handler (ScopedAssistant), so no test
-// has to click a modal box. Report_Error is the one uniform report of an unexpected
-// failure and is shown through Show_Assistant as well.
+// Show_Assistant. Code is handed the sink it reports to: the workbench's, in which the
+// shell installs the real message box at start. Tests install a scripted handler in
+// the sink they hand over (ScopedAssistant), so no test has to click a modal box.
+// Report_Error is the one uniform report of an unexpected failure and is shown through
+// Show_Assistant as well.
 
 #include <functional>
 #include <optional>
@@ -82,20 +82,6 @@ private:
     InputBoxHandler inputBox_;
 };
 
-// The program's own sink: the shell installs the real boxes in it at start.
-MessageSink& programSink();
-
-// The program sink's members, for the tests that script it.
-AssistantHandler setAssistantHandler(AssistantHandler handler);
-AssistantResult Show_Assistant(const std::string& strButtons, const std::string& strLabels,
-                               int AssistantType, const std::string& strInputBox = {},
-                               double X = -1, double Y = -1);
-void Report_Error(const std::string& sentence, const std::string& procedure,
-                  const std::string& kind, const std::string& module,
-                  const std::string& cause);
-void Report_Error(const std::string& sentence, const std::string& procedure,
-                  const std::string& kind, const std::string& module);
-
 // A user's text for a label of the message box or the prompt window, whose labels
 // take "&" as the access-key marker: every "&" is doubled so that it shows as typed.
 std::string Escape_Ampersands(const std::string& text);
@@ -108,15 +94,13 @@ std::string Label_Item(const std::string& text);
 std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
                               const std::string& module, const std::string& cause);
 
-// Installs a handler in a sink (the program's, unless one is given) for the lifetime
-// of the object and restores the previous one. Tests use it to script answers and
-// record what was asked.
+// Installs a handler in a sink for the lifetime of the object and restores the
+// previous one. Tests use it to script answers and record what was asked.
 class ScopedAssistant {
 public:
-    explicit ScopedAssistant(AssistantHandler handler);
+    ScopedAssistant(MessageSink& sink, AssistantHandler handler);
     // Answers each request with the next scripted answer (then with the cancel answer)
     // and records every request.
-    explicit ScopedAssistant(std::vector<AssistantResult> answers = {});
     explicit ScopedAssistant(MessageSink& sink, std::vector<AssistantResult> answers = {});
     ~ScopedAssistant();
     ScopedAssistant(const ScopedAssistant&) = delete;
@@ -131,16 +115,11 @@ private:
     std::vector<AssistantRequest> requests_;
 };
 
-// The program sink's input box; tests install a scripted one (ScopedInputBox).
-InputBoxHandler setInputBoxHandler(InputBoxHandler handler);
-std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
-                                     const std::string& defaultText = {});
-
-// Installs a scripted input box for the lifetime of the object: each request gets the
-// next answer (then a cancel) and is recorded.
+// Installs a scripted input box in a sink for the lifetime of the object: each request
+// gets the next answer (then a cancel) and is recorded.
 class ScopedInputBox {
 public:
-    explicit ScopedInputBox(std::vector<std::optional<std::string>> answers = {});
+    explicit ScopedInputBox(MessageSink& sink, std::vector<std::optional<std::string>> answers = {});
     ~ScopedInputBox();
     ScopedInputBox(const ScopedInputBox&) = delete;
     ScopedInputBox& operator=(const ScopedInputBox&) = delete;
@@ -148,6 +127,7 @@ public:
     const std::vector<InputBoxRequest>& requests() const { return requests_; }
 
 private:
+    MessageSink& sink_;
     InputBoxHandler previous_;
     std::vector<std::optional<std::string>> answers_;
     std::vector<InputBoxRequest> requests_;

@@ -1,4 +1,3 @@
 #include "workbench/workbench.h"
 
-// The message sink is still the program's one, which the command sets reach too.
-Workbench::Workbench() : messages(messages::programSink()) {}
+Workbench::Workbench() = default;

@@ -5,8 +5,8 @@
 // frame keeps it, ComputationWindow::workbench()) and to every command set. Nothing
 // reaches this state through a free function or a static, so a test makes a fresh
 // Workbench, or only the part it tests, and no test sees what another left behind.
-// The message sink and the two embedded applications are still the program's one
-// each; the workbench is bound to them.
+// The two embedded applications are still the program's one each; the workbench is
+// bound to them.
 
 #include "core/core_context.h"
 #include "core/mailbox.h"
@@ -48,8 +48,9 @@ public:
 
     // The settings values the program runs with, loaded at start and saved at exit.
     ProgramSettingsRecord ProgramSettings;
-    // Where messages, questions and error reports go: the program's message box.
-    messages::MessageSink& messages;
+    // Where messages, questions and error reports go: the shell installs the program's
+    // message box and input box in it at start.
+    messages::MessageSink messages;
     // Where the point reader looks typed codes up ("#" in the workbook, "&" in the
     // drawing, picked on the shell's pick screen), and the "&" codes waiting.
     point_sources::PointSources points;

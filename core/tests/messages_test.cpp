@@ -24,34 +24,37 @@ TEST(Messages, CancelAnswerIsLastButtonOrEmptyText)
 
 TEST(Messages, ScriptedAnswersAndRecordedRequests)
 {
-    messages::ScopedAssistant scripted({AssistantResult(0), AssistantResult(std::string("12"))});
-    EXPECT_EQ(messages::Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(0));
-    EXPECT_EQ(messages::Show_Assistant("Ok|Ακύρωση", "a|b", 2, "1|0|1"), AssistantResult(std::string("12")));
-    EXPECT_EQ(messages::Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(1));
+    messages::MessageSink sink;
+    messages::ScopedAssistant scripted(sink, {AssistantResult(0), AssistantResult(std::string("12"))});
+    EXPECT_EQ(sink.Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(0));
+    EXPECT_EQ(sink.Show_Assistant("Ok|Ακύρωση", "a|b", 2, "1|0|1"), AssistantResult(std::string("12")));
+    EXPECT_EQ(sink.Show_Assistant("Ξανά|Άκυρο", "a|b", 2), AssistantResult(1));
     ASSERT_EQ(scripted.requests().size(), 3u);
     EXPECT_EQ(scripted.requests()[1].strInputBox, "1|0|1");
 }
 
 TEST(Messages, InputBoxIsScriptedAndCancelsWithoutAHandler)
 {
-    EXPECT_EQ(messages::Input_Box("Κωδικός :", "Τίτλος", "1"), std::nullopt);
+    messages::MessageSink sink;
+    EXPECT_EQ(sink.Input_Box("Κωδικός :", "Τίτλος", "1"), std::nullopt);
     {
-        messages::ScopedInputBox scripted({std::string("Σ1"), std::nullopt});
-        EXPECT_EQ(messages::Input_Box("Κωδικός :", "Τίτλος", "1"), std::optional<std::string>("Σ1"));
-        EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);
-        EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);  // past the script: a cancel
+        messages::ScopedInputBox scripted(sink, {std::string("Σ1"), std::nullopt});
+        EXPECT_EQ(sink.Input_Box("Κωδικός :", "Τίτλος", "1"), std::optional<std::string>("Σ1"));
+        EXPECT_EQ(sink.Input_Box("a", "b"), std::nullopt);
+        EXPECT_EQ(sink.Input_Box("a", "b"), std::nullopt);  // past the script: a cancel
         ASSERT_EQ(scripted.requests().size(), 3u);
         EXPECT_EQ(scripted.requests()[0].prompt, "Κωδικός :");
         EXPECT_EQ(scripted.requests()[0].title, "Τίτλος");
         EXPECT_EQ(scripted.requests()[0].defaultText, "1");
     }
-    EXPECT_EQ(messages::Input_Box("a", "b"), std::nullopt);  // the handler before is back
+    EXPECT_EQ(sink.Input_Box("a", "b"), std::nullopt);  // the handler before is back
 }
 
 TEST(Messages, ErrorReportHasFiveTitleLinesAndFixedText)
 {
-    messages::ScopedAssistant scripted;
-    messages::Report_Error("Η ανάγνωση των sheet του Excel απέτυχε", " EXCEL_Sheets", "Function",
+    messages::MessageSink sink;
+    messages::ScopedAssistant scripted(sink);
+    sink.Report_Error("Η ανάγνωση των sheet του Excel απέτυχε", " EXCEL_Sheets", "Function",
                            "ΕντολέςEXCEL", "");
     ASSERT_EQ(scripted.requests().size(), 1u);
     const auto& r = scripted.requests()[0];
@@ -68,8 +71,9 @@ TEST(Messages, ErrorReportHasFiveTitleLinesAndFixedText)
 
 TEST(Messages, ErrorReportShowsTheCallersTextsAsTyped)
 {
-    messages::ScopedAssistant scripted;
-    messages::Report_Error("Σφάλμα Α&Β", "", "", "", "bad | value & more");
+    messages::MessageSink sink;
+    messages::ScopedAssistant scripted(sink);
+    sink.Report_Error("Σφάλμα Α&Β", "", "", "", "bad | value & more");
     ASSERT_EQ(scripted.requests().size(), 1u);
     EXPECT_EQ(scripted.requests()[0].strLabels,
               "Συγνώμη! Προέκυψε ένα μη αναμενόμενο σφάλμα :\r\n"
@@ -82,14 +86,15 @@ TEST(Messages, ErrorReportShowsTheCallersTextsAsTyped)
 
 TEST(Messages, ErrorReportReadsTheFailureBeingHandled)
 {
-    messages::ScopedAssistant scripted;
+    messages::MessageSink sink;
+    messages::ScopedAssistant scripted(sink);
     try {
         throw std::runtime_error("division by zero");
     } catch (...) {
-        messages::Report_Error("Δεν είναι δυνατή η συνόρθωση του κύκλου", "Circular_Fit", "Function",
+        sink.Report_Error("Δεν είναι δυνατή η συνόρθωση του κύκλου", "Circular_Fit", "Function",
                                "mthΣυνορθώσεις");
     }
-    messages::Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "");
+    sink.Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "");
     ASSERT_EQ(scripted.requests().size(), 2u);
     const auto title = [&](std::size_t i) {
         const auto& labels = scripted.requests()[i].strLabels;
@@ -99,9 +104,10 @@ TEST(Messages, ErrorReportReadsTheFailureBeingHandled)
     EXPECT_TRUE(title(1).ends_with("\r\nΑρχ. Σφάλμα : ")) << title(1);
 }
 
-TEST(Messages, ASinkOfItsOwnLeavesTheProgramSinkAlone)
+TEST(Messages, ASinkLeavesAnotherSinkAlone)
 {
-    messages::ScopedAssistant program;
+    messages::MessageSink program;
+    messages::ScopedAssistant programBox(program);
     messages::MessageSink sink;
     EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "a|b", 2), AssistantResult(1));  // no handler: the cancel answer
     {
@@ -111,6 +117,6 @@ TEST(Messages, ASinkOfItsOwnLeavesTheProgramSinkAlone)
         ASSERT_EQ(own.requests().size(), 2u);
         EXPECT_EQ(own.requests()[1].AssistantType, 7);
     }
-    EXPECT_TRUE(program.requests().empty());
+    EXPECT_TRUE(programBox.requests().empty());
     EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "a|b", 2), AssistantResult(1));  // the handler before is back
 }

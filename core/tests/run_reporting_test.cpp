@@ -10,15 +10,16 @@ namespace {
 // program's error report, with the failure's own description when it has one.
 TEST(RunReporting, ReportsEveryFailureOnceAndTellsWhetherTheCommandEnded)
 {
-    messages::ScopedAssistant box;
+    messages::MessageSink sink;
+    messages::ScopedAssistant box(sink);
     int runs = 0;
-    EXPECT_TRUE(messages::runReporting(messages::programSink(), [&] { ++runs; }, "Πρόταση", "Διαδικασία", "Sub", "Μονάδα"));
+    EXPECT_TRUE(messages::runReporting(sink, [&] { ++runs; }, "Πρόταση", "Διαδικασία", "Sub", "Μονάδα"));
     EXPECT_EQ(runs, 1);
     EXPECT_TRUE(box.requests().empty());
 
-    EXPECT_FALSE(messages::runReporting(messages::programSink(), [] { throw std::runtime_error("Division by zero"); }, "Πρόταση",
+    EXPECT_FALSE(messages::runReporting(sink, [] { throw std::runtime_error("Division by zero"); }, "Πρόταση",
                                         "Διαδικασία", "Sub", "Μονάδα"));
-    EXPECT_FALSE(messages::runReporting(messages::programSink(), [] { throw 7; }, "Άλλη", "Δεύτερη", "Sub", ""));
+    EXPECT_FALSE(messages::runReporting(sink, [] { throw 7; }, "Άλλη", "Δεύτερη", "Sub", ""));
     ASSERT_EQ(box.requests().size(), 2u);
     const std::string& first = box.requests()[0].strLabels;
     EXPECT_EQ(box.requests()[0].AssistantType, 7);

@@ -114,7 +114,7 @@ protected:
 
     Workbench workbench;
     ScopedCriticalBox boxes{workbench.criticalBox};
-    messages::ScopedAssistant assistant;
+    messages::ScopedAssistant assistant{workbench.messages};
     Window window{workbench};
 };
 

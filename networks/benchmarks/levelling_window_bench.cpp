@@ -21,7 +21,7 @@ constexpr int kVertices = LevellingWindow::kMaxVertices;
 
 void askFor(LevellingWindow& window, int vertices)
 {
-    messages::ScopedAssistant user({std::string(std::to_string(vertices))});
+    messages::ScopedAssistant user(window.workbench().messages, {std::string(std::to_string(vertices))});
     window.AskForVertices();
 }
 
@@ -68,7 +68,7 @@ void BM_LevellingCalc(benchmark::State& state)
     window.show();
     askFor(window, kVertices);
     fillNetwork(window);
-    messages::ScopedAssistant noMessages;
+    messages::ScopedAssistant noMessages(workbench.messages);
     for (auto _ : state) {
         window.Toolbar1_ButtonClick(QStringLiteral("calc"));
         if (!window.Λύθηκε() || !noMessages.requests().empty())

@@ -8,7 +8,6 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
-#include "testing/program_core_context.h"
 #include "workbench/workbench.h"
 
 #include <QCloseEvent>
@@ -30,7 +29,8 @@ protected:
 
     CriticalBoxHandler criticalBox;
     ScopedCriticalBox platformBox{criticalBox};
-    ApproxValuesDialog dialog{programCoreContext(ProgramSettingsRecord{}), criticalBox};
+    messages::MessageSink sink;
+    ApproxValuesDialog dialog{coreContextOf(ProgramSettingsRecord{}, sink), criticalBox};
 };
 
 TEST_F(ApproxValues, StartsEmptyWithItsTexts)
@@ -121,7 +121,7 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
     const CriticalBoxHandler platformBox;
-    ApproxValuesDialog dialog(coreContextOf(settings, messages::programSink(), &sources), platformBox);
+    ApproxValuesDialog dialog(coreContextOf(settings, sink, &sources), platformBox);
     dialog.show();
     typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
@@ -159,7 +159,7 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
 TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
 {
     drawing.selection = {};  // nothing selected
-    messages::ScopedAssistant pickMessages;
+    messages::ScopedAssistant pickMessages(workbench.messages);
     ApproxDialogAnswers user({"&76", std::nullopt});
     EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox));
     EXPECT_EQ(drawing.picks, 1);

@@ -33,7 +33,7 @@ public:
     // Answers the question for N with the text.
     void open(const std::string& answer)
     {
-        messages::ScopedAssistant user(Answers{answer});
+        messages::ScopedAssistant user(workbench.messages, Answers{answer});
         window->AskForVertices();
     }
     tabulon& pairs() const { return *window->Grid(); }
@@ -62,7 +62,7 @@ public:
     // Runs "calc" with the message box scripted; returns what it was asked.
     std::vector<messages::AssistantRequest> calc()
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         press(*window, "calc");
         return box.requests();
     }
@@ -84,7 +84,7 @@ public:
 
 TEST_F(LevellingTest, AskedForFourVerticesItBuildsSixPairRowsAndFourPoints)
 {
-    messages::ScopedAssistant user(Answers{std::string("4")});
+    messages::ScopedAssistant user(workbench.messages, Answers{std::string("4")});
     window->AskForVertices();
     ASSERT_EQ(user.requests().size(), 1u);
     const auto& asked = user.requests()[0];
@@ -128,7 +128,7 @@ TEST_F(LevellingTest, VertexCountsAtTheEdges)
         SCOPED_TRACE(c.vertices);
         QPointer<LevellingWindow> w = new LevellingWindow(workbench);
         w->show();
-        messages::ScopedAssistant user(c.answers);
+        messages::ScopedAssistant user(workbench.messages, c.answers);
         w->AskForVertices();
         int limits = 0;
         for (const auto& request : user.requests())
@@ -360,7 +360,7 @@ protected:
     }
     LevellingWindow& open(const std::string& n)
     {
-        messages::ScopedAssistant user(Answers{n});
+        messages::ScopedAssistant user(workbench.messages, Answers{n});
         window->AskForVertices();
         return *window;
     }
@@ -371,7 +371,7 @@ protected:
     }
     std::vector<messages::AssistantRequest> load(LevellingWindow& into)
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         confirmNextSheetDialog(&into);
         into.Toolbar1_ButtonClick("load");
         return box.requests();
@@ -393,7 +393,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
         typeCell(pairs, r, kLength, typed[r - 1][1]);
     }
     {
-        messages::ScopedAssistant none;
+        messages::ScopedAssistant none(workbench.messages);
         window->Toolbar1_ButtonClick("calc");
     }
     save();
@@ -419,7 +419,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
     QPointer<LevellingWindow> other = new LevellingWindow(workbench);
     other->show();
     {
-        messages::ScopedAssistant user(Answers{std::string("2")});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::string("2")});
         other->AskForVertices();
     }
     EXPECT_TRUE(load(*other).empty());
@@ -431,7 +431,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
     EXPECT_EQ(columnTexts(*other->GridRep(), kHeight), (QStringList{"437.596", "", "", ""}));
     EXPECT_FALSE(other->Λύθηκε());
     {
-        messages::ScopedAssistant none;
+        messages::ScopedAssistant none(workbench.messages);
         other->Toolbar1_ButtonClick("calc");
         EXPECT_TRUE(none.requests().empty());
     }

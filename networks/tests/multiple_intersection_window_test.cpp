@@ -75,7 +75,7 @@ protected:
         QTest::mouseRelease(points().viewport(), Qt::RightButton, {}, at);
     }
 
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box{workbench.messages};
     QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow(workbench);
 };
 
@@ -235,7 +235,7 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
         c.setUp();
         const QStringList pointCells = gridTexts(points());
         const QStringList angleCells = gridTexts(angles());
-        messages::ScopedAssistant user;
+        messages::ScopedAssistant user(workbench.messages);
         press(*window, "calc");
         EXPECT_EQ(shown(user), c.messages) << c.what;
         EXPECT_EQ(gridTexts(points()), pointCells) << c.what;
@@ -251,7 +251,7 @@ TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlie
     int calls = 0;
     ScopedFitSteps steps(window->Repeated_Steps(),
                          [&](FitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
-    messages::ScopedAssistant user;
+    messages::ScopedAssistant user(workbench.messages);
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);
     EXPECT_EQ(shown(user),

@@ -84,7 +84,7 @@ protected:
         press(*window, "calc");
     }
 
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box{workbench.messages};
     QPointer<MultipleResectionWindow> window = new MultipleResectionWindow(workbench);
 };
 
@@ -222,7 +222,7 @@ TEST_F(MultipleResection, RefusesATableWithTheMessageOfItsFirstFaultAndKeepsIt)
         press(*window, c.mode);
         typeRows(grid(), c.rows);
         const QStringList typed = gridTexts(grid());
-        messages::ScopedAssistant user;
+        messages::ScopedAssistant user(workbench.messages);
         press(*window, "calc");
         ASSERT_EQ(user.requests().size(), 1u) << c.message;
         EXPECT_EQ(user.requests()[0].strLabels, c.message);
@@ -310,7 +310,7 @@ TEST_F(MultipleResection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlierRe
     {
         ScopedFitSteps steps(window->Repeated_Steps(),
                              [&](FitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
-        messages::ScopedAssistant user;
+        messages::ScopedAssistant user(workbench.messages);
         press(*window, "calc");
         EXPECT_EQ(calls, 1000);
         EXPECT_EQ(shown(user), (std::vector<std::pair<std::string, int>>{
@@ -349,7 +349,7 @@ TEST_F(MultipleResection, StepWithoutResultEndsTheCommandWithItsOwnReportOnly)
                 return c.step(++pass, start);
             };
         });
-        messages::ScopedAssistant user;
+        messages::ScopedAssistant user(workbench.messages);
         press(*window, "calc");
         EXPECT_EQ(shown(user), c.messages);
         EXPECT_EQ(coordinates(), kCoordinatesBox);

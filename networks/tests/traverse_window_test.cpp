@@ -79,7 +79,7 @@ protected:
 public:
     void open(int n)
     {
-        messages::ScopedAssistant user(Answers{std::to_string(n)});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::to_string(n)});
         window->AskForVertices();
     }
     tabulon& grid(int index) const { return *window->Grid(index); }
@@ -104,7 +104,7 @@ public:
     }
     std::vector<messages::AssistantRequest> calc()
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         press(*window, "calc");
         return box.requests();
     }
@@ -116,7 +116,7 @@ public:
 
 TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
 {
-    messages::ScopedAssistant user(Answers{std::string("1")});
+    messages::ScopedAssistant user(workbench.messages, Answers{std::string("1")});
     window->AskForVertices();
     ASSERT_EQ(user.requests().size(), 1u);
     EXPECT_EQ(user.requests()[0].strButtons, "Ok|Άκυρο");
@@ -141,7 +141,7 @@ TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
 TEST_F(TraverseTest, NoStationsOrTooManyStations)
 {
     {
-        messages::ScopedAssistant user(Answers{std::string("32766"), 0, std::string("2")});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::string("32766"), 0, std::string("2")});
         window->AskForVertices();
         ASSERT_EQ(user.requests().size(), 3u);
         EXPECT_EQ(user.requests()[1].AssistantType, 5);
@@ -150,7 +150,7 @@ TEST_F(TraverseTest, NoStationsOrTooManyStations)
     }
     for (const char* answer : {"0", ""}) {
         QPointer<TraverseWindow> other = new TraverseWindow(workbench);
-        messages::ScopedAssistant user(Answers{std::string(answer)});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::string(answer)});
         other->AskForVertices();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -282,7 +282,7 @@ TEST_F(TraverseTest, StationCodesFollowTheEdits)
 
     // A station code of a known point: warned, restored, and still edited.
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         grid(kAngles).setTextMatrix(1, 1, "x");
         typeCell(grid(kAngles), 1, 1, "Q");
         ASSERT_EQ(box.requests().size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(TraverseTest, StationCodesFollowTheEdits)
         EXPECT_EQ(grid(kAngles).TextMatrix(1, 1), "Q");
     }
     // The side labels are not typed: warned, and no edit opens.
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     grid(kSides).setFocus();
     grid(kSides).setRow(1);
     grid(kSides).setCol(1);
@@ -330,7 +330,7 @@ TEST_F(TraverseTest, ThePointsMenuNeedsASolutionOnTheButtonAndOnTheGrid)
             ASSERT_TRUE(calc().empty());
         }
         for (bool onGrid : {false, true}) {
-            messages::ScopedAssistant box;
+            messages::ScopedAssistant box(workbench.messages);
             QString shown;
             chooseInNextMenu(window, QString(), &shown);
             if (onGrid)
@@ -364,7 +364,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
     ASSERT_TRUE(calc().empty());
     window->SSTab1()->setCurrentIndex(1);
     {
-        messages::ScopedAssistant none;
+        messages::ScopedAssistant none(workbench.messages);
         chooseInNextMenu(window, QStringLiteral("mnuPoints(1)"));
         QTest::mouseClick(window->cmdPoints(), Qt::LeftButton);
         EXPECT_TRUE(none.requests().empty());
@@ -425,7 +425,7 @@ protected:
     }
     void open(int n)
     {
-        messages::ScopedAssistant user(Answers{std::to_string(n)});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::to_string(n)});
         window->AskForVertices();
     }
     void typeTraverse(const Traverse& t)
@@ -443,7 +443,7 @@ protected:
     }
     std::vector<messages::AssistantRequest> command(const char* key)
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         confirmNextSheetDialog(window);
         window->Toolbar1_ButtonClick(key);
         return box.requests();
@@ -456,7 +456,7 @@ TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 {
     typeTraverse(published());
     {
-        messages::ScopedAssistant none;
+        messages::ScopedAssistant none(workbench.messages);
         press(*window, "calc");
         ASSERT_TRUE(window->Λύθηκε());
     }
@@ -501,14 +501,14 @@ TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
     EXPECT_EQ(gridTexts(*window->Grid(kSolution)), QStringList(15, QString()));
     EXPECT_FALSE(window->Λύθηκε());
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         window->SSTab1()->setCurrentIndex(1);
         QTest::mouseClick(window->cmdPoints(), Qt::LeftButton);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].AssistantType, 4);
     }
     {
-        messages::ScopedAssistant none;
+        messages::ScopedAssistant none(workbench.messages);
         press(*window, "calc");
         EXPECT_TRUE(none.requests().empty());
     }
@@ -548,7 +548,7 @@ TEST_F(TraverseSheet, AShortSheetIsPaddedAndABadCountRefused)
     EXPECT_EQ(window->Grid(kSides)->Rows(), 4);
     EXPECT_EQ(window->Grid(kSolution)->Rows(), 5);
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         press(*window, "calc");
         ASSERT_EQ(box.requests().size(), 1u);
         const std::string named = "Το σημείο στη γραμμή 3 δεν είναι έγκυρο.|";

@@ -116,7 +116,7 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
         startedArguments.push_back(arguments);
         return true;
     });
-    ScopedAssistant noReport;
+    ScopedAssistant noReport(workbench.messages);
     update_search::Search_For_Update(false, *store, workbench.messages);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));
@@ -136,7 +136,7 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
 
 TEST_F(AboutUpdateTest, AMissingUpdateProgramGivesOneReportAndTheDateIsWritten)
 {
-    ScopedAssistant report;  // the fixture's starter fails, as for a missing program
+    ScopedAssistant report(workbench.messages);  // the fixture's starter fails, as for a missing program
     update_search::Search_For_Update(false, *store, workbench.messages);
     EXPECT_EQ(started.size(), 1u);
     ASSERT_EQ(report.requests().size(), 1u);

@@ -248,7 +248,8 @@ TEST_F(AssistantFixture, DraggingTheLabelMovesTheBox)
 
 TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 {
-    ScopedAssistantMessageBox installed;
+    messages::MessageSink sink;
+    ScopedAssistantMessageBox installed(sink);
     std::vector<std::string> buttonTexts;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
@@ -257,7 +258,7 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
         buttonTexts.push_back(no->text().toStdString());
         QTest::mouseClick(no, Qt::LeftButton);
     });
-    EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση|;", 2), AssistantResult(1));
+    EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "Ερώτηση|;", 2), AssistantResult(1));
     EXPECT_EQ(buttonTexts, std::vector<std::string>{"Όχι"});
 
     // The one box is reused and only hidden between calls.
@@ -271,13 +272,14 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
             EXPECT_EQ(shown, first);
             shown->reject();
         });
-        EXPECT_EQ(messages::Show_Assistant("", "x", 4), AssistantResult(0));
+        EXPECT_EQ(sink.Show_Assistant("", "x", 4), AssistantResult(0));
     }
 }
 
 TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
 {
-    ScopedAssistantMessageBox installed;
+    messages::MessageSink sink;
+    ScopedAssistantMessageBox installed(sink);
     AssistantResult inner;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
@@ -288,11 +290,11 @@ TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
             EXPECT_NE(nested, outer);
             QTest::mouseClick(nested->findChild<QPushButton*>("Command(0)"), Qt::LeftButton);
         });
-        inner = messages::Show_Assistant("", "Σφάλμα", 7);
+        inner = sink.Show_Assistant("", "Σφάλμα", 7);
         // The open box keeps its own buttons and gives its own answer.
         EXPECT_EQ(outer->findChild<QPushButton*>("Command(1)")->text(), "Όχι");
         QTest::mouseClick(outer->findChild<QPushButton*>("Command(1)"), Qt::LeftButton);
     });
-    EXPECT_EQ(messages::Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
+    EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
     EXPECT_EQ(inner, AssistantResult(0));
 }

@@ -76,7 +76,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
     QTest::keyClicks(window->findChild<MorvexBox*>(QStringLiteral("Morvex1"))->textBox(), QStringLiteral("0.5"));
     QTest::keyClicks(window->findChild<MorvexBox*>(QStringLiteral("Morvex2"))->textBox(), QStringLiteral("10"));
     {
-        messages::ScopedAssistant noEquation(Answers{1});
+        messages::ScopedAssistant noEquation(workbench.messages, Answers{1});
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
     }
     const auto lines = OpenDrawing::entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);

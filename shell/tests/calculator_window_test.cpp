@@ -27,7 +27,8 @@ void enter(frmCalculator& calculator, const QString& expression)
 
 TEST(Calculator, StartsWithTrueHistoryAndPlaceholders)
 {
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    frmCalculator calculator(sink);
     EXPECT_EQ(calculator.objectName(), "frmCalculator");
     EXPECT_EQ(calculator.windowTitle(), "Πράξεις");
     EXPECT_EQ(calculator.txtEquation()->text(), "[ Πράξη ]");
@@ -39,8 +40,9 @@ TEST(Calculator, StartsWithTrueHistoryAndPlaceholders)
 
 TEST(Calculator, EnterEvaluatesAndTheNextExpressionContinuesTheLast)
 {
-    messages::ScopedAssistant noMessage;
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    messages::ScopedAssistant noMessage(sink);
+    frmCalculator calculator(sink);
     enter(calculator, "(3+54)*21");
     EXPECT_EQ(calculator.txtOutPut()->text(), " = 1197");
     EXPECT_EQ(history(calculator).back(), "(3+54)*21 = 1197");
@@ -60,8 +62,9 @@ TEST(Calculator, EnterEvaluatesAndTheNextExpressionContinuesTheLast)
 
 TEST(Calculator, ALongResultShowsItsLeadingDigits)
 {
-    messages::ScopedAssistant noMessage;
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    messages::ScopedAssistant noMessage(sink);
+    frmCalculator calculator(sink);
     calculator.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&calculator));
     enter(calculator, "1/(3*10^10)");
@@ -74,9 +77,10 @@ TEST(Calculator, ALongResultShowsItsLeadingDigits)
 
 TEST(Calculator, AFailedExpressionShowsOneMessageAndChangesNothing)
 {
+    messages::MessageSink sink;
     for (const char* text : {"1/0", "3+", "1,5", "abc", ""}) {
-        messages::ScopedAssistant recorder;
-        frmCalculator calculator(messages::programSink());
+        messages::ScopedAssistant recorder(sink);
+        frmCalculator calculator(sink);
         enter(calculator, "2+2");
         const QStringList before = history(calculator);
         enter(calculator, text);
@@ -92,8 +96,9 @@ TEST(Calculator, AFailedExpressionShowsOneMessageAndChangesNothing)
 
 TEST(Calculator, HistoryKeepsTheLastThirty)
 {
-    messages::ScopedAssistant noMessage;
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    messages::ScopedAssistant noMessage(sink);
+    frmCalculator calculator(sink);
     for (int i = 1; i <= 27; ++i)
         enter(calculator, QString::number(i));
     EXPECT_EQ(calculator.List()->count(), 30);
@@ -107,7 +112,8 @@ TEST(Calculator, HistoryKeepsTheLastThirty)
 
 TEST(Calculator, UpAndDownRecallTheExpressionOfAnEntry)
 {
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    frmCalculator calculator(sink);
     QTest::keyClick(calculator.txtEquation(), Qt::Key_Up);  // on the first entry: stays there
     EXPECT_EQ(calculator.List()->currentRow(), 0);
     EXPECT_EQ(calculator.txtEquation()->text(), "(5+2)");
@@ -124,8 +130,9 @@ TEST(Calculator, UpAndDownRecallTheExpressionOfAnEntry)
 
 TEST(Calculator, EscClearsTheEntryButKeepsTheHistory)
 {
-    messages::ScopedAssistant noMessage;
-    frmCalculator calculator(messages::programSink());
+    messages::MessageSink sink;
+    messages::ScopedAssistant noMessage(sink);
+    frmCalculator calculator(sink);
     enter(calculator, "6*7");
     QTest::keyClick(calculator.txtEquation(), Qt::Key_Escape);
     EXPECT_EQ(calculator.txtEquation()->text(), "");
@@ -135,10 +142,11 @@ TEST(Calculator, EscClearsTheEntryButKeepsTheHistory)
 
 TEST(Calculator, OpensItsHistoryInAFixedWorkspaceFrame)
 {
+    messages::MessageSink sink;
     QMdiArea area;
     area.resize(1000, 700);
     area.show();
-    auto* calculator = new frmCalculator(messages::programSink());
+    auto* calculator = new frmCalculator(sink);
     QMdiSubWindow* frame = area.addSubWindow(calculator);
     frame->show();
     EXPECT_FALSE(frame->windowFlags() & Qt::WindowMinimizeButtonHint);

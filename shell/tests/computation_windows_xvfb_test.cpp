@@ -116,7 +116,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
         promptTookTheFocus = QGuiApplication::focusWindow() == prompt->windowHandle();
         QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
     });
-    messages::ScopedAssistant answers;
+    messages::ScopedAssistant answers(workbench.messages);
     QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
     QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
 

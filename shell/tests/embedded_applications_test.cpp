@@ -23,7 +23,6 @@
 #include "shell/startup.h"
 #include "shell_test_support.h"
 #include "testing/test_scope.h"
-#include "testing/program_core_context.h"
 
 #include <QMainWindow>
 #include <QMenuBar>
@@ -100,7 +99,7 @@ protected:
     void TearDown() override
     {
         if (main && !main->isUnloaded()) {
-            messages::ScopedAssistant discard({AssistantResult{1}, AssistantResult{1}});
+            messages::ScopedAssistant discard(workbench.messages, {AssistantResult{1}, AssistantResult{1}});
             main->close();
         }
         main.reset();
@@ -144,7 +143,7 @@ TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
         copy = ended.ownCopy(cad::kRecoveryApplication);
     }
     QFile leftover(copy);
-    messages::ScopedAssistant answers({AssistantResult{1}});  // "Διαγραφή"
+    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{1}});  // "Διαγραφή"
     start();
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers.requests().empty()) << "nothing is asked behind the splash";
@@ -185,7 +184,7 @@ TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedB
         return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
     }));
 
-    messages::ScopedAssistant answers({AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
+    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
     startPastSplash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.requests().size() >= 2; }, 5000));
     QCoreApplication::processEvents();
@@ -300,7 +299,7 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
         std::vector<AssistantResult> answers(c.cancelQuestions.size(), AssistantResult{1});
         if (!answers.empty())
             answers.back() = AssistantResult{2};  // "Άκυρο"
-        messages::ScopedAssistant cancel(answers);
+        messages::ScopedAssistant cancel(workbench.messages, answers);
         EXPECT_EQ(main->close(), c.cancelQuestions.empty());
         EXPECT_EQ(buttonsAsked(cancel), c.cancelQuestions);
     }
@@ -315,7 +314,7 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
     EXPECT_EQ(drawing().activeDocument()->isModified(), c.drawingChanged);
 
     {
-        messages::ScopedAssistant discard(std::vector<AssistantResult>(c.discardQuestions.size(), AssistantResult{1}));
+        messages::ScopedAssistant discard(workbench.messages, std::vector<AssistantResult>(c.discardQuestions.size(), AssistantResult{1}));
         EXPECT_TRUE(main->close());
         EXPECT_EQ(buttonsAsked(discard), c.discardQuestions);
     }
@@ -342,7 +341,7 @@ TEST_F(EmbeddedApplicationsTest, CancelAtTheDrawingOpensTheWorkbooksFileAgain)
     workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("αλλαγή"));
     drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
 
-    messages::ScopedAssistant answers({AssistantResult{1}, AssistantResult{2}});  // discard, then cancel
+    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{1}, AssistantResult{2}});  // discard, then cancel
     EXPECT_FALSE(main->close());
     ASSERT_TRUE(workbook().hasWorkbook());
     EXPECT_EQ(workbook().workbook()->filePath(), file);
@@ -384,7 +383,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
     startPastSplash();
     workbook().workbook()->activeSheet().setValue(1, 1, 2.5);
     drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
-    messages::ScopedAssistant nobodyAnswers;  // a question would get "Άκυρο" and keep the program running
+    messages::ScopedAssistant nobodyAnswers(workbench.messages);  // a question would get "Άκυρο" and keep the program running
     bool timedOut = false;
     QTimer guard;
     guard.setSingleShot(true);
@@ -404,7 +403,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed;
+    ScopedAssistantMessageBox installed(workbench.messages);
     QWidget* workbookWindow = workbook().window();
     workbookWindow->show();
     QWidget* drawingWindow = &drawing().window();
@@ -433,7 +432,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     };
 
     tryEveryWindowThenPress(QStringLiteral("frmAssistantMessage"), QStringLiteral("Command(1)"));
-    const AssistantResult answer = messages::Show_Assistant("Ξανά|Άκυρο", "Ανοίξτε ένα βιβλίο|και πατήστε Ξανά", 4);
+    const AssistantResult answer = workbench.messages.Show_Assistant("Ξανά|Άκυρο", "Ανοίξτε ένα βιβλίο|και πατήστε Ξανά", 4);
     EXPECT_EQ(std::get<int>(answer), 1);
     EXPECT_EQ(toWorkbook.presses, 2);
     EXPECT_EQ(toDrawing.presses, 2);
@@ -449,7 +448,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
 TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed;
+    ScopedAssistantMessageBox installed(workbench.messages);
     workbook().adopt(nullptr);  // the user closed the workbook earlier
     bool workbookStartedMeanwhile = false;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {

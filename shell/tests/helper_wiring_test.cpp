@@ -104,7 +104,7 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
     {
         // The point menu's first item with the right button: the handler attaches to
         // the workbook (none open here: it asks, and "Άκυρο" ends it).
-        messages::ScopedAssistant answers({messages::AssistantResult{1}});
+        messages::ScopedAssistant answers(workbench.messages, {messages::AssistantResult{1}});
         chooseInNextMenu(main.get(), 0, Qt::RightButton);
         mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
         ASSERT_EQ(answers.requests().size(), 1u);
@@ -116,7 +116,7 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
     }
     {
         // A dismissed menu runs nothing and empties the value all the same.
-        messages::ScopedAssistant answers;
+        messages::ScopedAssistant answers(workbench.messages);
         chooseInNextMenu(main.get(), -1);
         mnΠεριβάλλον::Offer_Result(workbench, PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
         EXPECT_TRUE(answers.requests().empty());
@@ -152,7 +152,7 @@ TEST_F(HelperWiringTest, EveryMenuItemWhoseWindowExistsOpensIt)
 {
     program_windows::Register_Program_Windows(workbench);
     auto main = loadedMain();
-    messages::ScopedAssistant cancelEverything;
+    messages::ScopedAssistant cancelEverything(workbench.messages);
     for (const auto& item : main_commands::menuBarItems()) {
         const auto& command = item.command;
         if (command.window.isEmpty() || !workbench.windows.hasWindow(command.window)
@@ -229,7 +229,7 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
     window.resize(200, 100);
     window.show();
 
-    messages::ScopedAssistant code({messages::AssistantResult{std::string("Σ1")}});
+    messages::ScopedAssistant code(workbench.messages, {messages::AssistantResult{std::string("Σ1")}});
     chooseInNextMenu(main.get(), 0);
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
     const workbook::Sheet& sheet = workbook_app::Application::instance().workbook()->activeSheet();

@@ -38,7 +38,7 @@ protected:
     template <typename Window>
     Window* openFromMenu(int item, const std::string& count)
     {
-        messages::ScopedAssistant user(Answers{count});
+        messages::ScopedAssistant user(workbench.messages, Answers{count});
         main->m_Menus_Click(item);
         const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
         if (subs.size() != 1 || user.requests().size() != 1 || user.requests()[0].strInputBox != "1|0|1")
@@ -85,7 +85,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyOneAdjustsALevellingNetwork)
         typeCell(*window->Grid(), r, 2, typed[r - 1][0]);
         typeCell(*window->Grid(), r, 3, typed[r - 1][1]);
     }
-    messages::ScopedAssistant none;
+    messages::ScopedAssistant none(workbench.messages);
     pressCalc(*window);
     EXPECT_TRUE(none.requests().empty());
     EXPECT_EQ(points.TextMatrix(4, 2), "444.9436");
@@ -108,7 +108,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyTwoAdjustsATraverse)
         typeCell(*window->Grid(1), r, 2, angles[r - 1]);
     for (int r = 1; r <= 2; ++r)
         typeCell(*window->Grid(2), r, 2, "111.803");
-    messages::ScopedAssistant none;
+    messages::ScopedAssistant none(workbench.messages);
     pressCalc(*window);
     EXPECT_TRUE(none.requests().empty());
     EXPECT_EQ(window->txtOutput(0)->toPlainText(), "Wβ  : -20 cc");
@@ -119,7 +119,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyTwoAdjustsATraverse)
 TEST_F(NetworkWindowsOnX11, NoVerticesClosesTheWindowOnceTheCommandHasReturned)
 {
     for (int item : {31, 32}) {
-        messages::ScopedAssistant user(Answers{std::string("0")});
+        messages::ScopedAssistant user(workbench.messages, Answers{std::string("0")});
         main->m_Menus_Click(item);
         ASSERT_EQ(user.requests().size(), 1u) << item;
         QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());

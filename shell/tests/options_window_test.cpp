@@ -179,7 +179,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         {&frmOptions::txtPMPointHeight2, "-1e39", "Ύψος σημείου"},
     };
     for (const auto& c : cases) {
-        ScopedAssistant recorder;
+        ScopedAssistant recorder(workbench.messages);
         frmOptions options(workbench);
         options.show();
         options.txtCriticalAngle()->setValue(50);  // a valid change in the same apply
@@ -232,7 +232,7 @@ TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
     CadColorBox* box = options.cmbAcadColor2();
     const int other = box->count() - 1;
     {
-        ScopedAssistant answers({std::string("200")});
+        ScopedAssistant answers(workbench.messages, {std::string("200")});
         box->setCurrentIndex(other);
         emit box->activated(other);
     }
@@ -240,7 +240,7 @@ TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
     EXPECT_EQ(box->currentText(), "Χρώμα 200");
     EXPECT_TRUE(options.cmdApply()->isEnabled());
     for (const std::string& answer : {std::string(), std::string("300")}) {
-        ScopedAssistant answers({answer});
+        ScopedAssistant answers(workbench.messages, {answer});
         const int row = box->count() - 1;
         box->setCurrentIndex(row);
         emit box->activated(row);
@@ -313,7 +313,7 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
     mainWindow.clear();
     app().adopt(nullptr);
     workbench.excel.EXCEL_Release();
-    ScopedAssistant giveUp({1});
+    ScopedAssistant giveUp(workbench.messages, {1});
     options.Preview();
     EXPECT_TRUE(mainWindow.empty());
 }

@@ -41,7 +41,7 @@ TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
 {
     // The real player loads no sound for a missing file and tells the user nothing.
     platform_api::setSoundPlayer({});
-    messages::ScopedAssistant noMessages;
+    messages::ScopedAssistant noMessages(workbench.messages);
     const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
     platform_api::Play_Sound({}, 7);
     platform_api::Play_Sound(folder.filePath("nothing.wav"), 0);

@@ -39,24 +39,25 @@
 #include <optional>
 #include <vector>
 
-// The program's message box as the one handler of messages for the scope; the
-// handler before it comes back at the end.
+// The program's message box as the sink's one handler for the scope; the handler
+// before it comes back at the end.
 class ScopedAssistantMessageBox {
 public:
-    ScopedAssistantMessageBox() : previous_(messages::setAssistantHandler({}))
+    explicit ScopedAssistantMessageBox(messages::MessageSink& sink) : sink_(sink), previous_(sink.setAssistantHandler({}))
     {
-        installAssistantMessageBox(messages::programSink(), settings_);
+        installAssistantMessageBox(sink_, settings_);
     }
     ~ScopedAssistantMessageBox()
     {
         unloadAssistantMessageBox();
-        messages::setAssistantHandler(std::move(previous_));
+        sink_.setAssistantHandler(std::move(previous_));
     }
     ScopedAssistantMessageBox(const ScopedAssistantMessageBox&) = delete;
     ScopedAssistantMessageBox& operator=(const ScopedAssistantMessageBox&) = delete;
 
 private:
     const ProgramSettingsRecord settings_;  // the box plays its sounds
+    messages::MessageSink& sink_;
     messages::AssistantHandler previous_;
 };
 
@@ -142,6 +143,9 @@ protected:
     // next start opens fresh documents.
     static void closeEmbeddedApplications()
     {
+        // Their questions went to this test's workbench, which goes with the test.
+        workbook_app::Application::instance().setAnswerer({});
+        cad::Application::instance().setAnswerer({});
         workbook_app::Application::instance().adopt(nullptr);
         workbook_app::Shut_Down_Workbook();
         cad::Application::instance().setPickSource(nullptr);

@@ -63,7 +63,7 @@ TEST_F(SmallToolsTest, OptionsOpenAsOneInstance)
 
 TEST_F(SmallToolsTest, EachCalculatorCommandOpensANewWorkspaceWindow)
 {
-    messages::ScopedAssistant noMessage;
+    messages::ScopedAssistant noMessage(workbench.messages);
     main->m_Menus_Click(2);
     main->Toolbar_ButtonClick(3, 3);
     const auto frames = main->workspace()->subWindowList();
@@ -98,7 +98,7 @@ TEST_F(SmallToolsTest, AboutIsModalAndTheUpdateSearchStartsKupdate)
     EXPECT_TRUE(modal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    messages::ScopedAssistant report;
+    messages::ScopedAssistant report(workbench.messages);
     main->m_Menus_Click(46);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));

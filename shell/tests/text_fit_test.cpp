@@ -14,7 +14,6 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "workbench/caption_label.h"
-#include "testing/program_core_context.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
@@ -209,7 +208,7 @@ protected:
 
 TEST_F(TextFit, EveryWindowsTextsFitTheirControlsInEachMode)
 {
-    messages::ScopedAssistant anyQuestion;
+    messages::ScopedAssistant anyQuestion(workbench.messages);
     auto main = loadedMain();
     for (const QString& name : window_names::allWindowNames()) {
         QWidget* window = workbench.windows.createWindow(name, main.get());
@@ -255,7 +254,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         const auto misfits = misfitsOf(dialog);
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
-    check(ApproxValuesDialog(programCoreContext(ProgramSettingsRecord{}), workbench.criticalBox), "ApproxValuesDialog");
+    check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages), workbench.criticalBox), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance(), workbench.messages), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 

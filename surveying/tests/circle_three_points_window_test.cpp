@@ -75,7 +75,7 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
     calculate("0,0", "2,0", "0,2");
     for (const auto& points : {std::array{"0,0", "1,1", "2,2"}, std::array{"3,4", "3,4", "7,1"}}) {
         ScopedCriticalBox critical{workbench.criticalBox};
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(points[0], points[1], points[2]);
         ASSERT_EQ(critical.requests().size(), 1u) << points[1];
         EXPECT_EQ(critical.requests()[0], (CriticalBoxRequest{"ΣΦΑΛΜΑ - Εισαγωγή σημείων", "Τα σημεία είναι συνευθειακά"}));
@@ -90,7 +90,7 @@ TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 {
     calculate("0,0", "2,0", "0,2");
     ScopedCriticalBox critical{workbench.criticalBox};
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     // The third box would give a message of its own if it were read.
     calculate("1,1", "5,", "x");
     ASSERT_EQ(box.requests().size(), 1u);

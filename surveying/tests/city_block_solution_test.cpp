@@ -5,7 +5,6 @@
 #include "surveying/city_block_solution.h"
 
 #include "core/messages.h"
-#include "testing/program_core_context.h"
 #include "workbench/tests/window_test_support.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +55,15 @@ class CityBlockSolution : public ::testing::Test {
 protected:
     // The settings in force: grads, one added decimal.
     ProgramSettingsRecord settings;
-    messages::ScopedAssistant box;
+    messages::MessageSink sink;
+    messages::ScopedAssistant box{sink};
+
+    CoreContext context() { return coreContextOf(settings, sink); }
 };
 
 TEST_F(CityBlockSolution, SquareFromIntersections)
 {
-    const Solution s = Solve(square(), programCoreContext(settings));
+    const Solution s = Solve(square(), context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     EXPECT_EQ(s.decimals, 1);
     EXPECT_EQ(s.caption, "Εξισώσεις Αξόνων");
@@ -88,11 +90,11 @@ TEST_F(CityBlockSolution, SquareFromAxisEquations)
     Tables tables = square();
     tables.kind = AxisEquations;
     tables.axes = {{"0", "0", "1"}, {"0", "100", "0"}, {"0", "100", "1"}, {"0", "0", "0"}};
-    const Solution s = Solve(tables, programCoreContext(settings));
+    const Solution s = Solve(tables, context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     EXPECT_EQ(s.caption, "Αξονοδιασταυρώσεις");
     EXPECT_EQ(s.axesText, "S1\t: 0 , 0\nS2\t: 0 , 100\nS3\t: 100 , 100\nS4\t: 100 , 0\n");
-    EXPECT_EQ(s.points, Solve(square(), programCoreContext(settings)).points);
+    EXPECT_EQ(s.points, Solve(square(), context()).points);
 }
 
 TEST_F(CityBlockSolution, BuildingLinesOfAUBlockLieOnTheBlocksSideInEitherOrder)
@@ -101,13 +103,13 @@ TEST_F(CityBlockSolution, BuildingLinesOfAUBlockLieOnTheBlocksSideInEitherOrder)
                                                        {"70", "40"},  {"70", "100"}, {"100", "100"}, {"100", "0"}};
     const std::vector<std::pair<double, double>> corners = {{5, 5},   {5, 95},  {25, 95}, {25, 35},
                                                             {75, 35}, {75, 95}, {95, 95}, {95, 5}};
-    const Solution clockwise = Solve(blockOf(U), programCoreContext(settings));
+    const Solution clockwise = Solve(blockOf(U), context());
     ASSERT_EQ(clockwise.outcome, Outcome::Solved);
     EXPECT_EQ(xy(clockwise.corners), corners);
 
     // The same block listed anticlockwise gives the same corners, in its own order.
     const std::vector<std::array<const char*, 2>> reversed(U.rbegin(), U.rend());
-    const Solution anticlockwise = Solve(blockOf(reversed), programCoreContext(settings));
+    const Solution anticlockwise = Solve(blockOf(reversed), context());
     ASSERT_EQ(anticlockwise.outcome, Outcome::Solved);
     // Corner k is the one at the crossing S(k): reversed, the first is at (100, 0).
     const std::vector<std::pair<double, double>> reversedCorners(corners.rbegin(), corners.rend());
@@ -122,7 +124,7 @@ TEST_F(CityBlockSolution, FrontagesOfASideAreScaledToItsLength)
     Tables tables = blockOf({{"0", "0"}, {"0", "51"}, {"100", "51"}, {"100", "0"}});
     tables.streets[0][1] = "1";
     tables.frontages = {"10", "30", "90", "41", "90"};
-    const Solution s = Solve(tables, programCoreContext(settings));
+    const Solution s = Solve(tables, context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     ASSERT_EQ(s.points.size(), 5u);
     EXPECT_EQ(s.points[4], (Row3{"1", "5", "15.25"}));
@@ -132,7 +134,7 @@ TEST_F(CityBlockSolution, FrontagesOfASideAreScaledToItsLength)
 TEST_F(CityBlockSolution, ABlockWithoutPerimeterPointsSolvesToItsCorners)
 {
     const Solution s =
-        Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "10", "90"), programCoreContext(settings));
+        Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "10", "90"), context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     EXPECT_EQ(s.points.size(), 4u);
     EXPECT_EQ(s.corrections, (std::vector<std::string>(4, "0")));
@@ -140,7 +142,7 @@ TEST_F(CityBlockSolution, ABlockWithoutPerimeterPointsSolvesToItsCorners)
 
 TEST_F(CityBlockSolution, ThreeCornersAreEnough)
 {
-    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "0"}}), programCoreContext(settings));
+    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "0"}}), context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     EXPECT_EQ(s.points.size(), 3u);
     EXPECT_EQ(xy({s.corners[0]}), (std::vector<std::pair<double, double>>{{5, 5}}));
@@ -150,21 +152,21 @@ TEST_F(CityBlockSolution, DecimalsFollowTheNumbersRead)
 {
     // Three decimals in the first X, none elsewhere: 3 + AddPrecision.
     Tables tables = blockOf({{"0.125", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}});
-    EXPECT_EQ(Solve(tables, programCoreContext(settings)).decimals, 4);
+    EXPECT_EQ(Solve(tables, context()).decimals, 4);
     // 12.50 counts one decimal; in kind 1 the slopes do not count.
     tables = blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "12.50");
-    EXPECT_EQ(Solve(tables, programCoreContext(settings)).decimals, 2);
+    EXPECT_EQ(Solve(tables, context()).decimals, 2);
     tables = square();
     tables.kind = AxisEquations;
     tables.axes = {{"0.0001", "0", "1"}, {"0", "100", "0"}, {"0", "100", "1"}, {"0", "0", "0"}};
-    EXPECT_EQ(Solve(tables, programCoreContext(settings)).decimals, 1);
+    EXPECT_EQ(Solve(tables, context()).decimals, 1);
 }
 
 TEST_F(CityBlockSolution, BearingsShowFiveDecimalsWhateverTheOutputDecimals)
 {
     // Side 4 runs along the axis from (100, 30) to (0, 0): bearing 200 + atan(100 / 30)
     // in grads = 281.445283…
-    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "30"}}), programCoreContext(settings));
+    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "30"}}), context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     const std::size_t line = s.sidesText.find("V4 V1\t: 281.44528 , ");
     EXPECT_NE(line, std::string::npos) << s.sidesText;
@@ -173,7 +175,7 @@ TEST_F(CityBlockSolution, BearingsShowFiveDecimalsWhateverTheOutputDecimals)
 TEST_F(CityBlockSolution, HalfOfAFifteenMetreStreetIsSevenAndAHalf)
 {
     const Solution s =
-        Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "15"), programCoreContext(settings));
+        Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"100", "0"}}, "15"), context());
     ASSERT_EQ(s.outcome, Outcome::Solved);
     EXPECT_EQ(s.sidesText.substr(0, s.sidesText.find('\n')), "V1 V2\t: x = 7.5");
 }
@@ -214,7 +216,7 @@ TEST_F(CityBlockSolution, ChecksRefuseInTheirOrder)
     for (const Case& c : cases) {
         Tables tables = square();
         c.change(tables);
-        const Solution s = Solve(tables, programCoreContext(settings));
+        const Solution s = Solve(tables, context());
         EXPECT_EQ(s.outcome, Outcome::Refused) << c.what;
         EXPECT_EQ(s.message, c.message) << c.what;
         EXPECT_TRUE(s.points.empty()) << c.what;
@@ -222,7 +224,7 @@ TEST_F(CityBlockSolution, ChecksRefuseInTheirOrder)
     // Frontages that add up to nothing cannot be scaled.
     Tables tables = square();
     tables.frontages[0] = "-59";
-    EXPECT_EQ(Solve(tables, programCoreContext(settings)).message, M::Zero_Frontages("V1", "V2"));
+    EXPECT_EQ(Solve(tables, context()).message, M::Zero_Frontages("V1", "V2"));
 }
 
 TEST_F(CityBlockSolution, FormsOfAxisEquationsAreExactlyZeroOrOne)
@@ -231,19 +233,19 @@ TEST_F(CityBlockSolution, FormsOfAxisEquationsAreExactlyZeroOrOne)
         Tables tables = square();
         tables.kind = AxisEquations;
         tables.axes = {{"0", "0", "1"}, {"0", "100", form}, {"0", "100", "1"}, {"0", "0", "0"}};
-        EXPECT_EQ(Solve(tables, programCoreContext(settings)).message, M::kForms) << form;
+        EXPECT_EQ(Solve(tables, context()).message, M::kForms) << form;
     }
 }
 
 TEST_F(CityBlockSolution, ParallelBuildingLinesStopWithTheCornersFoundBefore)
 {
     // S2 lies on the axis S1 S3: the first corner computed, V2, has no crossing.
-    Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"0", "200"}, {"100", "100"}}), programCoreContext(settings));
+    Solution s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"0", "200"}, {"100", "100"}}), context());
     EXPECT_EQ(s.outcome, Outcome::Stopped);
     EXPECT_EQ(s.message, M::kParallelSides);
     EXPECT_TRUE(s.points.empty());
     // S4 lies on the axis S3 S1: V2 and V3 are found, V4 is not.
-    s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"50", "50"}}), programCoreContext(settings));
+    s = Solve(blockOf({{"0", "0"}, {"0", "100"}, {"100", "100"}, {"50", "50"}}), context());
     EXPECT_EQ(s.outcome, Outcome::Stopped);
     ASSERT_EQ(s.points.size(), 2u);
     EXPECT_EQ(s.points[0], (Row3{"V2", "5", "95"}));
@@ -253,7 +255,7 @@ TEST_F(CityBlockSolution, ParallelBuildingLinesStopWithTheCornersFoundBefore)
     Tables tables = square();
     tables.kind = AxisEquations;
     tables.axes = {{"0", "0", "1"}, {"0", "100", "1"}, {"0", "100", "0"}, {"0", "0", "0"}};
-    s = Solve(tables, programCoreContext(settings));
+    s = Solve(tables, context());
     EXPECT_EQ(s.outcome, Outcome::Stopped);
     EXPECT_EQ(s.message, M::kParallelSides);
     EXPECT_EQ(s.axesText, "S1\t: 0 , 0\n");
@@ -264,7 +266,7 @@ TEST_F(CityBlockSolution, CoincidentCornersStopAfterTheBearingMessage)
 {
     // A block 10 m deep between streets 10 m wide: the building lines of both long sides
     // are y = 5, so V1 and V2 fall together.
-    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "10"}, {"100", "10"}, {"100", "0"}}), programCoreContext(settings));
+    const Solution s = Solve(blockOf({{"0", "0"}, {"0", "10"}, {"100", "10"}, {"100", "0"}}), context());
     EXPECT_EQ(s.outcome, Outcome::Stopped);
     EXPECT_FALSE(s.message);
     ASSERT_EQ(box.requests().size(), 1u);

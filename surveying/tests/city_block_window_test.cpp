@@ -152,7 +152,7 @@ protected:
     }
     void TearDown() override { delete window.data(); }
 
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box{workbench.messages};
     QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};
 };
@@ -524,7 +524,7 @@ protected:
         press(*window, key);
     }
 
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box{workbench.messages};
     QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
     BlockHands hands{*window};
 };

@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
-#include "testing/program_core_context.h"
 
 #include <QClipboard>
 
@@ -99,7 +98,7 @@ TEST_F(FirstProblem, ThePastedBoxAndTheWindowReadOneNumber)
         {"1e-400", 0, {"x = 0", "y = 100"}},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         typeInto(window.txtInput(0), "0,0");
         typeInto(window.txtInput(2), "100");
         window.txtInput(1)->setText("");
@@ -202,7 +201,7 @@ TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
         {"1,2", "", "100", 7, "Προσοχή, δεν δώσατε επαρκή δεδομένα"},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.point, c.bearing, c.distance);
         ASSERT_EQ(box.requests().size(), 1u) << c.point;
         EXPECT_EQ(box.requests()[0].AssistantType, c.messageType) << c.point;
@@ -250,7 +249,7 @@ TEST_F(FirstProblem, DrawingPointIsPickedBeforeTheComputation)
     ScriptedDrawing drawing{workbench};
     drawing.selection = {{false, true, 500.25, 300.5, ""}};
     // A code typed in another window and never picked is not this window's.
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     point_text::Parse_Point("&99", true, workbench.coreContext());
 
     calculate("&76", "100", "10");

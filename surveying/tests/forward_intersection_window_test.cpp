@@ -59,7 +59,7 @@ protected:
     std::optional<PopUpPointData> handedOver(int answer = 0, std::vector<messages::AssistantRequest>* asked = nullptr)
     {
         RecordedResultMenus menus(workbench);
-        messages::ScopedAssistant box(Answers{answer});
+        messages::ScopedAssistant box(workbench.messages, Answers{answer});
         clickOn(window->lblOutPut(0));
         if (asked)
             *asked = box.requests();
@@ -187,7 +187,7 @@ TEST_F(ForwardIntersection, ResultMenuOpensAtTheCaptionAfterTheQuestion)
     const QPoint atCaption = caption->mapToGlobal(QPoint(2, 2));
     QPoint menuAt;
     workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const QPoint& at) { menuAt = at; };
-    messages::ScopedAssistant box([](const messages::AssistantRequest&) -> messages::AssistantResult {
+    messages::ScopedAssistant box(workbench.messages, [](const messages::AssistantRequest&) -> messages::AssistantResult {
         QCursor::setPos(QPoint(700, 500));  // the user answers on the question's button
         return 1;
     });
@@ -327,7 +327,7 @@ TEST_F(ForwardIntersection, CalculationThatStopsKeepsThePreviousResultAndItsDeci
         const PointRecord kept = window->Σημείο_Μ();
         press(*window, c.byDistances ? "ple" : "gon");
 
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.A, c.B, c.α, c.β);
         ASSERT_EQ(box.requests().size(), c.messages.size()) << c.A << " " << c.α;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
@@ -353,7 +353,7 @@ TEST_F(ForwardIntersection, ClosureTextIsEmptiedAtTheStartOfEveryCalculation)
 {
     calculate("0,0", "10,0", "50", "50");
     ASSERT_TRUE(closureShown());
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     calculate("", "10,0", "50", "50");  // the point stops it
     EXPECT_TRUE(window->txtOutput(1)->toPlainText().isEmpty());
     EXPECT_TRUE(closureShown()) << "its visibility is not settled by a stopped calculation";
@@ -374,7 +374,7 @@ TEST_F(ForwardIntersection, WindowClosedDuringTheQuestionOffersNothing)
     press(*window, "ple");
     calculate("0,0", "10,0", "10", "10");
     RecordedResultMenus menus(workbench);
-    messages::ScopedAssistant box([this](const messages::AssistantRequest&) -> messages::AssistantResult {
+    messages::ScopedAssistant box(workbench.messages, [this](const messages::AssistantRequest&) -> messages::AssistantResult {
         window->close();  // deleted on close, by the loop the question runs
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return 0;

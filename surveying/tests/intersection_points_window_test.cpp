@@ -110,7 +110,7 @@ TEST_F(IntersectionPoints, TouchingFiguresSayThereIsOnePointAndShowItTwice)
          {"5 , 0", "5 , 0"}, 5, 0},
     };
     for (const Touching& c : cases) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -184,7 +184,7 @@ TEST_F(IntersectionPoints, StoppedCalculationsKeepThePreviousResult)
         const Held before = held(c.which);
         calculate(c.which, before.boxes);
         ASSERT_EQ(shown(), before.shown) << c.labels;
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -198,7 +198,7 @@ TEST_F(IntersectionPoints, StoppedCalculationsKeepThePreviousResult)
 
     // A centre the parser cannot read: its message only.
     calculate(Case::LineAndCircle, held(Case::LineAndCircle).boxes);
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     calculate(Case::LineAndCircle, {"1", "1", "5,", "5"});
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].strLabels.rfind("Το σημείο που δώσατε δεν είναι έγκυρο.|", 0), 0u);

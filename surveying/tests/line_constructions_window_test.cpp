@@ -135,7 +135,7 @@ TEST_F(LineConstructions, StoppedCalculationsKeepThePreviousLine)
     calculate(Construction::ThroughTwoPoints, {"0,0", "3,1.5", "", ""});
     ASSERT_EQ(shown(), "y = 0.5x + 0");
     for (const Stopped& c : cases) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -148,7 +148,7 @@ TEST_F(LineConstructions, StoppedCalculationsKeepThePreviousLine)
     }
 
     // Construction 6 reads its point in box 3 before the angle in box 0.
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     calculate(Construction::AngleToLine, {"", "", "", "5,"});
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].strLabels.rfind("Το σημείο που δώσατε δεν είναι έγκυρο.|", 0), 0u);
@@ -224,7 +224,7 @@ TEST_F(LineConstructions, DrawingPointIsPickedAfterEveryCheck)
     ScriptedDrawing drawing{workbench};
     drawing.selection = {{false, true, 2.5, 0, ""}};
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(Construction::AngleToXAxis, {"&1", "", "", ""});
         EXPECT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(drawing.picks, 0) << "no pick for a calculation that stops";

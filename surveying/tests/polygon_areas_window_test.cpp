@@ -146,7 +146,7 @@ TEST_F(PolygonAreas, BadInputIsSaidAndTheShownAreaStays)
     for (const Case& c : cases) {
         typeRows(c.rows);
         press(*window, c.polar ? "polar" : "ortho");
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         press(*window, "calc");
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].AssistantType, 6);

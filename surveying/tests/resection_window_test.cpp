@@ -4,7 +4,6 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
-#include "testing/program_core_context.h"
 
 #include <cmath>
 #include <numbers>
@@ -115,7 +114,7 @@ TEST_F(Resection, TheStationFitsTheObservedAnglesWithTheDecimalsOfTheKnownPoints
 
 TEST_F(Resection, AnyMisclosureIsSharedOut)
 {
-    messages::ScopedAssistant box;  // whether these angles resect is not the point
+    messages::ScopedAssistant box(workbench.messages);  // whether these angles resect is not the point
     calculate("150", "150", "150");
     EXPECT_EQ(closure(), QStringList({"Διόρθωση κλεισίματος γωνιών : -50", "Γωνία α : 133.3", "Γωνία β : 133.3",
                                       "Γωνία γ : 133.3"}));
@@ -167,7 +166,7 @@ TEST_F(Resection, CalculationThatStopsKeepsThePreviousResultAndItsDecimals)
          {{7, "Τα σημεία ταυτίζονται.|Τα γνωστά σημεία Α και Γ συμπίπτουν."}}},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(c.A, c.B, c.Γ, c.α, c.β, c.γ);
         ASSERT_EQ(box.requests().size(), c.messages.size()) << c.A << " " << c.α;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
@@ -212,14 +211,14 @@ TEST_F(Resection, FailedPickEndsTheCalculationAndEmptiesTheQueue)
 
     // Too few angles: nothing is picked and the codes stay queued.
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate("100.25,300.5", "&76", "&78", "161.5736", "", "");
         EXPECT_EQ(drawing.picks, 0);
         EXPECT_EQ(workbench.points.pickQueue, (std::vector<std::string>{"76", "78"}));
     }
     // One object for two codes: the pick says so and the calculation ends.
     {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         drawing.selection = {{true, true, kB.X, kB.Y, "76"}};
         calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
         EXPECT_EQ(drawing.picks, 1);

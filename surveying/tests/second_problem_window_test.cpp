@@ -84,7 +84,7 @@ TEST_F(SecondProblem, OnlyAClickOnTheEquationCaptionHandsOver)
 TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
 {
     calculate("0,0", "3,4");
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     calculate("1.25,1.25", "1.25,1.25");
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 6);
@@ -101,7 +101,7 @@ TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
 
 TEST_F(SecondProblem, SecondPointIsNotReadWhenTheFirstFails)
 {
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     calculate("", "#7");
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 4);

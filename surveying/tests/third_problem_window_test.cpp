@@ -92,7 +92,7 @@ TEST_F(ThirdProblem, MissingInputChangesNothing)
 {
     calculate("50.1234", "120");
     for (const auto& [bearing, angle] : {std::pair{"50", ""}, std::pair{"", "120"}}) {
-        messages::ScopedAssistant box;
+        messages::ScopedAssistant box(workbench.messages);
         calculate(bearing, angle);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].AssistantType, 5);

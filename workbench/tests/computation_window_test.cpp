@@ -216,7 +216,7 @@ TEST_F(Frame, HelpAndOtherWindowsGoThroughTheShellsHooks)
 
 TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
 {
-    messages::ScopedAssistant box;
+    messages::ScopedAssistant box(workbench.messages);
     workbench.frameHooks.showHelp = [](const QString&) { throw std::runtime_error("no help"); };
     press(*window, "help");
     ASSERT_EQ(box.requests().size(), 1u);
@@ -231,7 +231,7 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.shutDown();
     int drawn = 0;
     {
-        messages::ScopedAssistant user(Answers{1});  // "Άκυρο": no drawing is opened
+        messages::ScopedAssistant user(workbench.messages, Answers{1});  // "Άκυρο": no drawing is opened
         EXPECT_FALSE(window->Draw_In_CAD([&] { ++drawn; }));
         ASSERT_EQ(user.requests().size(), 1u);
         EXPECT_EQ(user.requests()[0].strButtons, "Ξανά|Άκυρο");

@@ -92,8 +92,8 @@ TEST_F(PointGridTest, CheckNamesTheFirstRowWhoseCoordinatesTheNumberReaderRefuse
     };
     for (const Case& c : cases) {
         fill(c.rows);
-        ScopedAssistant box;
-        const GridCheckResult result = Check_Grid_Points(messages::programSink(), *grid, c.includeLast, c.further);
+        ScopedAssistant box(workbench.messages);
+        const GridCheckResult result = Check_Grid_Points(workbench.messages, *grid, c.includeLast, c.further);
         EXPECT_EQ(result.row, c.expected.row) << c.what;
         EXPECT_EQ(result.code, c.expected.code) << c.what;
         if (!c.title) {
@@ -119,8 +119,8 @@ TEST_F(PointGridTest, AValueTypedAndLeftInEditIsRead)
     type(QStringLiteral("x"));  // "x" where X should be, still in edit
     ASSERT_TRUE(editor()->isVisible());
 
-    ScopedAssistant box;
-    EXPECT_EQ(Check_Grid_Points(messages::programSink(), *grid, false).code, 1);
+    ScopedAssistant box(workbench.messages);
+    EXPECT_EQ(Check_Grid_Points(workbench.messages, *grid, false).code, 1);
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_EQ(afterEdit, std::vector<QString>{QStringLiteral("x")});
 

@@ -38,7 +38,8 @@ void markAll()
 {
     static const auto points = surveyPoints();
     const ProgramSettingsRecord settings;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, messages::programSink()};
+    messages::MessageSink sink;
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, sink};
     if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }

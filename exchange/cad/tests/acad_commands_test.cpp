@@ -46,7 +46,7 @@ protected:
     cad::Drawing& drawing() { return *app().activeDocument(); }
     bool connect()
     {
-        ScopedAssistant none;
+        ScopedAssistant none(sink);
         return acad.ACAD_Connect(true);
     }
     std::vector<cad::Entity*> modelEntities() { return drawing().modelSpace().entities(); }
@@ -54,7 +54,8 @@ protected:
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
     ProgramSettingsRecord settings;
-    CommandSet acad{app(), settings, messages::programSink()};
+    messages::MessageSink sink;
+    CommandSet acad{app(), settings, sink};
 };
 
 std::vector<messages::AssistantResult> answersOf(std::initializer_list<int> indices)
@@ -82,7 +83,7 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
     EXPECT_FALSE(connect());
     EXPECT_FALSE(acad.ACAD_Connected);
     {
-        ScopedAssistant answers(answersOf({1}));  // "Άκυρο"
+        ScopedAssistant answers(sink, answersOf({1}));  // "Άκυρο"
         EXPECT_FALSE(acad.ACAD_Connect(false));
         ASSERT_EQ(answers.requests().size(), 1u);
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
@@ -90,7 +91,7 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
         EXPECT_EQ(labelsOf(answers.requests()[0]).substr(0, 16), "Παρακαλώ");
     }
     {
-        ScopedAssistant answers(answersOf({0}));  // "Ξανά" starts the drawing application
+        ScopedAssistant answers(sink, answersOf({0}));  // "Ξανά" starts the drawing application
         EXPECT_TRUE(acad.ACAD_Connect(false));
         EXPECT_TRUE(app().isRunning());
     }
@@ -107,7 +108,7 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
 TEST_F(CadCommands, LayerOperations)
 {
     ASSERT_TRUE(connect());
-    ScopedAssistant reports;
+    ScopedAssistant reports(sink);
     EXPECT_FALSE(acad.ACAD_Layer_Command("Points", 4));
     EXPECT_FALSE(acad.ACAD_Layer_Command("Points", 2));
     EXPECT_EQ(acad.ACAD_Active_Layer(), "Points");
@@ -138,7 +139,7 @@ TEST_F(CadCommands, LayerOperations)
 TEST_F(CadCommands, RefusedGeometryIsReportedNotDrawn)
 {
     ASSERT_TRUE(connect());
-    ScopedAssistant reports;
+    ScopedAssistant reports(sink);
     EXPECT_EQ(acad.ACAD_Add_Circle({0, 0, ""}, 0), nullptr);
     EXPECT_EQ(acad.ACAD_Add_Line({NAN, 0, ""}, {1, 1, ""}), nullptr);
     EXPECT_EQ(acad.ACAD_Add_Text(0, 0, "x", -1), nullptr);
@@ -217,7 +218,7 @@ TEST_F(CadCommands, CancelledEquationPickEndsCleanly)
     const LineRecord line{2, 1, 0};
     picks.addCancel();
     picks.addCancel();
-    ScopedAssistant answers(answersOf({0, 1}));  // "Ναι" asks again, then "Όχι"
+    ScopedAssistant answers(sink, answersOf({0, 1}));  // "Ναι" asks again, then "Όχι"
     acad.ACAD_Draw_Line(line, true, true, 3, 2);
     ASSERT_EQ(answers.requests().size(), 2u);
     EXPECT_EQ(answers.requests()[0].strButtons, "Ναι|Όχι");
@@ -231,7 +232,7 @@ TEST_F(CadCommands, CancelledEquationPickEndsCleanly)
     app().setVersion("14.0");
     ASSERT_TRUE(connect());
     windowCalls.clear();
-    ScopedAssistant decline(answersOf({1}));
+    ScopedAssistant decline(sink, answersOf({1}));
     acad.ACAD_Draw_Line(line, true, false, std::nullopt, 2);
     EXPECT_EQ(std::count(windowCalls.begin(), windowCalls.end(), "drawing window"), 0);
 }
@@ -272,7 +273,7 @@ TEST_F(CadCommands, MarkedPointIsAReferenceOnThePointLayerWithItsCode)
     ASSERT_TRUE(connect());
     drawing().layers().add("Άξονες");
     drawing().setActiveLayer("Άξονες");
-    ScopedAssistant reports;
+    ScopedAssistant reports(sink);
     ASSERT_TRUE(acad.ACAD_Mark_Points({{1000.5, 2000.25, "Σ7"}, {1, 2, ""}}));
     EXPECT_TRUE(reports.requests().empty());
     EXPECT_EQ(drawing().activeLayer(), "Άξονες");  // restored
@@ -344,7 +345,7 @@ TEST_F(CadCommands, FailedBlockBuildIsReportedAndStopsTheSeries)
         settings.CodeColor = 1;
         settings.Height1 = -3.0f;
         row.spoil();
-        ScopedAssistant reports;
+        ScopedAssistant reports(sink);
         EXPECT_FALSE(acad.ACAD_Mark_Points({{1, 2, "A"}, {3, 4, "B"}})) << row.name;
         ASSERT_EQ(reports.requests().size(), 1u) << row.name;
         EXPECT_NE(reports.requests()[0].strLabels.find("Σφάλμα κατά τη δημιουργία/τροποποίηση του block σημείου"),

@@ -20,13 +20,14 @@ constexpr int kPoints = 1000;
 
 void BM_ColorColumn(benchmark::State& state)
 {
+    messages::MessageSink sink;
     tabulon grid;
     grid.resize(600, 400);
     grid.setCols(4);
     grid.setRows(kShadedRows);
     grid.show();
     for (auto _ : state)
-        Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{0xE0E0E0}, messages::programSink());
+        Grid_Commands::ColorColumn(grid, 4, Grid_Commands::CellColour{0xE0E0E0}, sink);
 }
 
 void BM_PointsFromTheDrawing(benchmark::State& state)
@@ -39,8 +40,9 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
     cad::ScriptedPicks picks;
     app.setPickSource(&picks);
     const ProgramSettingsRecord settings;
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings, messages::programSink()};
-    ΕντολέςACAD::CommandSet acad{app, settings, messages::programSink()};
+    messages::MessageSink sink;
+    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings, sink};
+    ΕντολέςACAD::CommandSet acad{app, settings, sink};
     Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
         state.PauseTiming();

@@ -31,7 +31,7 @@ namespace {
 
 // A colour and a column given the wrong way round do not compile.
 template <class A, class B>
-concept ColorColumnTakes = requires(tabulon& grid, A a, B b) { ColorColumn(grid, a, b, messages::programSink()); };
+concept ColorColumnTakes = requires(tabulon& grid, A a, B b, messages::MessageSink& sink) { ColorColumn(grid, a, b, sink); };
 static_assert(ColorColumnTakes<std::int32_t, CellColour>);
 static_assert(!ColorColumnTakes<CellColour, std::int32_t>);
 static_assert(!ColorColumnTakes<std::int32_t, std::int32_t>);
@@ -89,13 +89,13 @@ protected:
     std::vector<messages::AssistantRequest> run(std::int16_t item, Answers answers = {})
     {
         acad.pickScreen = &screen;
-        ScopedAssistant box(std::move(answers));
+        ScopedAssistant box(sink, std::move(answers));
         gridCommands.GridCommand(item, grid);
         return box.requests();
     }
     void addPointBlock(double x, double y, const std::string& code)
     {
-        ScopedAssistant silent;
+        ScopedAssistant silent(sink);
         ASSERT_TRUE(acad.ACAD_Connect(true));
         ASSERT_TRUE(acad.ACAD_Create_Point_Block());
         ASSERT_TRUE(acad.ACAD_Insert_Point_Block({x, y, code}));
@@ -110,7 +110,7 @@ protected:
     OpenDrawing open;
     cad::ScriptedPicks& picks = open.picks;
     RecordingScreen screen;
-    ΕντολέςACAD::CommandSet acad{cad(), settings, messages::programSink()};
+    ΕντολέςACAD::CommandSet acad{cad(), settings, sink};
     CommandSet gridCommands{excel, acad};
 };
 
@@ -216,7 +216,7 @@ TEST_F(GridCommandTest, ColorColumnShadesTheRowsThereAreWithOneRepaint)
 {
     grid.setRows(1000);
     const quint64 repaints = grid.RepaintCount();
-    ColorColumn(grid, 2, CellColour{kShade}, messages::programSink());
+    ColorColumn(grid, 2, CellColour{kShade}, sink);
     EXPECT_EQ(grid.RepaintCount(), repaints + 1);
     for (int r : {1, 500, 1000})
         EXPECT_EQ(grid.CellBackColor(2, r), kShade) << r;
@@ -292,7 +292,7 @@ TEST_F(GridCommandTest, ACancelledSelectionOrAttachChangesNothingAndGivesTheWind
 TEST_F(GridCommandTest, MarkingSkipsRowsWithoutCoordinatesAndTellsOfRefusedOnes)
 {
     {
-        ScopedAssistant silent;
+        ScopedAssistant silent(sink);
         ASSERT_TRUE(acad.ACAD_Connect(true));
         acad.ACAD_Layer_Command("Οικόπεδα", 2);
         acad.ACAD_Release();

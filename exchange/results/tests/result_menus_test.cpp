@@ -40,14 +40,14 @@ protected:
     }
     void useLayer(const std::string& name)
     {
-        ScopedAssistant silent;
+        ScopedAssistant silent(sink);
         ASSERT_TRUE(acad.ACAD_Connect(true));
         acad.ACAD_Layer_Command(name, 2);
         acad.ACAD_Release();
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, messages::programSink()};
+    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, sink};
     // The main window's hand-over that the handlers read and empty.
     PopUpValue PopUp_Point;
 
@@ -64,7 +64,7 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
     };
     for (const Case c : {Case{2.5, 2}, Case{3.5, 4}}) {
         PopUp_Point = PopUpPointData{c.x, 1.25, 0};
-        ScopedAssistant box({std::string("P")});
+        ScopedAssistant box(sink, {std::string("P")});
         mnuPoint_Place_Click(documents(), PopUp_Point, 0);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].strButtons, "Ok|Ακύρωση");
@@ -78,7 +78,7 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
 
     // An empty code writes nothing and leaves PopUp_Point to the caller.
     PopUp_Point = PopUpPointData{1, 2, 3};
-    ScopedAssistant cancelled({std::string()});
+    ScopedAssistant cancelled(sink, {std::string()});
     mnuPoint_Place_Click(documents(), PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 2);
     EXPECT_FALSE(std::holds_alternative<std::monostate>(PopUp_Point));
@@ -87,7 +87,7 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
 TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
 {
     PopUp_Point = PopUpLineData{0.123456789012, 10.123456, 1, 2};
-    ScopedInputBox code({std::string("E1")});
+    ScopedInputBox code(sink, {std::string("E1")});
     mnuLine_Click(documents(), PopUp_Point, 0);
     ASSERT_EQ(code.requests().size(), 1u);
     EXPECT_EQ(code.requests()[0].prompt, "Κωδικός ευθείας :");
@@ -101,7 +101,7 @@ TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
 
     // A cancelled code does not even attach.
     PopUp_Point = PopUpLineData{1, 2, 0, 2};
-    ScopedInputBox cancel({std::nullopt});
+    ScopedInputBox cancel(sink, {std::nullopt});
     mnuLine_Click(documents(), PopUp_Point, 0);
     EXPECT_EQ(active().usedRows(), 1);
 }
@@ -112,8 +112,8 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     // The second way: code and coordinates as texts on the point-marking layer.
     PopUp_Point = PopUpPointData{100.125, 200, 2};
     {
-        ScopedInputBox code({std::string("Σ1")});
-        ScopedAssistant way(Answers{1});
+        ScopedInputBox code(sink, {std::string("Σ1")});
+        ScopedAssistant way(sink, Answers{1});
         mnuPoint_Place_Click(documents(), PopUp_Point, 1);
         ASSERT_EQ(code.requests().size(), 1u);
         EXPECT_EQ(code.requests()[0].title, "AutoCAD - Ραπορτάρισμα σημείου");
@@ -134,8 +134,8 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     // The first way: a point block carrying the code.
     PopUp_Point = PopUpPointData{5, 6, 2};
     {
-        ScopedInputBox code({std::string("Σ2")});
-        ScopedAssistant way(Answers{0});
+        ScopedInputBox code(sink, {std::string("Σ2")});
+        ScopedAssistant way(sink, Answers{0});
         mnuPoint_Place_Click(documents(), PopUp_Point, 1);
     }
     const auto blocks = entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
@@ -148,8 +148,8 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     PopUp_Point = PopUpPointData{7, 8, 2};
     const auto before = drawing().modelSpace().count();
     {
-        ScopedInputBox cancel({std::nullopt});
-        ScopedAssistant none;
+        ScopedInputBox cancel(sink, {std::nullopt});
+        ScopedAssistant none(sink);
         mnuPoint_Place_Click(documents(), PopUp_Point, 1);
         EXPECT_TRUE(none.requests().empty());
     }
@@ -162,14 +162,14 @@ TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
 {
     PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
     {
-        ScopedAssistant cancel(Answers{2});  // "Άκυρο": nothing drawn, nothing attached
+        ScopedAssistant cancel(sink, Answers{2});  // "Άκυρο": nothing drawn, nothing attached
         mnuLine_Click(documents(), PopUp_Point, 1);
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
     }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
     EXPECT_EQ(acad.ACAD_App, nullptr);
     {
-        ScopedAssistant no(Answers{1});  // "Όχι": the line without its equation
+        ScopedAssistant no(sink, Answers{1});  // "Όχι": the line without its equation
         mnuLine_Click(documents(), PopUp_Point, 1);
     }
     EXPECT_EQ(entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline).size(), 1u);
@@ -194,8 +194,8 @@ TEST_F(ResultMenusTest, DrawingACircle)
 TEST_F(ResultMenusTest, AHandlerGivenAnotherFormOrIndexDoesNothing)
 {
     PopUp_Point = PopUpCircleData{1, 2, 3};
-    ScopedAssistant box;
-    ScopedInputBox input;
+    ScopedAssistant box(sink);
+    ScopedInputBox input(sink);
     mnuPoint_Place_Click(documents(), PopUp_Point, 0);
     mnuLine_Click(documents(), PopUp_Point, 1);
     PopUp_Point = PopUpPointData{1, 2, 3};

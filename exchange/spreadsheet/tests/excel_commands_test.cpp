@@ -18,7 +18,7 @@ TEST_F(ExcelTest, ConnectAsksWhileNoWorkbookIsOpenAndTheWindowStaysUsable)
     app().adopt(nullptr);
     bool windowShownWhileAsking = false;
     int asked = 0;
-    messages::ScopedAssistant user([&](const messages::AssistantRequest& request) -> messages::AssistantResult {
+    messages::ScopedAssistant user(sink, [&](const messages::AssistantRequest& request) -> messages::AssistantResult {
         ++asked;
         EXPECT_EQ(request.strButtons, "Ξανά|Άκυρο");
         EXPECT_EQ(request.AssistantType, 2);
@@ -43,7 +43,7 @@ TEST_F(ExcelTest, ConnectCancelledAndReleased)
     EXPECT_TRUE(excel.EXCEL_Connect());  // attached twice in a row: both attach
     app().adopt(nullptr);
     {
-        messages::ScopedAssistant cancel(Answers{1});
+        messages::ScopedAssistant cancel(sink, Answers{1});
         EXPECT_FALSE(excel.EXCEL_Connect());
         EXPECT_FALSE(excel.EXCEL_Connected);
     }
@@ -68,7 +68,7 @@ TEST_F(ExcelTest, SheetListingPutsTheActiveSheetFirstAndFiltersByPrefix)
     EXPECT_EQ(none.kind, SheetList::Kind::EmptyText);
 
     app().adopt(nullptr);
-    messages::ScopedAssistant report;
+    messages::ScopedAssistant report(sink);
     EXPECT_EQ(excel.EXCEL_Sheets().kind, SheetList::Kind::Failed);
     ASSERT_EQ(report.requests().size(), 1u);
     EXPECT_EQ(report.requests()[0].AssistantType, 7);

@@ -49,5 +49,7 @@ protected:
     QTemporaryDir recoveryDir;
     // The settings the test's command sets read, fresh for every test.
     ProgramSettingsRecord settings;
-    ΕντολέςEXCEL::CommandSet excel{app(), settings, messages::programSink()};
+    // Where the command set reports; a test scripts it with ScopedAssistant.
+    messages::MessageSink sink;
+    ΕντολέςEXCEL::CommandSet excel{app(), settings, sink};
 };

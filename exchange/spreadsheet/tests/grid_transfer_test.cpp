@@ -202,8 +202,8 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
         {QStringLiteral("a:b"), false},        {QStringLiteral("φύλλο1"), false},  // taken in another case
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box;
-        frmSavePoints dialog(app(), messages::programSink());
+        messages::ScopedAssistant box(sink);
+        frmSavePoints dialog(app(), sink);
         dialog.show();
         dialog.Text1()->setText(c.name);
         dialog.cmdOk()->click();
@@ -216,7 +216,7 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
     }
     EXPECT_EQ(book().sheetCount(), 1);
 
-    frmSavePoints closed(app(), messages::programSink());
+    frmSavePoints closed(app(), sink);
     closed.show();
     closed.close();
     EXPECT_FALSE(closed.answer().has_value());

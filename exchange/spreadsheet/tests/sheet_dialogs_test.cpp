@@ -236,7 +236,7 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
 
     // No workbook open: the listing reports, the load dialog explains, the load is cancelled.
     app().adopt(nullptr);
-    messages::ScopedAssistant report;
+    messages::ScopedAssistant report(sink);
     mailbox.LoadFromSheet_Cancel = false;
     Show_Load_From_Excel(excel, mailbox);
     EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);

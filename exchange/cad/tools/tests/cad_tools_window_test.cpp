@@ -94,7 +94,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings, messages::programSink()};
+    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings, sink};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     TrayBackendFactory previousTray;
@@ -108,7 +108,7 @@ protected:
 TEST_F(CadToolsWindowTest, WithoutADrawingTheRetryQuestionAndCancelBringsTheMainWindowBack)
 {
     OpenDrawing::app().shutDown();
-    ScopedAssistant cancel(Answers{1});
+    ScopedAssistant cancel(sink, Answers{1});
     openWindow();
     ASSERT_EQ(cancel.requests().size(), 1u);
     EXPECT_EQ(cancel.requests()[0].strButtons, "Ξανά|Άκυρο");
@@ -123,7 +123,7 @@ TEST_F(CadToolsWindowTest, RetryAttachesOnceTheDrawingIsOpen)
 {
     OpenDrawing::app().shutDown();
     int asked = 0;
-    ScopedAssistant retry([&asked](const messages::AssistantRequest&) -> messages::AssistantResult {
+    ScopedAssistant retry(sink, [&asked](const messages::AssistantRequest&) -> messages::AssistantResult {
         ++asked;
         OpenDrawing::app().newDrawing();
         return 0;
@@ -224,7 +224,7 @@ TEST_F(CadToolsWindowTest, AnEquationTypedAsAxOrAyIsDrawnThroughTheMainWindowsLi
     type(1, "0.5");
     type(2, "1");
     {
-        ScopedAssistant noEquation(Answers{1});
+        ScopedAssistant noEquation(sink, Answers{1});
         draw();
         ASSERT_EQ(noEquation.requests().size(), 1u);
         EXPECT_EQ(noEquation.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
@@ -238,7 +238,7 @@ TEST_F(CadToolsWindowTest, AnEquationTypedAsAxOrAyIsDrawnThroughTheMainWindowsLi
 
     // x = 0.5·y + 1.
     QTest::mouseClick(formatButton(), Qt::LeftButton);
-    ScopedAssistant noEquation(Answers{1});
+    ScopedAssistant noEquation(sink, Answers{1});
     draw();
     ASSERT_EQ(constructionLines().size(), 2u);
     EXPECT_TRUE(passesThrough(*constructionLines()[1], 1, 0));
@@ -259,7 +259,7 @@ TEST_F(CadToolsWindowTest, TwoPointsBySheetCodeAndCoordinatesDrawTheLineThroughT
     type(1, "#32");
     type(2, "100,200");
     {
-        ScopedAssistant noEquation(Answers{1});
+        ScopedAssistant noEquation(sink, Answers{1});
         draw();
     }
     ASSERT_EQ(constructionLines().size(), 1u);
@@ -268,7 +268,7 @@ TEST_F(CadToolsWindowTest, TwoPointsBySheetCodeAndCoordinatesDrawTheLineThroughT
 
     // A code that is not in the sheet: the parser's message, nothing drawn.
     type(1, "#99");
-    ScopedAssistant message;
+    ScopedAssistant message(sink);
     draw();
     EXPECT_EQ(message.requests().size(), 1u);
     EXPECT_EQ(constructionLines().size(), 1u);
@@ -299,8 +299,8 @@ TEST_F(CadToolsWindowTest, InputThatWouldDrawAtTheOriginOrAnEmptyCircleIsRefused
             QTest::mouseClick(formatButton(), Qt::LeftButton);
         box(1)->setText(QString::fromUtf8(c.first));
         box(2)->setText(QString::fromUtf8(c.second));
-        ScopedInputBox noCode;
-        ScopedAssistant message;
+        ScopedInputBox noCode(sink);
+        ScopedAssistant message(sink);
         draw();
         EXPECT_EQ(message.requests().size(), 1u) << c.key << " " << c.first << " " << c.second;
         EXPECT_EQ(entityCount(), 0u) << c.first;
@@ -320,8 +320,8 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     EXPECT_EQ(child<QLabel>("Label3")->text(), "Σημείο :");
     type(1, "#54");
     {
-        ScopedInputBox code({std::string("Σ7")});
-        ScopedAssistant asBlock(Answers{0});
+        ScopedInputBox code(sink, {std::string("Σ7")});
+        ScopedAssistant asBlock(sink, Answers{0});
         draw();
         EXPECT_EQ(code.requests().size(), 1u);
     }
@@ -447,7 +447,7 @@ TEST_F(CadToolsWindowTest, TheGridIsDrawnBetweenRoundedCornersAndWrongOrderDraws
     // A grid of more than 20 000 lines and labels is asked for first; "Όχι" draws nothing.
     open.picks.addPoint({0, 0, 0});
     open.picks.addPoint({100000, 100000, 0});
-    ScopedAssistant no(Answers{1});
+    ScopedAssistant no(sink, Answers{1});
     window->Σχεδίαση_Κανάβου(100, 1);
     ASSERT_EQ(no.requests().size(), 1u);
     EXPECT_EQ(no.requests()[0].strButtons, "Ναι|Όχι");
@@ -474,7 +474,7 @@ TEST_F(CadToolsWindowTest, SheetRowsBecomeCodedPointBlocksAndBadRowsAreSkippedAn
     active().setValue(12, 2, QStringLiteral("abc"));
     active().setValue(12, 3, 1.0);
     openWindow();
-    ScopedAssistant report;
+    ScopedAssistant report(sink);
     pressKey("fromExcel");
     const auto blocks = OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 10u);
@@ -498,7 +498,7 @@ TEST_F(CadToolsWindowTest, AHeaderOnlySheetTransfersNothingAndSaysNothing)
 {
     active().setValue(1, 1, QStringLiteral("Κωδικός"));
     openWindow();
-    ScopedAssistant none;
+    ScopedAssistant none(sink);
     pressKey("fromExcel");
     EXPECT_TRUE(none.requests().empty());
     EXPECT_EQ(OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference).size(), 0u);
@@ -510,7 +510,7 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     settings.Layer = "Points";
     settings.Ακρίβεια = 3;
     {
-        ScopedAssistant silent;
+        ScopedAssistant silent(sink);
         acad.ACAD_Connect(true);
         acad.ACAD_Layer_Command("Points", 2);
         acad.ACAD_Create_Point_Block();
@@ -526,7 +526,7 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     openWindow();
     open.picks.addClicks({{10, 10, 0}, {1234.56789, 20, 0}, {30, 30, 0}}, 0.01);
     {
-        ScopedAssistant byMouse(Answers{1});
+        ScopedAssistant byMouse(sink, Answers{1});
         pressKey("toExcel");
         ASSERT_EQ(byMouse.requests().size(), 1u);
         EXPECT_EQ(byMouse.requests()[0].strButtons, "1|2|Άκυρο");
@@ -543,14 +543,14 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
 
     // "Άκυρο" deletes the set and leaves the window topmost again.
-    ScopedAssistant cancel(Answers{2});
+    ScopedAssistant cancel(sink, Answers{2});
     pressKey("toExcel");
     EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(text(8, 1), "old");
 
     // All points of the layer, once more before the active row.
-    ScopedAssistant all(Answers{0});
+    ScopedAssistant all(sink, Answers{0});
     pressKey("toExcel");
     EXPECT_EQ(text(11, 1), "old");
 }
@@ -583,7 +583,7 @@ TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftB
     open.picks.addPoint({50, 50, 0});
     open.picks.addPoint({60, 50, 0});
     open.picks.addCancel();
-    ScopedAssistant message;
+    ScopedAssistant message(sink);
     pressKey("building");
     ASSERT_EQ(message.requests().size(), 1u);
     EXPECT_EQ(message.requests()[0].strLabels, "Παρακαλώ επιλέξτε τουλάχιστον 3 σημεία.|");
@@ -593,7 +593,7 @@ TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftB
     for (const cad::Point3& p : {cad::Point3{0, 0, 0}, {0, 5, 0}, {0, 10, 0}, {0, 0, 0}})
         open.picks.addPoint(p);
     open.picks.addCancel();
-    ScopedAssistant refused;
+    ScopedAssistant refused(sink);
     pressKey("building");
     EXPECT_EQ(refused.requests().size(), 1u);
     EXPECT_EQ(entityCount(), 1u);
