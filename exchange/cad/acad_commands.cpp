@@ -350,7 +350,7 @@ void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool 
         if (!ShowEquation)
             return;
         showPrompt("Επιλέξτε ένα σημείο κοντά στο οποίο θα εμφανιστεί η εξίσωση...");
-        if (ACAD_Version != "14.0")
+        if (!olderVersion())
             restoreDrawingWindow();
         std::optional<cad::Point3> picked;
         try {

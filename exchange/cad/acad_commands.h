@@ -68,6 +68,10 @@ public:
     std::string ACAD_Version;              // version text of the latest attach, e.g. "14.0"
     LineRecord ACAD_Line;                  // the line ACAD_Draw_Line drew last
 
+    // The attached drawing is of the older version "14.0": no prompt line, picks end
+    // with Esc, point blocks and text alignment of its own.
+    bool olderVersion() const { return ACAD_Version == "14.0"; }
+
     void Set_Pick_Windows(PickWindows windows);
 
     bool ACAD_Connect(bool Quiet = false);

@@ -40,7 +40,7 @@ bool CommandSet::ACAD_Create_Point_Block()
         const int pointColor = colorNumber(settings.PointColor);
         const int codeColor = colorNumber(settings.CodeColor);
         const double h1 = throughDecimalText(settings.Height1);
-        if (ACAD_Version == "14.0" && d.blocks().find(kPointBlockName) && !d.blockReferenced(kPointBlockName))
+        if (olderVersion() && d.blocks().find(kPointBlockName) && !d.blockReferenced(kPointBlockName))
             d.blocks().remove(kPointBlockName);
         cad::Block& block = d.blocks().add(kPointBlockName, {0, 0, 0});
         // The old definition is always emptied, so that the attribute is the first

@@ -3,11 +3,7 @@
 // block "DovuzeVizaz", which holds a point and the attribute "DIZORIZEVEDIVAZ" that
 // carries the point's code, sized and coloured from the point-marking settings.
 
-#include "core/records.h"
-#include "exchange/cad/acad_commands.h"
-
 #include <string>
-#include <vector>
 
 namespace cad {
 class Entity;

@@ -244,7 +244,7 @@ void CadToolsWindow::setOnTop(bool onTop)
 
 void CadToolsWindow::restoreDrawing()
 {
-    if (documents_.acad.ACAD_Version != "14.0")
+    if (!documents_.acad.olderVersion())
         documents_.acad.Restore_Drawing_Window();
     // In front of the drawing also where the desktop ignores the topmost hint.
     raise();
@@ -695,9 +695,9 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
             for (const auto& line : grid.lines)
                 documents_.acad.ACAD_Add_Line(recordAt(line.from), recordAt(line.to));
             for (const auto& label : grid.rowLabels)
-                addGridLabel(*drawing, label, grid.height, false, documents_.acad.ACAD_Version == "14.0");
+                addGridLabel(*drawing, label, grid.height, false, documents_.acad.olderVersion());
             for (const auto& label : grid.columnLabels)
-                addGridLabel(*drawing, label, grid.height, true, documents_.acad.ACAD_Version == "14.0");
+                addGridLabel(*drawing, label, grid.height, true, documents_.acad.olderVersion());
         },
         "Σφάλμα κατά τη σχεδίαση του καννάβου", "Σχεδίαση_Κανάβου", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
@@ -742,7 +742,7 @@ void CadToolsWindow::Σημεία_Excel_To_AutoCAD()
         const workbook::Sheet* sheet = documents_.excel.EXCEL_ActiveSheet();
         if (!sheet)
             return;
-        const bool plainPoints = documents_.acad.ACAD_Version == "14.0";
+        const bool plainPoints = documents_.acad.olderVersion();
         if (!plainPoints && !documents_.acad.ACAD_Create_Point_Block())
             return;
         rows = cad_tools::Read_Sheet_Points(*sheet);
@@ -908,8 +908,8 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     std::vector<cad_tools::BandPoint> picks;
     try {
         for (int k = 1;; ++k) {
-            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.ACAD_Version == "14.0", k));
-            lblCommandLine_->setText(pickedText(documents_.acad.ACAD_Version == "14.0", k));
+            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.olderVersion(), k));
+            lblCommandLine_->setText(pickedText(documents_.acad.olderVersion(), k));
             if (!p)
                 break;
             picks.push_back({p->x, p->y});

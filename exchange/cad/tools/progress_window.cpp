@@ -50,7 +50,7 @@ void ProgressWindow::Rearrange_Windows()
             sheetWindow->showMaximized();
             sheetWindow->raise();
         }
-    } else if (acad_.ACAD_Version != "14.0") {
+    } else if (!acad_.olderVersion()) {
         acad_.Restore_Drawing_Window();
     }
     showNormal();
