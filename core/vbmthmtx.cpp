@@ -10,12 +10,13 @@ namespace {
 // Passed unchanged to every library operation as its last argument.
 constexpr std::int32_t kLibraryInterval = 5000;
 
-// The module's bookkeeping between calls. The operations run on the thread of their
-// caller; each thread keeps its own.
+// The module's bookkeeping between calls: MatrixError, which callers may also call
+// directly, names the last operation that started at depth 0, also once it has
+// completed. The operations run on the thread of their caller; each thread keeps its
+// own.
 struct ModuleState {
     std::string operationName;
     std::uint8_t depth = 0;
-    std::vector<std::int32_t> pivots;
 };
 
 ModuleState& state()
@@ -126,8 +127,7 @@ Matrix Evaluation(Matrix A, Matrix B)
     OperationFrame frame("evaluation");
     const Shape a = checkedShape(A, " 1");
     const Shape b = checkedShape(B, " 2");
-    auto& pivots = state().pivots;
-    pivots.assign(static_cast<std::size_t>(a.rows), 0);
+    std::vector<std::int32_t> pivots(static_cast<std::size_t>(a.rows), 0);
     Matrix X;
     SizeMatrix(X, b.rows, b.cols);
     std::int32_t code = 0;

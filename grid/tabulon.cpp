@@ -95,5 +95,6 @@ tabulon::tabulon(QWidget* parent)
 
 tabulon::~tabulon()
 {
+    DestroyLookupList();
     endTextPainter();
 }

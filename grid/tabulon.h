@@ -464,6 +464,8 @@ private:
     void ChooseLookupItem(int index);
     void CancelLookupList();
     void LookupListLostFocus();
+    LookupListForm& LookupList();
+    void DestroyLookupList();
     friend class LookupListForm;
 
     // -- format string (format_string.cpp)
@@ -538,6 +540,8 @@ private:
     float m_dragX = 0, m_dragY = 0;
     struct clsLookup { qint16 Column; QString Value; qint32 ItemData; };
     std::vector<clsLookup> m_lookupValues;
+    // The drop-down list, made when first opened; a child window of the grid.
+    LookupListForm* m_lookupForm = nullptr;
     std::vector<qint16> m_buttonColumns;
     bool m_useItemData = false;
     qint16 m_listBoxRows = 6;

@@ -1,6 +1,5 @@
 // Drop-down lookup values and cell buttons per column, the placing of the two small
-// buttons over the current cell, and the one drop-down list that every grid of the
-// process shares.
+// buttons over the current cell, and the grid's drop-down list.
 
 #include "grid/tabulon.h"
 
@@ -12,33 +11,26 @@
 #include <QToolButton>
 #include <algorithm>
 
-// The drop-down list (ListForm with its list List1): a popup placed under the
-// drop-down button of the grid that opened it last (ListRelay), which receives the
-// list's Enter, Esc, left-button release and closing. Being a popup, it closes when
-// the user clicks anywhere outside it, which ends the edit like a loss of focus.
+// The drop-down list (ListForm with its list List1): a popup of the grid (ListRelay)
+// placed under its drop-down button, which receives the list's Enter, Esc,
+// left-button release and closing. Being a popup, it closes when the user clicks
+// anywhere outside it, which ends the edit like a loss of focus.
 class LookupListForm : public QWidget {
 public:
-    static LookupListForm& instance();
-    static LookupListForm* existing() { return s_form; }
+    explicit LookupListForm(tabulon& grid);
 
     QListWidget* List1 = nullptr;
-    QPointer<tabulon> ListRelay;
+    tabulon& ListRelay;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
     void hideEvent(QHideEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
-
-private:
-    LookupListForm();
-    static void destroy();
-    static LookupListForm* s_form;
 };
 
-LookupListForm* LookupListForm::s_form = nullptr;
-
-LookupListForm::LookupListForm()
-    : QWidget(nullptr, Qt::Popup | Qt::FramelessWindowHint)
+// A window of its own that the grid owns: it goes with the grid.
+LookupListForm::LookupListForm(tabulon& grid)
+    : QWidget(&grid, Qt::Popup | Qt::FramelessWindowHint), ListRelay(grid)
 {
     setObjectName(QStringLiteral("ListForm"));
     List1 = new QListWidget(this);
@@ -47,42 +39,21 @@ LookupListForm::LookupListForm()
     List1->viewport()->installEventFilter(this);
 }
 
-// Created on first use; it lives until the application object ends.
-LookupListForm& LookupListForm::instance()
-{
-    if (!s_form) {
-        s_form = new LookupListForm;
-        qAddPostRoutine(&LookupListForm::destroy);
-    }
-    return *s_form;
-}
-
-void LookupListForm::destroy()
-{
-    delete s_form;
-    s_form = nullptr;
-}
-
 bool LookupListForm::eventFilter(QObject* watched, QEvent* e)
 {
     if (watched == List1 && e->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(e)->key();
         if (key == Qt::Key_Escape || key == Qt::Key_Return || key == Qt::Key_Enter) {
-            if (!ListRelay)
-                hide();
-            else if (key == Qt::Key_Escape)
-                ListRelay->CancelLookupList();
+            if (key == Qt::Key_Escape)
+                ListRelay.CancelLookupList();
             else
-                ListRelay->ChooseLookupItem(List1->currentRow());
+                ListRelay.ChooseLookupItem(List1->currentRow());
             return true;
         }
     }
     if (watched == List1->viewport() && e->type() == QEvent::MouseButtonRelease
         && static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
-        if (ListRelay)
-            ListRelay->ChooseLookupItem(List1->currentRow());
-        else
-            hide();
+        ListRelay.ChooseLookupItem(List1->currentRow());
         return true;
     }
     return QWidget::eventFilter(watched, e);
@@ -91,22 +62,33 @@ bool LookupListForm::eventFilter(QObject* watched, QEvent* e)
 void LookupListForm::hideEvent(QHideEvent* e)
 {
     QWidget::hideEvent(e);
-    if (ListRelay)
-        ListRelay->LookupListLostFocus();
+    ListRelay.LookupListLostFocus();
 }
 
 // A press outside closes the popup. On the drop-down button that opened the list the
 // press only closes it: replaying it there would open the list again.
 void LookupListForm::mousePressEvent(QMouseEvent* e)
 {
-    bool onButton = false;
-    if (ListRelay) {
-        const QWidget* button = ListRelay->cmdLookup;
-        onButton = QRect(button->mapToGlobal(QPoint(0, 0)), button->size())
-                       .contains(e->globalPosition().toPoint());
-    }
+    const QWidget* button = ListRelay.cmdLookup;
+    const bool onButton =
+        QRect(button->mapToGlobal(QPoint(0, 0)), button->size()).contains(e->globalPosition().toPoint());
     setAttribute(Qt::WA_NoMouseReplay, onButton);
     QWidget::mousePressEvent(e);
+}
+
+// Made when the grid first opens it.
+LookupListForm& tabulon::LookupList()
+{
+    if (!m_lookupForm)
+        m_lookupForm = new LookupListForm(*this);
+    return *m_lookupForm;
+}
+
+void tabulon::DestroyLookupList()
+{
+    // Deleted while the grid is whole: its closing reaches no half-destroyed grid.
+    delete m_lookupForm;
+    m_lookupForm = nullptr;
 }
 
 void tabulon::AddLookup(qint16 iCol, const QString& Value, qint32 ItemData)
@@ -223,7 +205,7 @@ void tabulon::OpenLookupList(qint16 keyAscii)
         ShowCurrentCell(); // the focus rectangle back on
         return;
     }
-    LookupListForm& form = LookupListForm::instance();
+    LookupListForm& form = LookupList();
     QListWidget* list = form.List1;
     if (form.isVisible()) {
         form.hide(); // a second press of the button closes the list
@@ -263,7 +245,6 @@ void tabulon::OpenLookupList(qint16 keyAscii)
         }
     }
 
-    form.ListRelay = this;
     const QPoint buttonTopLeft = cmdLookup->mapToGlobal(QPoint(0, 0));
     const int left = buttonTopLeft.x() + cmdLookup->width() - width + 1;
     const int top = buttonTopLeft.y() + cmdLookup->height();
@@ -274,12 +255,11 @@ void tabulon::OpenLookupList(qint16 keyAscii)
     list->setFocus(Qt::PopupFocusReason);
 }
 
-// Hides the list if this grid opened it; its closing ends the edit in the list.
+// Hides the list if it is open; its closing ends the edit in the list.
 void tabulon::HideLookupList()
 {
-    LookupListForm* form = LookupListForm::existing();
-    if (form && form->ListRelay == this && form->isVisible())
-        form->hide();
+    if (m_lookupForm && m_lookupForm->isVisible())
+        m_lookupForm->hide();
 }
 
 // Enter or a left-button release in the list: the chosen item's text (or its item
@@ -288,7 +268,7 @@ void tabulon::ChooseLookupItem(int index)
 {
     m_editOpen = false;
     m_editInList = false;
-    LookupListForm& form = LookupListForm::instance();
+    LookupListForm& form = LookupList();
     QString text = m_store.contains(m_col, m_row) ? m_store.cell(m_col, m_row).Text : QString();
     if (index >= 0 && index < form.List1->count()) {
         const QListWidgetItem* item = form.List1->item(index);

@@ -135,7 +135,7 @@ bool cConnection::PingServer(const QString& HostName, int& PingTime, QString& Re
         emit StatusChanged(ConnectionStatus::QueryFailed, QStringLiteral("Unable to resolve the host name."));
         return false;
     }
-    const icmp_ping::Answer answer = icmp_ping::echo(address, kPingTimeoutMs);
+    const icmp_ping::Answer answer = pinger_.echo(address, kPingTimeoutMs);
     switch (answer.outcome) {
     case icmp_ping::Outcome::NoSocket:
         emit StatusChanged(ConnectionStatus::QueryFailed,

@@ -7,6 +7,8 @@
 // Every operation reports its progress and outcome through StatusChanged (numbers and
 // texts of ConnectionStatus), synchronously, before it returns; none throws.
 
+#include "update/icmp_ping.h"
+
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -85,6 +87,7 @@ private:
 
     std::unique_ptr<QNetworkAccessManager> internet_;
     std::unique_ptr<FtpSession> ftp_;
+    icmp_ping::Pinger pinger_;
     QString serverName_;
     QString userName_;
     bool connected_ = false;

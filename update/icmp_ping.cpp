@@ -55,12 +55,6 @@ quint16 checksum(const unsigned char* data, size_t size)
     return static_cast<quint16>(~sum);
 }
 
-quint16 nextSequence()
-{
-    static quint16 sequence = 0;
-    return ++sequence;
-}
-
 // The ICMP message of a received datagram, or nullptr when it holds none.
 const unsigned char* icmpPart(const unsigned char* datagram, ssize_t size, bool raw, ssize_t* icmpSize)
 {
@@ -76,7 +70,7 @@ const unsigned char* icmpPart(const unsigned char* datagram, ssize_t size, bool 
 
 }  // namespace
 
-Answer echo(const QHostAddress& address, int timeoutMs)
+Answer Pinger::echo(const QHostAddress& address, int timeoutMs)
 {
     Socket socket;
     if (socket.fd() < 0)
@@ -85,7 +79,7 @@ Answer echo(const QHostAddress& address, int timeoutMs)
     ::setsockopt(socket.fd(), IPPROTO_IP, IP_TTL, &ttl, sizeof ttl);
 
     const quint16 identifier = static_cast<quint16>(::getpid());
-    const quint16 sequence = nextSequence();
+    const quint16 sequence = ++sequence_;
     unsigned char packet[8 + kPayloadSize] = {};
     packet[0] = ICMP_ECHO;
     packet[4] = static_cast<unsigned char>(identifier >> 8);

@@ -16,7 +16,15 @@ struct Answer {
     int milliseconds = 0;  // the round-trip time
 };
 
-// Sends 32 bytes of "A" with a time to live of 255 and waits up to timeoutMs.
-Answer echo(const QHostAddress& address, int timeoutMs);
+// Sends echo requests, each with the next sequence number, so that an answer to an
+// earlier request is not taken for the answer to a later one.
+class Pinger {
+public:
+    // Sends 32 bytes of "A" with a time to live of 255 and waits up to timeoutMs.
+    Answer echo(const QHostAddress& address, int timeoutMs);
+
+private:
+    quint16 sequence_ = 0;
+};
 
 }  // namespace icmp_ping

@@ -4,24 +4,12 @@
 #include <QWidget>
 #include <limits>
 
-namespace {
+KTrayIcon::KTrayIcon(QObject* parent) : KTrayIcon(std::make_unique<SystemTrayBackend>(), parent) {}
 
-TrayBackendFactory& backendFactory()
+KTrayIcon::KTrayIcon(const TrayBackendFactory& makeBackend, QObject* parent)
+    : KTrayIcon(makeBackend ? makeBackend() : std::make_unique<SystemTrayBackend>(), parent)
 {
-    static TrayBackendFactory factory;
-    return factory;
 }
-
-std::unique_ptr<TrayIconBackend> makeBackend()
-{
-    if (const auto& factory = backendFactory())
-        return factory();
-    return std::make_unique<SystemTrayBackend>();
-}
-
-}  // namespace
-
-KTrayIcon::KTrayIcon(QObject* parent) : KTrayIcon(makeBackend(), parent) {}
 
 KTrayIcon::KTrayIcon(std::unique_ptr<TrayIconBackend> backend, QObject* parent)
     : QObject(parent), backend_(std::move(backend))
@@ -37,13 +25,6 @@ KTrayIcon::~KTrayIcon()
 {
     // The icon never outlives its control.
     Remove();
-}
-
-TrayBackendFactory KTrayIcon::setBackendFactory(TrayBackendFactory factory)
-{
-    TrayBackendFactory previous = std::move(backendFactory());
-    backendFactory() = std::move(factory);
-    return previous;
 }
 
 void KTrayIcon::setLBtnAction(int action)

@@ -10,7 +10,7 @@
 //
 // The icon is shown through a TrayIconBackend: the desktop's notification area
 // (or a small stand-in window where there is none) unless the host or a test
-// installs another one.
+// gives the icon another one.
 
 #include "ktrayicon_export.h"
 
@@ -55,11 +55,9 @@ public:
     explicit KTrayIcon(QObject* parent = nullptr);
     // With a backend of the host's (a test's fake, for example).
     explicit KTrayIcon(std::unique_ptr<TrayIconBackend> backend, QObject* parent = nullptr);
+    // With the backend the factory makes; an empty factory gives the desktop's own.
+    explicit KTrayIcon(const TrayBackendFactory& makeBackend, QObject* parent = nullptr);
     ~KTrayIcon() override;
-
-    // The backend that new instances use; returns the previous factory. An
-    // empty factory restores the desktop's own.
-    static TrayBackendFactory setBackendFactory(TrayBackendFactory factory);
 
     QMenu* Traymenu() const { return menu_; }
     void setTraymenu(QMenu* menu) { menu_ = menu; }

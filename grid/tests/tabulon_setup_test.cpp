@@ -11,6 +11,7 @@
 #include <QFontMetricsF>
 #include <QLabel>
 #include <QListWidget>
+#include <QPointer>
 #include <QTest>
 #include <cmath>
 #include <gtest/gtest.h>
@@ -454,7 +455,8 @@ TEST(AboutBox, ShowsTheThreeContactLinesOneUnderTheOther)
     EXPECT_LE(threeLines, contact->height());
 }
 
-TEST(LookupLists, TwoGridsShareTheListAndEachGetsItsOwnChoice)
+// Each grid's list delivers its choice to its own grid only.
+TEST(LookupLists, TwoGridsEachGetTheirOwnChoice)
 {
     tabulon first, second;
     for (tabulon* grid : {&first, &second}) {
@@ -464,18 +466,37 @@ TEST(LookupLists, TwoGridsShareTheListAndEachGetsItsOwnChoice)
         grid->AddLookup(2, QStringLiteral("one"));
         grid->AddLookup(2, QStringLiteral("two"));
     }
-    QListWidget* list = nullptr;
     for (auto [grid, key] : {std::pair{&first, Qt::Key_O}, std::pair{&second, Qt::Key_T}}) {
         QTest::keyClick(grid, key);
         QCoreApplication::processEvents();
+        QListWidget* list = nullptr;
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == QLatin1String("ListForm"))
+            if (w->objectName() == QLatin1String("ListForm") && w->isVisible())
                 list = w->findChild<QListWidget*>("List1");
         ASSERT_NE(list, nullptr);
         QTest::keyClick(list, Qt::Key_Return);
     }
     EXPECT_EQ(first.TextMatrix(1, 2), QStringLiteral("one"));
     EXPECT_EQ(second.TextMatrix(1, 2), QStringLiteral("two"));
+}
+
+// A grid destroyed while its list is open takes the list with it, and the list's
+// closing reaches no destroyed grid.
+TEST(LookupLists, AnOpenListGoesWithItsGrid)
+{
+    auto grid = std::make_unique<tabulon>();
+    grid->resize(300, 200);
+    grid->show();
+    grid->setCol(2);
+    grid->AddLookup(2, QStringLiteral("one"));
+    QTest::keyClick(grid.get(), Qt::Key_O);
+    QCoreApplication::processEvents();
+    QPointer<QWidget> form = grid->findChild<QWidget*>(QStringLiteral("ListForm"));
+    ASSERT_FALSE(form.isNull());
+    ASSERT_TRUE(form->isVisible());
+    grid.reset();
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(form.isNull());
 }
 
 TEST(Persistence, ADamagedLookupListKeepsTheValuesBeforeTheGap)

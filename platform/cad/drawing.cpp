@@ -331,7 +331,7 @@ void LayerTable::remove(const std::string& name)
     const Layer& layer = item(name);
     if (layer.name == "0")
         throw DrawingError("Το layer '0' δεν διαγράφεται");
-    if (sameName(layer.name, drawing_.activeLayer()))
+    if (drawing_.namesMatch(layer.name, drawing_.activeLayer()))
         throw DrawingError("Το ενεργό layer '" + layer.name + "' δεν διαγράφεται");
     if (drawing_.layerInUse(layer.name))
         throw DrawingError("Το layer '" + layer.name + "' έχει στοιχεία και δεν διαγράφεται");
@@ -459,7 +459,7 @@ void SelectionSet::Delete()
 SelectionSet* SelectionSets::find(const std::string& name) const
 {
     for (const auto& s : sets_)
-        if (sameName(s->name(), name))
+        if (drawing_.namesMatch(s->name(), name))
             return s.get();
     return nullptr;
 }
@@ -633,11 +633,17 @@ void Drawing::requireNewerMember(const char* member) const
         throw DrawingError(std::string("Η έκδοση 14.0 δεν έχει το μέλος ") + member);
 }
 
+bool Drawing::namesMatch(const std::string& a, const std::string& b) const
+{
+    ++nameComparisons_;
+    return sameName(a, b);
+}
+
 bool Drawing::layerInUse(const std::string& name) const
 {
     bool used = false;
     auto look = [&](const EntityContainer& c) {
-        c.forEach([&](const Entity& e) { used = used || sameName(e.layer(), name); });
+        c.forEach([&](const Entity& e) { used = used || namesMatch(e.layer(), name); });
     };
     look(modelSpace_);
     for (std::size_t i = 0; i < blocks_.count() && !used; ++i)
@@ -651,7 +657,7 @@ bool Drawing::blockReferenced(const std::string& name) const
     auto look = [&](const EntityContainer& c) {
         c.forEach([&](const Entity& e) {
             used = used || (e.kind() == EntityKind::BlockReference &&
-                            sameName(static_cast<const BlockReference&>(e).name(), name));
+                            namesMatch(static_cast<const BlockReference&>(e).name(), name));
         });
     };
     look(modelSpace_);

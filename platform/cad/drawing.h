@@ -294,6 +294,10 @@ public:
     PickSource* pickSource() const { return picks_; }
 
     std::uint64_t nextHandle() { return ++lastHandle_; }
+    // sameName for the drawing's tables and lookups, counted: the count lets tests
+    // bound the work of the lookups.
+    bool namesMatch(const std::string& a, const std::string& b) const;
+    std::uint64_t nameComparisons() const { return nameComparisons_; }
     // True when a model-space or block entity uses the layer.
     bool layerInUse(const std::string& name) const;
     bool blockReferenced(const std::string& name) const;
@@ -310,6 +314,7 @@ private:
     std::vector<FileSetting> fileSettings_;
     std::uint64_t generation_ = 0;
     std::uint64_t lastHandle_ = 0x100;
+    mutable std::uint64_t nameComparisons_ = 0;
     bool modified_ = false;
     bool olderMembers_ = false;
     PickSource* picks_ = nullptr;

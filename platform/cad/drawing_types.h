@@ -148,9 +148,6 @@ private:
 // Case-insensitive comparison of two names, Greek included, as the drawing compares
 // layer, block, selection-set and type names.
 bool sameName(const std::string& a, const std::string& b);
-// How many comparisons sameName has made on this thread: lets tests bound the work of
-// the drawing's lookups by count.
-std::uint64_t nameComparisons();
 // The one form of a name that all names sameName takes as equal share: the key by
 // which the drawing's tables index their names.
 std::string foldedName(const std::string& name);

@@ -7,6 +7,7 @@
 // understands; reading accepts those, UTF-8 and the Greek code page.
 
 #include "platform/files/file_result.h"
+#include "platform/files/safe_save.h"
 
 #include <map>
 #include <string>
@@ -25,7 +26,8 @@ std::string toDxfText(const Drawing& drawing);
 // keeping its permissions; a write-protected file is refused. False with the reason
 // for the user on failure (no such folder, read-only file system or file, no right
 // to write, disk full); the previous file, if any, is then unchanged.
-files::FileResult saveDrawing(const Drawing& drawing, const std::string& path);
+files::FileResult saveDrawing(const Drawing& drawing, const std::string& path,
+                              const files::SaveOptions& options = {});
 
 struct LoadReport {
     // Entities the model cannot keep, by their type word, with how many were left out.

@@ -450,11 +450,11 @@ std::string toDxfText(const Drawing& d)
     return text;
 }
 
-files::FileResult saveDrawing(const Drawing& drawing, const std::string& path)
+files::FileResult saveDrawing(const Drawing& drawing, const std::string& path, const files::SaveOptions& options)
 {
     const std::string text = toDxfText(drawing);
     return files::replaceFileSafely(QString::fromStdString(path),
-                                    QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())));
+                                    QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), options);
 }
 
 }  // namespace cad::dxf

@@ -36,15 +36,8 @@ void requireRotation(const Point3& base, double angle)
 
 }  // namespace
 
-namespace {
-thread_local std::uint64_t comparisonCount = 0;
-}  // namespace
-
-std::uint64_t nameComparisons() { return comparisonCount; }
-
 bool sameName(const std::string& a, const std::string& b)
 {
-    ++comparisonCount;
     if (isAscii(a) && isAscii(b)) {
         if (a.size() != b.size())
             return false;

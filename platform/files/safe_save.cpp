@@ -21,18 +21,6 @@
 namespace files {
 namespace {
 
-QString& journalFolderSetting()
-{
-    static QString folder;
-    return folder;
-}
-
-std::function<void(const QString&)>& beforeRenameHook()
-{
-    static std::function<void(const QString&)> hook;
-    return hook;
-}
-
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 // The file a path stands for: links followed, also a link whose file does not exist
@@ -64,9 +52,8 @@ QString temporaryNameFor(const QString& target)
 // The note of one save in progress, locked while the save runs.
 class JournalEntry {
 public:
-    explicit JournalEntry(const QString& target)
+    JournalEntry(const QString& folder, const QString& target)
     {
-        const QString folder = saveJournalFolder();
         if (!QDir().mkpath(folder))
             return;
         file_.setFileName(QDir(folder).filePath(
@@ -188,22 +175,13 @@ private:
 
 }  // namespace
 
-void setSaveJournalFolder(const QString& folder) { journalFolderSetting() = folder; }
-
-QString saveJournalFolder()
+QString defaultSaveJournalFolder()
 {
-    if (!journalFolderSetting().isEmpty())
-        return journalFolderSetting();
     return QDir(QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation))
         .filePath(QStringLiteral("saving"));
 }
 
-void setBeforeRenameHook(std::function<void(const QString& temporary)> hook)
-{
-    beforeRenameHook() = std::move(hook);
-}
-
-FileResult replaceFileSafely(const QString& path, const QByteArray& bytes)
+FileResult replaceFileSafely(const QString& path, const QByteArray& bytes, const SaveOptions& options)
 {
     const QFileInfo given(path);
     const QString folder = given.absolutePath();
@@ -226,23 +204,23 @@ FileResult replaceFileSafely(const QString& path, const QByteArray& bytes)
     const QString target = fileBehindLinks(path);
     struct stat existing {};
     const bool targetExists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
-    JournalEntry journal(target);
+    JournalEntry journal(options.journalFolder, target);
     TemporaryFile file(target, journal);
     if (!file.isOpen())
         return failed(file.error());
     if (!file.fill(bytes, targetExists ? &existing : nullptr))
         return failed(file.error());
-    if (beforeRenameHook())
-        beforeRenameHook()(file.path());
+    if (options.beforeRename)
+        options.beforeRename(file.path());
     if (!file.replace(target))
         return failed(file.error());
     return {true, {}};
 }
 
-QStringList removeStaleSaveFiles()
+QStringList removeStaleSaveFiles(const QString& journalFolder)
 {
     QStringList removed;
-    const QDir folder(saveJournalFolder());
+    const QDir folder(journalFolder);
     for (const QString& name : folder.entryList({QStringLiteral("save-*.json")}, QDir::Files)) {
         QFile note(folder.filePath(name));
         if (!note.open(QIODevice::ReadOnly))

@@ -25,18 +25,23 @@
 
 namespace files {
 
-FileResult replaceFileSafely(const QString& path, const QByteArray& bytes);
+// The journal of saves in progress: "saving" in the program's local data folder.
+QString defaultSaveJournalFolder();
 
-// The journal of saves in progress; default: "saving" in the program's local data folder.
-void setSaveJournalFolder(const QString& folder);
-QString saveJournalFolder();
+// How one save is made.
+struct SaveOptions {
+    // Where the note of the save stands while it runs.
+    QString journalFolder = defaultSaveJournalFolder();
+    // For tests: called with the temporary file's path when it is complete, just before
+    // it is renamed over the target (a test stops or kills the saving process there).
+    std::function<void(const QString& temporary)> beforeRename;
+};
+
+FileResult replaceFileSafely(const QString& path, const QByteArray& bytes, const SaveOptions& options = {});
 
 // Removes the temporary files of saves whose program ended before they finished, and
-// their notes; returns the files removed. Notes of saves still running are left.
-QStringList removeStaleSaveFiles();
-
-// For tests: called with the temporary file's path when it is complete, just before
-// it is renamed over the target (a test stops or kills the saving process there).
-void setBeforeRenameHook(std::function<void(const QString& temporary)> hook);
+// their notes in the journal folder; returns the files removed. Notes of saves still
+// running are left.
+QStringList removeStaleSaveFiles(const QString& journalFolder = defaultSaveJournalFolder());
 
 }  // namespace files

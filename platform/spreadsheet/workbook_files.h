@@ -10,6 +10,7 @@
 // only under a new name.
 
 #include "platform/files/file_result.h"
+#include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook.h"
 
 #include <QString>
@@ -30,7 +31,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullp
 
 // Writes the workbook as .xlsx to path, atomically. The workbook itself is not
 // changed (its file path and modified flag are the caller's business).
-FileResult saveXlsx(const Workbook& book, const QString& path);
+FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options = {});
 
 // ok when the file was read, and then book holds it.
 struct LoadResult : FileResult {

@@ -466,7 +466,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
     return zip.finish();
 }
 
-FileResult saveXlsx(const Workbook& book, const QString& path)
+FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options)
 {
     QString error;
     std::optional<QByteArray> bytes;
@@ -477,7 +477,7 @@ FileResult saveXlsx(const Workbook& book, const QString& path)
     }
     if (!bytes)
         return {false, error};
-    return files::replaceFileSafely(path, *bytes);
+    return files::replaceFileSafely(path, *bytes, options);
 }
 
 }  // namespace workbook

@@ -160,17 +160,16 @@ TEST(KTrayIcon, IconGoesWithItsOwnerWindow)
     EXPECT_FALSE(fake->shown());
 }
 
-TEST(KTrayIcon, InstalledFactoryGivesNewIconsTheirBackend)
+TEST(KTrayIcon, FactoryGivesTheIconItsBackend)
 {
     FakeTrayBackend* made = nullptr;
-    const auto previous = KTrayIcon::setBackendFactory([&made] {
+    const TrayBackendFactory factory = [&made] {
         auto fake = std::make_unique<FakeTrayBackend>();
         made = fake.get();
         return fake;
-    });
-    KTrayIcon tray;
+    };
+    KTrayIcon tray(factory);
     EXPECT_EQ(tray.backend(), made);
-    KTrayIcon::setBackendFactory(previous);
 }
 
 TEST(KTrayIcon, StandInWindowWithoutANotificationArea)

@@ -127,7 +127,8 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow)
+CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow,
+                               const TrayBackendFactory& trayBackend)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
@@ -149,7 +150,7 @@ CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpVa
     buildToolbar();
     buildInputRow();
     buildTrayMenu();
-    KTrayIcon1_ = new KTrayIcon(this);
+    KTrayIcon1_ = new KTrayIcon(trayBackend, this);
     KTrayIcon1_->setObjectName(QStringLiteral("KTrayIcon1"));
     Εμφάνιση_Πεδίων(true);
 }

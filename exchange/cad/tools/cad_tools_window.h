@@ -11,6 +11,7 @@
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
+#include "controls/trayicon/tray_backend.h"
 #include "core/popup_point.h"
 #include "exchange/cad/tools/entity_identification.h"
 #include "exchange/cad/tools/progress_window.h"
@@ -37,8 +38,11 @@ public:
     // closes; this window is a top-level window of its own, not its child, so that
     // hiding the main window leaves it on screen. Its results go through the main
     // window's hand-over PopUp_Point, which must outlive this window; it works on the
-    // documents through their command sets, which must outlive it too.
-    CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr);
+    // documents through their command sets, which must outlive it too. Its icon in the
+    // notification area is shown through the backend trayBackend makes (the desktop's
+    // own when it is empty).
+    CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr,
+                   const TrayBackendFactory& trayBackend = {});
     ~CadToolsWindow() override;
 
     // How the window shows its help page ("help" key); without it the key does nothing.

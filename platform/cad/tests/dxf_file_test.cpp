@@ -584,24 +584,20 @@ TEST(DxfFile, TheSaveNamesItsTemporaryFileInTheJournal)
 {
     QTemporaryDir dir;
     const QString journal = dir.filePath("journal");
-    const QString previousJournal = files::saveJournalFolder();
-    files::setSaveJournalFolder(journal);
     const QString target = dir.filePath("plan.dxf");
     QString temporary;
     QByteArray note, content;
-    files::setBeforeRenameHook([&](const QString& path) {
+    const files::SaveOptions options{journal, [&](const QString& path) {
         temporary = path;
         content = fileBytes(path);
         const QStringList notes = QDir(journal).entryList({"save-*.json"}, QDir::Files);
         if (notes.size() == 1)
             note = fileBytes(QDir(journal).filePath(notes[0]));
-    });
+    }};
     Drawing d;
     fillDrawing(d);
     std::string error;
-    const bool saved = cad_testing::saveFile(d, target.toStdString(), &error);
-    files::setBeforeRenameHook(nullptr);
-    files::setSaveJournalFolder(previousJournal);
+    const bool saved = cad_testing::saveFile(d, target.toStdString(), &error, options);
     ASSERT_TRUE(saved) << error;
     EXPECT_EQ(QFileInfo(temporary).absolutePath(), dir.path());
     EXPECT_TRUE(QFileInfo(temporary).fileName().startsWith("plan.dxf.")) << temporary.toStdString();

@@ -45,9 +45,9 @@ TEST(DxfLoadWork, LayerAndBlockLookupsDoNotScanTheTables)
                              "0\nENDSEC\n0\nEOF\n";
     Drawing d;
     dxf::LoadReport report;
-    const std::uint64_t before = nameComparisons();
+    const std::uint64_t before = d.nameComparisons();
     ASSERT_TRUE(loadText(file, d, report)) << report.error;
-    const std::uint64_t comparisons = nameComparisons() - before;
+    const std::uint64_t comparisons = d.nameComparisons() - before;
     // A scan of the tables would compare about n * n / 2 names per lookup kind.
     EXPECT_LT(comparisons, 10u * n);
 

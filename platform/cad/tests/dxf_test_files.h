@@ -28,9 +28,10 @@ inline bool loadText(const std::string& content, cad::Drawing& d, cad::dxf::Load
 }
 
 // Saves a drawing; false with the reason for the user in error (when given) on failure.
-inline bool saveFile(const cad::Drawing& d, const std::string& path, std::string* error)
+inline bool saveFile(const cad::Drawing& d, const std::string& path, std::string* error,
+                     const files::SaveOptions& options = {})
 {
-    const files::FileResult saved = cad::dxf::saveDrawing(d, path);
+    const files::FileResult saved = cad::dxf::saveDrawing(d, path, options);
     if (!saved.ok && error)
         *error = saved.error.toStdString();
     return saved.ok;

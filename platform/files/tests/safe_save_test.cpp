@@ -22,15 +22,6 @@ using namespace files;
 
 namespace {
 
-class ScopedJournal {
-public:
-    explicit ScopedJournal(const QString& folder) : previous_(saveJournalFolder()) { setSaveJournalFolder(folder); }
-    ~ScopedJournal() { setSaveJournalFolder(previous_); }
-
-private:
-    QString previous_;
-};
-
 using testing_support::readAll;
 using testing_support::writeFile;
 
@@ -45,7 +36,6 @@ TEST(SafeSave, AKillAtTheRenameLeavesNothingAfterTheNextStart)
 {
     QTemporaryDir dir;
     const QString journal = dir.filePath("journal");
-    ScopedJournal scoped(journal);
     for (const char* name : {"plan.dxf", "book.xlsx"}) {
         const QString folder = dir.filePath(QStringLiteral("work-") + name);
         ASSERT_TRUE(QDir().mkpath(folder));
@@ -54,8 +44,8 @@ TEST(SafeSave, AKillAtTheRenameLeavesNothingAfterTheNextStart)
         const pid_t child = ::fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            setBeforeRenameHook([](const QString&) { ::raise(SIGSTOP); });
-            const bool ok = replaceFileSafely(target, QByteArray(64 * 1024, 'n')).ok;
+            const SaveOptions stopAtTheRename{journal, [](const QString&) { ::raise(SIGSTOP); }};
+            const bool ok = replaceFileSafely(target, QByteArray(64 * 1024, 'n'), stopAtTheRename).ok;
             ::_exit(ok ? 0 : 1);
         }
         int status = 0;
@@ -72,13 +62,13 @@ TEST(SafeSave, AKillAtTheRenameLeavesNothingAfterTheNextStart)
         const QJsonObject note = QJsonDocument::fromJson(readAll(QDir(journal).filePath(notes[0]))).object();
         EXPECT_EQ(note.value("temporary").toString(), temporary);
         EXPECT_EQ(note.value("target").toString(), target);
-        EXPECT_TRUE(removeStaleSaveFiles().isEmpty()) << "the save is still running";
+        EXPECT_TRUE(removeStaleSaveFiles(journal).isEmpty()) << "the save is still running";
         EXPECT_TRUE(QFileInfo::exists(temporary));
 
         ASSERT_EQ(::kill(child, SIGKILL), 0);
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
-        EXPECT_EQ(removeStaleSaveFiles(), QStringList{temporary});
+        EXPECT_EQ(removeStaleSaveFiles(journal), QStringList{temporary});
         EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join('|'), name);
         EXPECT_EQ(readAll(target), "old");
         EXPECT_TRUE(notesIn(journal).isEmpty());
@@ -89,15 +79,15 @@ TEST(SafeSave, AKillAtTheRenameLeavesNothingAfterTheNextStart)
 TEST(SafeSave, NotesWithoutATemporaryFileAreRemovedAlone)
 {
     QTemporaryDir dir;
-    ScopedJournal scoped(dir.filePath("journal"));
-    ASSERT_TRUE(QDir().mkpath(saveJournalFolder()));
+    const QString journal = dir.filePath("journal");
+    ASSERT_TRUE(QDir().mkpath(journal));
     const QString target = dir.filePath("plan.dxf");
     writeFile(target, "old");
     writeFile(dir.filePath("plan.dxf.backup"), "the user's");
-    writeFile(QDir(saveJournalFolder()).filePath("save-old.json"),
+    writeFile(QDir(journal).filePath("save-old.json"),
               QJsonDocument(QJsonObject{{"target", target}, {"temporary", ""}}).toJson());
-    EXPECT_TRUE(removeStaleSaveFiles().isEmpty());
-    EXPECT_TRUE(notesIn(saveJournalFolder()).isEmpty());
+    EXPECT_TRUE(removeStaleSaveFiles(journal).isEmpty());
+    EXPECT_TRUE(notesIn(journal).isEmpty());
     EXPECT_EQ(readAll(dir.filePath("plan.dxf.backup")), "the user's");
 }
 
@@ -106,10 +96,10 @@ TEST(SafeSave, NotesWithoutATemporaryFileAreRemovedAlone)
 TEST(SafeSave, ANewFileGetsTheUsersPermissions)
 {
     QTemporaryDir dir;
-    ScopedJournal scoped(dir.filePath("journal"));
+    const SaveOptions journal{dir.filePath("journal"), {}};
     const QString fresh = dir.filePath("fresh.dxf");
     const mode_t previous = ::umask(027);
-    const bool saved = replaceFileSafely(fresh, "new").ok;
+    const bool saved = replaceFileSafely(fresh, "new", journal).ok;
     ::umask(previous);
     ASSERT_TRUE(saved);
     struct stat info {};

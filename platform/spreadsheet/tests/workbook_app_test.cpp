@@ -39,8 +39,6 @@ class WorkbookAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        previousJournal = files::saveJournalFolder();
-        files::setSaveJournalFolder(dir.filePath(QStringLiteral("journal")));
         app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
         app().adopt(std::make_unique<workbook::Workbook>());
         app().setFileChooser([this](bool save, const QString& suggested) {
@@ -52,13 +50,11 @@ protected:
     {
         app().setFileChooser({});
         app().adopt(nullptr);
-        files::setSaveJournalFolder(previousJournal);
     }
     static Application& app() { return Application::instance(); }
     workbook::Workbook& book() { return *app().workbook(); }
 
     QTemporaryDir dir;
-    QString previousJournal;
     QString chosenPath;
     std::vector<std::pair<bool, QString>> chooserCalls;
 };
@@ -436,11 +432,13 @@ TEST_F(WorkbookAppTest, StartRemovesTheFilesOfASaveThatWasCutShort)
 {
     const QString target = dir.filePath(QStringLiteral("book.xlsx"));
     const QString temporary = target + QStringLiteral(".q1W2e3");
-    ASSERT_TRUE(QDir().mkpath(files::saveJournalFolder()));
+    // The start cleans the program's own journal.
+    const QString journal = files::defaultSaveJournalFolder();
+    ASSERT_TRUE(QDir().mkpath(journal));
     {
         QFile half(temporary);
         ASSERT_TRUE(half.open(QIODevice::WriteOnly));
-        QFile note(QDir(files::saveJournalFolder()).filePath(QStringLiteral("save-1.json")));
+        QFile note(QDir(journal).filePath(QStringLiteral("save-1.json")));
         ASSERT_TRUE(note.open(QIODevice::WriteOnly));
         note.write(QStringLiteral("{\"target\": \"%1\", \"temporary\": \"%2\"}").arg(target, temporary).toUtf8());
     }

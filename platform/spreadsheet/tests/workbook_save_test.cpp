@@ -39,18 +39,6 @@ CellValue firstCell(const QString& path)
     return loaded.book ? loaded.book->activeSheet().value(1, 1) : CellValue{};
 }
 
-// The journal of saves in progress in a folder of the test's own, for one test.
-class ScopedJournal {
-public:
-    explicit ScopedJournal(const QString& folder) : previous_(files::saveJournalFolder()) { files::setSaveJournalFolder(folder); }
-    ~ScopedJournal() { files::setSaveJournalFolder(previous_); }
-    ScopedJournal(const ScopedJournal&) = delete;
-    ScopedJournal& operator=(const ScopedJournal&) = delete;
-
-private:
-    QString previous_;
-};
-
 // A small file system of its own (tmpfs), where the system lets the test mount
 // one; unmounted at the end.
 class SmallFileSystem {
@@ -175,8 +163,9 @@ TEST(SafeSave, FullAndReadOnlyFileSystemsLeaveTheOldFile)
 TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
 {
     QTemporaryDir dir;
-    const ScopedJournal journal(dir.filePath(QStringLiteral("journal")));
-    QDir().mkpath(files::saveJournalFolder());
+    // The journal of saves in progress in a folder of the test's own.
+    const files::SaveOptions journal{dir.filePath(QStringLiteral("journal")), {}};
+    QDir().mkpath(journal.journalFolder);
     const QString target = dir.filePath(QStringLiteral("book.xlsx"));
     const QString temporary = target + QStringLiteral(".Ab3xYz");
     const QString stranger = dir.filePath(QStringLiteral("other.xlsx.Ab3xYz"));
@@ -184,7 +173,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     writeFile(temporary, "half");
     writeFile(stranger, "not ours");
     auto note = [&](const QString& name, const QString& temp) {
-        const QString notePath = QDir(files::saveJournalFolder()).filePath(name);
+        const QString notePath = QDir(journal.journalFolder).filePath(name);
         writeFile(notePath, QJsonDocument(QJsonObject{{"target", target}, {"temporary", temp}}).toJson());
         return notePath;
     };
@@ -195,7 +184,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     ASSERT_TRUE(held.open(QIODevice::ReadOnly));
     ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);
 
-    EXPECT_EQ(files::removeStaleSaveFiles(), QStringList{QFileInfo(temporary).absoluteFilePath()});
+    EXPECT_EQ(files::removeStaleSaveFiles(journal.journalFolder), QStringList{QFileInfo(temporary).absoluteFilePath()});
     EXPECT_FALSE(QFileInfo::exists(temporary));
     EXPECT_FALSE(QFileInfo::exists(dead));
     EXPECT_FALSE(QFileInfo::exists(foreign));
@@ -206,7 +195,7 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     // A save that ends, well or not, leaves no note.
     held.close();
     QFile::remove(running);
-    EXPECT_TRUE(saveXlsx(*bookWith(1), target).ok);
-    EXPECT_FALSE(saveXlsx(*bookWith(1), dir.filePath(QStringLiteral("none/book.xlsx"))).ok);
-    EXPECT_TRUE(QDir(files::saveJournalFolder()).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(saveXlsx(*bookWith(1), target, journal).ok);
+    EXPECT_FALSE(saveXlsx(*bookWith(1), dir.filePath(QStringLiteral("none/book.xlsx")), journal).ok);
+    EXPECT_TRUE(QDir(journal.journalFolder).entryList(QDir::Files).isEmpty());
 }

@@ -42,24 +42,23 @@ protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        previousTray = KTrayIcon::setBackendFactory([this] {
-            auto fake = std::make_unique<FakeTrayBackend>();
-            tray = fake.get();
-            return fake;
-        });
         mainWindow.show();
     }
     void TearDown() override
     {
         window.reset();
-        KTrayIcon::setBackendFactory(previousTray);
         ExcelTest::TearDown();
     }
 
     // The window shown and attached, as the main window's menu item opens it.
     CadToolsWindow& openWindow()
     {
-        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel, acad}, PopUp_Point, &mainWindow);
+        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel, acad}, PopUp_Point, &mainWindow,
+                                                  [this] {
+                                                      auto fake = std::make_unique<FakeTrayBackend>();
+                                                      tray = fake.get();
+                                                      return fake;
+                                                  });
         window->show();
         window->Form_Activate();
         return *window;
@@ -97,7 +96,6 @@ protected:
     ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings, sink};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
-    TrayBackendFactory previousTray;
     // The main window's hand-over, which the window fills and the handlers empty.
     PopUpValue PopUp_Point;
     std::unique_ptr<CadToolsWindow> window;
