@@ -18,7 +18,6 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
 #include "shell_test_support.h"
-#include "testing/scoped_value.h"
 #include "testing/test_scope.h"
 
 using messages::AssistantResult;
@@ -211,8 +210,7 @@ TEST_F(AssistantFixture, LayoutFollowsTheContents)
 TEST_F(AssistantFixture, PlaysTheTypeAsItsSound)
 {
     std::vector<int> played;
-    const auto previous = frmAssistantMessage::setSoundPlayer([&](int type) { played.push_back(type); });
-    ScopeExit restorePlayer([&] { frmAssistantMessage::setSoundPlayer(previous); });
+    box.setSoundPlayer([&](int type) { played.push_back(type); });
     whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
     box.Assistant("", "a|b", 6, "", -1, -1);
     {
@@ -248,7 +246,8 @@ TEST_F(AssistantFixture, DraggingTheLabelMovesTheBox)
 
 TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 {
-    ScopedAssistantMessageBox installed;
+    AssistantMessageBox messageBox;
+    ScopedAssistantMessageBox installed(messageBox);
     std::vector<std::string> buttonTexts;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
@@ -277,7 +276,8 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 
 TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
 {
-    ScopedAssistantMessageBox installed;
+    AssistantMessageBox messageBox;
+    ScopedAssistantMessageBox installed(messageBox);
     AssistantResult inner;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());

@@ -87,7 +87,7 @@ protected:
 
     void start()
     {
-        main = General::Start(*qApp, *store, workbench);
+        main = General::Start(*qApp, *store, workbench, desktop);
         main->setQuitOnUnload(false);
     }
 
@@ -404,7 +404,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed;
+    ScopedAssistantMessageBox installed(desktop.messageBox);
     QWidget* workbookWindow = workbook().window();
     workbookWindow->show();
     QWidget* drawingWindow = &drawing().window();
@@ -449,7 +449,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
 TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed;
+    ScopedAssistantMessageBox installed(desktop.messageBox);
     workbook().adopt(nullptr);  // the user closed the workbook earlier
     bool workbookStartedMeanwhile = false;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {

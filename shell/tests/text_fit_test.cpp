@@ -201,7 +201,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        program_windows::Register_Program_Windows(workbench);
+        program_windows::Register_Program_Windows(workbench, desktop);
     }
 };
 
