@@ -120,7 +120,7 @@ endfunction()
 # Builds one GoogleTest executable and registers each of its tests with ctest.
 # WIDGETS links the Qt test main (a QApplication on the offscreen platform, and
 # testing/test_scope.h); otherwise GoogleTest's own main is used. Every test program
-# links zarmeti_test_support (testing/scoped_value.h, testing/greek_locale.h).
+# links zarmeti_test_support (testing/greek_locale.h).
 function(zarmeti_add_tests)
   cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   if(NOT T_SOURCES)

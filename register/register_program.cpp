@@ -8,7 +8,7 @@ namespace register_program {
 
 int Run(QApplication& app, frmRegister::Services services)
 {
-    qt_translations::Install_Qt_Translations(app);
+    const qt_translations::InstalledTranslations translations(app);
     QApplication::setQuitOnLastWindowClosed(false); // the window says when it has unloaded
     frmRegister window(std::move(services));
     QObject::connect(&window, &frmRegister::unloaded, &app, &QCoreApplication::quit, Qt::QueuedConnection);

@@ -1,9 +1,9 @@
 #include "shell/about_window.h"
 
 #include "controls/common/twips.h"
+#include "shell/desktop.h"
 #include "shell/glyph_icons.h"
 #include "workbench/window_names.h"
-#include "shell/platform_api.h"
 #include "shell/program_info.h"
 #include "workbench/window_registry.h"
 #include "workbench/workbench.h"
@@ -49,9 +49,10 @@ void AboutLink::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-frmAbout::frmAbout(Workbench& workbench, QWidget* parent)
+frmAbout::frmAbout(Workbench& workbench, Desktop& desktop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
     , workbench_(workbench)
+    , desktop_(desktop)
     , imgLogo_(new QLabel(this))
     , lblVersion_(nullptr)
     , text1_(new QPlainTextEdit(this))
@@ -159,7 +160,7 @@ AboutLink* frmAbout::link(const QString& objectName) const
 void frmAbout::openTarget(const AboutLink* link)
 {
     // A target that cannot be opened shows nothing; the box stays open either way.
-    platform_api::Shell_Open(link->toolTip());
+    desktop_.Shell_Open(link->toolTip());
 }
 
 void frmAbout::startUpdateSearch()
@@ -178,7 +179,7 @@ void frmAbout::showEvent(QShowEvent* event)
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     // The sound follows once the box is on the screen.
-    QTimer::singleShot(0, this, [] { platform_api::Play_Sound({}, kOpeningSound); });
+    QTimer::singleShot(0, this, [this] { desktop_.Play_Sound({}, kOpeningSound); });
 }
 
 void frmAbout::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QLabel>
 
+class Desktop;
 class Workbench;
 
 class QPlainTextEdit;
@@ -29,7 +30,7 @@ protected:
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    explicit frmAbout(Workbench& workbench, QWidget* parent = nullptr);
+    frmAbout(Workbench& workbench, Desktop& desktop, QWidget* parent = nullptr);
 
     QLabel* lblVersion() const { return lblVersion_; }
     AboutLink* link(const QString& objectName) const;
@@ -46,6 +47,7 @@ protected:
 
 private:
     Workbench& workbench_;
+    Desktop& desktop_;
     AboutLink* addLink(const char* name, const QString& text, const QString& target);
     QLabel* addLabel(const char* name, const QString& text);
     void openTarget(const AboutLink* link);

@@ -17,7 +17,6 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
-#include "shell/platform_api.h"
 
 namespace {
 
@@ -56,33 +55,6 @@ QStringList items(const std::string& text, int count)
 double settingValue(const QString& item)
 {
     return number_text::Read_Number(item.toStdString()).value_or(0.0);
-}
-
-frmAssistantMessage::SoundPlayer& soundPlayer()
-{
-    static frmAssistantMessage::SoundPlayer player = [](int type) { platform_api::Play_Sound(QString(), type); };
-    return player;
-}
-
-QPointer<frmAssistantMessage>& sharedBox()
-{
-    static QPointer<frmAssistantMessage> box;
-    return box;
-}
-
-QPointer<QWidget>& boxOwner()
-{
-    static QPointer<QWidget> owner;
-    return owner;
-}
-
-// Makes the box modal to the owner window alone, or to the whole program without one.
-void applyOwner(frmAssistantMessage& box)
-{
-    QWidget* owner = boxOwner();
-    if (box.parentWidget() != owner)
-        box.setParent(owner, box.windowFlags());
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
 }
 
 void paintBackground(QWidget* widget)
@@ -157,12 +129,6 @@ frmAssistantMessage::frmAssistantMessage(QWidget* parent)
     // would take it to restore its old text.
     if (morvexBox1_->textBox())
         morvexBox1_->textBox()->installEventFilter(this);
-}
-
-frmAssistantMessage::SoundPlayer frmAssistantMessage::setSoundPlayer(SoundPlayer player)
-{
-    std::swap(soundPlayer(), player);
-    return player;
 }
 
 double frmAssistantMessage::labelHeightTwips(QLabel* label) const
@@ -242,8 +208,8 @@ messages::AssistantResult frmAssistantMessage::Assistant(const std::string& strB
     // Closing the box without a button must not give an earlier call's answer.
     result_ = messages::cancelAnswer(request);
     layOut(request);
-    if (sounds_ && soundPlayer())
-        soundPlayer()(AssistantType);
+    if (sounds_ && soundPlayer_)
+        soundPlayer_(AssistantType);
     exec();
     hide();
     return result_;
@@ -319,35 +285,53 @@ void frmAssistantMessage::mouseReleaseEvent(QMouseEvent* event)
     QDialog::mouseReleaseEvent(event);
 }
 
-void installAssistantMessageBox(messages::MessageSink& sink, const ProgramSettingsRecord& settings)
+AssistantMessageBox::AssistantMessageBox(frmAssistantMessage::SoundPlayer soundPlayer)
+    : soundPlayer_(std::move(soundPlayer))
 {
-    sink.setAssistantHandler([&settings](const messages::AssistantRequest& r) -> messages::AssistantResult {
-        auto& shared = sharedBox();
-        if (!shared)
-            shared = new frmAssistantMessage;
-        if (!shared->isVisible()) {
-            applyOwner(*shared);
-            shared->setAssistantSounds(settings.Assistant_Sounds);
-            return shared->Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
-        }
-        // A message raised while the shared box is open (from its own modal loop)
-        // gets a box of its own, so that the open one keeps its layout and answer.
-        frmAssistantMessage nested;
-        applyOwner(nested);
-        nested.setAssistantSounds(settings.Assistant_Sounds);
-        return nested.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
-    });
 }
 
-void setAssistantMessageOwner(QWidget* owner)
+AssistantMessageBox::~AssistantMessageBox()
 {
-    boxOwner() = owner;
+    unload();
 }
 
-void unloadAssistantMessageBox()
+void AssistantMessageBox::install(messages::MessageSink& sink, const ProgramSettingsRecord& settings)
 {
-    frmAssistantMessage* box = sharedBox().data();
-    sharedBox() = nullptr;
+    sink.setAssistantHandler([this, &settings](const messages::AssistantRequest& r) { return ask(r, settings); });
+}
+
+messages::AssistantResult AssistantMessageBox::ask(const messages::AssistantRequest& r,
+                                                   const ProgramSettingsRecord& settings)
+{
+    if (!box_)
+        box_ = new frmAssistantMessage;
+    if (!box_->isVisible()) {
+        applyOwner(*box_);
+        box_->setAssistantSounds(settings.Assistant_Sounds);
+        box_->setSoundPlayer(soundPlayer_);
+        return box_->Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
+    }
+    // A message raised while the shared box is open (from its own modal loop)
+    // gets a box of its own, so that the open one keeps its layout and answer.
+    frmAssistantMessage nested;
+    applyOwner(nested);
+    nested.setAssistantSounds(settings.Assistant_Sounds);
+    nested.setSoundPlayer(soundPlayer_);
+    return nested.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
+}
+
+void AssistantMessageBox::applyOwner(frmAssistantMessage& box) const
+{
+    QWidget* owner = owner_;
+    if (box.parentWidget() != owner)
+        box.setParent(owner, box.windowFlags());
+    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+}
+
+void AssistantMessageBox::unload()
+{
+    frmAssistantMessage* box = box_.data();
+    box_ = nullptr;
     if (!box)
         return;
     if (box->isVisible()) {  // still in its modal loop: end it first

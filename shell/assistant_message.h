@@ -4,14 +4,16 @@
 // MorvexBox under the buttons for typing one value.
 //
 // Every caller goes through a message sink's Show_Assistant (core/messages.h);
-// installAssistantMessageBox(sink) makes this window the sink's handler. The box is created
-// on first use, hidden after each answer and laid out anew on every call.
+// AssistantMessageBox::install(sink) makes the program's one box the sink's handler.
+// The box is created on first use, hidden after each answer and laid out anew on
+// every call.
 //
 // Sizes are kept in twips, as the callers and the design give them, and turned
 // into pixels by controls/common/twips.h.
 
 #include <QDialog>
 #include <QPoint>
+#include <QPointer>
 #include <functional>
 #include <string>
 
@@ -45,10 +47,9 @@ public:
     // The box's size and place in twips after the last layout.
     QRectF twipsGeometry() const { return twipsGeometry_; }
 
-    // The sound of a message type: the program's sound of that number unless
-    // replaced (tests). Returns the previous player.
+    // What plays the sound of a message type; none plays nothing.
     using SoundPlayer = std::function<void(int type)>;
-    static SoundPlayer setSoundPlayer(SoundPlayer player);
+    void setSoundPlayer(SoundPlayer player) { soundPlayer_ = std::move(player); }
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -71,6 +72,7 @@ private:
     bool inputShown_ = false;
     messages::AssistantResult result_;
     bool sounds_ = true;
+    SoundPlayer soundPlayer_;
     QRectF twipsGeometry_;
     // Drag fallback where the platform cannot move the window itself.
     WindowDrag drag_;
@@ -80,14 +82,36 @@ private:
 // underlines the character after it; line breaks and runs of blanks stay.
 QString assistantLabelHtml(const QString& text);
 
-// Makes the one shared frmAssistantMessage the sink's message box.
-void installAssistantMessageBox(messages::MessageSink& sink, const ProgramSettingsRecord& settings);
+// The program's one message box as a sink's handler: the shared frmAssistantMessage,
+// the window it blocks and what plays its sounds.
+class AssistantMessageBox {
+public:
+    // The box plays the sound of a message type through the player (none: silent).
+    explicit AssistantMessageBox(frmAssistantMessage::SoundPlayer soundPlayer = {});
+    // Unloads the box.
+    ~AssistantMessageBox();
+    AssistantMessageBox(const AssistantMessageBox&) = delete;
+    AssistantMessageBox& operator=(const AssistantMessageBox&) = delete;
 
-// The window that the box blocks while it is open (the main window). With an owner
-// the box is modal to that window only, so that the workbook and drawing windows
-// stay usable while it asks (the user opens a file there and presses "Ξανά"); without
-// one it blocks the whole program. Applies to the next box shown.
-void setAssistantMessageOwner(QWidget* owner);
+    // Makes the shared box the sink's message box; this object and the settings must
+    // outlive the sink's use of it.
+    void install(messages::MessageSink& sink, const ProgramSettingsRecord& settings);
 
-// Destroys the shared box (the main window's unload); a later message makes a new one.
-void unloadAssistantMessageBox();
+    // The window that the box blocks while it is open (the main window). With an owner
+    // the box is modal to that window only, so that the workbook and drawing windows
+    // stay usable while it asks (the user opens a file there and presses "Ξανά");
+    // without one it blocks the whole program. Applies to the next box shown.
+    void setOwner(QWidget* owner) { owner_ = owner; }
+
+    // Destroys the shared box (the main window's unload); a later message makes a new one.
+    void unload();
+
+private:
+    messages::AssistantResult ask(const messages::AssistantRequest& request, const ProgramSettingsRecord& settings);
+    // Makes the box modal to the owner window alone, or to the whole program without one.
+    void applyOwner(frmAssistantMessage& box) const;
+
+    QPointer<frmAssistantMessage> box_;
+    QPointer<QWidget> owner_;
+    frmAssistantMessage::SoundPlayer soundPlayer_;
+};

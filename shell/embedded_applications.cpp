@@ -10,7 +10,7 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "platform/spreadsheet/workbook_window.h"
-#include "shell/assistant_message.h"
+#include "shell/desktop.h"
 #include "shell/main_window.h"
 #include "shell/pick_screen.h"
 #include "shell/platform_api.h"
@@ -150,7 +150,7 @@ void Open_Documents(const messages::MessageSink& sink)
 
 void Connect_Main_Window(frmMain& main)
 {
-    setAssistantMessageOwner(&main);
+    main.desktop().messageBox.setOwner(&main);
     installSpreadsheetHooks(main);
     point_sources::PointSources& points = main.workbench().points;
     points.spreadsheet = &main.workbench().excel;

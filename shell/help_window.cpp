@@ -1,15 +1,15 @@
 #include "shell/help_window.h"
 
-#include "shell/platform_api.h"
+#include "shell/desktop.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QPointer>
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-HelpWindow::HelpWindow(QWidget* parent)
+HelpWindow::HelpWindow(Desktop& desktop, QWidget* parent)
     : QWidget(parent, Qt::Window)
+    , desktop_(desktop)
     , browser_(new QTextBrowser(this))
 {
     setObjectName(QStringLiteral("frmHelp"));
@@ -24,21 +24,13 @@ HelpWindow::HelpWindow(QWidget* parent)
     resize(760, 560);
 }
 
-HelpWindow* HelpWindow::instance()
-{
-    static QPointer<HelpWindow> window;
-    if (!window)
-        window = new HelpWindow;
-    return window;
-}
-
-QString HelpWindow::pageFile(const QString& page)
+QString HelpWindow::pageFile(const QString& page) const
 {
     const QString relative = QDir::cleanPath(QString(page).replace(QLatin1Char('\\'), QLatin1Char('/')));
     if (relative.isEmpty() || relative == QStringLiteral(".") || relative.startsWith(QLatin1Char('/'))
         || relative == QStringLiteral("..") || relative.startsWith(QStringLiteral("../")))
         return {};
-    return QDir(platform_api::Data_Folder()).filePath(QStringLiteral("help/") + relative);
+    return QDir(desktop_.Data_Folder()).filePath(QStringLiteral("help/") + relative);
 }
 
 void HelpWindow::showPage(const QString& page)
@@ -68,7 +60,7 @@ void HelpWindow::followLink(const QUrl& url)
 {
     const QUrl target = browser_->source().resolved(url);
     if (target.isLocalFile()) {
-        const QString help = QDir(platform_api::Data_Folder()).filePath(QStringLiteral("help"));
+        const QString help = QDir(desktop_.Data_Folder()).filePath(QStringLiteral("help"));
         const QString file = QDir::cleanPath(target.toLocalFile());
         if (file.startsWith(help + QLatin1Char('/')) && QFileInfo(file).isFile()) {
             notFound_ = false;
@@ -78,5 +70,5 @@ void HelpWindow::followLink(const QUrl& url)
         }
         return;
     }
-    platform_api::Shell_Open(target.toString());
+    desktop_.Shell_Open(target.toString());
 }

@@ -8,7 +8,7 @@
 #include "workbench/window_contract.h"
 #include "shell/logo_window.h"
 #include "shell/numbered_menu.h"
-#include "shell/platform_api.h"
+#include "shell/desktop.h"
 #include "shell/program_info.h"
 #include "shell/shutdown_hooks.h"
 #include "workbench/window_registry.h"
@@ -45,9 +45,10 @@ std::function<QIcon(int)> imagesOf(const std::vector<QString>& glyphs)
 
 }  // namespace
 
-frmMain::frmMain(Workbench& workbench, SettingsStore& store, QWidget* parent)
+frmMain::frmMain(Workbench& workbench, Desktop& desktop, SettingsStore& store, QWidget* parent)
     : QMainWindow(parent)
     , workbench_(workbench)
+    , desktop_(desktop)
     , store_(store)
     , mdiArea_(new QMdiArea(this))
 {
@@ -184,7 +185,7 @@ settings_io::BandBarLayout frmMain::currentBandLayout() const
 
 void frmMain::SaveSettings()
 {
-    settings_io::SaveSettings(store_, workbench_.ProgramSettings, currentBandLayout(), platform_api::Program_Folder());
+    settings_io::SaveSettings(store_, workbench_.ProgramSettings, currentBandLayout(), desktop_.Program_Folder());
 }
 
 void frmMain::Build_Menus()
@@ -284,7 +285,7 @@ void frmMain::m_Menus_Click(int item)
     const auto* entry = main_commands::menuBarItem(item);
     if (!entry)
         return;
-    platform_api::Play_Sound({}, kCommandSound);
+    desktop_.Play_Sound({}, kCommandSound);
     QCoreApplication::processEvents();
     if (entry->command.kind == CommandKind::ToggleBand)
         toggleBandItem(item);
@@ -299,7 +300,7 @@ void frmMain::Toolbar_ButtonClick(int toolbar, int position)
     const Command command = main_commands::toolbarCommand(toolbar, position);
     if (command.kind == CommandKind::None)
         return;
-    platform_api::Play_Sound({}, kCommandSound);
+    desktop_.Play_Sound({}, kCommandSound);
     runCommand(command);
 }
 
@@ -326,16 +327,16 @@ void frmMain::runCommand(const Command& command)
         close();
         break;
     case CommandKind::HelpContents:
-        platform_api::Show_Help_Topic(QStringLiteral("Manual\\Home.htm"));
+        desktop_.Show_Help_Topic(QStringLiteral("Manual\\Home.htm"));
         break;
     case CommandKind::WebPage:
-        platform_api::Shell_Open(program_info::webPage());
+        desktop_.Shell_Open(program_info::webPage());
         break;
     case CommandKind::Mail:
-        platform_api::Shell_Open(QStringLiteral("mailto:") + program_info::contactMail());
+        desktop_.Shell_Open(QStringLiteral("mailto:") + program_info::contactMail());
         break;
     case CommandKind::Register:
-        platform_api::Start_Program(program_info::registrationProgram());  // a failure is ignored
+        desktop_.Start_Program(program_info::registrationProgram(desktop_.Program_Folder()));  // a failure is ignored
         break;
     case CommandKind::UpdateSearch:
         workbench_.windows.runAction(window_registry::kUpdateSearch);

@@ -21,13 +21,14 @@ class QMenu;
 class QMdiArea;
 class QToolBar;
 class NumberedMenu;
+class Desktop;
 class SettingsStore;
 class frmLogo;
 
 class frmMain : public QMainWindow {
     Q_OBJECT
 public:
-    frmMain(Workbench& workbench, SettingsStore& store, QWidget* parent = nullptr);
+    frmMain(Workbench& workbench, Desktop& desktop, SettingsStore& store, QWidget* parent = nullptr);
     ~frmMain() override;
 
     // The load: shows the logo, reads the settings, builds the menus and puts the
@@ -78,6 +79,8 @@ public:
     bool& SaveToSheet_Cancel() { return workbench_.mailbox.SaveToSheet_Cancel; }
     bool& LoadFromSheet_Cancel() { return workbench_.mailbox.LoadFromSheet_Cancel; }
     Workbench& workbench() const { return workbench_; }
+    // The shell's desktop: sounds, help, addresses, programs and the message box.
+    Desktop& desktop() const { return desktop_; }
     // The program's windows around a pick in the drawing: this window hides, the
     // prompt shows.
     MainWindowPickScreen& pickScreen() { return pickScreen_; }
@@ -128,6 +131,7 @@ private:
     void placeLogo();
 
     Workbench& workbench_;
+    Desktop& desktop_;
     MainWindowPickScreen pickScreen_{this};
     SettingsStore& store_;
     QMdiArea* mdiArea_;

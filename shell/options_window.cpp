@@ -10,9 +10,9 @@
 #include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "shell/cad_color_box.h"
+#include "shell/desktop.h"
 #include "shell/glyph_icons.h"
 #include "workbench/window_names.h"
-#include "shell/platform_api.h"
 #include "shell/settings_io.h"
 
 #include <QCheckBox>
@@ -84,9 +84,10 @@ QSpinBox* namedSpin(const QString& name, int maximum, QWidget* parent)
 
 }  // namespace
 
-frmOptions::frmOptions(Workbench& workbench, QWidget* parent)
+frmOptions::frmOptions(Workbench& workbench, Desktop& desktop, QWidget* parent)
     : QDialog(parent)
     , workbench_(workbench)
+    , desktop_(desktop)
     , tabs_(new QTabWidget(this))
     , cmdOk_(new QPushButton(QStringLiteral("&Ok"), this))
     , cmdApply_(new QPushButton(QStringLiteral("&Εφαρμογή"), this))
@@ -233,7 +234,7 @@ void frmOptions::buildButtons()
     // Esc, the close box and "&Άκυρο" close without applying.
     connect(cmdCancel_, &QPushButton::clicked, this, &QDialog::reject);
     connect(cmdHelp_, &QPushButton::clicked, this,
-            [] { platform_api::Show_Help_Topic(QStringLiteral("Manual\\Manual_Settings.htm")); });
+            [this] { desktop_.Show_Help_Topic(QStringLiteral("Manual\\Manual_Settings.htm")); });
 }
 
 QString frmOptions::heightText(float height)

@@ -16,6 +16,7 @@ class CommandSet;
 }
 
 class CadColorBox;
+class Desktop;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +28,7 @@ class Workbench;
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    explicit frmOptions(Workbench& workbench, QWidget* parent = nullptr);
+    frmOptions(Workbench& workbench, Desktop& desktop, QWidget* parent = nullptr);
 
     // Copies every control into the program's settings; false (and nothing changed)
     // when a field was refused.
@@ -69,6 +70,7 @@ protected:
 
 private:
     Workbench& workbench_;
+    Desktop& desktop_;
     QWidget* buildGeneralTab();
     QWidget* buildStylesTab();
     QWidget* buildDrawingTab();

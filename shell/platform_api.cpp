@@ -1,16 +1,9 @@
 #include "shell/platform_api.h"
 
-#include "shell/help_window.h"
-
 #include <QApplication>
-#include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QHash>
 #include <QLocale>
-#include <QProcess>
-#include <QSoundEffect>
 #include <QUrl>
 #include <QWidget>
 #include <QWindow>
@@ -22,63 +15,6 @@
 #endif
 
 namespace platform_api {
-namespace {
-
-QString& programFolderOverride()
-{
-    static QString folder;
-    return folder;
-}
-
-// Keeps one sound effect per file while the program runs: a sound plays
-// asynchronously and must outlive the call that started it.
-void playWithSoundEffect(const QString& file)
-{
-    if (!QFileInfo(file).isFile() || !QCoreApplication::instance())
-        return;
-    static QHash<QString, QSoundEffect*> effects;
-    QSoundEffect*& effect = effects[file];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
-}
-
-bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments);
-}
-
-SoundPlayer& soundPlayer()
-{
-    static SoundPlayer player = playWithSoundEffect;
-    return player;
-}
-
-UrlOpener& urlOpener()
-{
-    static UrlOpener opener = openWithDesktop;
-    return opener;
-}
-
-ProgramStarter& programStarter()
-{
-    static ProgramStarter starter = startDetached;
-    return starter;
-}
-
-template <class F>
-F replace(F& slot, F replacement, F real)
-{
-    F previous = std::move(slot);
-    slot = replacement ? std::move(replacement) : std::move(real);
-    return previous;
-}
-
-}  // namespace
 
 void Restore_Window(QWidget* window, int showState)
 {
@@ -137,59 +73,23 @@ QString Temp_Directory()
     return folder;
 }
 
-QString Program_Folder()
+QString Data_Folder(const QString& programFolder)
 {
-    if (!programFolderOverride().isEmpty())
-        return programFolderOverride();
-    return QCoreApplication::applicationDirPath();
-}
-
-void setProgramFolder(const QString& folder)
-{
-    programFolderOverride() = folder;
-}
-
-QString Data_Folder()
-{
-    const QDir program(Program_Folder());
+    const QDir program(programFolder);
     const QString installed = QDir::cleanPath(program.filePath(QStringLiteral(ZARMETI_DATA_FROM_PROGRAMS)));
     if (!program.exists(QStringLiteral("help")) && QFileInfo(installed).isDir())
         return installed;
     return program.path();
 }
 
-void Show_Help_Topic(const QString& page)
-{
-    HelpWindow::instance()->showPage(page);
-}
-
-bool Shell_Open(const QString& target)
+QUrl Openable_Address(const QString& target)
 {
     const QUrl url(target.trimmed(), QUrl::StrictMode);
     const QString scheme = url.scheme().toLower();
     if (!url.isValid() || !(scheme == QStringLiteral("http") || scheme == QStringLiteral("https")
                             || scheme == QStringLiteral("mailto")))
-        return false;
-    return urlOpener()(url);
-}
-
-bool Start_Program(const QString& program, const QStringList& arguments)
-{
-    return programStarter()(program, arguments);
-}
-
-QString soundFile(int number)
-{
-    return QDir(Data_Folder()).filePath(QStringLiteral("Sounds/Sound_") + QString::number(number));
-}
-
-void Play_Sound(const QString& fileName, int number)
-{
-    try {
-        soundPlayer()(fileName.isEmpty() ? soundFile(number) : fileName);
-    } catch (...) {
-        // A sound is never worth a failure.
-    }
+        return {};
+    return url;
 }
 
 QString Locale_Info(const QLocale& locale, int item)
@@ -204,21 +104,6 @@ QString Locale_Info(const QLocale& locale, int item)
 QString System_Locale_Info(int item)
 {
     return Locale_Info(QLocale::system(), item);
-}
-
-SoundPlayer setSoundPlayer(SoundPlayer player)
-{
-    return replace(soundPlayer(), std::move(player), SoundPlayer(playWithSoundEffect));
-}
-
-UrlOpener setUrlOpener(UrlOpener opener)
-{
-    return replace(urlOpener(), std::move(opener), UrlOpener(openWithDesktop));
-}
-
-ProgramStarter setProgramStarter(ProgramStarter starter)
-{
-    return replace(programStarter(), std::move(starter), ProgramStarter(startDetached));
 }
 
 }  // namespace platform_api

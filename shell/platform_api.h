@@ -1,11 +1,9 @@
 #pragma once
 // Thin wrappers for what the program needs of the desktop outside its own windows:
-// raising and restoring windows, keeping a window on top, the system folders, help
-// pages, opening web and mail addresses, starting a program, sounds and the
-// locale's number separators. Each is a free function without state of its own.
-//
-// The sound player, the address opener and the program starter can be replaced, so
-// that tests see what would have been played, opened or started.
+// raising and restoring windows, keeping a window on top, the system folders and the
+// locale's number separators. Each is a free function without state of its own; what
+// keeps state (the program's folder, help pages, sounds, opening addresses, starting
+// programs) belongs to the shell's Desktop (shell/desktop.h).
 
 #include <QString>
 #include <QStringList>
@@ -35,32 +33,14 @@ void Set_On_Top(QWidget* window, bool onTop);
 QString Windows_Directory();
 QString Temp_Directory();
 
-// The program's folder: where the companion programs lie, and in the build the help
-// pages and the sounds. Tests point it at a folder of their own.
-QString Program_Folder();
-void setProgramFolder(const QString& folder);
-// Where the help pages ("help") and the sounds ("Sounds") lie: the program's folder
-// when it holds them (the build, a test's folder), else the data folder of an
-// installed program (share/zarmeti).
-QString Data_Folder();
+// Where the help pages ("help") and the sounds ("Sounds") lie for a program in that
+// folder: the folder itself when it holds them (the build, a test's folder), else the
+// data folder of an installed program (share/zarmeti).
+QString Data_Folder(const QString& programFolder);
 
-// Shows a help page, e.g. "Manual\Home.htm" or "Manual/Home.htm", in the one help
-// window; a page that does not exist shows a notice saying so.
-void Show_Help_Topic(const QString& page);
-
-// Opens a web or mail address (http, https, mailto) with the user's default
-// program. Any other kind of target is refused. True when it was handed over.
-bool Shell_Open(const QString& target);
-
-// Starts a program as an independent process with the given arguments, handed over
-// as a list and never through a shell; false when it could not be started.
-bool Start_Program(const QString& program, const QStringList& arguments = {});
-
-// Plays the file, or, for an empty file name, the program's sound "Sound_<number>"
-// in its folder "Sounds". Asynchronous; a missing file or sound device is silent.
-void Play_Sound(const QString& fileName, int number);
-// The file Play_Sound plays for an empty file name and that number.
-QString soundFile(int number);
+// The web or mail address (http, https, mailto) that target names; an invalid URL
+// for any other kind of target.
+QUrl Openable_Address(const QString& target);
 
 // Locale items: 14 the decimal separator, 15 the thousands separator; any other
 // item gives an empty text.
@@ -68,13 +48,9 @@ enum LocaleItem { DecimalSeparator = 14, ThousandsSeparator = 15 };
 QString Locale_Info(const QLocale& locale, int item);
 QString System_Locale_Info(int item);
 
-// Replaceable actions. Each setter returns the previous action; an empty action
-// restores the real one.
+// The actions that play a sound file, open an address and start a program.
 using SoundPlayer = std::function<void(const QString& file)>;
 using UrlOpener = std::function<bool(const QUrl& url)>;
 using ProgramStarter = std::function<bool(const QString& program, const QStringList& arguments)>;
-SoundPlayer setSoundPlayer(SoundPlayer player);
-UrlOpener setUrlOpener(UrlOpener opener);
-ProgramStarter setProgramStarter(ProgramStarter starter);
 
 }  // namespace platform_api

@@ -1,7 +1,5 @@
 #include "shell/program_info.h"
 
-#include "shell/platform_api.h"
-
 #include <QDir>
 
 #ifndef ZARMETI_WEB_PAGE
@@ -54,14 +52,15 @@ QString contactMail()
     return QStringLiteral(ZARMETI_CONTACT_MAIL);
 }
 
-namespace {
+QString registrationProgram(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("register"));
+}
 
-QString besideTheProgram(const QString& file) { return QDir(platform_api::Program_Folder()).filePath(file); }
-
-}  // namespace
-
-QString registrationProgram() { return besideTheProgram(QStringLiteral("register")); }
-QString updateProgram() { return besideTheProgram(QStringLiteral("kupdate")); }
+QString updateProgram(const QString& programFolder)
+{
+    return QDir(programFolder).filePath(QStringLiteral("kupdate"));
+}
 
 QString applicationName() { return QStringLiteral("Ζαρμέτη"); }
 QString updateFile() { return QStringLiteral(ZARMETI_UPDATE_FILE); }

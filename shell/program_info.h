@@ -19,10 +19,10 @@ QString mainWindowTitle();
 QString Version_Text();
 QString webPage();
 QString contactMail();
-// The registration program beside the main program.
-QString registrationProgram();
-// The update program beside the main program.
-QString updateProgram();
+// The registration program beside the main program, in the program's folder.
+QString registrationProgram(const QString& programFolder);
+// The update program beside the main program, in the program's folder.
+QString updateProgram(const QString& programFolder);
 // The program's name as the update program shows it.
 QString applicationName();
 // The update-information file on the program's web site (".../download/zarm_info.ini").

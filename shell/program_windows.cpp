@@ -14,7 +14,7 @@
 #include "workbench/window_names.h"
 #include "shell/main_window.h"
 #include "shell/options_window.h"
-#include "shell/platform_api.h"
+#include "shell/desktop.h"
 #include "shell/update_search.h"
 #include "workbench/window_registry.h"
 #include "workbench/computation_window.h"
@@ -36,13 +36,16 @@
 namespace program_windows {
 namespace {
 
-// A window that works on the program's state is made with the workbench; the
-// calculator only with where its messages go.
+// A window that works on the program's state is made with the workbench, a shell's
+// window that also shows help or plays sounds with the desktop too; the calculator
+// only with where its messages go.
 template <typename Window>
-void registerWindow(const QString& name, Workbench& workbench)
+void registerWindow(const QString& name, Workbench& workbench, Desktop& desktop)
 {
     workbench.windows.registerWindow(name, [&](QWidget* parent) -> QWidget* {
-        if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
+        if constexpr (std::is_constructible_v<Window, Workbench&, Desktop&, QWidget*>)
+            return new Window(workbench, desktop, parent);
+        else if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
             return new Window(workbench, parent);
         else
             return new Window(workbench.messages, parent);
@@ -51,29 +54,29 @@ void registerWindow(const QString& name, Workbench& workbench)
 
 }  // namespace
 
-void Register_Program_Windows(Workbench& workbench)
+void Register_Program_Windows(Workbench& workbench, Desktop& desktop)
 {
-    registerWindow<frmOptions>(window_names::frmΕπιλογές, workbench);     // one modeless instance
-    registerWindow<frmCalculator>(window_names::frmCalculator, workbench);  // a new workspace window each time
-    registerWindow<frmAbout>(window_names::frmAbout, workbench);          // modal
-    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ, workbench);
-    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ, workbench);
-    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ, workbench);
-    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία, workbench);
-    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3, workbench);
-    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική, workbench);
-    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία, workbench);
-    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία, workbench);
-    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά, workbench);
-    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό, workbench);
-    registerWindow<TraverseWindow>(window_names::frmΌδευση, workbench);
-    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ, workbench);
-    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ, workbench);
-    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία, workbench);
-    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ, workbench);
-    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench);
-    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench);
-    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench);
+    registerWindow<frmOptions>(window_names::frmΕπιλογές, workbench, desktop);       // one modeless instance
+    registerWindow<frmCalculator>(window_names::frmCalculator, workbench, desktop);  // a new workspace window each time
+    registerWindow<frmAbout>(window_names::frmAbout, workbench, desktop);            // modal
+    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ, workbench, desktop);
+    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ, workbench, desktop);
+    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ, workbench, desktop);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία, workbench, desktop);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3, workbench, desktop);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική, workbench, desktop);
+    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία, workbench, desktop);
+    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία, workbench, desktop);
+    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά, workbench, desktop);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό, workbench, desktop);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση, workbench, desktop);
+    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ, workbench, desktop);
+    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ, workbench, desktop);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία, workbench, desktop);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ, workbench, desktop);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench, desktop);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench, desktop);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench, desktop);
     // One window of its own, beside the drawing: it fills the workbench's hand-over and
     // shows its help as the computation windows do.
     workbench.windows.registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
@@ -86,16 +89,18 @@ void Register_Program_Windows(Workbench& workbench)
     });
 }
 
-void Register_Program_Actions(Workbench& workbench, SettingsStore& store)
+void Register_Program_Actions(Workbench& workbench, Desktop& desktop, SettingsStore& store)
 {
     workbench.windows.registerAction(window_registry::kUpdateSearch,
-                                    [&store, &workbench] { update_search::Search_For_Update(false, store, workbench.messages); });
+                                    [&store, &workbench, &desktop] {
+                                        update_search::Search_For_Update(false, desktop, store, workbench.messages);
+                                    });
 }
 
 void Install_Frame_Hooks(frmMain& main)
 {
     FrameHooks& hooks = main.workbench().frameHooks;
-    hooks.showHelp = [](const QString& page) { platform_api::Show_Help_Topic(page); };
+    hooks.showHelp = [&desktop = main.desktop()](const QString& page) { desktop.Show_Help_Topic(page); };
     // The main window may be gone before a window asks: then nothing opens.
     hooks.openWindow = [window = QPointer<frmMain>(&main)](const QString& name) -> QWidget* {
         return window ? window->Open_Window(name) : nullptr;

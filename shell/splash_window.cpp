@@ -1,9 +1,9 @@
 #include "shell/splash_window.h"
 
 #include "controls/common/twips.h"
+#include "shell/desktop.h"
 #include "shell/glyph_icons.h"
 #include "shell/main_window.h"
-#include "shell/platform_api.h"
 #include "shell/program_info.h"
 
 #include <QGuiApplication>
@@ -12,8 +12,9 @@
 #include <QScreen>
 #include <QTimer>
 
-frmSplash::frmSplash(frmMain* mainWindow)
+frmSplash::frmSplash(Desktop& desktop, frmMain* mainWindow)
     : QWidget(nullptr, Qt::SplashScreen | Qt::FramelessWindowHint)
+    , desktop_(desktop)
     , mainWindow_(mainWindow)
     , timer_(new QTimer(this))
     , version_(new QLabel(this))
@@ -100,7 +101,7 @@ void frmSplash::Form_Unload()
     unloaded_ = true;
     timer_->stop();
     releaseKeyboard();
-    platform_api::Play_Sound({}, kClosingSound);
+    desktop_.Play_Sound({}, kClosingSound);
     if (mainWindow_)
         mainWindow_->setEnabled(true);
 }

@@ -9,13 +9,15 @@
 
 class QLabel;
 class QTimer;
+class Desktop;
 class frmMain;
 
 class frmSplash : public QWidget {
     Q_OBJECT
 public:
     // Disables the main window, which loads it (reads the settings, builds the menus).
-    explicit frmSplash(frmMain* mainWindow);
+    // The closing sound plays through the desktop.
+    frmSplash(Desktop& desktop, frmMain* mainWindow);
 
     static constexpr int kShowMilliseconds = 1800;
     static constexpr int kClosingSound = 10;
@@ -32,6 +34,7 @@ protected:
 private:
     void Form_Unload();
 
+    Desktop& desktop_;
     // The main window may go first (an end before the splash has closed).
     QPointer<frmMain> mainWindow_;
     QTimer* timer_;

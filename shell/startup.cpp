@@ -2,7 +2,7 @@
 
 #include "platform/settings/settings_store.h"
 #include "platform/translations/qt_translations.h"
-#include "shell/assistant_message.h"
+#include "shell/desktop.h"
 #include "shell/embedded_applications.h"
 #include "shell/input_box.h"
 #include "shell/main_window.h"
@@ -19,7 +19,7 @@
 
 namespace General {
 
-std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench)
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench, Desktop& desktop)
 {
     // With the main window hidden (sheet dialogs, picks, the return window) the last
     // visible window may close without ending the program; the main window's unload
@@ -28,14 +28,14 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
 
     // An empty workbook and an empty drawing are open from the start.
     embedded_applications::Open_Documents(workbench.messages);
-    program_windows::Register_Program_Windows(workbench);
-    program_windows::Register_Program_Actions(workbench, store);
-    auto main = std::make_unique<frmMain>(workbench, store);
-    main->setMessageBoxUnload(unloadAssistantMessageBox);
+    program_windows::Register_Program_Windows(workbench, desktop);
+    program_windows::Register_Program_Actions(workbench, desktop, store);
+    auto main = std::make_unique<frmMain>(workbench, desktop, store);
+    main->setMessageBoxUnload([&desktop] { desktop.messageBox.unload(); });
     embedded_applications::Connect_Main_Window(*main);
     program_windows::Install_Frame_Hooks(*main);
 
-    auto* splash = new frmSplash(main.get());
+    auto* splash = new frmSplash(desktop, main.get());
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     platform_api::Set_On_Top(splash, true);
@@ -73,14 +73,16 @@ int Main(QApplication& app)
 {
     app.setApplicationName(SettingsStore::programTitle());
     // Qt's own dialogs (files, standard buttons) in the program's language, for the
-    // main window, the workbook and the drawing alike.
-    qt_translations::Install_Qt_Translations(app);
+    // main window, the workbook and the drawing alike, as long as the program runs.
+    const qt_translations::InstalledTranslations translations(app);
     // The desktop matches the windows with the installed menu entry zarmeti.desktop.
     QGuiApplication::setDesktopFileName(QStringLiteral("zarmeti"));
+    // The desktop outlives the workbench, whose message sink asks through its box.
+    Desktop desktop;
     Workbench workbench;
-    installAssistantMessageBox(workbench.messages, workbench.ProgramSettings);
+    desktop.messageBox.install(workbench.messages, workbench.ProgramSettings);
     SettingsStore store;
-    const std::unique_ptr<frmMain> main = Start(app, store, workbench);
+    const std::unique_ptr<frmMain> main = Start(app, store, workbench, desktop);
     installInputBox(workbench.messages, main.get());
     return app.exec();
 }

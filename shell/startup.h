@@ -5,6 +5,7 @@
 #include <memory>
 
 class QApplication;
+class Desktop;
 class SettingsStore;
 class Workbench;
 class frmMain;
@@ -15,8 +16,8 @@ namespace General {
 // opened, the main window is loaded and shown behind the splash with the workbook
 // and drawing windows behind it, and the recovery copies are offered once the splash
 // has closed. The main window must outlive the event loop.
-// The workbench and the store must outlive the main window.
-std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench);
+// The workbench, the desktop and the store must outlive the main window.
+std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench, Desktop& desktop);
 
 // Runs the program; returns its exit code.
 int Main(QApplication& app);

@@ -2,7 +2,7 @@
 
 #include "core/messages.h"
 #include "platform/settings/settings_store.h"
-#include "shell/platform_api.h"
+#include "shell/desktop.h"
 #include "shell/program_info.h"
 
 #include <QDate>
@@ -23,10 +23,10 @@ update_request::UpdateRequest Update_Request(bool silent)
     return request;
 }
 
-void Search_For_Update(bool silent, SettingsStore& store, const messages::MessageSink& sink)
+void Search_For_Update(bool silent, Desktop& desktop, SettingsStore& store, const messages::MessageSink& sink)
 {
-    const QString program = program_info::updateProgram();
-    if (!platform_api::Start_Program(program, update_request::toArguments(Update_Request(silent))))
+    const QString program = program_info::updateProgram(desktop.Program_Folder());
+    if (!desktop.Start_Program(program, update_request::toArguments(Update_Request(silent))))
         sink.Report_Error("Η αυτόματη αναζήτηση δεν είναι διαθέσιμη", "", "", "",
                           "Το πρόγραμμα " + program.toStdString() + " δεν ξεκίνησε.");
     store.SaveSetting(QStringLiteral("Settings"), QStringLiteral("LastUpdateSearchOn"),

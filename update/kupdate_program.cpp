@@ -98,7 +98,7 @@ int runCheck(const update_request::UpdateRequest& request)
 
 int runWindowed(QApplication& app, const Command& command)
 {
-    qt_translations::Install_Qt_Translations(app);
+    const qt_translations::InstalledTranslations translations(app);
     return command.mode == Mode::Check ? runCheck(command.request) : refuse();
 }
 

@@ -148,50 +148,42 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-std::vector<QPointer<QTranslator>>& installed()
-{
-    static std::vector<QPointer<QTranslator>> translators;
-    return translators;
-}
-
 }  // namespace
 
 QLocale Program_Language() { return QLocale(QLocale::Greek, QLocale::Greece); }
 
-int Install_Qt_Translations(QCoreApplication& app, const QLocale& language)
+InstalledTranslations::InstalledTranslations(QCoreApplication& app, const QLocale& language)
+    : app_(app)
 {
-    auto install = [&app](QTranslator* translator) {
-        if (app.installTranslator(translator)) {
-            installed().push_back(translator);
-            return 1;
-        }
-        delete translator;
-        return 0;
-    };
-    int count = 0;
     // Installed first, so that a catalogue of Qt's for the language, installed
     // after it, is asked first.
     if (language.language() == QLocale::Greek)
-        count += install(new GreekQtTexts(&app));
+        install(new GreekQtTexts(&app));
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     for (const char* catalogue : {"qtbase", "qtmultimedia"}) {
         auto* translator = new QTranslator(&app);
         if (translator->load(language, QString::fromLatin1(catalogue), QStringLiteral("_"), folder))
-            count += install(translator);
+            install(translator);
         else
             delete translator;
     }
-    return count;
 }
 
-void Remove_Qt_Translations(QCoreApplication& app)
+InstalledTranslations::~InstalledTranslations()
 {
-    for (const QPointer<QTranslator>& translator : installed())
+    for (const QPointer<QTranslator>& translator : translators_)
         if (translator) {
-            app.removeTranslator(translator);
+            app_.removeTranslator(translator);
             delete translator.data();
         }
-    installed().clear();
+}
+
+void InstalledTranslations::install(QTranslator* translator)
+{
+    if (app_.installTranslator(translator))
+        translators_.push_back(translator);
+    else
+        delete translator;
 }
 
 }  // namespace qt_translations

@@ -9,19 +9,35 @@
 // shows; a catalogue of Qt's, where one is installed, takes precedence over it.
 
 #include <QLocale>
+#include <QPointer>
+
+#include <vector>
 
 class QCoreApplication;
+class QTranslator;
 
 namespace qt_translations {
 
 // The program's language: its windows speak Greek whatever the system's locale.
 QLocale Program_Language();
 
-// Installs the catalogues for language on the application, once at start; they
-// live as long as the application. Returns how many catalogues were installed.
-int Install_Qt_Translations(QCoreApplication& app, const QLocale& language = Program_Language());
+// The catalogues for a language installed on the application for as long as this
+// object lives (the start keeps it for the program's run); it removes them when it goes.
+class InstalledTranslations {
+public:
+    explicit InstalledTranslations(QCoreApplication& app, const QLocale& language = Program_Language());
+    ~InstalledTranslations();
+    InstalledTranslations(const InstalledTranslations&) = delete;
+    InstalledTranslations& operator=(const InstalledTranslations&) = delete;
 
-// Removes what Install_Qt_Translations installed (tests).
-void Remove_Qt_Translations(QCoreApplication& app);
+    // How many catalogues were installed.
+    int count() const { return static_cast<int>(translators_.size()); }
+
+private:
+    void install(QTranslator* translator);
+
+    QCoreApplication& app_;
+    std::vector<QPointer<QTranslator>> translators_;
+};
 
 }  // namespace qt_translations

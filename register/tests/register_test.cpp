@@ -8,7 +8,6 @@
 #include "register/mail_transport.h"
 #include "register/register_program.h"
 #include "register/registration_mail.h"
-#include "platform/translations/qt_translations.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -506,7 +505,6 @@ TEST_F(RegisterWindow, TheProgramSpeaksGreek)
     user.start();
     const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
     register_program::Run(*qApp, services);
-    qt_translations::Remove_Qt_Translations(*qApp);
     QApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     EXPECT_TRUE(text.startsWith("Δυστηχώς προέκυψε ένα σφάλμα")) << text.toStdString();
     EXPECT_EQ(button, "Εντάξει");

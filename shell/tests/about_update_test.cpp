@@ -43,7 +43,7 @@ TEST_F(AboutUpdateTest, AboutBoxShowsTheVersionAndClosesOnEnterEscAndItsButton)
         {"Εντάξει", [](frmAbout& box) { box.Command1()->click(); }},
     };
     for (const auto& c : cases) {
-        frmAbout box(workbench);
+        frmAbout box(workbench, desktop);
         EXPECT_EQ(box.objectName(), "frmAbout");
         EXPECT_EQ(box.lblVersion()->text(), "Beta 1.3.0");
         EXPECT_EQ(box.Command1()->text(), "Εντάξει");
@@ -63,7 +63,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
         {"lblURL", program_info::webPage()},
         {"lblEmail", mail},
     };
-    frmAbout box(workbench);
+    frmAbout box(workbench, desktop);
     box.show();
     for (const auto& [name, target] : links) {
         opened.clear();
@@ -85,7 +85,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
 
 TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 {
-    frmAbout box(workbench);
+    frmAbout box(workbench, desktop);
     box.show();
     QTRY_COMPARE(sounds.size(), std::size_t{1});
     EXPECT_EQ(sounds[0], sound(8));
@@ -101,7 +101,7 @@ TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 
 TEST_F(AboutUpdateTest, TheUpdateLinkClosesTheBoxAndStartsTheSearch)
 {
-    frmAbout box(workbench);
+    frmAbout box(workbench, desktop);
     box.show();
     QTest::mouseClick(box.link("lblUpdate"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
@@ -111,13 +111,13 @@ TEST_F(AboutUpdateTest, TheUpdateLinkClosesTheBoxAndStartsTheSearch)
 
 TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
 {
-    platform_api::setProgramStarter([this](const QString& program, const QStringList& arguments) {
+    desktop.setProgramStarter([this](const QString& program, const QStringList& arguments) {
         started.push_back(program);
         startedArguments.push_back(arguments);
         return true;
     });
     ScopedAssistant noReport(workbench.messages);
-    update_search::Search_For_Update(false, *store, workbench.messages);
+    update_search::Search_For_Update(false, desktop, *store, workbench.messages);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));
     const auto request = update_request::fromArguments(startedArguments[0]);
@@ -137,7 +137,7 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
 TEST_F(AboutUpdateTest, AMissingUpdateProgramGivesOneReportAndTheDateIsWritten)
 {
     ScopedAssistant report(workbench.messages);  // the fixture's starter fails, as for a missing program
-    update_search::Search_For_Update(false, *store, workbench.messages);
+    update_search::Search_For_Update(false, desktop, *store, workbench.messages);
     EXPECT_EQ(started.size(), 1u);
     ASSERT_EQ(report.requests().size(), 1u);
     const auto& shown = report.requests()[0];

@@ -18,7 +18,6 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/program_settings.h"
 #include "shell_test_support.h"
-#include "testing/scoped_value.h"
 #include "testing/test_scope.h"
 
 using messages::AssistantResult;
@@ -211,8 +210,7 @@ TEST_F(AssistantFixture, LayoutFollowsTheContents)
 TEST_F(AssistantFixture, PlaysTheTypeAsItsSound)
 {
     std::vector<int> played;
-    const auto previous = frmAssistantMessage::setSoundPlayer([&](int type) { played.push_back(type); });
-    ScopeExit restorePlayer([&] { frmAssistantMessage::setSoundPlayer(previous); });
+    box.setSoundPlayer([&](int type) { played.push_back(type); });
     whileShown({[&] { QTest::mouseClick(command(0), Qt::LeftButton); }});
     box.Assistant("", "a|b", 6, "", -1, -1);
     {
@@ -249,7 +247,8 @@ TEST_F(AssistantFixture, DraggingTheLabelMovesTheBox)
 TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 {
     messages::MessageSink sink;
-    ScopedAssistantMessageBox installed(sink);
+    AssistantMessageBox messageBox;
+    ScopedAssistantMessageBox installed(messageBox, sink);
     std::vector<std::string> buttonTexts;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
@@ -279,7 +278,8 @@ TEST(AssistantMessageBox, InstalledAsTheOneEntryPoint)
 TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
 {
     messages::MessageSink sink;
-    ScopedAssistantMessageBox installed(sink);
+    AssistantMessageBox messageBox;
+    ScopedAssistantMessageBox installed(messageBox, sink);
     AssistantResult inner;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
         auto* outer = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());

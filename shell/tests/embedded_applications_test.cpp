@@ -86,7 +86,7 @@ protected:
 
     void start()
     {
-        main = General::Start(*qApp, *store, workbench);
+        main = General::Start(*qApp, *store, workbench, desktop);
         main->setQuitOnUnload(false);
     }
 
@@ -403,7 +403,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed(workbench.messages);
+    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages);
     QWidget* workbookWindow = workbook().window();
     workbookWindow->show();
     QWidget* drawingWindow = &drawing().window();
@@ -448,7 +448,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
 TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed(workbench.messages);
+    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages);
     workbook().adopt(nullptr);  // the user closed the workbook earlier
     bool workbookStartedMeanwhile = false;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {

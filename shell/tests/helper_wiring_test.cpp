@@ -150,7 +150,7 @@ TEST_F(HelperWiringTest, TheRightButtonOnAPointGridOpensTheGridMenu)
 
 TEST_F(HelperWiringTest, EveryMenuItemWhoseWindowExistsOpensIt)
 {
-    program_windows::Register_Program_Windows(workbench);
+    program_windows::Register_Program_Windows(workbench, desktop);
     auto main = loadedMain();
     messages::ScopedAssistant cancelEverything(workbench.messages);
     for (const auto& item : main_commands::menuBarItems()) {

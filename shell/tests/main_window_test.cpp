@@ -77,10 +77,10 @@ TEST_F(MainWindowTest, SettingsAreReadBeforeTheMenusAreBuilt)
 {
     store->SaveSetting("Coolbar", "Band 3 Visible", "False");
     store->SaveSetting("Coolbar", "Band 5 Visible", "False");
-    frmMain main(workbench, *store);
+    frmMain main(workbench, desktop, *store);
     main.setQuitOnUnload(false);
     EXPECT_EQ(main.m_Menus(), nullptr);
-    frmSplash splash(&main);  // the splash's load loads the main window
+    frmSplash splash(desktop, &main);  // the splash's load loads the main window
     ASSERT_NE(main.m_Menus(), nullptr);
     const std::pair<int, bool> items[] = {{8, true}, {9, false}, {10, true}, {11, false}};
     for (const auto& [item, shown] : items) {
@@ -102,10 +102,10 @@ TEST_F(MainWindowTest, SplashClosesOnACharacterKeyOnly)
         {Qt::Key_Backspace, true}, {Qt::Key_Space, true},
     };
     for (const auto& c : cases) {
-        frmMain main(workbench, *store);
+        frmMain main(workbench, desktop, *store);
         main.setQuitOnUnload(false);
         sounds.clear();
-        auto* splash = new frmSplash(&main);
+        auto* splash = new frmSplash(desktop, &main);
         splash->setAttribute(Qt::WA_DeleteOnClose);
         QPointer<frmSplash> alive(splash);
         splash->show();
@@ -124,9 +124,9 @@ TEST_F(MainWindowTest, SplashClosesOnACharacterKeyOnly)
 TEST_F(MainWindowTest, MainWindowTakesNoInputUntilTheSplashCloses)
 {
     registerWindows(allWindowNames());
-    frmMain main(workbench, *store);
+    frmMain main(workbench, desktop, *store);
     main.setQuitOnUnload(false);
-    auto* splash = new frmSplash(&main);
+    auto* splash = new frmSplash(desktop, &main);
     splash->setAttribute(Qt::WA_DeleteOnClose);
     splash->show();
     main.show();
@@ -268,10 +268,10 @@ TEST_F(MainWindowTest, HelpWebMailAndRegistration)
 {
     auto main = loadedMain();
     main->m_Menus_Click(41);
-    EXPECT_TRUE(HelpWindow::instance()->isVisible());
-    EXPECT_EQ(HelpWindow::instance()->currentPage(), "Manual\\Home.htm");
-    EXPECT_FALSE(HelpWindow::instance()->showingNotFound());
-    HelpWindow::instance()->close();
+    EXPECT_TRUE(desktop.helpWindow()->isVisible());
+    EXPECT_EQ(desktop.helpWindow()->currentPage(), "Manual\\Home.htm");
+    EXPECT_FALSE(desktop.helpWindow()->showingNotFound());
+    desktop.helpWindow()->close();
     main->m_Menus_Click(43);
     main->m_Menus_Click(44);
     ASSERT_EQ(opened.size(), 2u);
@@ -432,7 +432,7 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     main->MDIForm_Unload();  // the end of the session after the close: nothing twice
     EXPECT_EQ(order.size(), 3u);
 
-    frmMain next(workbench, *store);
+    frmMain next(workbench, desktop, *store);
     next.setQuitOnUnload(false);
     next.MDIForm_Load();
     EXPECT_FALSE(next.m_Menus()->checked(9));

@@ -5,6 +5,7 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "shell/cad_color_box.h"
+#include "shell/desktop.h"
 #include "shell/options_window.h"
 
 #include <QApplication>
@@ -33,6 +34,7 @@ bool sameStyle(const ReportStyle& a, const ReportStyle& b)
 class OptionsTest : public ExcelTest {
 protected:
     Workbench workbench;
+    Desktop desktop;
     void SetUp() override
     {
         ExcelTest::SetUp();
@@ -72,7 +74,7 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     workbench.ProgramSettings.CodeColor = 42;
     workbench.ProgramSettings.StyleΑποτελέσματα.italic = true;
     workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     EXPECT_EQ(options.objectName(), "frmΕπιλογές");
     EXPECT_EQ(options.windowTitle(), "Ρυθμίσεις");
     EXPECT_FALSE(options.isModal());
@@ -92,7 +94,7 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     EXPECT_FALSE(options.cmdApply()->isEnabled());
 
     workbench.ProgramSettings.Height2 = 0.3f;
-    frmOptions single(workbench);
+    frmOptions single(workbench, desktop);
     EXPECT_EQ(single.txtPMPointHeight2()->text(), "0.3");  // not the float's "0.300000011920929"
 }
 
@@ -101,7 +103,7 @@ TEST_F(OptionsTest, UntouchedOkKeepsTheSignOfThePointSize)
     workbench.ProgramSettings.Height1 = -3.0f;
     workbench.ProgramSettings.Height2 = -3.0f;
     const ProgramSettingsRecord before = workbench.ProgramSettings;
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     options.cmdOk()->click();
     EXPECT_EQ(workbench.ProgramSettings.Height2, -3.0f);
     EXPECT_EQ(workbench.ProgramSettings.Height1, 3.0f);
@@ -124,7 +126,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
     };
     for (const auto& c : cases) {
         workbench.ProgramSettings = ProgramSettingsRecord{};
-        frmOptions options(workbench);
+        frmOptions options(workbench, desktop);
         EXPECT_EQ(options.chkProperty(c.index)->objectName(), QStringLiteral("chkProperty(%1)").arg(c.index));
         options.chkProperty(c.index)->click();
         EXPECT_TRUE(options.cmdApply()->isEnabled());
@@ -141,7 +143,7 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
 
 TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
 {
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     options.show();
     options.txtPMLayerName()->setText("  A B ");
     options.txtDensity()->setText("0.75");
@@ -152,7 +154,7 @@ TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
     EXPECT_EQ(workbench.ProgramSettings.Layer, "  A B ");  // as typed, blanks included
     EXPECT_EQ(workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης, 0.75);
 
-    frmOptions again(workbench);
+    frmOptions again(workbench, desktop);
     again.show();
     again.chkAutoUpdate()->click();
     QTest::keyClick(again.txtOffset(), Qt::Key_Escape);  // Esc is "&Άκυρο"
@@ -180,7 +182,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
     };
     for (const auto& c : cases) {
         ScopedAssistant recorder(workbench.messages);
-        frmOptions options(workbench);
+        frmOptions options(workbench, desktop);
         options.show();
         options.txtCriticalAngle()->setValue(50);  // a valid change in the same apply
         QLineEdit* field = (options.*c.field)();
@@ -195,7 +197,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         EXPECT_TRUE(options.cmdApply()->isEnabled());
     }
     // What the Part lets through: text without a number in a height is 0.
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     options.txtPMPointHeight1()->setText("abc");
     options.txtOffset()->setText("0");
     EXPECT_TRUE(options.ApplySettings());
@@ -205,7 +207,7 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
 
 TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
 {
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     answerNextDialog<QColorDialog>(&options, [](QColorDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(options.lblColors(1), Qt::LeftButton);
     EXPECT_FALSE(options.cmdApply()->isEnabled());
@@ -228,7 +230,7 @@ TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
 
 TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
 {
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     CadColorBox* box = options.cmbAcadColor2();
     const int other = box->count() - 1;
     {
@@ -260,7 +262,7 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
     workbench.ProgramSettings.StyleΛοιπά.centred = true;
     workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
     recordMainWindow();
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdOk()->click();
     });
@@ -299,7 +301,7 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
 TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 {
     recordMainWindow();
-    frmOptions options(workbench);
+    frmOptions options(workbench, desktop);
     const int sheets = book().sheetCount();
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdCancel()->click();
@@ -323,7 +325,7 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 // A resizable dialog gets a window manager's resize handle drawn under its buttons.
 TEST_F(OptionsTest, DialogHasAFixedSize)
 {
-    frmOptions dialog(workbench);
+    frmOptions dialog(workbench, desktop);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());

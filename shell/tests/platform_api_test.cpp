@@ -1,5 +1,6 @@
 #include "shell/platform_api.h"
 
+#include "shell/desktop.h"
 #include "shell/help_window.h"
 #include "shell/program_info.h"
 #include "shell_test_support.h"
@@ -15,8 +16,8 @@ using PlatformApiTest = ShellFixture;
 
 TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
 {
-    platform_api::Play_Sound({}, 7);
-    platform_api::Play_Sound("/tmp/own.wav", 3);
+    desktop.Play_Sound({}, 7);
+    desktop.Play_Sound("/tmp/own.wav", 3);
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0], folder.path() + "/Sounds/Sound_7");
     EXPECT_EQ(sounds[1], "/tmp/own.wav");
@@ -25,26 +26,26 @@ TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
 TEST_F(PlatformApiTest, HelpAndSoundsOfAnInstalledProgramComeFromItsDataFolder)
 {
     // The build keeps them beside the program (the fixture's folder has help/).
-    EXPECT_EQ(platform_api::Data_Folder(), folder.path());
+    EXPECT_EQ(desktop.Data_Folder(), folder.path());
     // An installed program's folder has none: they lie in share/zarmeti.
     const QString programs = folder.filePath(QStringLiteral("installed/libexec/zarmeti"));
     const QString data = QDir::cleanPath(QDir(programs).filePath(QStringLiteral(ZARMETI_DATA_FROM_PROGRAMS)));
     ASSERT_TRUE(QDir().mkpath(programs));
     ASSERT_TRUE(QDir().mkpath(data + QStringLiteral("/help/Manual")));
-    platform_api::setProgramFolder(programs);
-    EXPECT_EQ(platform_api::Data_Folder(), data);
-    EXPECT_EQ(platform_api::soundFile(7), data + QStringLiteral("/Sounds/Sound_7"));
-    EXPECT_EQ(program_info::registrationProgram(), programs + QStringLiteral("/register"));
+    desktop.setProgramFolder(programs);
+    EXPECT_EQ(desktop.Data_Folder(), data);
+    EXPECT_EQ(desktop.soundFile(7), data + QStringLiteral("/Sounds/Sound_7"));
+    EXPECT_EQ(program_info::registrationProgram(desktop.Program_Folder()), programs + QStringLiteral("/register"));
 }
 
 TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
 {
     // The real player loads no sound for a missing file and tells the user nothing.
-    platform_api::setSoundPlayer({});
+    desktop.setSoundPlayer({});
     messages::ScopedAssistant noMessages(workbench.messages);
     const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
-    platform_api::Play_Sound({}, 7);
-    platform_api::Play_Sound(folder.filePath("nothing.wav"), 0);
+    desktop.Play_Sound({}, 7);
+    desktop.Play_Sound(folder.filePath("nothing.wav"), 0);
     EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore);
     EXPECT_TRUE(noMessages.requests().empty());
 }
@@ -61,7 +62,7 @@ TEST_F(PlatformApiTest, OnlyWebAndMailAddressesAreOpened)
     };
     for (const auto& c : cases) {
         opened.clear();
-        EXPECT_EQ(platform_api::Shell_Open(QString::fromUtf8(c.target)), c.opened) << c.target;
+        EXPECT_EQ(desktop.Shell_Open(QString::fromUtf8(c.target)), c.opened) << c.target;
         EXPECT_EQ(opened.size(), c.opened ? 1u : 0u) << c.target;
     }
 }
@@ -80,7 +81,7 @@ TEST_F(PlatformApiTest, FoldersEndAsExpected)
 {
     EXPECT_TRUE(platform_api::Temp_Directory().endsWith('/'));
     EXPECT_FALSE(platform_api::Windows_Directory().isEmpty());
-    EXPECT_EQ(platform_api::Program_Folder(), folder.path());
+    EXPECT_EQ(desktop.Program_Folder(), folder.path());
 }
 
 TEST_F(PlatformApiTest, SetOnTopKeepsTheWindowShownAndCanBeUndone)
@@ -126,12 +127,12 @@ TEST_F(PlatformApiTest, RestoreWindowSetsOrKeepsTheShowState)
 
 TEST_F(PlatformApiTest, HelpPagesAndThePageNotFoundNotice)
 {
-    platform_api::Show_Help_Topic("Manual\\Home.htm");
-    HelpWindow* help = HelpWindow::instance();
+    desktop.Show_Help_Topic("Manual\\Home.htm");
+    HelpWindow* help = desktop.helpWindow();
     EXPECT_TRUE(help->isVisible());
     EXPECT_FALSE(help->showingNotFound());
     for (const char* page : {"Manual\\Manual_AThem.htm", "..\\store.ini", "/etc/passwd", ""}) {
-        platform_api::Show_Help_Topic(QString::fromUtf8(page));
+        desktop.Show_Help_Topic(QString::fromUtf8(page));
         EXPECT_TRUE(help->showingNotFound()) << page;
     }
     auto* browser = help->findChild<QTextBrowser*>("txtHelp");

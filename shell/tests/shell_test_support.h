@@ -11,6 +11,7 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "shell/assistant_message.h"
+#include "shell/desktop.h"
 #include "shell/embedded_applications.h"
 #include "workbench/window_contract.h"
 #include "workbench/window_names.h"
@@ -39,23 +40,25 @@
 #include <optional>
 #include <vector>
 
-// The program's message box as the sink's one handler for the scope; the handler
-// before it comes back at the end.
+// The program's message box (a desktop's) as the sink's one handler for the scope;
+// the handler before it comes back at the end.
 class ScopedAssistantMessageBox {
 public:
-    explicit ScopedAssistantMessageBox(messages::MessageSink& sink) : sink_(sink), previous_(sink.setAssistantHandler({}))
+    ScopedAssistantMessageBox(AssistantMessageBox& box, messages::MessageSink& sink)
+        : box_(box), sink_(sink), previous_(sink.setAssistantHandler({}))
     {
-        installAssistantMessageBox(sink_, settings_);
+        box_.install(sink_, settings_);
     }
     ~ScopedAssistantMessageBox()
     {
-        unloadAssistantMessageBox();
+        box_.unload();
         sink_.setAssistantHandler(std::move(previous_));
     }
     ScopedAssistantMessageBox(const ScopedAssistantMessageBox&) = delete;
     ScopedAssistantMessageBox& operator=(const ScopedAssistantMessageBox&) = delete;
 
 private:
+    AssistantMessageBox& box_;
     const ProgramSettingsRecord settings_;  // the box plays its sounds
     messages::MessageSink& sink_;
     messages::AssistantHandler previous_;
@@ -86,7 +89,7 @@ protected:
     {
         quitOnLastWindowClosed = QGuiApplication::quitOnLastWindowClosed();
         ASSERT_TRUE(folder.isValid());
-        platform_api::setProgramFolder(folder.path());
+        desktop.setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
         workbook_app::Application::instance().recovery().setFolder(recoveryFolder());
         cad::Application::instance().setRecoveryFolder(recoveryFolder().toStdString());
@@ -96,12 +99,12 @@ protected:
         home.write("<html><body><h1>Home</h1></body></html>");
         home.close();
         store = std::make_unique<SettingsStore>(folder.filePath(QStringLiteral("store.ini")));
-        previousSound = platform_api::setSoundPlayer([this](const QString& f) { sounds.push_back(f); });
-        previousOpener = platform_api::setUrlOpener([this](const QUrl& u) {
+        desktop.setSoundPlayer([this](const QString& f) { sounds.push_back(f); });
+        desktop.setUrlOpener([this](const QUrl& u) {
             opened.push_back(u.toString());
             return true;
         });
-        previousStarter = platform_api::setProgramStarter([this](const QString& p, const QStringList& arguments) {
+        desktop.setProgramStarter([this](const QString& p, const QStringList& arguments) {
             started.push_back(p);
             startedArguments.push_back(arguments);
             return false;  // as if the program were missing
@@ -113,10 +116,6 @@ protected:
         closeSplashWindows();
         closeEmbeddedApplications();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
-        platform_api::setSoundPlayer(previousSound);
-        platform_api::setUrlOpener(previousOpener);
-        platform_api::setProgramStarter(previousStarter);
-        platform_api::setProgramFolder({});
     }
 
     // Registers a recording window under each name.
@@ -156,7 +155,7 @@ protected:
     // beforeShow runs between the load and the show.
     std::unique_ptr<frmMain> loadedMain(const std::function<void(frmMain&)>& beforeShow = {})
     {
-        auto main = std::make_unique<frmMain>(workbench, *store);
+        auto main = std::make_unique<frmMain>(workbench, desktop, *store);
         main->setQuitOnUnload(false);
         main->MDIForm_Load();
         if (beforeShow)
@@ -167,10 +166,12 @@ protected:
 
     QString recoveryFolder() const { return folder.filePath(QStringLiteral("recovery")); }
 
-    QString sound(int number) const { return platform_api::soundFile(number); }
+    QString sound(int number) const { return desktop.soundFile(number); }
 
-    // What the program holds while it runs, fresh for every test; it outlives the
-    // main windows and windows a test makes.
+    // What the shell holds of the desktop, with the test's folder and recording
+    // actions, and what the program holds while it runs, fresh for every test; they
+    // outlive the main windows and windows a test makes.
+    Desktop desktop;
     Workbench workbench;
     QTemporaryDir folder;
     std::unique_ptr<SettingsStore> store;
@@ -179,9 +180,6 @@ protected:
     std::vector<QString> started;
     std::vector<QStringList> startedArguments;
     std::vector<QPointer<RecordingWindow>> created;
-    platform_api::SoundPlayer previousSound;
-    platform_api::UrlOpener previousOpener;
-    platform_api::ProgramStarter previousStarter;
     bool quitOnLastWindowClosed = true;
 };
 
@@ -196,7 +194,7 @@ protected:
         if (!onX11())
             GTEST_SKIP() << "runs on an X server (xvfb-run) only";
         ShellFixture::SetUp();
-        program_windows::Register_Program_Windows(workbench);
+        program_windows::Register_Program_Windows(workbench, desktop);
     }
     void TearDown() override
     {

@@ -19,8 +19,8 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        program_windows::Register_Program_Windows(workbench);
-        program_windows::Register_Program_Actions(workbench, *store);
+        program_windows::Register_Program_Windows(workbench, desktop);
+        program_windows::Register_Program_Actions(workbench, desktop, *store);
         main = loadedMain();
     }
     void TearDown() override

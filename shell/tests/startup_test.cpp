@@ -29,7 +29,7 @@ protected:
 
 TEST_F(StartupTest, StartShowsTheLoadedMainWindowBehindTheSplash)
 {
-    auto main = General::Start(*qApp, *store, workbench);
+    auto main = General::Start(*qApp, *store, workbench, desktop);
     EXPECT_TRUE(main->isLoaded());
     EXPECT_TRUE(main->isVisible());
     EXPECT_FALSE(main->isEnabled()) << "no input until the splash closes";
@@ -43,7 +43,7 @@ TEST_F(StartupTest, StartShowsTheLoadedMainWindowBehindTheSplash)
 
 TEST_F(StartupTest, AKeyTypedWhereTheFocusIsClosesTheSplash)
 {
-    auto main = General::Start(*qApp, *store, workbench);
+    auto main = General::Start(*qApp, *store, workbench, desktop);
     frmSplash* splash = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (auto* s = qobject_cast<frmSplash*>(w))
@@ -63,7 +63,7 @@ TEST_F(StartupTest, AKeyTypedWhereTheFocusIsClosesTheSplash)
 
 TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgram)
 {
-    auto main = General::Start(*qApp, *store, workbench);
+    auto main = General::Start(*qApp, *store, workbench, desktop);
     bool stillRunning = false;
     QWidget outside;  // stands for a sheet dialog or the return window
     QWidget modeless;  // a modeless window left open at the end
@@ -88,7 +88,7 @@ TEST_F(StartupTest, HiddenMainWindowSurvivesItsLastWindowButItsCloseEndsTheProgr
 
 TEST_F(StartupTest, TerminationSignalStillWritesTheSettings)
 {
-    auto main = General::Start(*qApp, *store, workbench);
+    auto main = General::Start(*qApp, *store, workbench, desktop);
     QTimer::singleShot(0, zarmeti_test::scope(), [] {
         closeSplashWindows();
         std::raise(SIGTERM);

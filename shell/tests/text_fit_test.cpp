@@ -200,7 +200,7 @@ protected:
     void SetUp() override
     {
         ShellFixture::SetUp();
-        program_windows::Register_Program_Windows(workbench);
+        program_windows::Register_Program_Windows(workbench, desktop);
     }
 };
 

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/translations/qt_translations.h"
 #include "update/kupdate_program.h"
 #include "update_test_support.h"
 
@@ -112,7 +111,6 @@ TEST(KUpdateProgram, RefusalsSayWhyInTheProgramsLanguage)
         });
         closer.start();
         EXPECT_EQ(kupdate_program::runWindowed(*qApp, c.command), kupdate_program::kRefusedExitCode) << c.what;
-        qt_translations::Remove_Qt_Translations(*qApp);
         EXPECT_EQ(title, QStringLiteral("Application Update")) << c.what;
         EXPECT_EQ(text, c.text) << c.what;
         EXPECT_EQ(icon, QMessageBox::Critical) << c.what;

@@ -12,27 +12,10 @@
 
 #include <gtest/gtest.h>
 
-namespace {
-
-// Installs the catalogues for one test and removes them at its end.
-class ScopedTranslations {
-public:
-    explicit ScopedTranslations(const QLocale& language)
-        : count(qt_translations::Install_Qt_Translations(*qApp, language))
-    {
-    }
-    ~ScopedTranslations() { qt_translations::Remove_Qt_Translations(*qApp); }
-    ScopedTranslations(const ScopedTranslations&) = delete;
-    ScopedTranslations& operator=(const ScopedTranslations&) = delete;
-    const int count;
-};
-
-}  // namespace
-
 TEST(QtTranslations, FileDialogsAndStandardButtonsSpeakGreek)
 {
-    const ScopedTranslations greek(qt_translations::Program_Language());
-    ASSERT_GE(greek.count, 1);
+    const qt_translations::InstalledTranslations greek(*qApp, qt_translations::Program_Language());
+    ASSERT_GE(greek.count(), 1);
 
     QFileDialog open(nullptr, QStringLiteral("Άνοιγμα βιβλίου εργασίας"));
     open.setOption(QFileDialog::DontUseNativeDialog);
@@ -62,7 +45,7 @@ TEST(QtTranslations, FileDialogsAndStandardButtonsSpeakGreek)
 TEST(QtTranslations, RemovedCataloguesLeaveQtsOwnTexts)
 {
     {
-        const ScopedTranslations greek(qt_translations::Program_Language());
+        const qt_translations::InstalledTranslations greek(*qApp, qt_translations::Program_Language());
     }
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Cancel"));
@@ -75,8 +58,8 @@ TEST(QtTranslations, QtsOwnCataloguesAreLoadedWhereTheSystemHasThem)
     const QString folder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
     if (!QFile::exists(folder + QStringLiteral("/qtbase_de.qm")))
         GTEST_SKIP() << "Qt's translations are not installed in " << folder.toStdString();
-    const ScopedTranslations german(QLocale(QLocale::German, QLocale::Germany));
-    EXPECT_GE(german.count, 1);
+    const qt_translations::InstalledTranslations german(*qApp, QLocale(QLocale::German, QLocale::Germany));
+    EXPECT_GE(german.count(), 1);
     QMessageBox box(QMessageBox::Question, QStringLiteral("t"), QStringLiteral("x"), QMessageBox::Cancel);
     EXPECT_EQ(box.button(QMessageBox::Cancel)->text(), QStringLiteral("Abbrechen"));
 }

@@ -1,0 +1,120 @@
+#include "shell/desktop.h"
+
+#include "shell/help_window.h"
+
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QSoundEffect>
+#include <QUrl>
+
+namespace {
+
+bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool startDetached(const QString& program, const QStringList& arguments)
+{
+    return QProcess::startDetached(program, arguments);
+}
+
+}  // namespace
+
+Desktop::Desktop()
+    : messageBox([this](int type) { Play_Sound(QString(), type); })
+{
+    setSoundPlayer({});
+    setUrlOpener({});
+    setProgramStarter({});
+}
+
+Desktop::~Desktop()
+{
+    delete helpWindow_.data();
+    for (const QPointer<QSoundEffect>& effect : std::as_const(effects_))
+        delete effect.data();
+}
+
+QString Desktop::Program_Folder() const
+{
+    if (!programFolder_.isEmpty())
+        return programFolder_;
+    return QCoreApplication::applicationDirPath();
+}
+
+void Desktop::setProgramFolder(const QString& folder)
+{
+    programFolder_ = folder;
+}
+
+QString Desktop::Data_Folder() const
+{
+    return platform_api::Data_Folder(Program_Folder());
+}
+
+void Desktop::Show_Help_Topic(const QString& page)
+{
+    helpWindow()->showPage(page);
+}
+
+HelpWindow* Desktop::helpWindow()
+{
+    if (!helpWindow_)
+        helpWindow_ = new HelpWindow(*this);
+    return helpWindow_;
+}
+
+bool Desktop::Shell_Open(const QString& target)
+{
+    const QUrl url = platform_api::Openable_Address(target);
+    return url.isValid() && urlOpener_(url);
+}
+
+bool Desktop::Start_Program(const QString& program, const QStringList& arguments)
+{
+    return programStarter_(program, arguments);
+}
+
+QString Desktop::soundFile(int number) const
+{
+    return QDir(Data_Folder()).filePath(QStringLiteral("Sounds/Sound_") + QString::number(number));
+}
+
+void Desktop::Play_Sound(const QString& fileName, int number)
+{
+    try {
+        soundPlayer_(fileName.isEmpty() ? soundFile(number) : fileName);
+    } catch (...) {
+        // A sound is never worth a failure.
+    }
+}
+
+void Desktop::playWithSoundEffect(const QString& file)
+{
+    if (!QFileInfo(file).isFile() || !QCoreApplication::instance())
+        return;
+    QPointer<QSoundEffect>& effect = effects_[file];
+    if (!effect) {
+        effect = new QSoundEffect(QCoreApplication::instance());
+        effect->setSource(QUrl::fromLocalFile(file));
+    }
+    effect->play();
+}
+
+void Desktop::setSoundPlayer(platform_api::SoundPlayer player)
+{
+    if (!player)
+        player = [this](const QString& file) { playWithSoundEffect(file); };
+    soundPlayer_ = std::move(player);
+}
+
+void Desktop::setUrlOpener(platform_api::UrlOpener opener)
+{
+    urlOpener_ = opener ? std::move(opener) : platform_api::UrlOpener(openWithDesktop);
+}
+
+void Desktop::setProgramStarter(platform_api::ProgramStarter starter)
+{
+    programStarter_ = starter ? std::move(starter) : platform_api::ProgramStarter(startDetached);
+}
