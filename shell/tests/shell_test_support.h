@@ -87,8 +87,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         platform_api::setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
-        workbook_app::Application::instance().recovery().setFolder(recoveryFolder());
-        cad::Application::instance().setRecoveryFolder(recoveryFolder().toStdString());
+        workbench.recovery.setFolder(recoveryFolder());
         QDir(folder.path()).mkpath(QStringLiteral("help/Manual"));
         QFile home(folder.filePath(QStringLiteral("help/Manual/Home.htm")));
         ASSERT_TRUE(home.open(QIODevice::WriteOnly));
@@ -110,7 +109,6 @@ protected:
     void TearDown() override
     {
         closeSplashWindows();
-        closeEmbeddedApplications();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
         platform_api::setSoundPlayer(previousSound);
         platform_api::setUrlOpener(previousOpener);
@@ -136,16 +134,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* splash = qobject_cast<frmSplash*>(w))
                 splash->close();
-    }
-
-    // Whatever a test left open in the workbook and the drawing goes, so that the
-    // next start opens fresh documents.
-    static void closeEmbeddedApplications()
-    {
-        workbook_app::Application::instance().adopt(nullptr);
-        workbook_app::Shut_Down_Workbook();
-        cad::Application::instance().setPickSource(nullptr);
-        cad::End_Drawing_Application();
     }
 
     // A loaded and shown main window that does not end the program when it closes;
@@ -211,7 +199,7 @@ protected:
     {
         std::function<void(frmMain&)> joinDocuments;
         if (documents == Documents::Embedded) {
-            embedded_applications::Open_Documents(workbench.messages);
+            embedded_applications::Open_Documents(workbench);
             joinDocuments = [](frmMain& shown) { embedded_applications::Connect_Main_Window(shown); };
         }
         main = loadedMain(joinDocuments);
