@@ -5,9 +5,9 @@
 // "A running instance" is "a drawing is open": at start-up an empty drawing is opened;
 // closing the drawing (after the question about unsaved changes) leaves none open
 // until a new one is opened. Saving replaces the file in one step; while the program
-// runs, a drawing with unsaved changes is copied through the program's recovery
-// service every few minutes, and the copy is removed once the drawing is saved or
-// deliberately dropped.
+// runs, a drawing with unsaved changes is copied through the recovery service that
+// the application shares with the workbook every few minutes, and the copy is
+// removed once the drawing is saved or deliberately dropped.
 
 #include "platform/cad/drawing.h"
 #include "platform/questions/questions.h"
