@@ -151,14 +151,14 @@ void Open_Documents(Workbench& workbench)
 
 void Connect_Main_Window(frmMain& main)
 {
+    Workbench& workbench = main.workbench();
     setAssistantMessageOwner(&main);
     installSpreadsheetHooks(main);
-    point_sources::PointSources& points = main.workbench().points;
-    points.spreadsheet = &main.workbench().excel;
-    points.cad = &main.workbench().acad.Drawing_Point_Source();
+    point_sources::PointSources& points = workbench.points;
+    points.spreadsheet = &workbench.excel;
+    points.cad = &workbench.acad.Drawing_Point_Source();
     points.screen = &main.pickScreen();
-    main.workbench().acad.pickScreen = &main.pickScreen();
-    Workbench& workbench = main.workbench();
+    workbench.acad.pickScreen = &main.pickScreen();
     main.setExitQuestion([&workbench] { return Ask_About_Unsaved_Work(workbench.workbook, workbench.drawing); });
     installConnectionReleases(workbench);
 }
