@@ -17,6 +17,7 @@
 #include "shell/prompt_window.h"
 #include "shell/return_window.h"
 #include "shell/shutdown_hooks.h"
+#include "workbench/workbench.h"
 
 #include <QFileInfo>
 #include <QLocale>
@@ -47,11 +48,12 @@ void installSpreadsheetHooks(frmMain& main)
     hooks.mainWindow = [window]() -> QWidget* { return window; };
 }
 
-void installConnectionReleases(std::vector<std::function<void()>>& releases, ΕντολέςEXCEL::CommandSet& excel,
-                               ΕντολέςACAD::CommandSet& acad)
+void installConnectionReleases(Workbench& workbench)
 {
     // The unload runs them in this order, before it writes the settings.
-    releases = {[&excel] { Release_Spreadsheet(excel); }, [&acad] { Release_Drawing(acad); }, Shut_Down_Documents};
+    workbench.connectionReleases = {[&workbench] { Release_Spreadsheet(workbench.excel); },
+                                    [&workbench] { Release_Drawing(workbench.acad); },
+                                    [&workbench] { Shut_Down_Documents(workbench.workbook, workbench.drawing); }};
 }
 
 // An embedded application as the start offers its recovery copies and the unload
@@ -67,41 +69,39 @@ struct EmbeddedDocument {
     std::function<void()> shutDown;
 };
 
-const std::vector<EmbeddedDocument>& embeddedDocuments()
+std::vector<EmbeddedDocument> embeddedDocuments(workbook_app::Application& book, cad::Application& drawing)
 {
-    using Book = workbook_app::Application;
-    using Drawing = cad::Application;
-    static const std::vector<EmbeddedDocument> documents = {
+    return {
         {workbook_app::kRecoveryApplication, QStringLiteral("του βιβλίου εργασίας"),
-         QStringLiteral("νέο βιβλίο εργασίας"), workbook_app::Recover_Workbook,
-         [] { return Book::instance().hasWorkbook() && Book::instance().workbook()->isModified(); },
-         [] { Book::instance().recovery().update(); },
-         [] {
-             if (QWidget* window = Book::instance().visibleWindow())
+         QStringLiteral("νέο βιβλίο εργασίας"),
+         [&book](const recovery::LeftCopy& copy) { return workbook_app::Recover_Workbook(book, copy); },
+         [&book] { return book.hasWorkbook() && book.workbook()->isModified(); },
+         [&book] { book.recovery().update(); },
+         [&book] {
+             if (QWidget* window = book.visibleWindow())
                  window->hide();
          },
-         workbook_app::Shut_Down_Workbook},
+         [&book] { workbook_app::Shut_Down_Workbook(book); }},
         {cad::kRecoveryApplication, QStringLiteral("του σχεδίου"), QStringLiteral("νέο σχέδιο"),
-         [](const recovery::LeftCopy& copy) {
-             if (!Drawing::instance().recover(copy))
+         [&drawing](const recovery::LeftCopy& copy) {
+             if (!drawing.recover(copy))
                  return false;
-             Drawing::instance().showWindow();
+             drawing.showWindow();
              return true;
          },
-         [] { return Drawing::instance().activeDocument() && Drawing::instance().activeDocument()->isModified(); },
-         [] { Drawing::instance().writeRecoveryCopy(true); },
-         [] {
-             if (Drawing::instance().hasWindow())
-                 Drawing::instance().window().hide();
+         [&drawing] { return drawing.activeDocument() && drawing.activeDocument()->isModified(); },
+         [&drawing] { drawing.writeRecoveryCopy(true); },
+         [&drawing] {
+             if (drawing.hasWindow())
+                 drawing.window().hide();
          },
-         cad::End_Drawing_Application},
+         [&drawing] { cad::End_Drawing_Application(drawing); }},
     };
-    return documents;
 }
 
-const EmbeddedDocument* embeddedDocument(const QString& name)
+const EmbeddedDocument* embeddedDocument(const std::vector<EmbeddedDocument>& documents, const QString& name)
 {
-    for (const EmbeddedDocument& document : embeddedDocuments())
+    for (const EmbeddedDocument& document : documents)
         if (document.name == name)
             return &document;
     return nullptr;
@@ -125,64 +125,67 @@ int askAboutRecoveryCopy(const messages::MessageSink& sink, const EmbeddedDocume
     return button ? *button : 2;
 }
 
-// The workbook's and the drawing's questions and messages go to the sink, which
-// outlives both documents.
-void routeQuestionsToMessageBox(const messages::MessageSink& sink)
+// The workbook's and the drawing's questions and messages go to the workbench's
+// sink, which outlives both applications.
+void routeQuestionsToMessageBox(Workbench& workbench)
 {
+    const messages::MessageSink& sink = workbench.messages;
     const auto messageBox = [&sink](const questions::Question& question) {
         const messages::AssistantResult answer =
             sink.Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
         const int* button = std::get_if<int>(&answer);
         return button ? *button : questions::cancelAnswer(question);
     };
-    workbook_app::Application::instance().setAnswerer(messageBox);
-    cad::Application::instance().setAnswerer(messageBox);
+    workbench.workbook.setAnswerer(messageBox);
+    workbench.drawing.setAnswerer(messageBox);
 }
 
 }  // namespace
 
-void Open_Documents(const messages::MessageSink& sink)
+void Open_Documents(Workbench& workbench)
 {
-    routeQuestionsToMessageBox(sink);
-    workbook_app::Open_Empty_Workbook();
-    cad::Start_Drawing_Application();
+    routeQuestionsToMessageBox(workbench);
+    workbook_app::Open_Empty_Workbook(workbench.workbook);
+    cad::Start_Drawing_Application(workbench.drawing);
 }
 
 void Connect_Main_Window(frmMain& main)
 {
+    Workbench& workbench = main.workbench();
     main.desktop().messageBox.setOwner(&main);
     installSpreadsheetHooks(main);
-    point_sources::PointSources& points = main.workbench().points;
-    points.spreadsheet = &main.workbench().excel;
-    points.cad = &main.workbench().acad.Drawing_Point_Source();
+    point_sources::PointSources& points = workbench.points;
+    points.spreadsheet = &workbench.excel;
+    points.cad = &workbench.acad.Drawing_Point_Source();
     points.screen = &main.pickScreen();
-    main.workbench().acad.pickScreen = &main.pickScreen();
-    main.setExitQuestion(Ask_About_Unsaved_Work);
-    installConnectionReleases(main.workbench().connectionReleases, main.workbench().excel, main.workbench().acad);
+    workbench.acad.pickScreen = &main.pickScreen();
+    main.setExitQuestion([&workbench] { return Ask_About_Unsaved_Work(workbench.workbook, workbench.drawing); });
+    installConnectionReleases(workbench);
 }
 
-void Show_Windows_Behind(QWidget* mainWindow)
+void Show_Windows_Behind(Workbench& workbench, QWidget* mainWindow)
 {
-    workbook_app::Application::instance().window()->show();
-    cad::Application::instance().window().show();
+    workbench.workbook.window()->show();
+    workbench.drawing.window().show();
     if (mainWindow) {
         mainWindow->raise();
         mainWindow->activateWindow();
     }
 }
 
-void Offer_Recovery_Copies(const messages::MessageSink& sink)
+void Offer_Recovery_Copies(Workbench& workbench)
 {
-    recovery::Service& service = recovery::service();
+    recovery::Service& service = workbench.recovery;
+    const std::vector<EmbeddedDocument> documents = embeddedDocuments(workbench.workbook, workbench.drawing);
     std::set<QString> recovered;
     for (const recovery::LeftCopy& copy : service.claimLeftCopies()) {
-        const EmbeddedDocument* document = embeddedDocument(copy.application);
+        const EmbeddedDocument* document = embeddedDocument(documents, copy.application);
         // The copies of an application this program does not have, and the further
         // copies of one already recovered (each keeps one document open), wait for a
         // later start.
         if (!document || recovered.count(copy.application))
             continue;
-        const int answer = askAboutRecoveryCopy(sink, *document, copy);
+        const int answer = askAboutRecoveryCopy(workbench.messages, *document, copy);
         if (answer == 1) {
             service.remove(copy);
         } else if (answer == 0 && document->recover(copy)) {
@@ -193,21 +196,20 @@ void Offer_Recovery_Copies(const messages::MessageSink& sink)
     service.release();
 }
 
-bool Ask_About_Unsaved_Work()
+bool Ask_About_Unsaved_Work(workbook_app::Application& workbook, cad::Application& drawing)
 {
     // The workbook first: its question closes it. The drawing's question leaves the
     // drawing open, and a drawing answered "Όχι" is marked saved, so it must come last
     // lest a cancel leave unsaved work that nobody asks about again.
-    auto& book = workbook_app::Application::instance();
-    const QString bookFile = book.hasWorkbook() ? book.workbook()->filePath() : QString();
-    if (!workbook_app::Close_Workbook_On_Exit())
+    const QString bookFile = workbook.hasWorkbook() ? workbook.workbook()->filePath() : QString();
+    if (!workbook_app::Close_Workbook_On_Exit(workbook))
         return false;
-    if (cad::Ask_Save_Drawing_Before_Exit())
+    if (cad::Ask_Save_Drawing_Before_Exit(drawing))
         return true;
     // The program goes on: a workbook is open again, its file as last saved.
-    if (!bookFile.isEmpty() && QFileInfo::exists(bookFile) && book.openFile(bookFile))
+    if (!bookFile.isEmpty() && QFileInfo::exists(bookFile) && workbook.openFile(bookFile))
         return false;
-    workbook_app::Open_Empty_Workbook();
+    workbook_app::Open_Empty_Workbook(workbook);
     return false;
 }
 
@@ -221,9 +223,9 @@ void Release_Drawing(ΕντολέςACAD::CommandSet& acad)
     acad.ACAD_Release();
 }
 
-void Shut_Down_Documents()
+void Shut_Down_Documents(workbook_app::Application& workbook, cad::Application& drawing)
 {
-    for (const EmbeddedDocument& document : embeddedDocuments()) {
+    for (const EmbeddedDocument& document : embeddedDocuments(workbook, drawing)) {
         if (document.hasUnsavedWork()) {
             document.keepRecoveryCopy();
             document.hideWindow();

@@ -27,7 +27,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     app.setQuitOnLastWindowClosed(false);
 
     // An empty workbook and an empty drawing are open from the start.
-    embedded_applications::Open_Documents(workbench.messages);
+    embedded_applications::Open_Documents(workbench);
     program_windows::Register_Program_Windows(workbench, desktop);
     program_windows::Register_Program_Actions(workbench, desktop, store);
     auto main = std::make_unique<frmMain>(workbench, desktop, store);
@@ -45,13 +45,13 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
     main->showMaximized();
-    embedded_applications::Show_Windows_Behind(main.get());
+    embedded_applications::Show_Windows_Behind(workbench, main.get());
     splash->raise();
     splash->activateWindow();
     // Recovery copies are offered once the main window takes input.
     frmMain* shown = main.get();
     QObject::connect(splash, &QObject::destroyed, shown, [shown, &workbench] {
-        QTimer::singleShot(0, shown, [&workbench] { embedded_applications::Offer_Recovery_Copies(workbench.messages); });
+        QTimer::singleShot(0, shown, [&workbench] { embedded_applications::Offer_Recovery_Copies(workbench); });
     });
 
     // An end of the session without a close of the main window still releases the

@@ -5,8 +5,6 @@
 // frame keeps it, ComputationWindow::workbench()) and to every command set. Nothing
 // reaches this state through a free function or a static, so a test makes a fresh
 // Workbench, or only the part it tests, and no test sees what another left behind.
-// The two embedded applications are still the program's one each; the workbench is
-// bound to them.
 
 #include "core/core_context.h"
 #include "core/mailbox.h"
@@ -17,6 +15,7 @@
 #include "exchange/grid/grid_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "platform/cad/drawing_application.h"
+#include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "exchange/results/result_menus.h"
 #include "workbench/critical_box.h"
@@ -74,10 +73,19 @@ public:
     std::vector<std::function<void()>> connectionReleases;
     // The values the sheet dialogs hand back to the window that opened them.
     SheetMailbox mailbox;
-    // The spreadsheet command set, bound to the program's workbook application.
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), ProgramSettings, messages};
-    // The CAD command set, bound to the program's drawing application.
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), ProgramSettings, messages};
+    // The recovery copies of the workbook's and the drawing's unsaved work; it outlives
+    // both applications.
+    recovery::Service recovery;
+    // The embedded spreadsheet application: the open workbook and its window (made
+    // when first needed).
+    workbook_app::Application workbook{recovery};
+    // The embedded drawing application: the open drawing and its window (made when
+    // first needed).
+    cad::Application drawing{recovery};
+    // The spreadsheet command set, bound to the workbook application.
+    ΕντολέςEXCEL::CommandSet excel{workbook, ProgramSettings, messages};
+    // The CAD command set, bound to the drawing application.
+    ΕντολέςACAD::CommandSet acad{drawing, ProgramSettings, messages};
     // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands{excel, acad};
 

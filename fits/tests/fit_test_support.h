@@ -124,7 +124,7 @@ protected:
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,9 +133,8 @@ protected:
 
 // The workbook open with one sheet, the main window's part played by recording hooks,
 // and the sheet dialogs answered with their Ok button.
-class FitReports : public ExcelTest {
+class FitReports : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();

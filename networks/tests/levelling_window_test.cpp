@@ -8,7 +8,7 @@
 #include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 #include "network_window_support.h"
 #include "workbench/tests/window_test_support.h"
 
@@ -343,9 +343,8 @@ TEST_F(LevellingTest, EraseAfterAComputationGivesTheInputBackWithItsMarks)
 }
 
 // The report sheet on the embedded workbook.
-class LevellingSheet : public ExcelTest {
+class LevellingSheet : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();

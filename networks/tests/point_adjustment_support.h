@@ -10,7 +10,7 @@
 #include "core/multiple_intersection_resection.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "networks/point_adjustment_window.h"
@@ -35,9 +35,8 @@ inline void typeRows(tabulon& grid, const std::vector<QStringList>& rows)
 
 // A window on the embedded workbook, whose sheet dialogs the test accepts.
 template <typename Window>
-class WindowSheets : public ExcelTest {
+class WindowSheets : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();

@@ -10,7 +10,7 @@
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 #include "network_window_support.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
@@ -357,7 +357,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
-    cad::Application& drawing = cad::Application::instance();
+    cad::Application& drawing = workbench.drawing;
     drawing.shutDown();
     drawing.newDrawing();
     type(published());
@@ -407,9 +407,8 @@ TEST_F(TraverseTest, EraseKeepsTheStationCountAndPutsTheScaleBack)
 }
 
 // The report sheet on the embedded workbook.
-class TraverseSheet : public ExcelTest {
+class TraverseSheet : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();

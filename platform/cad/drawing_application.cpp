@@ -33,14 +33,13 @@ bool sameFile(const std::string& a, const std::string& b)
 
 }  // namespace
 
-Application& Application::instance()
-{
-    static Application application;
-    return application;
-}
+Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
-Application::Application() = default;
-Application::~Application() = default;
+Application::~Application()
+{
+    delete timer_.data();
+    deleteWindow();
+}
 
 questions::Answerer Application::setAnswerer(questions::Answerer answerer)
 {
@@ -233,17 +232,17 @@ bool Application::closeDrawing()
 
 void Application::setRecoveryFolder(const std::string& folder)
 {
-    recovery::service().setFolder(QString::fromStdString(folder));
+    recovery_.setFolder(QString::fromStdString(folder));
 }
 
 std::string Application::recoveryFolder() const
 {
-    return recovery::service().folder().toStdString();
+    return recovery_.folder().toStdString();
 }
 
 std::string Application::recoveryCopyPath() const
 {
-    return recovery::service().ownCopy(kRecoveryApplication).toStdString();
+    return recovery_.ownCopy(kRecoveryApplication).toStdString();
 }
 
 bool Application::writeRecoveryCopy(bool force)
@@ -251,7 +250,7 @@ bool Application::writeRecoveryCopy(bool force)
     if (!drawing_ || !drawing_->isModified() || (!force && drawing_->generation() == recoveredGeneration_))
         return false;
     // A failed copy is tried again at the next tick; it never interrupts the user.
-    const bool kept = recovery::service().keep(
+    const bool kept = recovery_.keep(
         kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
         [this](const QString& path) { return dxf::saveDrawing(*drawing_, path.toStdString()).ok; });
     if (!kept)
@@ -262,7 +261,7 @@ bool Application::writeRecoveryCopy(bool force)
 
 void Application::removeRecoveryCopy()
 {
-    recovery::service().drop(kRecoveryApplication);
+    recovery_.drop(kRecoveryApplication);
 }
 
 bool Application::recover(const recovery::LeftCopy& copy)
@@ -294,17 +293,17 @@ void Application::startRecoveryTimer(int intervalMs)
         return;
     timer_ = new QTimer(QCoreApplication::instance());
     timer_->setInterval(intervalMs);
-    QObject::connect(timer_.data(), &QTimer::timeout, [] { Application::instance().writeRecoveryCopy(); });
+    QObject::connect(timer_.data(), &QTimer::timeout, [this] { writeRecoveryCopy(); });
     timer_->start();
 }
 
 DrawingWindow& Application::window()
 {
     if (!window_) {
-        window_ = new DrawingWindow();
+        window_ = new DrawingWindow(*this);
         if (!chooser_)
-            chooser_ = [](bool forSave, const std::string& suggested) {
-                return Application::instance().window().chooseFile(forSave, suggested);
+            chooser_ = [this](bool forSave, const std::string& suggested) {
+                return window().chooseFile(forSave, suggested);
             };
         window_->attach(drawing_.get());
         if (drawing_ && !picks_)
@@ -320,14 +319,19 @@ void Application::showWindow()
     window().showAndRaise();
 }
 
+void Application::deleteWindow()
+{
+    if (!window_)
+        return;
+    window_->attach(nullptr);
+    delete window_;
+    window_ = nullptr;
+}
+
 void Application::shutDown()
 {
     delete timer_.data();
-    if (window_) {
-        window_->attach(nullptr);
-        delete window_;
-        window_ = nullptr;
-    }
+    deleteWindow();
     removeRecoveryCopy();
     drawing_.reset();
     fileName_.clear();
@@ -336,24 +340,22 @@ void Application::shutDown()
 
 // ---------------------------------------------------------------- start-up and shut-down
 
-void Start_Drawing_Application()
+void Start_Drawing_Application(Application& app)
 {
     // Temporary files of saves that a crash or a kill cut short.
     files::removeStaleSaveFiles();
-    Application& app = Application::instance();
     if (!app.isRunning())
         app.newDrawing();
     app.startRecoveryTimer(3 * 60 * 1000);
 }
 
-void Show_Drawing_Window()
+void Show_Drawing_Window(Application& app)
 {
-    Application::instance().showWindow();
+    app.showWindow();
 }
 
-bool Ask_Save_Drawing_Before_Exit()
+bool Ask_Save_Drawing_Before_Exit(Application& app)
 {
-    Application& app = Application::instance();
     // A command waits for a pick in the drawing: ending now would return it into a
     // destroyed drawing. The pick fails, the command ends, and the exit is called off.
     if (app.hasWindow() && app.window().isPicking()) {
@@ -363,9 +365,9 @@ bool Ask_Save_Drawing_Before_Exit()
     return app.confirmUnsavedWork();
 }
 
-void End_Drawing_Application()
+void End_Drawing_Application(Application& app)
 {
-    Application::instance().shutDown();
+    app.shutDown();
 }
 
 }  // namespace cad

@@ -5,9 +5,9 @@
 // "A running instance" is "a drawing is open": at start-up an empty drawing is opened;
 // closing the drawing (after the question about unsaved changes) leaves none open
 // until a new one is opened. Saving replaces the file in one step; while the program
-// runs, a drawing with unsaved changes is copied through the program's recovery
-// service every few minutes, and the copy is removed once the drawing is saved or
-// deliberately dropped.
+// runs, a drawing with unsaved changes is copied through the recovery service that
+// the application shares with the workbook every few minutes, and the copy is
+// removed once the drawing is saved or deliberately dropped.
 
 #include "platform/cad/drawing.h"
 #include "platform/questions/questions.h"
@@ -27,7 +27,12 @@ class DrawingWindow;
 
 class Application {
 public:
-    static Application& instance();
+    // Keeps its recovery copies through the service, which outlives the application.
+    explicit Application(recovery::Service& recovery);
+    // Closes the window; a recovery copy kept stays for the next start.
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // The version text; "14.0" selects the older member set.
     const std::string& version() const { return version_; }
@@ -107,8 +112,6 @@ public:
     void shutDown();
 
 private:
-    Application();
-    ~Application();
     void adopt(std::unique_ptr<Drawing> drawing);
     bool saveTo(const std::string& path);
     bool isLossyOriginal(const std::string& path) const;
@@ -116,6 +119,9 @@ private:
     int ask(const std::string& buttons, const std::string& labels, int type) const;
     void reportFileError(const std::string& title, const std::string& detail) const;
 
+    void deleteWindow();
+
+    recovery::Service& recovery_;
     std::unique_ptr<Drawing> drawing_;
     std::string version_ = "15.0";
     std::string fileName_;
@@ -132,15 +138,15 @@ private:
 
 // What the shell calls at start-up and shut-down.
 // Opens the empty drawing (the drawing application "runs" from then on).
-void Start_Drawing_Application();
+void Start_Drawing_Application(Application& app);
 // The name under which the recovery service keeps the drawing's copies.
 inline const QString kRecoveryApplication = QStringLiteral("drawing");
 // Shows the drawing window (opening an empty drawing when none is open).
-void Show_Drawing_Window();
+void Show_Drawing_Window(Application& app);
 // Before the program ends: asks about unsaved changes; false when the user cancelled,
 // or when a command was waiting for a pick in the drawing (the pick is failed).
-bool Ask_Save_Drawing_Before_Exit();
+bool Ask_Save_Drawing_Before_Exit(Application& app);
 // At the end of the program: closes the window, drops the drawing and its recovery copy.
-void End_Drawing_Application();
+void End_Drawing_Application(Application& app);
 
 }  // namespace cad

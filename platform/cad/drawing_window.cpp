@@ -60,7 +60,7 @@ std::optional<Point3> parseTypedPoint(const std::string& text)
     return Point3{*x, *y, 0.0};
 }
 
-DrawingWindow::DrawingWindow(QWidget* parent) : QMainWindow(parent)
+DrawingWindow::DrawingWindow(Application& app, QWidget* parent) : QMainWindow(parent), app_(app)
 {
     setObjectName("DrawingWindow");
     auto* central = new QWidget(this);
@@ -103,7 +103,6 @@ DrawingWindow::~DrawingWindow()
 
 void DrawingWindow::buildMenus()
 {
-    Application& app = Application::instance();
     QMenu* file = menuBar()->addMenu("&Αρχείο");
     file->setObjectName("mnuFile");
     auto add = [&](QMenu* menu, const char* name, const QString& text, const QKeySequence& keys, auto slot) {
@@ -115,20 +114,20 @@ void DrawingWindow::buildMenus()
             fileActions_.push_back(action);
         return action;
     };
-    add(file, "actNew", "&Νέο", QKeySequence::New, [&app] {
-        if (app.confirmUnsavedWork())
-            app.newDrawing();
+    add(file, "actNew", "&Νέο", QKeySequence::New, [this] {
+        if (app_.confirmUnsavedWork())
+            app_.newDrawing();
     });
-    add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this, &app] {
-        const std::string path = chooseFile(false, app.fileName());
+    add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this] {
+        const std::string path = chooseFile(false, app_.fileName());
         if (!path.empty())
-            app.openFile(path);
+            app_.openFile(path);
     });
-    add(file, "actSave", "Α&ποθήκευση", QKeySequence::Save, [&app] { app.save(); });
-    add(file, "actSaveAs", "Αποθήκευση &ως...", QKeySequence::SaveAs, [this, &app] {
-        const std::string path = chooseFile(true, app.suggestedSaveName());
+    add(file, "actSave", "Α&ποθήκευση", QKeySequence::Save, [this] { app_.save(); });
+    add(file, "actSaveAs", "Αποθήκευση &ως...", QKeySequence::SaveAs, [this] {
+        const std::string path = chooseFile(true, app_.suggestedSaveName());
         if (!path.empty())
-            app.saveAs(path);
+            app_.saveAs(path);
     });
     file->addSeparator();
     add(file, "actCloseDrawing", "&Κλείσιμο σχεδίου", QKeySequence(), [this] { close(); });
@@ -180,9 +179,8 @@ void DrawingWindow::attach(Drawing* drawing)
 
 void DrawingWindow::refreshTitle()
 {
-    const Application& app = Application::instance();
-    QString name = app.fileName().empty() ? QString("Χωρίς όνομα")
-                                          : QFileInfo(QString::fromStdString(app.fileName())).fileName();
+    QString name = app_.fileName().empty() ? QString("Χωρίς όνομα")
+                                           : QFileInfo(QString::fromStdString(app_.fileName())).fileName();
     if (!drawing_)
         name = "κανένα σχέδιο";
     else if (drawing_->isModified())
@@ -398,7 +396,7 @@ void DrawingWindow::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!Application::instance().closeDrawing()) {
+    if (!app_.closeDrawing()) {
         event->ignore();
         return;
     }

@@ -22,13 +22,15 @@ class QEventLoop;
 
 namespace cad {
 
+class Application;
 class Drawing;
 class DrawingView;
 
 class DrawingWindow : public QMainWindow, public PickSource {
     Q_OBJECT
 public:
-    explicit DrawingWindow(QWidget* parent = nullptr);
+    // The window of the application, whose file commands its menu runs.
+    explicit DrawingWindow(Application& app, QWidget* parent = nullptr);
     ~DrawingWindow() override;
 
     void attach(Drawing* drawing);
@@ -82,6 +84,7 @@ private:
     void watchForChanges();
     void setFileActionsEnabled(bool enabled);
 
+    Application& app_;
     DrawingView* view_ = nullptr;
     QLabel* prompt_ = nullptr;
     QLineEdit* commandLine_ = nullptr;

@@ -246,10 +246,4 @@ void Service::release()
     claims_.clear();
 }
 
-Service& service()
-{
-    static Service instance;
-    return instance;
-}
-
 }  // namespace recovery

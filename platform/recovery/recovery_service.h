@@ -88,7 +88,4 @@ private:
     std::map<QString, std::unique_ptr<QLockFile>> claims_;
 };
 
-// The program's one service.
-Service& service();
-
 }  // namespace recovery

@@ -13,7 +13,8 @@ constexpr int kDefaultIntervalMs = 60 * 1000;
 
 }  // namespace
 
-RecoveryKeeper::RecoveryKeeper(QObject* parent) : QObject(parent), timer_(new QTimer(this))
+RecoveryKeeper::RecoveryKeeper(recovery::Service& service, QObject* parent)
+    : QObject(parent), service_(service), timer_(new QTimer(this))
 {
     timer_->setInterval(kDefaultIntervalMs);
     connect(timer_, &QTimer::timeout, this, [this] { update(); });
@@ -21,7 +22,7 @@ RecoveryKeeper::RecoveryKeeper(QObject* parent) : QObject(parent), timer_(new QT
 
 void RecoveryKeeper::setIntervalMs(int ms) { timer_->setInterval(std::max(ms, 1)); }
 
-QString RecoveryKeeper::ownCopyPath() const { return recovery::service().ownCopy(kRecoveryApplication); }
+QString RecoveryKeeper::ownCopyPath() const { return service_.ownCopy(kRecoveryApplication); }
 
 void RecoveryKeeper::watch(workbook::Workbook* book)
 {
@@ -45,10 +46,8 @@ bool RecoveryKeeper::update()
     recovery::Description description{book_->filePath(), {}};
     for (const QString& note : book_->lostOnLoad())
         description.lost << note;
-    const bool kept = recovery::service().keep(kRecoveryApplication, QStringLiteral("xlsx"), description,
-                                               [this](const QString& path) {
-                                                   return workbook::saveXlsx(*book_, path).ok;
-                                               });
+    const bool kept = service_.keep(kRecoveryApplication, QStringLiteral("xlsx"), description,
+                                    [this](const QString& path) { return workbook::saveXlsx(*book_, path).ok; });
     if (!kept)
         return false;
     haveCopy_ = true;
@@ -58,7 +57,7 @@ bool RecoveryKeeper::update()
 
 void RecoveryKeeper::discard()
 {
-    recovery::service().drop(kRecoveryApplication);
+    service_.drop(kRecoveryApplication);
     haveCopy_ = false;
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-// Recovery copies of the open workbook, kept through the program's recovery service.
+// Recovery copies of the open workbook, kept through the recovery service it is given.
 //
 // While the program runs, a copy of the open workbook is written every interval
 // when it has unsaved changes that the last copy does not hold; the copy goes when
@@ -22,11 +22,12 @@ inline const QString kRecoveryApplication = QStringLiteral("workbook");
 class RecoveryKeeper : public QObject {
     Q_OBJECT
 public:
-    explicit RecoveryKeeper(QObject* parent = nullptr);
+    // The service outlives the keeper.
+    explicit RecoveryKeeper(recovery::Service& service, QObject* parent = nullptr);
 
     // The recovery service's folder, which the drawing's copies share.
-    void setFolder(const QString& folder) { recovery::service().setFolder(folder); }
-    QString folder() const { return recovery::service().folder(); }
+    void setFolder(const QString& folder) { service_.setFolder(folder); }
+    QString folder() const { return service_.folder(); }
     void setIntervalMs(int ms);
 
     // The workbook to keep (nullptr: none); the timer runs while there is one.
@@ -41,6 +42,7 @@ public:
     QString ownCopyPath() const;
 
 private:
+    recovery::Service& service_;
     QTimer* timer_;
     workbook::Workbook* book_ = nullptr;
     std::uint64_t copiedRevision_ = 0;

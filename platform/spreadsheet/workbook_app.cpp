@@ -48,13 +48,8 @@ QString suggestedXlsxPath(const workbook::Workbook& book)
 
 }  // namespace
 
-Application& Application::instance()
-{
-    static Application* app = new Application();  // lives as long as the program
-    return *app;
-}
-
-Application::Application() : recovery_(std::make_unique<RecoveryKeeper>(this))
+Application::Application(recovery::Service& recovery, QObject* parent)
+    : QObject(parent), recovery_(std::make_unique<RecoveryKeeper>(recovery, this))
 {
     changeTimer_ = new QTimer(this);
     changeTimer_->setSingleShot(true);
@@ -62,7 +57,11 @@ Application::Application() : recovery_(std::make_unique<RecoveryKeeper>(this))
     connect(changeTimer_, &QTimer::timeout, this, &Application::workbookChanged);
 }
 
-Application::~Application() = default;
+Application::~Application()
+{
+    // The window shows the workbook: it goes first.
+    delete window_.data();
+}
 
 questions::Answerer Application::setAnswerer(questions::Answerer answerer)
 {
@@ -257,18 +256,16 @@ void Application::showWindowMaximized()
 
 // ---- start and end
 
-void Open_Empty_Workbook()
+void Open_Empty_Workbook(Application& app)
 {
     // Temporary files of saves that a crash or a kill cut short.
     files::removeStaleSaveFiles();
-    Application& app = Application::instance();
     if (!app.hasWorkbook())
         app.adopt(std::make_unique<workbook::Workbook>());
 }
 
-bool Recover_Workbook(const recovery::LeftCopy& copy)
+bool Recover_Workbook(Application& app, const recovery::LeftCopy& copy)
 {
-    Application& app = Application::instance();
     workbook::LoadResult loaded = workbook::loadWorkbook(copy.copyPath);
     if (!loaded.book) {
         app.showFailure(QStringLiteral("Το αντίγραφο ανάκτησης δεν διαβάστηκε."), loaded.error);
@@ -287,11 +284,10 @@ bool Recover_Workbook(const recovery::LeftCopy& copy)
     return app.recovery().update();
 }
 
-bool Close_Workbook_On_Exit() { return Application::instance().closeWorkbook(); }
+bool Close_Workbook_On_Exit(Application& app) { return app.closeWorkbook(); }
 
-void Shut_Down_Workbook()
+void Shut_Down_Workbook(Application& app)
 {
-    Application& app = Application::instance();
     if (QWidget* w = app.visibleWindow())
         w->hide();
     app.recovery().watch(nullptr);

@@ -34,7 +34,12 @@ using FileChooser = std::function<QString(bool save, const QString& suggestedPat
 class Application : public QObject {
     Q_OBJECT
 public:
-    static Application& instance();
+    // Keeps its recovery copies through the service, which outlives the application.
+    explicit Application(recovery::Service& recovery, QObject* parent = nullptr);
+    // Closes the window; a recovery copy kept stays for the next start.
+    ~Application() override;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
 
     // The open workbook; nullptr while none is open.
     workbook::Workbook* workbook() { return book_.get(); }
@@ -85,8 +90,6 @@ signals:
     void workbookChanged();
 
 private:
-    Application();
-    ~Application() override;
     bool askAboutUnsavedWork();
     // The index of the button pressed.
     int ask(const std::string& buttons, const QString& labels, int type) const;
@@ -108,14 +111,14 @@ private:
 // ---- Entry points for the program's start and end.
 
 // At start: opens the empty workbook (the window stays hidden until it is needed).
-void Open_Empty_Workbook();
+void Open_Empty_Workbook(Application& app);
 // Opens a recovery copy that an earlier run left, in place of the open workbook, as
 // unsaved work of its original file; false when the copy cannot be read (reported)
 // or the user kept the open workbook.
-bool Recover_Workbook(const recovery::LeftCopy& copy);
+bool Recover_Workbook(Application& app, const recovery::LeftCopy& copy);
 // At the end: asks about unsaved work; false when the user cancels the exit.
-bool Close_Workbook_On_Exit();
+bool Close_Workbook_On_Exit(Application& app);
 // After Close_Workbook_On_Exit: closes the window and removes this run's recovery copy.
-void Shut_Down_Workbook();
+void Shut_Down_Workbook(Application& app);
 
 }  // namespace workbook_app

@@ -56,7 +56,7 @@ protected:
         return QTest::qWaitFor([window] { return window->Activated(); }) ? window : nullptr;
     }
 
-    OpenDrawing drawing;
+    OpenDrawing drawing{workbench.drawing};
 };
 
 }  // namespace
@@ -79,7 +79,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
         messages::ScopedAssistant noEquation(workbench.messages, Answers{1});
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
     }
-    const auto lines = OpenDrawing::entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
+    const auto lines = drawing.entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
     ASSERT_EQ(lines.size(), 1u);
     EXPECT_NEAR(lines[0]->directionVector().y / lines[0]->directionVector().x, 0.5, 1e-12);
 

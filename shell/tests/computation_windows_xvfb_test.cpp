@@ -94,7 +94,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
     for (int i = 0; i < 3; ++i)
         QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
 
-    cad::DrawingWindow& drawing = cad::Application::instance().window();
+    cad::DrawingWindow& drawing = workbench.drawing.window();
     QObject testScope;
     bool picking = false, promptTookTheFocus = true, hung = false;
     QString promptText;

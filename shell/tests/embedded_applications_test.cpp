@@ -106,8 +106,8 @@ protected:
         ShellFixture::TearDown();
     }
 
-    static workbook_app::Application& workbook() { return workbook_app::Application::instance(); }
-    static cad::Application& drawing() { return cad::Application::instance(); }
+    workbook_app::Application& workbook() { return workbench.workbook; }
+    cad::Application& drawing() { return workbench.drawing; }
 
     QStringList recoveryFiles() const
     {

@@ -21,7 +21,6 @@
 #include <QMdiArea>
 #include <QMouseEvent>
 #include <QMdiSubWindow>
-#include <QScopeGuard>
 #include <QVBoxLayout>
 
 namespace {
@@ -111,7 +110,7 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
         EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         // The question showed the workbook window for the user to open a workbook in.
-        if (QWidget* shown = workbook_app::Application::instance().visibleWindow())
+        if (QWidget* shown = workbench.workbook.visibleWindow())
             shown->hide();
     }
     {
@@ -214,14 +213,7 @@ private:
 TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstItemWritesTheRow)
 {
     auto main = loadedMain();
-    workbook_app::Open_Empty_Workbook();
-    const auto closeBook = qScopeGuard([this] {
-        auto& book = workbook_app::Application::instance();
-        if (book.workbook())
-            book.workbook()->setModified(false);
-        book.adopt(nullptr);
-        workbench.excel.EXCEL_Release();
-    });
+    workbook_app::Open_Empty_Workbook(workbench.workbook);
     QWidget window;
     auto* caption = new ResultCaption(workbench, QStringLiteral("Σημείο"), &window);
     caption->result = PopUpPointData{2.5, 3.5, 0};
@@ -232,7 +224,7 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
     messages::ScopedAssistant code(workbench.messages, {messages::AssistantResult{std::string("Σ1")}});
     chooseInNextMenu(main.get(), 0);
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
-    const workbook::Sheet& sheet = workbook_app::Application::instance().workbook()->activeSheet();
+    const workbook::Sheet& sheet = workbench.workbook.workbook()->activeSheet();
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ1"));
     EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(2.0));
     EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(4.0));

@@ -3,7 +3,7 @@
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 #include "shell/cad_color_box.h"
 #include "shell/desktop.h"
 #include "shell/options_window.h"
@@ -31,9 +31,8 @@ bool sameStyle(const ReportStyle& a, const ReportStyle& b)
 
 // Each test starts from the settings of an empty store and gives the program's
 // settings back afterwards; the workbook of ExcelTest is open and attached.
-class OptionsTest : public ExcelTest {
+class OptionsTest : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     Desktop desktop;
     void SetUp() override
     {

@@ -91,8 +91,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         desktop.setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
-        workbook_app::Application::instance().recovery().setFolder(recoveryFolder());
-        cad::Application::instance().setRecoveryFolder(recoveryFolder().toStdString());
+        workbench.recovery.setFolder(recoveryFolder());
         QDir(folder.path()).mkpath(QStringLiteral("help/Manual"));
         QFile home(folder.filePath(QStringLiteral("help/Manual/Home.htm")));
         ASSERT_TRUE(home.open(QIODevice::WriteOnly));
@@ -114,7 +113,6 @@ protected:
     void TearDown() override
     {
         closeSplashWindows();
-        closeEmbeddedApplications();
         QGuiApplication::setQuitOnLastWindowClosed(quitOnLastWindowClosed);
     }
 
@@ -136,19 +134,6 @@ protected:
         for (QWidget* w : QApplication::topLevelWidgets())
             if (auto* splash = qobject_cast<frmSplash*>(w))
                 splash->close();
-    }
-
-    // Whatever a test left open in the workbook and the drawing goes, so that the
-    // next start opens fresh documents.
-    static void closeEmbeddedApplications()
-    {
-        // Their questions went to this test's workbench, which goes with the test.
-        workbook_app::Application::instance().setAnswerer({});
-        cad::Application::instance().setAnswerer({});
-        workbook_app::Application::instance().adopt(nullptr);
-        workbook_app::Shut_Down_Workbook();
-        cad::Application::instance().setPickSource(nullptr);
-        cad::End_Drawing_Application();
     }
 
     // A loaded and shown main window that does not end the program when it closes;
@@ -213,7 +198,7 @@ protected:
     {
         std::function<void(frmMain&)> joinDocuments;
         if (documents == Documents::Embedded) {
-            embedded_applications::Open_Documents(workbench.messages);
+            embedded_applications::Open_Documents(workbench);
             joinDocuments = [](frmMain& shown) { embedded_applications::Connect_Main_Window(shown); };
         }
         main = loadedMain(joinDocuments);

@@ -255,7 +255,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
     check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages), workbench.criticalBox), "ApproxValuesDialog");
-    check(ΕντολέςEXCEL::frmSavePoints(workbook_app::Application::instance(), workbench.messages), "frmSavePoints");
+    check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook, workbench.messages), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
 
     // The message box, with a long title and a title of one long word.

@@ -620,10 +620,10 @@ TEST_F(CityBlockSheet, AnEmptyWindowSavesAndLoadsEmpty)
 
 class CityBlockDrawing : public CityBlock {
 protected:
-    std::vector<std::string> lines() const
+    std::vector<std::string> lines()
     {
         std::vector<std::string> found;
-        for (const auto* line : OpenDrawing::entitiesOf<cad::LineEntity>(cad::EntityKind::Line))
+        for (const auto* line : entitiesOf<cad::LineEntity>(*workbench.drawing.activeDocument(), cad::EntityKind::Line))
             found.push_back(QStringLiteral("%1,%2 %3,%4 %5")
                                 .arg(line->startPoint().x)
                                 .arg(line->startPoint().y)
@@ -633,10 +633,11 @@ protected:
                                 .toStdString());
         return found;
     }
-    std::vector<std::string> pointBlocks() const
+    std::vector<std::string> pointBlocks()
     {
         std::vector<std::string> found;
-        for (const auto* ref : OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference))
+        for (const auto* ref :
+             entitiesOf<cad::BlockReference>(*workbench.drawing.activeDocument(), cad::EntityKind::BlockReference))
             found.push_back(ΕντολέςACAD::ACAD_Point_Block_Code(*ref) + " " +
                             QString::number(ref->insertionPoint().x).toStdString() + "," +
                             QString::number(ref->insertionPoint().y).toStdString());
@@ -646,7 +647,7 @@ protected:
 
 TEST_F(CityBlockDrawing, NothingIsDrawnOrAskedBeforeACalculationOrAfterErase)
 {
-    cad::Application::instance().shutDown();
+    workbench.drawing.shutDown();
     press(*window, "autocad");
     hands.typeSquare();
     press(*window, "calc");
@@ -657,7 +658,7 @@ TEST_F(CityBlockDrawing, NothingIsDrawnOrAskedBeforeACalculationOrAfterErase)
 
 TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
 {
-    OpenDrawing drawing;
+    OpenDrawing drawing{workbench.drawing};
     hands.typeSquare();
     press(*window, "calc");
     press(*window, "autocad");
@@ -665,14 +666,14 @@ TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
                                                  "100,100 100,0 7", "95,95 95,5 3", "100,0 0,0 7", "95,5 5,5 3"}));
     EXPECT_EQ(pointBlocks(),
               (std::vector<std::string>{"V2 5,95", "V3 95,95", "V4 95,5", "V1 5,5", "1 5,35.3"}));
-    EXPECT_NE(OpenDrawing::drawing().blocks().find(ΕντολέςACAD::kPointBlockName), nullptr);
+    EXPECT_NE(drawing.drawing().blocks().find(ΕντολέςACAD::kPointBlockName), nullptr);
     EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released";
     EXPECT_TRUE(box.requests().empty());
 }
 
 TEST_F(CityBlockDrawing, RowsAddedSinceTheCalculationDrawTheLastSolution)
 {
-    OpenDrawing drawing;
+    OpenDrawing drawing{workbench.drawing};
     hands.typeSquare();
     press(*window, "calc");
     hands.type(window->grdΣύμβολα(), 5, 1, "S5");

@@ -19,7 +19,8 @@ using Rows = std::vector<std::array<const char*, 3>>;
 // typed and Enter pressed; the grid adds the next input row itself.
 class AreasWindowTest {
 protected:
-    AreasWindowTest()
+    // The window on the workbench of the fixture, made before this part of it.
+    explicit AreasWindowTest(Workbench& workbench) : window(new PolygonAreasWindow(workbench))
     {
         window->show();
         QApplication::setActiveWindow(window);
@@ -55,13 +56,13 @@ protected:
     QString area() const { return window->txtOutput(0)->toPlainText(); }
     QString cell(int row, int col) const { return grid().TextMatrix(row, col); }
 
-    Workbench workbench;
-    QPointer<PolygonAreasWindow> window = new PolygonAreasWindow(workbench);
+    QPointer<PolygonAreasWindow> window;
     bool exposed = false;
 };
 
-class PolygonAreas : public ::testing::Test, public AreasWindowTest {
+class PolygonAreas : public WorkbenchFirst, public ::testing::Test, public AreasWindowTest {
 protected:
+    PolygonAreas() : AreasWindowTest(workbench) {}
     void SetUp() override { ASSERT_TRUE(exposed); }
 };
 
@@ -239,14 +240,8 @@ TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)
 // Report sheets on the embedded workbook, the sheet dialogs answered as the user does.
 class PolygonAreaReports : public ReportSheetTest, public AreasWindowTest {
 protected:
-    using AreasWindowTest::workbench;  // the window's
+    PolygonAreaReports() : AreasWindowTest(workbench) {}
 
-    // The window works on the workbench of AreasWindowTest: the recording hooks go there.
-    void SetUp() override
-    {
-        ReportSheetTest::SetUp();
-        AreasWindowTest::workbench.excel.Shell_Hooks() = ReportSheetTest::workbench.excel.Shell_Hooks();
-    }
     // Presses the key and answers its sheet dialog with Ok (or Cancel).
     void pressAnswering(const QString& key, bool ok = true, const QString& description = {})
     {

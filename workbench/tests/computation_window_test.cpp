@@ -227,7 +227,7 @@ TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
 
 TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 {
-    cad::Application& drawingApp = cad::Application::instance();
+    cad::Application& drawingApp = workbench.drawing;
     drawingApp.shutDown();
     int drawn = 0;
     {

@@ -8,7 +8,7 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/workbench_excel_test.h"
 #include "grid/tabulon.h"
 #include "window_test_support.h"  // cellCentre
 
@@ -22,9 +22,8 @@
 
 // A fresh workbook, empty mailbox values, and the main window's hide, show and
 // return window recorded in mainWindow.
-class ReportSheetTest : public ExcelTest {
+class ReportSheetTest : public WorkbenchExcelTest {
 protected:
-    Workbench workbench;
     void SetUp() override
     {
         ExcelTest::SetUp();

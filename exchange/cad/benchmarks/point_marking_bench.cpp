@@ -5,6 +5,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/recovery/recovery_service.h"
 
 #include <QImage>
 #include <QPainter>
@@ -27,51 +28,59 @@ std::vector<PointRecord> surveyPoints()
     return points;
 }
 
-cad::Drawing& freshDrawing()
+// A drawing application of the benchmark's own; its recovery copies are never kept.
+struct DrawingApplication {
+    recovery::Service recovery;
+    cad::Application app{recovery};
+};
+
+cad::Drawing& freshDrawing(cad::Application& app)
 {
-    auto& app = cad::Application::instance();
     app.shutDown();
     return app.newDrawing();
 }
 
-void markAll()
+void markAll(cad::Application& app)
 {
     static const auto points = surveyPoints();
     const ProgramSettingsRecord settings;
     messages::MessageSink sink;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, sink};
+    ΕντολέςACAD::CommandSet acad{app, settings, sink};
     if (!acad.ACAD_Mark_Points(points))
         std::abort();
 }
 
 void BM_MarkPoints(benchmark::State& state)
 {
+    DrawingApplication drawing;
     for (auto _ : state) {
         state.PauseTiming();
-        freshDrawing();
+        freshDrawing(drawing.app);
         state.ResumeTiming();
-        markAll();
+        markAll(drawing.app);
     }
 }
 
 void BM_SaveDxf(benchmark::State& state)
 {
-    freshDrawing();
-    markAll();
+    DrawingApplication drawing;
+    freshDrawing(drawing.app);
+    markAll(drawing.app);
     QTemporaryDir dir;
     const std::string path = dir.filePath("points.dxf").toStdString();
     for (auto _ : state)
-        if (!cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path).ok)
+        if (!cad::dxf::saveDrawing(*drawing.app.activeDocument(), path).ok)
             std::abort();
 }
 
 void BM_LoadDxf(benchmark::State& state)
 {
-    freshDrawing();
-    markAll();
+    DrawingApplication drawing;
+    freshDrawing(drawing.app);
+    markAll(drawing.app);
     QTemporaryDir dir;
     const std::string path = dir.filePath("points.dxf").toStdString();
-    cad::dxf::saveDrawing(*cad::Application::instance().activeDocument(), path);
+    cad::dxf::saveDrawing(*drawing.app.activeDocument(), path);
     for (auto _ : state) {
         cad::Drawing loaded;
         cad::dxf::LoadReport report;
@@ -84,8 +93,9 @@ void BM_LoadDxf(benchmark::State& state)
 // from the full view.
 void redrawLoop(benchmark::State& state, double zoom)
 {
-    cad::Drawing& d = freshDrawing();
-    markAll();
+    DrawingApplication drawing;
+    cad::Drawing& d = freshDrawing(drawing.app);
+    markAll(drawing.app);
     cad::DrawingView view;
     view.resize(1280, 800);
     view.setDrawing(&d);
@@ -109,13 +119,10 @@ void BM_RedrawZoomedIn(benchmark::State& state)
     redrawLoop(state, 10.0);
 }
 
-// The drawing and its window go before the application does.
-void dropDrawing(const benchmark::State&) { cad::Application::instance().shutDown(); }
-
-BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
-BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
-BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3)->Teardown(dropDrawing);
-BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
-BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
+BENCHMARK(BM_MarkPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SaveDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LoadDxf)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_RedrawFullView)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_RedrawZoomedIn)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

@@ -23,7 +23,6 @@ class CadCommands : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app().shutDown();
         app().setVersion("15.0");
         app().setPickSource(&picks);
         app().newDrawing();
@@ -37,12 +36,7 @@ protected:
                           [this] { windowCalls.push_back("main window"); },
                           [this] { windowCalls.push_back("drawing window"); }});
     }
-    void TearDown() override
-    {
-        app().setPickSource(nullptr);
-        app().shutDown();
-    }
-    static cad::Application& app() { return cad::Application::instance(); }
+    cad::Application& app() { return application; }
     cad::Drawing& drawing() { return *app().activeDocument(); }
     bool connect()
     {
@@ -51,6 +45,8 @@ protected:
     }
     std::vector<cad::Entity*> modelEntities() { return drawing().modelSpace().entities(); }
 
+    recovery::Service recoveryService;
+    cad::Application application{recoveryService};
     cad::ScriptedPicks picks;
     std::vector<std::string> windowCalls;
     ProgramSettingsRecord settings;

@@ -7,6 +7,7 @@
 #include "grid/tabulon.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/pick_source.h"
+#include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook_app.h"
 
 #include <benchmark/benchmark.h>
@@ -32,8 +33,8 @@ void BM_ColorColumn(benchmark::State& state)
 
 void BM_PointsFromTheDrawing(benchmark::State& state)
 {
-    auto& app = cad::Application::instance();
-    app.shutDown();
+    recovery::Service recovery;  // never keeps a copy here
+    cad::Application app(recovery);
     cad::Drawing& drawing = app.newDrawing();
     for (int i = 0; i < kPoints; ++i)
         drawing.modelSpace().addPoint({400000.0 + i * 1.25, 4200000.0 + (i % 50) * 2.5, 0});
@@ -41,7 +42,8 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
     app.setPickSource(&picks);
     const ProgramSettingsRecord settings;
     messages::MessageSink sink;
-    ΕντολέςEXCEL::CommandSet excel{workbook_app::Application::instance(), settings, sink};
+    workbook_app::Application book(recovery);
+    ΕντολέςEXCEL::CommandSet excel{book, settings, sink};
     ΕντολέςACAD::CommandSet acad{app, settings, sink};
     Grid_Commands::CommandSet gridCommands(excel, acad);
     for (auto _ : state) {
@@ -58,13 +60,9 @@ void BM_PointsFromTheDrawing(benchmark::State& state)
         if (grid.Rows() != 2 * kPoints)
             std::abort();
     }
-    app.setPickSource(nullptr);
 }
 
-// The drawing and its window go before the application does.
-void dropDrawing(const benchmark::State&) { cad::Application::instance().shutDown(); }
-
 BENCHMARK(BM_ColorColumn)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PointsFromTheDrawing)->Unit(benchmark::kMillisecond)->Iterations(5)->Teardown(dropDrawing);
+BENCHMARK(BM_PointsFromTheDrawing)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 }  // namespace

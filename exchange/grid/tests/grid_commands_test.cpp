@@ -64,8 +64,8 @@ protected:
     {
         ExcelTest::TearDown();
     }
-    static cad::Application& cad() { return OpenDrawing::app(); }
-    static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
+    cad::Application& cad() { return open.app(); }
+    cad::Drawing& drawing() { return open.drawing(); }
 
     void fill(const Rows& rows)
     {
@@ -101,9 +101,9 @@ protected:
         ASSERT_TRUE(acad.ACAD_Insert_Point_Block({x, y, code}));
         acad.ACAD_Release();
     }
-    static std::vector<const cad::BlockReference*> pointBlocks()
+    std::vector<const cad::BlockReference*> pointBlocks()
     {
-        return OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
+        return open.entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     }
 
     tabulon grid;
@@ -327,7 +327,7 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
     active().setValue(2, 1, QStringLiteral("Σ1"));
     active().setValue(2, 2, 1.5);
     active().setValue(2, 3, 2.5);
-    excel.Shell_Hooks().showSelectionPrompt = [](const std::string&) { active().select({2, 1, 2, 3}); };
+    excel.Shell_Hooks().showSelectionPrompt = [this](const std::string&) { active().select({2, 1, 2, 3}); };
     fill({{"A", "1", "2"}, {"", "", ""}});
     run(kPointsFromWorkbook);
     EXPECT_EQ(contents(), (Rows{{"A", "1", "2"}, {"Σ1", "1.5", "2.5"}, {"", "", ""}}));

@@ -32,11 +32,11 @@ protected:
         settings.Layer = "Points";
         settings.AddPrecision = 1;
     }
-    static cad::Drawing& drawing() { return OpenDrawing::drawing(); }
+    cad::Drawing& drawing() { return open.drawing(); }
     template <class T>
-    static std::vector<const T*> entitiesOf(cad::EntityKind kind)
+    std::vector<const T*> entitiesOf(cad::EntityKind kind)
     {
-        return OpenDrawing::entitiesOf<T>(kind);
+        return open.entitiesOf<T>(kind);
     }
     void useLayer(const std::string& name)
     {
@@ -47,7 +47,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{cad::Application::instance(), settings, sink};
+    ΕντολέςACAD::CommandSet acad{open.app(), settings, sink};
     // The main window's hand-over that the handlers read and empty.
     PopUpValue PopUp_Point;
 

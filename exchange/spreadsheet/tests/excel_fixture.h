@@ -15,38 +15,45 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <memory>
 
 using Answers = std::vector<messages::AssistantResult>;
 
 class ExcelTest : public ::testing::Test {
 protected:
+    // On a workbook application of its own.
+    ExcelTest() : ownApp_(std::make_unique<workbook_app::Application>(ownRecovery_)), app_(*ownApp_) {}
+    // On an application made before the fixture and outliving it (a workbench's).
+    explicit ExcelTest(workbook_app::Application& application) : app_(application) {}
+
     void SetUp() override
     {
         app().recovery().setFolder(recoveryDir.path());
         useSheets({"Φύλλο1"});
         ASSERT_TRUE(excel.EXCEL_Connect());
     }
-    void TearDown() override
-    {
-        if (app().workbook())
-            app().workbook()->setModified(false);
-        app().adopt(nullptr);
-    }
 
-    static workbook_app::Application& app() { return workbook_app::Application::instance(); }
-    static workbook::Workbook& book() { return *app().workbook(); }
-    static workbook::Sheet& active() { return book().activeSheet(); }
+    workbook_app::Application& app() { return app_; }
+    workbook::Workbook& book() { return *app().workbook(); }
+    workbook::Sheet& active() { return book().activeSheet(); }
 
-    static void useSheets(std::initializer_list<const char*> names)
+    void useSheets(std::initializer_list<const char*> names)
     {
         std::vector<QString> list;
         for (const char* name : names)
             list.push_back(QString::fromUtf8(name));
         app().adopt(std::make_unique<workbook::Workbook>(list));
     }
-    static std::string text(int row, int col) { return active().text(row, col).toStdString(); }
+    std::string text(int row, int col) { return active().text(row, col).toStdString(); }
 
     QTemporaryDir recoveryDir;
+
+private:
+    recovery::Service ownRecovery_;
+    std::unique_ptr<workbook_app::Application> ownApp_;
+    workbook_app::Application& app_;
+
+protected:
     // The settings the test's command sets read, fresh for every test.
     ProgramSettingsRecord settings;
     // Where the command set reports; a test scripts it with ScopedAssistant.

@@ -61,7 +61,7 @@ protected:
             app().visibleWindow()->hide();
         ExcelTest::TearDown();
     }
-    static void writeHeader(int sheet, const char* description, const char* date)
+    void writeHeader(int sheet, const char* description, const char* date)
     {
         book().sheet(sheet).setValue(2, 2, QString::fromUtf8(description));
         book().sheet(sheet).setValue(1, 7, QString::fromUtf8(date));

@@ -23,26 +23,21 @@ class DrawingApplication : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app().shutDown();
         app().setRecoveryFolder(dir.filePath("recovery").toStdString());
         app().setFileChooser([this](bool, const std::string& suggestion) {
             suggested.push_back(suggestion);
             return chosenName;
         });
     }
-    void TearDown() override
-    {
-        app().shutDown();
-        app().setFileChooser(nullptr);
-        app().setRecoveryFolder({});
-    }
-    static Application& app() { return Application::instance(); }
+    Application& app() { return application; }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
     static bool exists(const std::string& p) { return QFile::exists(QString::fromStdString(p)); }
 
     QTemporaryDir dir;
     std::string chosenName;
     std::vector<std::string> suggested;
+    recovery::Service recoveryService;
+    Application application{recoveryService};
 };
 
 }  // namespace
@@ -50,11 +45,11 @@ protected:
 TEST_F(DrawingApplication, StartsWithAnEmptyDrawingThatNeedsNoSaving)
 {
     EXPECT_FALSE(app().isRunning());
-    Start_Drawing_Application();
+    Start_Drawing_Application(app());
     ASSERT_TRUE(app().isRunning());
     EXPECT_EQ(app().activeDocument()->modelSpace().count(), 0u);
     ScopedAnswers none(app());
-    EXPECT_TRUE(Ask_Save_Drawing_Before_Exit());
+    EXPECT_TRUE(Ask_Save_Drawing_Before_Exit(app()));
     EXPECT_TRUE(none.requests().empty());
 }
 
@@ -63,7 +58,7 @@ TEST_F(DrawingApplication, UnsavedWorkIsNeverDroppedSilently)
     app().newDrawing().modelSpace().addPoint({1, 2, 0});
     {
         ScopedAnswers cancel(app(), {2});  // "Άκυρο"
-        EXPECT_FALSE(Ask_Save_Drawing_Before_Exit());
+        EXPECT_FALSE(Ask_Save_Drawing_Before_Exit(app()));
         EXPECT_FALSE(app().closeDrawing());
         EXPECT_TRUE(app().isRunning());
     }
@@ -206,7 +201,7 @@ TEST_F(DrawingApplication, ARecoveredCopyIsUnsavedWorkOfItsOriginalFile)
                                [&](const QString& copy) { return dxf::saveDrawing(lost, copy.toStdString()).ok; }));
     }
     app().newDrawing();
-    recovery::Service& service = recovery::service();
+    recovery::Service& service = recoveryService;
     const std::vector<recovery::LeftCopy> left = service.claimLeftCopies();
     ASSERT_EQ(left.size(), 1u);
     ASSERT_TRUE(app().recover(left[0]));

@@ -28,8 +28,6 @@ class DrawingWindowPicks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        app().shutDown();
-        app().setPickSource(nullptr);
         Drawing& d = app().newDrawing();
         d.modelSpace().addPoint({0, 0, 0});
         d.modelSpace().addPoint({100, 100, 0});
@@ -38,29 +36,30 @@ protected:
         window().show();
         view().zoomExtents();
     }
-    void TearDown() override { app().shutDown(); }
-
-    static Application& app() { return Application::instance(); }
-    static DrawingWindow& window() { return app().window(); }
-    static DrawingView& view() { return window().view(); }
-    static Drawing& drawing() { return *app().activeDocument(); }
-    static QPoint pixelOf(double x, double y) { return view().toScreen(x, y).toPoint(); }
+    Application& app() { return application; }
+    DrawingWindow& window() { return app().window(); }
+    DrawingView& view() { return window().view(); }
+    Drawing& drawing() { return *app().activeDocument(); }
+    QPoint pixelOf(double x, double y) { return view().toScreen(x, y).toPoint(); }
 
     // Runs `user` once the pick has started.
-    static void whilePicking(std::function<void()> user)
+    void whilePicking(std::function<void()> user)
     {
-        QTimer::singleShot(0, zarmeti_test::scope(), [user] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [this, user] {
             ASSERT_TRUE(window().isPicking());
             user();
         });
     }
+
+    recovery::Service recoveryService;
+    Application application{recoveryService};
 };
 
 }  // namespace
 
 TEST_F(DrawingWindowPicks, ClickGivesThePointInDrawingUnits)
 {
-    whilePicking([] { QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(25, 75)); });
+    whilePicking([this] { QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(25, 75)); });
     const auto picked = drawing().utility().getPoint(Point3{0, 0, 0}, "Select a point");
     ASSERT_TRUE(picked);
     EXPECT_NEAR(picked->x, 25, 1.0 / view().scale());
@@ -71,10 +70,10 @@ TEST_F(DrawingWindowPicks, ClickGivesThePointInDrawingUnits)
 TEST_F(DrawingWindowPicks, EscRightClickEmptyEnterAndClosingFailThePick)
 {
     const std::vector<std::pair<const char*, std::function<void()>>> cancels = {
-        {"Esc", [] { QTest::keyClick(&window(), Qt::Key_Escape); }},
-        {"right click", [] { QTest::mouseClick(&view(), Qt::RightButton, {}, pixelOf(50, 50)); }},
-        {"Enter on an empty line", [] { QTest::keyClick(&window().commandLine(), Qt::Key_Return); }},
-        {"closing the window", [] { window().close(); }},
+        {"Esc", [this] { QTest::keyClick(&window(), Qt::Key_Escape); }},
+        {"right click", [this] { QTest::mouseClick(&view(), Qt::RightButton, {}, pixelOf(50, 50)); }},
+        {"Enter on an empty line", [this] { QTest::keyClick(&window().commandLine(), Qt::Key_Return); }},
+        {"closing the window", [this] { window().close(); }},
     };
     for (const auto& [name, cancel] : cancels) {
         window().show();
@@ -87,7 +86,7 @@ TEST_F(DrawingWindowPicks, EscRightClickEmptyEnterAndClosingFailThePick)
 
 TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
 {
-    whilePicking([] {
+    whilePicking([this] {
         QTest::keyClicks(&window().commandLine(), "4343.32,-6532.21");
         QTest::keyClick(&window().commandLine(), Qt::Key_Return);
     });
@@ -96,10 +95,10 @@ TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
     EXPECT_EQ(*picked, (Point3{4343.32, -6532.21, 0}));
 
     // A typed text that is not "X,Y" leaves the pick running until Esc.
-    whilePicking([] {
+    whilePicking([this] {
         QTest::keyClicks(&window().commandLine(), "1,2,3");
         QTest::keyClick(&window().commandLine(), Qt::Key_Return);
-        QTimer::singleShot(0, zarmeti_test::scope(), [] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [this] {
             EXPECT_TRUE(window().isPicking());
             QTest::keyClick(&window(), Qt::Key_Escape);
         });
@@ -110,7 +109,7 @@ TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
 TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
 {
     auto& set = drawing().selectionSets().add("SS1");
-    whilePicking([] {
+    whilePicking([this] {
         QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
         QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(50, 50));  // the line: filtered out
         // A window from left to right around the origin.
@@ -125,7 +124,7 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
     EXPECT_EQ(static_cast<PointEntity*>(set.item(1))->coordinates(), (Point3{0, 0, 0}));
 
     auto& other = drawing().selectionSets().add("SS2");
-    whilePicking([] {
+    whilePicking([this] {
         QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(100, 100));
         // Esc in the middle of a window: the window goes with the cancelled selection.
         QTest::mousePress(&view(), Qt::LeftButton, {}, pixelOf(-5, -5));
@@ -136,7 +135,7 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
 
     // The button let go during the next selection starts no window from the old corner.
     auto& next = drawing().selectionSets().add("SS3");
-    whilePicking([] {
+    whilePicking([this] {
         QTest::mouseMove(&view(), pixelOf(5, 5));
         QTest::mouseRelease(&view(), Qt::LeftButton, {}, pixelOf(5, 5));
         QTest::keyClick(&window().commandLine(), Qt::Key_Return);
@@ -168,7 +167,7 @@ TEST_F(DrawingWindowPicks, ExitDuringAPickEndsThePickAndIsCalledOff)
     std::size_t questions = 0;
     whilePicking([&] {
         questions::ScopedAnswers answers(app());
-        exitAllowed = Ask_Save_Drawing_Before_Exit();
+        exitAllowed = Ask_Save_Drawing_Before_Exit(app());
         questions = answers.requests().size();
         window().cancelPick();  // in case the pick was left running
     });

@@ -176,23 +176,14 @@ TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
     ASSERT_TRUE(QFile::copy(QString::fromStdString(fixture("r12_other_writer.dxf")), original));
     QFile::setPermissions(original, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     const QByteArray before = cad_testing::fileBytes(original);
-    Application& app = Application::instance();
-    app.shutDown();
-    app.setRecoveryFolder(dir.filePath("recovery").toStdString());
+    recovery::Service recoveryService(dir.filePath("recovery"));
+    Application app(recoveryService);
     std::vector<std::string> suggested;
     std::string chosen = original.toStdString();  // the dialog's "replace?" answered yes
     app.setFileChooser([&](bool, const std::string& suggestion) {
         suggested.push_back(suggestion);
         return chosen;
     });
-    struct Restore {
-        ~Restore()
-        {
-            Application::instance().shutDown();
-            Application::instance().setFileChooser(nullptr);
-            Application::instance().setRecoveryFolder({});
-        }
-    } restore;
     {
         questions::ScopedAnswers lossNote(app);
         ASSERT_TRUE(app.openFile(original.toStdString()));

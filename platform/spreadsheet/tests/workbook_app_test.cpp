@@ -46,17 +46,26 @@ protected:
             return chosenPath;
         });
     }
-    void TearDown() override
-    {
-        app().setFileChooser({});
-        app().adopt(nullptr);
-    }
-    static Application& app() { return Application::instance(); }
+    Application& app() { return application; }
     workbook::Workbook& book() { return *app().workbook(); }
+
+    // The copy that a crashed run left, recovered as the start does after the user chose
+    // "Ανάκτηση"; false when there was none or it could not be recovered.
+    bool recoverLeftCopy()
+    {
+        const std::vector<recovery::LeftCopy> left = recoveryService.claimLeftCopies();
+        const bool recovered = left.size() == 1 && Recover_Workbook(app(), left[0]);
+        if (recovered)
+            recoveryService.remove(left[0]);
+        recoveryService.release();
+        return recovered;
+    }
 
     QTemporaryDir dir;
     QString chosenPath;
     std::vector<std::pair<bool, QString>> chooserCalls;
+    recovery::Service recoveryService;
+    Application application{recoveryService};
 };
 
 }  // namespace
@@ -122,23 +131,6 @@ TEST_F(WorkbookAppTest, AFileWithLostContentIsSavedOnlyUnderANewName)
     EXPECT_TRUE(app().save());
     EXPECT_EQ(chooserCalls.size(), 1u);
 }
-
-namespace {
-
-// The copy that a crashed run left, recovered as the start does after the user chose
-// "Ανάκτηση"; false when there was none or it could not be recovered.
-bool recoverLeftCopy()
-{
-    recovery::Service& service = recovery::service();
-    const std::vector<recovery::LeftCopy> left = service.claimLeftCopies();
-    const bool recovered = left.size() == 1 && Recover_Workbook(left[0]);
-    if (recovered)
-        service.remove(left[0]);
-    service.release();
-    return recovered;
-}
-
-}  // namespace
 
 TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
 {
@@ -330,7 +322,7 @@ TEST_F(WorkbookAppTest, ColumnWidthsFollowTheWindowBothWays)
 TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
 {
     app().adopt(nullptr);
-    Open_Empty_Workbook();
+    Open_Empty_Workbook(app());
     ASSERT_TRUE(app().hasWorkbook());
     EXPECT_EQ(book().sheetCount(), 1);
     EXPECT_FALSE(book().isModified());
@@ -347,15 +339,15 @@ TEST_F(WorkbookAppTest, StartAndEndEntryPoints)
     }
     {
         ScopedAnswers cancelExit(app(), {2});
-        EXPECT_FALSE(Close_Workbook_On_Exit());
+        EXPECT_FALSE(Close_Workbook_On_Exit(app()));
     }
     ASSERT_TRUE(app().recovery().update());
     EXPECT_TRUE(QFile::exists(app().recovery().ownCopyPath()));
     {
         ScopedAnswers discard(app(), {1});
-        EXPECT_TRUE(Close_Workbook_On_Exit());
+        EXPECT_TRUE(Close_Workbook_On_Exit(app()));
     }
-    Shut_Down_Workbook();
+    Shut_Down_Workbook(app());
     EXPECT_FALSE(app().hasWorkbook());
     EXPECT_FALSE(QFile::exists(app().recovery().ownCopyPath()));
 }
@@ -443,7 +435,7 @@ TEST_F(WorkbookAppTest, StartRemovesTheFilesOfASaveThatWasCutShort)
         note.write(QStringLiteral("{\"target\": \"%1\", \"temporary\": \"%2\"}").arg(target, temporary).toUtf8());
     }
     app().adopt(nullptr);
-    Open_Empty_Workbook();
+    Open_Empty_Workbook(app());
     EXPECT_FALSE(QFile::exists(temporary));
 }
 

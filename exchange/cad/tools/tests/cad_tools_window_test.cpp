@@ -78,11 +78,11 @@ protected:
     void pressKey(const char* key) const { child<QAction>(key)->trigger(); }
     void draw() const { QTest::mouseClick(child<QPushButton>("cmdOk"), Qt::LeftButton); }
 
-    static std::vector<const cad::XlineEntity*> constructionLines()
+    std::vector<const cad::XlineEntity*> constructionLines()
     {
-        return OpenDrawing::entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
+        return open.entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
     }
-    static std::size_t entityCount() { return OpenDrawing::drawing().modelSpace().entities().size(); }
+    std::size_t entityCount() { return open.drawing().modelSpace().entities().size(); }
 
     // Whether a construction line passes through the point.
     static bool passesThrough(const cad::XlineEntity& line, double x, double y)
@@ -93,7 +93,7 @@ protected:
     }
 
     OpenDrawing open;
-    ΕντολέςACAD::CommandSet acad{OpenDrawing::app(), settings, sink};
+    ΕντολέςACAD::CommandSet acad{open.app(), settings, sink};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
     // The main window's hand-over, which the window fills and the handlers empty.
@@ -105,7 +105,7 @@ protected:
 
 TEST_F(CadToolsWindowTest, WithoutADrawingTheRetryQuestionAndCancelBringsTheMainWindowBack)
 {
-    OpenDrawing::app().shutDown();
+    open.app().shutDown();
     ScopedAssistant cancel(sink, Answers{1});
     openWindow();
     ASSERT_EQ(cancel.requests().size(), 1u);
@@ -119,11 +119,11 @@ TEST_F(CadToolsWindowTest, WithoutADrawingTheRetryQuestionAndCancelBringsTheMain
 
 TEST_F(CadToolsWindowTest, RetryAttachesOnceTheDrawingIsOpen)
 {
-    OpenDrawing::app().shutDown();
+    open.app().shutDown();
     int asked = 0;
-    ScopedAssistant retry(sink, [&asked](const messages::AssistantRequest&) -> messages::AssistantResult {
+    ScopedAssistant retry(sink, [this, &asked](const messages::AssistantRequest&) -> messages::AssistantResult {
         ++asked;
-        OpenDrawing::app().newDrawing();
+        open.app().newDrawing();
         return 0;
     });
     openWindow();
@@ -323,7 +323,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
         draw();
         EXPECT_EQ(code.requests().size(), 1u);
     }
-    const auto blocks = OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
+    const auto blocks = open.entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().x, 5.0);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().y, 6.0);
@@ -341,7 +341,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     type(1, "10,20");
     type(2, "2.5");
     draw();
-    const auto circles = OpenDrawing::entitiesOf<cad::CircleEntity>(cad::EntityKind::Circle);
+    const auto circles = open.entitiesOf<cad::CircleEntity>(cad::EntityKind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_DOUBLE_EQ(circles[0]->center().x, 10.0);
     EXPECT_DOUBLE_EQ(circles[0]->center().y, 20.0);
@@ -351,7 +351,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
 TEST_F(CadToolsWindowTest, IdentificationPutsALineOrAPointIntoTheInputRow)
 {
     settings.Ακρίβεια = 3;
-    cad::Drawing& d = OpenDrawing::drawing();
+    cad::Drawing& d = open.drawing();
     d.modelSpace().addLine({0, 0, 0}, {10, 5, 0});
     d.modelSpace().addLine({5, 0, 0}, {5, 10, 0});
     d.modelSpace().addPoint({1234.56789, 987.1, 0});
@@ -402,7 +402,7 @@ TEST_F(CadToolsWindowTest, IdentificationPutsALineOrAPointIntoTheInputRow)
 TEST(TemporarySelectionSet, TakesTheFirstFreeNameAndDeletesItsSet)
 {
     OpenDrawing open;
-    cad::Drawing& d = OpenDrawing::drawing();
+    cad::Drawing& d = open.drawing();
     d.selectionSets().add("ZuzozeDer1");
     d.selectionSets().add("ZuzozeDer2");
     {
@@ -423,8 +423,8 @@ TEST_F(CadToolsWindowTest, TheGridIsDrawnBetweenRoundedCornersAndWrongOrderDraws
     open.picks.addPoint({1013.4, 2007.9, 0});
     open.picks.addPoint({1108.2, 2051.0, 0});
     window->Σχεδίαση_Κανάβου(200, 1);
-    const auto lines = OpenDrawing::entitiesOf<cad::LineEntity>(cad::EntityKind::Line);
-    const auto texts = OpenDrawing::entitiesOf<cad::TextEntity>(cad::EntityKind::Text);
+    const auto lines = open.entitiesOf<cad::LineEntity>(cad::EntityKind::Line);
+    const auto texts = open.entitiesOf<cad::TextEntity>(cad::EntityKind::Text);
     ASSERT_EQ(lines.size(), 9u);
     ASSERT_EQ(texts.size(), 9u);
     EXPECT_EQ(texts[0]->textString(), "2000");
@@ -474,7 +474,7 @@ TEST_F(CadToolsWindowTest, SheetRowsBecomeCodedPointBlocksAndBadRowsAreSkippedAn
     openWindow();
     ScopedAssistant report(sink);
     pressKey("fromExcel");
-    const auto blocks = OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
+    const auto blocks = open.entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 10u);
     for (int r = 2; r <= 11; ++r) {
         const cad::BlockReference& b = *blocks[std::size_t(r - 2)];
@@ -499,7 +499,7 @@ TEST_F(CadToolsWindowTest, AHeaderOnlySheetTransfersNothingAndSaysNothing)
     ScopedAssistant none(sink);
     pressKey("fromExcel");
     EXPECT_TRUE(none.requests().empty());
-    EXPECT_EQ(OpenDrawing::entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference).size(), 0u);
+    EXPECT_EQ(open.entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference).size(), 0u);
     EXPECT_EQ(window->frmGradient(), nullptr);
 }
 
@@ -538,12 +538,12 @@ TEST_F(CadToolsWindowTest, PickedPointsGoBeforeTheActiveRowInColumnsAToDWhatever
     EXPECT_EQ(text(5, 5), "E5");
     EXPECT_EQ(text(5, 6), "F5");
     EXPECT_EQ(window->frmGradient()->Tag(), "Acad");
-    EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
+    EXPECT_EQ(open.drawing().selectionSets().find("ZuzozeDer1"), nullptr);
 
     // "Άκυρο" deletes the set and leaves the window topmost again.
     ScopedAssistant cancel(sink, Answers{2});
     pressKey("toExcel");
-    EXPECT_EQ(OpenDrawing::drawing().selectionSets().find("ZuzozeDer1"), nullptr);
+    EXPECT_EQ(open.drawing().selectionSets().find("ZuzozeDer1"), nullptr);
     EXPECT_TRUE(window->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
     EXPECT_EQ(text(8, 1), "old");
 
@@ -562,7 +562,7 @@ TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftB
         open.picks.addPoint(p);
     open.picks.addCancel();  // Enter
     pressKey("building");
-    const auto hatches = OpenDrawing::entitiesOf<cad::Hatch>(cad::EntityKind::Hatch);
+    const auto hatches = open.entitiesOf<cad::Hatch>(cad::EntityKind::Hatch);
     ASSERT_EQ(hatches.size(), 1u);
     EXPECT_EQ(hatches[0]->patternName(), "ANSI31");
     EXPECT_DOUBLE_EQ(hatches[0]->patternScale(), 0.3);
