@@ -74,12 +74,12 @@ const Link kLinks[3] = {
                     "υπολογιστούν από καθετότητες και παραλληλίες ως προς τις πλευρές του οικοδομικού τετραγώνου.")},
 };
 
+using mnΠεριβάλλον::cellText;
+
 QString cell(const tabulon& grid, qint32 row, qint32 col)
 {
     return row >= 1 && row <= grid.Rows() && col >= 1 && col <= grid.Cols() ? grid.TextMatrix(row, col) : QString();
 }
-
-std::string cellText(const tabulon& grid, qint32 row, qint32 col) { return cell(grid, row, col).toStdString(); }
 
 // A tab's caption, widened with blanks on both sides.
 QString tabCaption(const QString& word) { return QStringLiteral("   %1   ").arg(word); }
