@@ -305,27 +305,25 @@ messages::AssistantResult AssistantMessageBox::ask(const messages::AssistantRequ
 {
     if (!box_)
         box_ = new frmAssistantMessage;
-    if (!box_->isVisible()) {
-        applyOwner(*box_);
-        box_->setAssistantSounds(settings.Assistant_Sounds);
-        box_->setSoundPlayer(soundPlayer_);
-        return box_->Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
-    }
+    if (!box_->isVisible())
+        return askIn(*box_, r, settings);
     // A message raised while the shared box is open (from its own modal loop)
     // gets a box of its own, so that the open one keeps its layout and answer.
     frmAssistantMessage nested;
-    applyOwner(nested);
-    nested.setAssistantSounds(settings.Assistant_Sounds);
-    nested.setSoundPlayer(soundPlayer_);
-    return nested.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
+    return askIn(nested, r, settings);
 }
 
-void AssistantMessageBox::applyOwner(frmAssistantMessage& box) const
+messages::AssistantResult AssistantMessageBox::askIn(frmAssistantMessage& box, const messages::AssistantRequest& r,
+                                                     const ProgramSettingsRecord& settings) const
 {
+    // Modal to the owner window alone, or to the whole program without one.
     QWidget* owner = owner_;
     if (box.parentWidget() != owner)
         box.setParent(owner, box.windowFlags());
     box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    box.setAssistantSounds(settings.Assistant_Sounds);
+    box.setSoundPlayer(soundPlayer_);
+    return box.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
 }
 
 void AssistantMessageBox::unload()

@@ -108,8 +108,9 @@ public:
 
 private:
     messages::AssistantResult ask(const messages::AssistantRequest& request, const ProgramSettingsRecord& settings);
-    // Makes the box modal to the owner window alone, or to the whole program without one.
-    void applyOwner(frmAssistantMessage& box) const;
+    // Asks in that box, owned, sounding and modal as this object says.
+    messages::AssistantResult askIn(frmAssistantMessage& box, const messages::AssistantRequest& request,
+                                    const ProgramSettingsRecord& settings) const;
 
     QPointer<frmAssistantMessage> box_;
     QPointer<QWidget> owner_;

@@ -4,6 +4,8 @@
 // (prompt window, return window, pick screen), the point reader's sources, the
 // question about unsaved work at exit and the releases at unload.
 
+#include "exchange/command_sets_fwd.h"
+
 #include <string>
 
 class QWidget;
@@ -14,13 +16,6 @@ class Application;
 }
 namespace cad {
 class Application;
-}
-
-namespace ΕντολέςEXCEL {
-class CommandSet;
-}
-namespace ΕντολέςACAD {
-class CommandSet;
 }
 
 namespace embedded_applications {
@@ -62,6 +57,5 @@ void Shut_Down_Documents(workbook_app::Application& workbook, cad::Application& 
 void Show_Selection_Prompt(QWidget* mainWindow, const std::string& text);
 // The return window frmOK ("Αποθήκευση"), which shows the main window when closed.
 void Show_Return_Window(QWidget* mainWindow);
-
 
 }  // namespace embedded_applications

@@ -116,6 +116,7 @@
 #include "core/core_context.h"
 #include "core/popup_point.h"
 #include "core/records.h"
+#include "exchange/command_sets_fwd.h"
 #include "workbench/window_contract.h"
 
 #include <QEvent>
@@ -140,12 +141,6 @@ class tabulon;
 class Workbench;
 namespace messages {
 class MessageSink;
-}
-namespace ΕντολέςEXCEL {
-class CommandSet;
-}
-namespace ΕντολέςACAD {
-class CommandSet;
 }
 
 // A rectangle in twips within the window's client area: left, top, width, height.
@@ -220,7 +215,6 @@ struct GridOptions {
     bool followFocus = true;      // border 5 while the grid has the focus, else 6 (false: 6 always)
     int borderStyle = 0;          // a fixed border style in place of the above (0: none)
 };
-
 
 // The typed contract through which the shell opens windows (window_contract.h): a
 // window that takes an opening flag or asks for vertices overrides its members.

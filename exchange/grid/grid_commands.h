@@ -14,18 +14,14 @@
 // command with the program's error report, and the main window, the prompt window
 // and the drawing's active layer are given back on every path.
 
+#include "exchange/command_sets_fwd.h"
+
 #include <cstdint>
 
 class tabulon;
 
 namespace messages {
 class MessageSink;
-}
-namespace ΕντολέςEXCEL {
-class CommandSet;
-}
-namespace ΕντολέςACAD {
-class CommandSet;
 }
 
 namespace Grid_Commands {

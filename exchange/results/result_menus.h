@@ -15,17 +15,11 @@
 // never leave the handler.
 
 #include "core/popup_point.h"
+#include "exchange/command_sets_fwd.h"
 
 #include <QString>
 #include <array>
 #include <cstdint>
-
-namespace ΕντολέςEXCEL {
-class CommandSet;
-}
-namespace ΕντολέςACAD {
-class CommandSet;
-}
 
 namespace result_menus {
 

@@ -4,18 +4,13 @@
 // names the source: "Excel" (sheet to drawing) or "Acad" (drawing to sheet). Esc,
 // Enter and Ok close it.
 
+#include "exchange/command_sets_fwd.h"
+
 #include <QWidget>
 
 class QLabel;
 class QProgressBar;
 class QPushButton;
-
-namespace ΕντολέςEXCEL {
-class CommandSet;
-}
-namespace ΕντολέςACAD {
-class CommandSet;
-}
 
 class ProgressWindow : public QWidget {
     Q_OBJECT
