@@ -6,6 +6,9 @@
 #include <QFileInfo>
 #include <QProcess>
 
+#include <csignal>
+#include <unistd.h>
+
 namespace mail_transport {
 
 namespace {
@@ -62,6 +65,9 @@ void Sending::start(const QString& recipient, const QString& body)
     connect(agent_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::Sent : Outcome::Failed);
     });
+    // The agent leads a process group of its own, so that stopping it also stops what
+    // it started (a real agent hands the message to a delivery child and waits).
+    agent_->setChildProcessModifier([] { ::setpgid(0, 0); });
     timeLimit_.start(transport_.timeoutMs);
     agent_->start(transport_.sendmail, {QStringLiteral("-t"), QStringLiteral("-i")});
 }
@@ -72,6 +78,10 @@ void Sending::cancel()
     timeLimit_.stop();
     if (agent_ && agent_->state() != QProcess::NotRunning) {
         agent_->disconnect(this);
+        // The whole group while its leader still runs (and so the group id is its own);
+        // the agent itself as well, should it not have become a leader yet.
+        if (const qint64 leader = agent_->processId(); leader > 0)
+            ::kill(-pid_t(leader), SIGKILL);
         agent_->kill();
         agent_->waitForFinished(KillWaitMs);
     }

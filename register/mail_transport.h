@@ -40,7 +40,8 @@ Transport System_Transport();
 
 // One mail to `recipient` with the registration subject and `body`, on its way.
 // finished comes once with the outcome: at once, within start, when no agent is
-// involved. cancel, or destroying the object, stops the agent, and then nothing comes.
+// involved. cancel, or destroying the object, stops the agent and whatever it started,
+// and then nothing comes.
 class Sending : public QObject {
     Q_OBJECT
 public:

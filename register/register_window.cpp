@@ -271,8 +271,9 @@ void frmRegister::cmdSend_Click()
     sending_->start(registration_mail::MakerMailAddress(), registration_mail::RegistrationMail(details));
 }
 
-// A control character typed or pasted into a box (a NUL, a tab...) is not sent: the
-// message names the box, which takes the focus so that the user can correct it.
+// A control character typed or pasted into a box (a NUL, a tab...), or an invisible
+// format or separator character (a direction override, a line separator...), is not
+// sent: the message names the box, which takes the focus so that the user can correct it.
 bool frmRegister::fieldsCanBeSent()
 {
     const std::pair<QLineEdit*, QString> fields[] = {{txtName, QStringLiteral("Ονοματεπώνυμο")},

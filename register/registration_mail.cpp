@@ -105,8 +105,21 @@ QByteArray Sendmail_Message(const QString& recipient, const QString& body)
 
 bool Holds_Control_Character(const QString& value)
 {
-    return std::any_of(value.begin(), value.end(), [](QChar c) {
-        return c.category() == QChar::Other_Control && c != QLatin1Char('\r') && c != QLatin1Char('\n');
+    // By code point, so that a format character beyond the first plane (a language tag,
+    // say) is seen as one rather than as two surrogates.
+    const QList<uint> codePoints = value.toUcs4();
+    return std::any_of(codePoints.begin(), codePoints.end(), [](uint c) {
+        if (c == '\r' || c == '\n')
+            return false;
+        switch (QChar::category(char32_t(c))) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            return true;
+        default:
+            return false;
+        }
     });
 }
 

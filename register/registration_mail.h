@@ -45,7 +45,9 @@ QString RegistrationMail(const Details& details);
 QByteArray Sendmail_Message(const QString& recipient, const QString& body);
 
 // Whether a typed value holds a control character other than a line break (a NUL, a
-// tab, an escape...), which the window does not send.
+// tab, an escape...) or an invisible format or separator character (a direction
+// override or mark, a byte-order mark, a line or paragraph separator), which the window
+// does not send: in the mail they would reorder or split what the maker reads.
 bool Holds_Control_Character(const QString& value);
 
 // "mailto:" with the recipient, and the subject and body percent-encoded as UTF-8,

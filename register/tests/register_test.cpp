@@ -388,36 +388,62 @@ TEST_F(RegisterWindow, WhileTheAgentWorksTheWindowStaysUsable)
     EXPECT_EQ(unloads, 1);
 }
 
-// Closing the window or postponing while the agent works stops the agent; closing says
-// nothing, postponing says how to register later.
-TEST_F(RegisterWindow, ClosingOrPostponingWhileSendingStopsTheAgent)
+// Whether a process has ended: gone, or a zombie nobody has reaped yet.
+bool processHasEnded(const QByteArray& pid)
 {
-    const std::pair<const char*, std::function<void(RegisterWindow*)>> ways[] = {
-        {"close", [](RegisterWindow* t) { t->window->close(); }},
-        {"later", [](RegisterWindow* t) { QTest::mouseClick(t->control<QPushButton>("cmdCancel"), Qt::LeftButton); }},
+    QFile stat("/proc/" + QString::fromLatin1(pid) + "/stat");
+    if (!stat.open(QIODevice::ReadOnly))
+        return true;
+    const QByteArray line = stat.readAll();
+    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+}
+
+// Closing the window, postponing, or the time limit while the agent works stops the
+// agent and what it started (a delivery child); closing says nothing, postponing says how
+// to register later, the time limit says that registering failed.
+TEST_F(RegisterWindow, ClosingPostponingOrTimeLimitStopsTheAgentAndItsChildren)
+{
+    struct Way {
+        const char* what;
+        int timeoutMs;
+        std::function<void(RegisterWindow*)> stop;
+        std::function<std::vector<QString>(frmRegister&)> said;
     };
-    for (const auto& [way, stop] : ways) {
-        SCOPED_TRACE(way);
+    const Way ways[] = {
+        {"close", 60000, [](RegisterWindow* t) { t->window->close(); }, [](frmRegister&) { return std::vector<QString>{}; }},
+        {"later", 60000, [](RegisterWindow* t) { QTest::mouseClick(t->control<QPushButton>("cmdCancel"), Qt::LeftButton); },
+         [](frmRegister& w) { return std::vector{w.strLater()}; }},
+        {"time limit", 3000, [](RegisterWindow* t) { EXPECT_TRUE(QTest::qWaitFor([t] { return t->unloads > 0; }, 20000)); },
+         [](frmRegister& w) { return std::vector{w.strError()}; }},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.what);
         messages.clear();
         unloads = 0;
         QFile::remove(folder.filePath("pid"));
-        open(fakeAgent("echo $$ > \"$dir/pid\"; exec sleep 30"));
+        QFile::remove(folder.filePath("child"));
+        open(fakeAgent("sleep 30 & echo $! > \"$dir/child\"; echo $$ > \"$dir/pid\"; exec sleep 30"), way.timeoutMs);
         fill("Ελένη", "e@example.gr");
         send();
         ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, 10000));
-        const QString process = "/proc/" + QString::fromLatin1(recorded("pid").trimmed());
-        ASSERT_TRUE(QFileInfo::exists(process));
-        stop(this);
+        const QByteArray agent = recorded("pid").trimmed();
+        const QByteArray child = recorded("child").trimmed();
+        ASSERT_FALSE(processHasEnded(agent));
+        ASSERT_FALSE(processHasEnded(child));
+        way.stop(this);
         EXPECT_EQ(unloads, 1);
-        EXPECT_FALSE(QFileInfo::exists(process));
-        const std::vector<QString> said = messages.empty() ? std::vector<QString>{} : std::vector{messages[0].text};
-        EXPECT_EQ(said, std::string(way) == "later" ? std::vector{window->strLater()} : std::vector<QString>{});
+        EXPECT_TRUE(processHasEnded(agent));
+        EXPECT_TRUE(QTest::qWaitFor([&child] { return processHasEnded(child); }, 10000));
+        std::vector<QString> said;
+        for (const Message& m : messages)
+            said.push_back(m.text);
+        EXPECT_EQ(said, way.said(*window));
     }
 }
 
-// A control character typed or pasted into a box is not sent: the message names the
-// box, which gets the focus, and the window stays for the correction. Line breaks are
-// text (see above).
+// A control character, or an invisible format or separator character, typed or pasted
+// into a box is not sent: the message names the box, which gets the focus, and the
+// window stays for the correction. Line breaks are text (see above).
 TEST_F(RegisterWindow, ControlCharactersAreRefusedNamingTheBox)
 {
     struct Case {
@@ -432,6 +458,12 @@ TEST_F(RegisterWindow, ControlCharactersAreRefusedNamingTheBox)
         {"Ελένη", "e@example.gr\x1b[2J", "e-mail", "txtemail"},
         {"Ελένη", QString("e@example.gr") + QChar(0x7f), "e-mail", "txtemail"},
         {QString("Ελένη") + QChar(0x85), "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {QString("Ελένη ") + QChar(0x202E) + "ηνέλΕ", "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {QString("Ελένη") + QChar(0x200F), "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {QString(QChar(0xFEFF)) + "Ελένη", "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {QString("Ελένη") + QChar(0x2028) + "Bcc: x@y", "e@example.gr", "Ονοματεπώνυμο", "txtName"},
+        {"Ελένη", QString("e@example.gr") + QChar(0x2029), "e-mail", "txtemail"},
+        {"Ελένη", "e@example.gr" + QString::fromUcs4(U"\U000E0001"), "e-mail", "txtemail"},  // a language tag
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
