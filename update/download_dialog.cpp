@@ -234,9 +234,10 @@ void frmDownload::ShowDialog()
             move(screen->availableGeometry().center() - rect().center());
         show();
     }
-    txtSource_->setText(sRemoteFile);
+    txtSource_->setText(version_check::shownOnOneLine(sRemoteFile));
     txtSource_->setCursorPosition(0);
-    setElidedText(lblAppName_, QStringLiteral("- ") + sAppName + QStringLiteral(" -"), lblAppName_->width());
+    setElidedText(lblAppName_, QStringLiteral("- ") + version_check::shownOnOneLine(sAppName) + QStringLiteral(" -"),
+                  lblAppName_->width());
     lblHave_->setText(kHaveText + QStringLiteral("%1.%2.%3").arg(iMajor).arg(iMinor).arg(iRevision));
     lblHave_->adjustSize();
     // Let the window paint before the download starts.
@@ -291,8 +292,13 @@ void frmDownload::Download(bool SilentMode)
     version_ = mINI::GetINIValue(QStringLiteral("Update"), QStringLiteral("version"), localCopy_);
     infoLink_ = mINI::GetINIValue(QStringLiteral("Update"), QStringLiteral("infolink"), localCopy_);
     removeLocalCopy();
-    if (version_.isEmpty())
+    // A version is digits and dots; a file that says anything else there is no update
+    // file, and none of what it says is shown.
+    if (!version_check::isWellFormedVersion(version_)) {
+        version_.clear();
+        infoLink_.clear();
         return failCheck(QStringLiteral("Η αναζήτηση δεν ολοκληρώθηκε επιτυχώς!"));
+    }
 
     const bool newer = IsNewerVersion();
     if ((newer || !silent_) && !closedByUser_)
@@ -317,7 +323,7 @@ void frmDownload::showOutcome(const QString& result, const QColor& colour, const
     setTextColour(lblResult_, colour);
     lblResult_->setText(result);
     lblResult_->adjustSize();
-    setTextToTheRightMargin(lblNew_, detail);
+    setTextToTheRightMargin(lblNew_, version_check::shownOnOneLine(detail));
     for (QLabel* label : {lblResult_, lblNew_, lblCancel_})
         label->show();
 }

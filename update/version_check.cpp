@@ -19,6 +19,18 @@ int partValue(const QString& part)
     return value;
 }
 
+bool isWellFormedVersion(const QString& version)
+{
+    bool digit = false;
+    for (const QChar c : version) {
+        if (c >= QLatin1Char('0') && c <= QLatin1Char('9'))
+            digit = true;
+        else if (c != QLatin1Char('.'))
+            return false;
+    }
+    return digit;
+}
+
 bool IsNewerVersion(const QString& version, int major, int minor, int revision)
 {
     const QStringList parts = version.split(QLatin1Char('.'));
@@ -38,6 +50,30 @@ bool isOpenableLink(const QString& link)
         return false;
     const QUrl url(link);
     return url.isValid() && !url.host().isEmpty();
+}
+
+namespace {
+
+bool isBidirectionalControl(char16_t c)
+{
+    return c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+}
+
+}  // namespace
+
+QString shownOnOneLine(const QString& text)
+{
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar c : text) {
+        if (isBidirectionalControl(c.unicode()))
+            continue;
+        const QChar::Category category = c.category();
+        const bool breaksOrControls = category == QChar::Other_Control || category == QChar::Separator_Line ||
+                                      category == QChar::Separator_Paragraph;
+        shown += breaksOrControls ? QChar(QLatin1Char(' ')) : c;
+    }
+    return shown;
 }
 
 }  // namespace version_check

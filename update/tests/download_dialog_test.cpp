@@ -230,19 +230,52 @@ TEST_F(UpdateCheck, SlowDripEndsAtTheTimeLimit)
     EXPECT_TRUE(copiesLeft().isEmpty());
 }
 
-// What the server writes is text, never markup, and it stays inside the window.
-TEST_F(UpdateCheck, ServerTextsShowAsPlainTextInsideTheWindow)
+// A version is digits and dots: a file whose version says anything else (markup, a line
+// of its own, text reversed by a direction override) is a bad update file, shown as such,
+// and in silent mode not shown at all, however new it claims to be.
+TEST_F(UpdateCheck, VersionOfAnythingButDigitsAndDotsIsABadFile)
 {
-    const QByteArray markup = "9<font size=7 color=red>Ο υπολογιστής σας έχει ιό!</font><img src=\"file:///etc/x.png\">";
-    for (const QByteArray& version : {markup, "1.2.4-" + QByteArray(200, 'x')}) {
-        check(infoFile("[Update]\nversion=" + version + "\n"));
-        const QString shown = text("lblNew");
-        const QString whole = QStringLiteral("Η νεότερη διαθέσιμη έκδοση είναι η ") + QString::fromUtf8(version);
-        EXPECT_EQ(shown.chopped(1), whole.left(shown.size() - 1)) << version.constData();
-        EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();  // cut short with "…"
-        EXPECT_TRUE(window().rect().contains(label("lblNew")->geometry())) << version.constData();
-        EXPECT_LE(label("lblNew")->height(), label("lblHave")->height()) << version.constData();  // one line, plain size
+    const QByteArray versions[] = {
+        "9<font size=7 color=red>Ο υπολογιστής σας έχει ιό!</font>",
+        "9.9.9\xE2\x80\xA8VIRUS FOUND! Call +30 210 0000000",  // U+2028
+        "9.9.9\xE2\x80\xA9x",                                   // U+2029
+        "9.9.9\xC2\x85x",                                        // U+0085
+        "1.0.0 \xE2\x80\xAE" "9.9.9",                              // U+202E
+        "2.0.0-beta",
+    };
+    for (const QByteArray& version : versions) {
+        SCOPED_TRACE(version.constData());
+        const QByteArray file = "[Update]\nversion=" + version + "\ninfolink=https://zarmeti.example.org/\n";
+        check(infoFile(file));
+        EXPECT_EQ(text("lblResult"), kSorry);
+        EXPECT_EQ(colour("lblResult"), QColor(Qt::red));
+        EXPECT_EQ(text("lblNew"), QStringLiteral("Η αναζήτηση δεν ολοκληρώθηκε επιτυχώς!"));
+        EXPECT_FALSE(shown("lblOk"));
+        EXPECT_TRUE(copiesLeft().isEmpty());
+        window().close();
+
+        showWatch.shows = 0;
+        check(infoFile(file), true);
+        EXPECT_EQ(showWatch.shows, 0);
+        EXPECT_FALSE(window().isVisible());
     }
+}
+
+// A long version shows as written, on one line inside the window, cut short with "…";
+// the caller's name and address show on one line, in the order written.
+TEST_F(UpdateCheck, TextsShowOnOneLineInsideTheWindow)
+{
+    server.AppName = QStringLiteral("Ζαρμέτη\u2028\u202EΙΟΣ");
+    const QByteArray version = "1.2." + QByteArray(300, '7');
+    check(infoFile("[Update]\nversion=" + version + "\n"));
+    const QString shownVersion = text("lblNew");
+    const QString whole = QStringLiteral("Η νεότερη διαθέσιμη έκδοση είναι η ") + QString::fromUtf8(version);
+    EXPECT_EQ(shownVersion.chopped(1), whole.left(shownVersion.size() - 1));
+    EXPECT_TRUE(shownVersion.endsWith(QChar(0x2026))) << shownVersion.toStdString();
+    EXPECT_TRUE(window().rect().contains(label("lblNew")->geometry()));
+    EXPECT_LE(label("lblNew")->height(), label("lblHave")->height());  // one line, plain size
+    EXPECT_EQ(text("lblAppName"), QStringLiteral("- Ζαρμέτη ΙΟΣ -"));
+    EXPECT_EQ(text("lblResult"), QStringLiteral("Βρέθηκε νεότερη έκδοση!"));
 }
 
 TEST(UpdateCheckDefaults, OwnPrivateFolderIsGoneAfterTheCheck)

@@ -31,6 +31,38 @@ TEST(VersionCheck, OfferedVersionAgainstRunning123)
         EXPECT_EQ(version_check::IsNewerVersion(QString::fromUtf8(c.offered), 1, 2, 3), c.newer) << c.offered;
 }
 
+TEST(VersionCheck, AVersionIsDigitsAndDots)
+{
+    struct Case {
+        QString version;
+        bool wellFormed;
+    };
+    const Case cases[] = {
+        {QStringLiteral("1.2.4"), true}, {QStringLiteral("2"), true}, {QStringLiteral("1.2.3.9"), true},
+        {QStringLiteral("1..2"), true},  {QStringLiteral(".5"), true},
+        {QString(), false},              {QStringLiteral("..."), false}, {QStringLiteral("1.2.4rc1"), false},
+        {QStringLiteral("1 .2"), false}, {QStringLiteral("-1.2"), false},
+        {QStringLiteral("1.2\u2028VIRUS"), false}, {QStringLiteral("1.0.0\u202E9.9.9"), false},
+        {QStringLiteral("1.2\u0085"), false},      {QStringLiteral("\u0661.\u0662"), false},  // digits of another script
+        {QStringLiteral("\uFF11.2"), false},       // a full-width digit
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(version_check::isWellFormedVersion(c.version), c.wellFormed) << c.version.toStdString();
+}
+
+TEST(VersionCheck, OutsideTextShowsOnOneLineInTheOrderWritten)
+{
+    const std::pair<QString, QString> cases[] = {
+        {QStringLiteral("Ζαρμέτη"), QStringLiteral("Ζαρμέτη")},
+        {QStringLiteral("a\u2028b\u2029c\u0085d\ne\rf"), QStringLiteral("a b c d e f")},
+        {QStringLiteral("1.0.0 \u202Eesrever\u202C 9"), QStringLiteral("1.0.0 esrever 9")},
+        {QStringLiteral("\u202A\u202B\u202D\u2066\u2067\u2068\u2069\u200E\u200F\u061Cx"), QStringLiteral("x")},
+        {QStringLiteral("\u05E9\u05DC\u05D5\u05DD"), QStringLiteral("\u05E9\u05DC\u05D5\u05DD")},  // right-to-left text itself stays
+    };
+    for (const auto& [text, shown] : cases)
+        EXPECT_EQ(version_check::shownOnOneLine(text), shown) << text.toStdString();
+}
+
 TEST(VersionCheck, OnlyWebLinksOfBoundedLengthAreOpened)
 {
     struct Case {
