@@ -4,11 +4,10 @@
 #include <QHostAddress>
 #include <QHostInfo>
 #include <QMessageBox>
-#include <QNetworkAccessManager>
-#include <QNetworkProxyFactory>
 
 #include "update/connection_status.h"
 #include "update/ftp_session.h"
+#include "update/http_exchange.h"
 #include "update/icmp_ping.h"
 
 namespace {
@@ -71,8 +70,7 @@ bool cConnection::CreateConnection(bool bFTPService, const QString& sServerName,
         Disconnect();
     if (!CanConnect())
         return false;
-    QNetworkProxyFactory::setUseSystemConfiguration(true);
-    internet_ = std::make_unique<QNetworkAccessManager>();
+    internet_ = std::make_unique<http_exchange::Session>();
     if (!bFTPService) {
         ftpService_ = false;
         connected_ = true;

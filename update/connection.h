@@ -1,6 +1,6 @@
 #pragma once
 // cConnection: the update program's Internet session. Over HTTP(S) it holds the
-// network access manager that downloads go through; as an FTP connection it holds a
+// session that downloads go through; as an FTP connection it holds a
 // logged-in server session and offers the folder operations. It also pings a host and
 // tells the machine's own name and address.
 //
@@ -15,8 +15,10 @@
 #include <QStringList>
 #include <memory>
 
-class QNetworkAccessManager;
 class FtpSession;
+namespace http_exchange {
+class Session;
+}
 
 class cConnection : public QObject {
     Q_OBJECT
@@ -69,7 +71,7 @@ public:
     bool Connected() const { return connected_; }
     bool FTPService() const { return ftpService_; }
     // The HTTP session (after CreateConnection) and the FTP session (FTP form only).
-    QNetworkAccessManager* hInternet() const { return internet_.get(); }
+    http_exchange::Session* hInternet() const { return internet_.get(); }
     FtpSession* hConnection() const { return ftp_.get(); }
 
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
@@ -85,7 +87,7 @@ signals:
 private:
     void runFolderOperation(bool ok, const QString& failure);
 
-    std::unique_ptr<QNetworkAccessManager> internet_;
+    std::unique_ptr<http_exchange::Session> internet_;
     std::unique_ptr<FtpSession> ftp_;
     icmp_ping::Pinger pinger_;
     QString serverName_;

@@ -4,7 +4,8 @@
 #include <QUrl>
 #include <algorithm>
 #include <curl/curl.h>
-#include <mutex>
+
+#include "update/curl_global.h"
 
 namespace {
 
@@ -12,12 +13,6 @@ namespace {
 constexpr qint64 kMaximumListing = 32 * 1024 * 1024;
 // Blocks handed to an upload; the caller counts progress per block.
 constexpr size_t kUploadBlock = 1024;
-
-void initialiseCurlOnce()
-{
-    static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
-}
 
 size_t discardBody(char*, size_t size, size_t count, void*) { return size * count; }
 
@@ -168,11 +163,12 @@ bool FtpSession::isSafeName(const QString& name)
            !name.contains(QChar(0));
 }
 
-void FtpSession::prepare(const QString& url)
+void FtpSession::prepare(const QString& url, int timeLimitMs)
 {
     CURL* h = curl_->handle;
     curl_->dropCommands();
     curl_easy_setopt(h, CURLOPT_URL, url.toUtf8().constData());
+    curl_easy_setopt(h, CURLOPT_TIMEOUT_MS, static_cast<long>(std::max(1, timeLimitMs)));
     curl_easy_setopt(h, CURLOPT_NOBODY, 0L);
     curl_easy_setopt(h, CURLOPT_UPLOAD, 0L);
     curl_easy_setopt(h, CURLOPT_CUSTOMREQUEST, static_cast<char*>(nullptr));
@@ -266,23 +262,23 @@ bool FtpSession::list(QList<FtpEntry>* entries)
     return false;
 }
 
-bool FtpSession::download(const QString& file, const Sink& sink)
+bool FtpSession::download(const QString& file, const Sink& sink, int timeLimitMs)
 {
     if (!isSafeName(file))
         return false;
-    prepare(urlOf(absolutePath(file), false));
+    prepare(urlOf(absolutePath(file), false), timeLimitMs);
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEFUNCTION, &deliverToSink);
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, const_cast<Sink*>(&sink));
     return perform();
 }
 
-bool FtpSession::upload(const QString& file, qint64 size, const Source& source, bool* started)
+bool FtpSession::upload(const QString& file, qint64 size, const Source& source, bool* started, int timeLimitMs)
 {
     *started = false;
     if (!isSafeName(file))
         return false;
     UploadState state{&source};
-    prepare(urlOf(absolutePath(file), false));
+    prepare(urlOf(absolutePath(file), false), timeLimitMs);
     curl_easy_setopt(curl_->handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_->handle, CURLOPT_READFUNCTION, &readFromSource);
     curl_easy_setopt(curl_->handle, CURLOPT_READDATA, &state);

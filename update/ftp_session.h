@@ -2,7 +2,10 @@
 // A logged-in FTP session over libcurl. One curl handle keeps the control connection
 // open between operations; the session remembers the remote folder it stands in, since
 // every transfer names its file by its full path (curl is told not to change folders
-// on its own). Every operation is synchronous and bounded by the session's time-out.
+// on its own). Every operation is synchronous and bounded twice: by the session's
+// time-out for a server that falls silent or nearly so, and by a time limit for the
+// whole operation, so that a server that sends just enough never to be cut off for
+// slowness still cannot hold it for ever.
 //
 // The session first asks the server for TLS and carries on in the clear only when the
 // server does not offer it. The password goes to curl at login and is kept nowhere
@@ -33,6 +36,9 @@ QList<FtpEntry> parseDirectoryListing(const QByteArray& listing);
 
 class FtpSession {
 public:
+    // The longest an operation may take unless it is given a limit of its own.
+    static constexpr int kDefaultTimeLimitMs = 10 * 60 * 1000;
+
     ~FtpSession();
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
@@ -54,15 +60,16 @@ public:
     // Lists the current folder (MLSD, or LIST where the server has no MLSD).
     bool list(QList<FtpEntry>* entries);
 
-    // Receives a file; the sink gets the bytes as they arrive and stops the transfer by
-    // returning false.
+    // Receives a file within timeLimitMs; the sink gets the bytes as they arrive and stops
+    // the transfer by returning false.
     using Sink = std::function<bool(const char* data, size_t size)>;
-    bool download(const QString& file, const Sink& sink);
-    // Sends a file of the given size; the source fills up to `capacity` bytes and returns
-    // how many, 0 at the end or -1 on a failure. `started` tells whether the server
-    // accepted the file before a failure.
+    bool download(const QString& file, const Sink& sink, int timeLimitMs = kDefaultTimeLimitMs);
+    // Sends a file of the given size within timeLimitMs; the source fills up to `capacity`
+    // bytes and returns how many, 0 at the end or -1 on a failure. `started` tells whether
+    // the server accepted the file before a failure.
     using Source = std::function<qint64(char* buffer, size_t capacity)>;
-    bool upload(const QString& file, qint64 size, const Source& source, bool* started);
+    bool upload(const QString& file, qint64 size, const Source& source, bool* started,
+                int timeLimitMs = kDefaultTimeLimitMs);
 
     // The last complete answer of the server, its lines joined by line breaks.
     QString lastResponse() const { return lastResponse_; }
@@ -75,7 +82,7 @@ private:
     FtpSession();
     struct Curl;
     bool perform();
-    void prepare(const QString& url);
+    void prepare(const QString& url, int timeLimitMs = kDefaultTimeLimitMs);
     QString urlOf(const QString& absolutePath, bool folder) const;
     QString absolutePath(const QString& name) const;
     bool listWith(const char* command, QByteArray* listing);

@@ -2,63 +2,183 @@
 
 #include <QDeadlineTimer>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
+#include <QSocketNotifier>
 #include <QTimer>
-#include <memory>
+#include <algorithm>
+#include <climits>
+#include <map>
 #include <optional>
+#include <vector>
+
+#include "update/curl_global.h"
 
 namespace http_exchange {
 
 namespace {
 
-constexpr qint64 kReadBuffer = 64 * 1024;
-
-// Redirects are followed here, one request per hop, rather than by Qt: Qt 6.4 ends a
-// request that it redirects twice or more with a status of 100 and no body.
-QNetworkRequest requestFor(const QUrl& url)
+QByteArray& trustedAuthorities()
 {
-    QNetworkRequest request(url);
-    request.setHeader(QNetworkRequest::UserAgentHeader, QByteArray(kAgentName));
-    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
-    request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
-int statusOf(const QNetworkReply& reply)
-{
-    return reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    static QByteArray pem;
+    return pem;
 }
 
 // The statuses that send the client to the address in Location.
-bool isRedirectStatus(int status)
+bool isRedirectStatus(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
-bool isSuccessStatus(int status) { return status >= 200 && status < 300; }
+bool isSuccessStatus(long status) { return status >= 200 && status < 300; }
 
 bool isDowngrade(const QUrl& from, const QUrl& to)
 {
     return from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() != QLatin1String("https");
 }
 
-// Follows the reply of one request through its signals until it ends, or until its
-// headers send the client elsewhere.
+// The hosts reached without a proxy: those the environment names, and this machine.
+QByteArray hostsWithoutProxy()
+{
+    QByteArray hosts = qgetenv("no_proxy");
+    if (hosts.isEmpty())
+        hosts = qgetenv("NO_PROXY");
+    if (hosts.trimmed() == "*")
+        return hosts.trimmed();
+    if (!hosts.isEmpty())
+        hosts += ',';
+    return hosts + "localhost,127.0.0.1,::1";
+}
+
+}  // namespace
+
+// curl's multi handle driven by the Qt event loop: curl says which sockets to watch and
+// when to wake it, socket notifiers and a timer give it the events back. Requests
+// thereby run while the caller's window keeps painting and can be closed.
+struct Session::Private {
+    CURLM* multi = nullptr;
+    QTimer wake;
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> reader;
+        std::unique_ptr<QSocketNotifier> writer;
+    };
+    std::map<curl_socket_t, Watch> watched;
+    // Notifiers of sockets curl has given up, kept until no signal of theirs can be running.
+    std::vector<std::unique_ptr<QSocketNotifier>> retired;
+    CURL* current = nullptr;  // the transfer of the running request
+    std::optional<CURLcode> finished;
+    QEventLoop* loop = nullptr;
+    bool aborted = false;
+
+    Private()
+    {
+        initialiseCurlOnce();
+        multi = curl_multi_init();
+        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
+        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
+        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
+        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
+        wake.setSingleShot(true);
+        QObject::connect(&wake, &QTimer::timeout, &wake, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    }
+    ~Private()
+    {
+        curl_multi_cleanup(multi);  // may still tell onSocket to let sockets go
+    }
+
+    void quit()
+    {
+        if (loop)
+            loop->quit();
+    }
+
+    void act(curl_socket_t socket, int events)
+    {
+        int running = 0;
+        curl_multi_socket_action(multi, socket, events, &running);
+        int left = 0;
+        while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
+            if (message->msg == CURLMSG_DONE && message->easy_handle == current) {
+                finished = message->data.result;
+                quit();
+            }
+        }
+    }
+
+    void setWatch(std::unique_ptr<QSocketNotifier>& notifier, curl_socket_t socket, QSocketNotifier::Type type,
+                  bool on, int events)
+    {
+        if (!notifier && on) {
+            notifier = std::make_unique<QSocketNotifier>(socket, type);
+            QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                             [this, socket, events] { act(socket, events); });
+        }
+        if (notifier)
+            notifier->setEnabled(on);
+    }
+
+    void retire(std::unique_ptr<QSocketNotifier>& notifier)
+    {
+        if (!notifier)
+            return;
+        notifier->setEnabled(false);
+        retired.push_back(std::move(notifier));
+    }
+
+    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
+    {
+        auto* d = static_cast<Private*>(self);
+        if (what == CURL_POLL_REMOVE) {
+            if (const auto it = d->watched.find(socket); it != d->watched.end()) {
+                d->retire(it->second.reader);
+                d->retire(it->second.writer);
+                d->watched.erase(it);
+            }
+            return 0;
+        }
+        Watch& watch = d->watched[socket];
+        d->setWatch(watch.reader, socket, QSocketNotifier::Read, what & CURL_POLL_IN, CURL_CSELECT_IN);
+        d->setWatch(watch.writer, socket, QSocketNotifier::Write, what & CURL_POLL_OUT, CURL_CSELECT_OUT);
+        return 0;
+    }
+
+    static int onTimer(CURLM*, long milliseconds, void* self)
+    {
+        auto* d = static_cast<Private*>(self);
+        if (milliseconds < 0)
+            d->wake.stop();
+        else
+            d->wake.start(int(std::min<long>(milliseconds, INT_MAX)));
+        return 0;
+    }
+};
+
+namespace {
+
+// One request of the exchange, followed until it ends or until its headers send the
+// client elsewhere. What the server sends is taken in curl's callbacks.
 class Hop {
 public:
-    Hop(QNetworkReply& reply, const Request& request, const QDeadlineTimer& deadline)
-        : reply_(reply), request_(request), deadline_(deadline)
+    Hop(Session::Private& session, const QUrl& url, const Request& request, const QDeadlineTimer& deadline)
+        : session_(session), request_(request), deadline_(deadline), easy_(curl_easy_init())
     {
-        // A body nobody reads any more stays on the server's side of the connection.
-        reply_.setReadBufferSize(kReadBuffer);
+        if (easy_)
+            configure(url);
     }
+    ~Hop()
+    {
+        if (easy_) {
+            curl_multi_remove_handle(session_.multi, easy_);  // also stops a transfer that failed
+            curl_easy_cleanup(easy_);
+        }
+        session_.current = nullptr;
+        session_.retired.clear();  // no notifier signal is running here
+    }
+    Hop(const Hop&) = delete;
+    Hop& operator=(const Hop&) = delete;
 
     Result run()
     {
+        if (!easy_)
+            return result_;
         QEventLoop loop;
-        loop_ = &loop;
         const auto limitReached = [this] { fail(opened_ ? Outcome::ReadFailed : Outcome::OpenFailed); };
         QTimer silence;
         silence.setSingleShot(true);
@@ -67,18 +187,22 @@ public:
         QTimer timeLimit;
         timeLimit.setSingleShot(true);
         QObject::connect(&timeLimit, &QTimer::timeout, &loop, limitReached);
-        const auto heard = [&silence] { silence.start(); };
-        QObject::connect(&reply_, &QNetworkReply::metaDataChanged, &loop, [this, heard] { heard(); onHeaders(); });
-        QObject::connect(&reply_, &QNetworkReply::readyRead, &loop, [this, heard] { heard(); onBody(); });
-        QObject::connect(&reply_, &QNetworkReply::downloadProgress, &loop, heard);
-        QObject::connect(&reply_, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        silence_ = &silence;
         silence.start();
         if (!deadline_.isForever())
-            timeLimit.start(std::max<qint64>(0, deadline_.remainingTime()));
+            timeLimit.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
+
+        session_.loop = &loop;
+        session_.current = easy_;
+        session_.finished.reset();
+        curl_multi_add_handle(session_.multi, easy_);
         // Another loop's quit may end this one early; the limits bound the wait.
-        while (!reply_.isFinished() && !failed_ && !redirect_)
+        while (!session_.finished && !failed_ && !redirect_ && !session_.aborted)
             loop.exec();
-        loop_ = nullptr;
+        session_.loop = nullptr;
+        silence_ = nullptr;
+        if (session_.aborted)
+            limitReached();
         return finish();
     }
 
@@ -86,12 +210,40 @@ public:
     const std::optional<QUrl>& redirect() const { return redirect_; }
 
 private:
-    void stop()
+    void configure(const QUrl& url)
     {
-        if (loop_) {
-            QObject::disconnect(&reply_, nullptr, loop_, nullptr);
-            loop_->quit();
+        curl_easy_setopt(easy_, CURLOPT_URL, url.toEncoded().constData());
+        curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy_, CURLOPT_USERAGENT, kAgentName);
+        curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+        // Every address, redirects included, is checked here, hop by hop.
+        curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 0L);
+        // Compressed answers are unpacked piece by piece; the pieces count against the
+        // maximum size as they come, so a small packed body cannot grow unseen.
+        curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy_, CURLOPT_NOPROXY, hostsWithoutProxy().constData());
+        curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
+        if (request_.headOnly) {
+            curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
+            // Without a body the length is only information: read here as the server
+            // wrote it, also when curl would refuse it.
+            curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         }
+        const QByteArray& authorities = trustedAuthorities();
+        if (!authorities.isEmpty()) {
+            curl_blob blob{const_cast<char*>(authorities.constData()), size_t(authorities.size()), CURL_BLOB_COPY};
+            curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
+        }
+        curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Hop::onHeader);
+        curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+        curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Hop::onBody);
+        curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+    }
+
+    void heard()
+    {
+        if (silence_)
+            silence_->start();
     }
 
     void fail(Outcome outcome)
@@ -100,72 +252,137 @@ private:
             return;
         failed_ = true;
         result_.outcome = outcome;
-        stop();
+        session_.quit();
     }
 
-    // The answer's status decides whether the address could be opened; a redirect
-    // ends this request with the address it names, its body unread.
-    void onHeaders()
+    // curl hands over header lines whole; one never longer than its own limit (100 KB).
+    static size_t onHeader(char* data, size_t size, size_t count, void* self)
     {
-        const int status = statusOf(reply_);
-        if (opened_ || failed_ || redirect_ || status == 0)
-            return;
-        if (isRedirectStatus(status) && reply_.hasRawHeader("Location")) {
-            redirect_ = QUrl(QString::fromUtf8(reply_.rawHeader("Location")));
-            return stop();
+        const size_t n = size * count;
+        return static_cast<Hop*>(self)->takeHeaderLine(QByteArray::fromRawData(data, qsizetype(n))) ? n : 0;
+    }
+
+    static size_t onBody(char* data, size_t size, size_t count, void* self)
+    {
+        const size_t n = size * count;
+        return static_cast<Hop*>(self)->takeBody(data, n) ? n : 0;
+    }
+
+    // False stops the transfer.
+    bool takeHeaderLine(const QByteArray& line)
+    {
+        heard();
+        headerBytes_ += line.size();
+        if (headerBytes_ > kMaximumHeaderBytes) {
+            fail(opened_ ? Outcome::ReadFailed : Outcome::OpenFailed);
+            return false;
         }
-        if (!isSuccessStatus(status))
-            return fail(Outcome::OpenFailed);
+        if (opened_)
+            return true;  // the trailer of a chunked body
+        if (line.startsWith("HTTP/")) {  // an answer begins, perhaps after an interim one
+            location_.reset();
+            contentLength_.reset();
+            return true;
+        }
+        if (line.trimmed().isEmpty())
+            return takeEndOfHeaders();
+        const qsizetype colon = line.indexOf(':');
+        if (colon <= 0)
+            return true;
+        const QByteArray name = line.left(colon).trimmed().toLower();
+        const QByteArray value = line.mid(colon + 1).trimmed();
+        if (name == "location" && !location_)
+            location_ = value;
+        else if (name == "content-length")
+            contentLength_ = contentLength_ ? *contentLength_ + ", " + value : value;
+        return true;
+    }
+
+    // The answer's status decides whether the address could be opened; a redirect ends
+    // this request with the address it names, its body unread.
+    bool takeEndOfHeaders()
+    {
+        long status = 0;
+        curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &status);
+        if (status >= 100 && status < 200)
+            return true;  // the answer itself follows
+        if (isRedirectStatus(status) && location_) {
+            redirect_ = QUrl(QString::fromUtf8(*location_));
+            session_.quit();
+            return false;
+        }
+        if (!isSuccessStatus(status)) {
+            fail(Outcome::OpenFailed);
+            return false;
+        }
         opened_ = true;
         bool known = false;
-        const qint64 announced = reply_.header(QNetworkRequest::ContentLengthHeader).toLongLong(&known);
-        if (!request_.headOnly && known && announced > request_.maximumSize)
+        const qint64 announced = contentLength_ ? contentLength_->toLongLong(&known) : 0;
+        if (!request_.headOnly && known && announced > request_.maximumSize) {
             fail(Outcome::ReadFailed);
+            return false;
+        }
+        return true;
     }
 
-    void onBody()
+    bool takeBody(const char* data, size_t size)
     {
-        onHeaders();
+        heard();
         if (failed_ || redirect_ || !opened_)
-            return;
-        const QByteArray data = reply_.readAll();
-        received_ += data.size();
-        if (received_ > request_.maximumSize)
-            return fail(Outcome::ReadFailed);
-        if (request_.receive && !data.isEmpty() && !request_.receive(data))
+            return false;
+        received_ += qint64(size);
+        if (received_ > request_.maximumSize) {
+            fail(Outcome::ReadFailed);
+            return false;
+        }
+        if (request_.receive && size > 0 && !request_.receive(QByteArray(data, qsizetype(size)))) {
             fail(Outcome::Refused);
+            return false;
+        }
+        return true;
     }
 
     Result finish()
     {
         if (!failed_ && !redirect_) {
-            onBody();  // whatever arrived with the end of the reply
-            if (!failed_ && !redirect_) {
-                if (reply_.error() != QNetworkReply::NoError)
-                    result_.outcome = opened_ ? Outcome::ReadFailed : Outcome::OpenFailed;
-                else if (!isSuccessStatus(statusOf(reply_)))
-                    result_.outcome = Outcome::OpenFailed;
-                else
-                    result_.outcome = Outcome::Completed;
-            }
+            if (session_.finished != CURLE_OK)
+                result_.outcome = opened_ ? Outcome::ReadFailed : Outcome::OpenFailed;
+            else
+                result_.outcome = opened_ ? Outcome::Completed : Outcome::OpenFailed;
         }
-        result_.hasContentLength = reply_.hasRawHeader("Content-Length");
-        result_.contentLength = reply_.rawHeader("Content-Length");
+        result_.hasContentLength = contentLength_.has_value();
+        result_.contentLength = contentLength_.value_or(QByteArray());
         return result_;
     }
 
-    QNetworkReply& reply_;
-    QEventLoop* loop_ = nullptr;
+    Session::Private& session_;
     const Request& request_;
     const QDeadlineTimer& deadline_;
+    CURL* easy_;
+    QTimer* silence_ = nullptr;
     Result result_;
     std::optional<QUrl> redirect_;
+    std::optional<QByteArray> location_;
+    std::optional<QByteArray> contentLength_;
     bool failed_ = false;
     bool opened_ = false;
+    qint64 headerBytes_ = 0;
     qint64 received_ = 0;
 };
 
 }  // namespace
+
+Session::Session() : d_(std::make_unique<Private>()) {}
+
+Session::~Session() = default;
+
+void Session::abort()
+{
+    if (!d_->loop)
+        return;
+    d_->aborted = true;
+    d_->quit();
+}
 
 bool isWebAddress(const QUrl& url)
 {
@@ -174,28 +391,31 @@ bool isWebAddress(const QUrl& url)
            !url.host().isEmpty();
 }
 
-Result run(QNetworkAccessManager& manager, const Request& request, QPointer<QNetworkReply>* running)
+void setCertificateAuthorities(const QByteArray& pem) { trustedAuthorities() = pem; }
+
+QByteArray certificateAuthorities() { return trustedAuthorities(); }
+
+Result run(Session& session, const Request& request)
 {
     const QDeadlineTimer deadline =
         request.timeLimitMs > 0 ? QDeadlineTimer(request.timeLimitMs) : QDeadlineTimer(QDeadlineTimer::Forever);
+    session.d_->aborted = false;
     QUrl address = request.url;
     for (int redirects = 0;; ++redirects) {
-        const QNetworkRequest networkRequest = requestFor(address);
-        // Deleted as soon as the request ends, which also stops a transfer that failed
-        // and the unread body of a redirect.
-        std::unique_ptr<QNetworkReply> reply(request.headOnly ? manager.head(networkRequest)
-                                                              : manager.get(networkRequest));
-        *running = reply.get();
-        Hop hop(*reply, request, deadline);
-        const Result result = hop.run();
-        *running = nullptr;
-        if (!hop.redirect())
+        std::optional<QUrl> target;
+        Result result;
+        {
+            Hop hop(*session.d_, address, request, deadline);
+            result = hop.run();
+            if (hop.redirect())
+                target = address.resolved(*hop.redirect());
+        }
+        if (!target)
             return result;
         // Only to another web address, never from https down to http, and only so often.
-        const QUrl target = address.resolved(*hop.redirect());
-        if (redirects == kMaximumRedirects || !isWebAddress(target) || isDowngrade(address, target))
+        if (redirects == kMaximumRedirects || !isWebAddress(*target) || isDowngrade(address, *target))
             return Result{};
-        address = target;
+        address = *target;
     }
 }
 

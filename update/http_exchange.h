@@ -1,23 +1,26 @@
 #pragma once
-// One synchronous HTTP(S) request: it runs a local event loop until the reply has
-// finished, failed, stayed silent for the silence limit or run past the time limit.
-// It asks the server every time (no cache), names the program with a fixed agent
-// name, follows at most a few redirects itself (each one a request of its own, under
-// the same limits) and none from https to http or to another kind of address, and
-// accepts only a 2xx answer.
+// One synchronous HTTP(S) request over libcurl: it runs a local event loop until the
+// answer has ended, failed, stayed silent for the silence limit or run past the time
+// limit. It names the program with a fixed agent name, follows at most a few redirects
+// itself (each one a request of its own, under the same limits) and none from https to
+// http or to another kind of address, and accepts only a 2xx answer.
+//
+// What a server sends is held in bounded pieces only: a header line that never ends, a
+// header that never ends, a chunk-size line that never ends, or a body (after
+// decompression) past the maximum size each end the request, so that a hostile server
+// costs at most a few hundred kilobytes besides the body.
 
 #include <QByteArray>
-#include <QPointer>
 #include <QUrl>
 #include <functional>
-
-class QNetworkAccessManager;
-class QNetworkReply;
+#include <memory>
 
 namespace http_exchange {
 
 inline constexpr char kAgentName[] = "KUpdate/1.0";
 inline constexpr int kMaximumRedirects = 5;
+// The most the header lines of one answer may take together.
+inline constexpr qint64 kMaximumHeaderBytes = 64 * 1024;
 
 enum class Outcome {
     Completed,   // a 2xx answer, read to its end
@@ -45,7 +48,30 @@ struct Request {
 // True for an http or https address with a host.
 bool isWebAddress(const QUrl& url);
 
-// Runs the request; `running` points at the reply meanwhile, so that it can be aborted.
-Result run(QNetworkAccessManager& manager, const Request& request, QPointer<QNetworkReply>* running);
+// The certificate authorities https servers are checked against, in PEM form, in place
+// of the system's; empty (the default): the system's.
+void setCertificateAuthorities(const QByteArray& pem);
+QByteArray certificateAuthorities();
+
+// The Internet session of a connection: the client's connections and name lookups,
+// kept from one request to the next.
+class Session {
+public:
+    Session();
+    ~Session();
+    Session(const Session&) = delete;
+    Session& operator=(const Session&) = delete;
+
+    // Ends the running request, if any; it is reported as failed.
+    void abort();
+
+    struct Private;
+
+private:
+    friend Result run(Session& session, const Request& request);
+    std::unique_ptr<Private> d_;
+};
+
+Result run(Session& session, const Request& request);
 
 }  // namespace http_exchange

@@ -1,7 +1,6 @@
 #include "update/remote_file.h"
 
 #include <QFile>
-#include <QNetworkReply>
 #include <algorithm>
 #include <functional>
 
@@ -103,7 +102,7 @@ void cRemoteFile::DownloadFile(cConnection* Connection)
     request.timeLimitMs = timeLimitMs_;
     request.maximumSize = maximumSize_;
     request.receive = [&cutter](const QByteArray& data) { return cutter.add(data.constData(), data.size()); };
-    const auto result = http_exchange::run(*Connection->hInternet(), request, &running_);
+    const auto result = runExchange(*Connection->hInternet(), request);
 
     switch (result.outcome) {
     case http_exchange::Outcome::OpenFailed:
@@ -163,7 +162,7 @@ void cRemoteFile::GetFile(cConnection* Connection)
     const bool ok = Connection->hConnection()->download(ftpPath(), [&](const char* data, size_t size) {
         arrived += static_cast<qint64>(size);
         return arrived <= maximumSize_ && cutter.add(data, static_cast<qsizetype>(size));
-    });
+    }, timeLimitMs_);
     if (ok && cutter.finish())
         return succeed(ConnectionStatus::OperationSucceeded);
     fail(ConnectionStatus::OperationFailed, arrived == 0 ? status_text::kUnableToOpenUrl : status_text::kReadError);
@@ -182,7 +181,7 @@ qint64 cRemoteFile::QueryFileSize(cConnection* Connection)
     request.timeoutMs = Connection->timeout();
     request.timeLimitMs = timeLimitMs_;
     const auto result = http_exchange::isWebAddress(request.url)
-                            ? http_exchange::run(*Connection->hInternet(), request, &running_)
+                            ? runExchange(*Connection->hInternet(), request)
                             : http_exchange::Result{};
     if (result.outcome != http_exchange::Outcome::Completed) {
         fail(ConnectionStatus::QueryFailed, status_text::kUnableToOpenUrl);
@@ -226,7 +225,7 @@ bool cRemoteFile::UploadFile(cConnection* Connection, const QString& LocalFileNa
         return n;
     };
     bool started = false;
-    const bool ok = Connection->hConnection()->upload(ftpPath(), size, source, &started);
+    const bool ok = Connection->hConnection()->upload(ftpPath(), size, source, &started, timeLimitMs_);
     if (ok && sent == size) {
         succeed(ConnectionStatus::OperationSucceeded);
         return true;
@@ -257,6 +256,14 @@ void cRemoteFile::RenameFile(cConnection* Connection, const QString& sNewFile)
         Connection->hConnection()->runCommands({QStringLiteral("RNFR ") + file, QStringLiteral("RNTO ") + sNewFile}))
         return succeed(ConnectionStatus::OperationSucceeded);
     fail(ConnectionStatus::OperationFailed, QStringLiteral("Error while renaming the file."));
+}
+
+http_exchange::Result cRemoteFile::runExchange(http_exchange::Session& session, const http_exchange::Request& request)
+{
+    running_ = &session;
+    const auto result = http_exchange::run(session, request);
+    running_ = nullptr;
+    return result;
 }
 
 void cRemoteFile::Abort()

@@ -7,17 +7,20 @@
 // the number of bytes received so far, and the last block, shorter or empty, ends the
 // download. A transfer fails, through StatusChanged, when the server answers with
 // anything but a 2xx status, when it says nothing for the connection's time-out, when
-// an HTTP(S) transfer runs past the time limit, when the body grows past the maximum
-// size, or when an https address is redirected to a plain http one.
+// a transfer (HTTP(S) or FTP) runs past the time limit, when the body grows past the
+// maximum size, or when an https address is redirected to a plain http one.
 
 #include <QByteArray>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 class cConnection;
 class QFile;
-class QNetworkReply;
+namespace http_exchange {
+class Session;
+struct Request;
+struct Result;
+}
 
 class cRemoteFile : public QObject {
     Q_OBJECT
@@ -42,7 +45,7 @@ public:
     // The largest body a download accepts.
     void setMaximumSize(qint64 bytes) { maximumSize_ = bytes; }
     qint64 maximumSize() const { return maximumSize_; }
-    // The longest an HTTP(S) transfer may take, redirects included (milliseconds).
+    // The longest a transfer may take, HTTP(S) redirects included (milliseconds).
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     int timeLimit() const { return timeLimitMs_; }
 
@@ -72,6 +75,7 @@ private:
     QString WriteFileData();
     bool requireFtp(cConnection* connection);
     QString ftpPath() const;
+    http_exchange::Result runExchange(http_exchange::Session& session, const http_exchange::Request& request);
     void fail(int status, const QString& info);
     void succeed(int status);
 
@@ -82,5 +86,5 @@ private:
     qint64 received_ = 0;
     QFile* localFile_ = nullptr;  // the write-to-file mode, during DownloadFileEx only
     QString writeError_;
-    QPointer<QNetworkReply> running_;
+    http_exchange::Session* running_ = nullptr;  // the session of a running HTTP(S) transfer
 };

@@ -1,7 +1,8 @@
 """A loopback FTP server for the update library's tests.
 
-Usage: ftp_server.py ROOT USER PASSWORD
-Serves ROOT on 127.0.0.1 at a free port, prints "PORT <n>" once it listens, and ends
+Usage: ftp_server.py ROOT USER PASSWORD [BYTES_PER_SECOND]
+Serves ROOT on 127.0.0.1 at a free port (sending files at most BYTES_PER_SECOND fast,
+in small bursts, when given), prints "PORT <n>" once it listens, and ends
 when its standard input closes (the test ended) or after five minutes at the latest.
 """
 import logging
@@ -10,18 +11,22 @@ import sys
 import threading
 
 from pyftpdlib.authorizers import DummyAuthorizer
-from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.handlers import FTPHandler, ThrottledDTPHandler
 from pyftpdlib.servers import FTPServer
 
 
 def main():
     root, user, password = sys.argv[1:4]
+    bytes_per_second = int(sys.argv[4]) if len(sys.argv) > 4 else 0
     logging.basicConfig(level=logging.WARNING)
     authorizer = DummyAuthorizer()
     authorizer.add_user(user, password, root, perm="elradfmwMT")
     handler = FTPHandler
     handler.authorizer = authorizer
     handler.auth_failed_timeout = 0.1  # a refused login answers at once
+    if bytes_per_second > 0:
+        ThrottledDTPHandler.write_limit = bytes_per_second
+        handler.dtp_handler = ThrottledDTPHandler
     server = FTPServer(("127.0.0.1", 0), handler)
     print("PORT %d" % server.address[1], flush=True)
 

@@ -26,7 +26,8 @@ protected:
     {
         ASSERT_TRUE(root.isValid());
         for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
-            server.start(python, {QStringLiteral(KUPDATE_FTP_SERVER_SCRIPT), root.path(), kUser, kPassword});
+            server.start(python, {QStringLiteral(KUPDATE_FTP_SERVER_SCRIPT), root.path(), kUser, kPassword,
+                                  QString::number(bytesPerSecond)});
             if (server.waitForStarted(5000) && readPort())
                 break;
             stopServer();
@@ -76,6 +77,7 @@ protected:
 
     QTemporaryDir root;
     QProcess server;
+    int bytesPerSecond = 0;  // > 0: the server sends files this slowly
     int port = 0;
     cConnection connection;
     cRemoteFile file;
@@ -250,6 +252,26 @@ TEST_F(FtpServer, FileOperationFailuresSayWhy)
     file.DeleteFile(&connection);
     EXPECT_EQ(lastEvent(), qMakePair(int(ConnectionStatus::OperationFailed), QStringLiteral("Error while deleting the file.")));
     EXPECT_EQ(readOnServer(QStringLiteral("keep.txt")), QByteArray("kept"));
+}
+
+// A server that sends a file in small bursts, never slow enough for the silence limit:
+// the transfer's time limit ends it, as it ends an HTTP transfer.
+class SlowFtpServer : public FtpServer {
+protected:
+    SlowFtpServer() { bytesPerSecond = 64; }
+};
+
+TEST_F(SlowFtpServer, TimeLimitEndsATransferThatNeverStalls)
+{
+    const QByteArray bytes = update_test::patternBytes(4096);
+    putOnServer(QStringLiteral("zarm_info.ini"), bytes);
+    ASSERT_TRUE(login());
+    file.setTimeLimit(300);
+    log.clear();
+    file.setRemoteFile(QStringLiteral("zarm_info.ini"));
+    file.GetFile(&connection);
+    EXPECT_EQ(log.statuses.last().first, int(ConnectionStatus::OperationFailed));
+    EXPECT_NE(file.FileData(), bytes);
 }
 
 }  // namespace

@@ -275,6 +275,67 @@ TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
     }
 }
 
+// A packed body arrives unpacked; one that unpacks past the maximum size fails however
+// small it travels.
+TEST_F(HttpDownload, PackedBodiesAreUnpackedWithinTheMaximumSize)
+{
+    file.setMaximumSize(64 * 1024);
+    const QByteArray info = "[Update]\nversion=2.0.0\n" + update_test::patternBytes(3000);
+    const QByteArray bomb(64 * 1024 * 1024, ' ');
+    struct Case {
+        const char* what;
+        QByteArray unpacked;
+        QList<int> statuses;
+    };
+    const Case cases[] = {
+        {"update file", info, kStartedThenSucceeded},
+        {"64 MB of blanks", bomb, {ConnectionStatus::OperationStarted, ConnectionStatus::OperationFailed}},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Response r;
+        r.body = qCompress(c.unpacked).mid(4);  // a zlib stream: the "deflate" coding
+        r.headers = {{"Content-Encoding", "deflate"}};
+        ASSERT_LT(r.body.size(), 128 * 1024) << c.what;
+        download(r);
+        EXPECT_EQ(log.numbers(), c.statuses) << c.what;
+        if (c.statuses == kStartedThenSucceeded) {
+            EXPECT_EQ(file.FileData(), c.unpacked) << c.what;
+        }
+        EXPECT_LE(file.FileData().size(), 64 * 1024) << c.what;
+    }
+}
+
+// A server whose header, header line or chunk-size line never ends is cut off after a
+// little: the client hangs up long before it has taken what the server pours, and long
+// before the silence limit (the default here), which never comes while bytes flow.
+TEST_F(HttpDownload, EndlessHeadersAndChunkSizesAreCutOffEarly)
+{
+    connection.setTimeout(cConnection::kDefaultTimeoutMs);
+    struct Case {
+        const char* what;
+        QByteArray start;
+        QByteArray repeat;
+    };
+    const Case cases[] = {
+        {"a header line", "HTTP/1.1 200 OK\r\nX-Pad: ", "x"},
+        {"header lines", "HTTP/1.1 200 OK\r\n", "X-Pad: " + QByteArray(100, 'x') + "\r\n"},
+        {"a chunk-size line", "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n1", "0"},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Response r;
+        r.rawStart = c.start;
+        r.rawRepeat = c.repeat;
+        LoopbackHttpServer server([r](const Request&) { return r; });
+        file.setRemoteFile(server.url(QStringLiteral("/zarm_info.ini")).toString());
+        file.DownloadFile(&connection);
+        EXPECT_EQ(log.statuses.last().first, int(ConnectionStatus::OperationFailed)) << c.what;
+        ASSERT_TRUE(update_test::waitFor([&server] { return !server.rawBytesBeforeHangUp().isEmpty(); })) << c.what;
+        EXPECT_LT(server.rawBytesBeforeHangUp().front(), 16 * 1024 * 1024) << c.what;
+    }
+}
+
 TEST_F(HttpDownload, WithoutSessionOnlyNotConnected)
 {
     cConnection closed;

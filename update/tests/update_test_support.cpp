@@ -10,6 +10,7 @@
 
 #include "loopback_certificate.h"
 #include "update/connection.h"
+#include "update/http_exchange.h"
 #include "update/remote_file.h"
 
 namespace update_test {
@@ -105,6 +106,8 @@ void LoopbackHttpServer::serve(QTcpSocket* socket, const Request& request)
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request, const Response& r)
 {
+    if (!r.rawRepeat.isEmpty())
+        return pourRaw(socket, r.rawStart, r.rawRepeat);
     const bool headRequest = request.method == "HEAD";
     socket->write(headOf(r));
     if (headRequest)
@@ -142,14 +145,35 @@ void LoopbackHttpServer::pour(QTcpSocket* socket)
     QTimer::singleShot(1, socket, [this, socket] { pour(socket); });
 }
 
-ScopedTrustedCertificate::ScopedTrustedCertificate() : previous_(QSslConfiguration::defaultConfiguration())
+// Keeps a little more than a megabyte queued for the client, so that what has been sent
+// is what the client took in (and the kernel holds for it).
+void LoopbackHttpServer::pourRaw(QTcpSocket* socket, const QByteArray& start, const QByteArray& repeat)
 {
-    QSslConfiguration trusting = previous_;
-    trusting.addCaCertificate(QSslCertificate(kLoopbackCertificate, QSsl::Pem));
-    QSslConfiguration::setDefaultConfiguration(trusting);
+    constexpr qint64 kQueued = 1024 * 1024;
+    QByteArray piece;
+    while (piece.size() < 64 * 1024)
+        piece += repeat;
+    auto sent = std::make_shared<qint64>(0);
+    const auto refill = [socket, piece, sent] {
+        while (socket->state() == QAbstractSocket::ConnectedState && socket->bytesToWrite() < kQueued &&
+               *sent + socket->bytesToWrite() < kRawLimit)
+            socket->write(piece);
+    };
+    connect(socket, &QTcpSocket::bytesWritten, socket, [sent, refill](qint64 bytes) {
+        *sent += bytes;
+        refill();
+    });
+    connect(socket, &QTcpSocket::disconnected, this, [this, sent] { rawBytesBeforeHangUp_ << *sent; });
+    socket->write(start);
+    refill();
 }
 
-ScopedTrustedCertificate::~ScopedTrustedCertificate() { QSslConfiguration::setDefaultConfiguration(previous_); }
+ScopedTrustedCertificate::ScopedTrustedCertificate() : previous_(http_exchange::certificateAuthorities())
+{
+    http_exchange::setCertificateAuthorities(kLoopbackCertificate);
+}
+
+ScopedTrustedCertificate::~ScopedTrustedCertificate() { http_exchange::setCertificateAuthorities(previous_); }
 
 void StatusLog::follow(cConnection& connection)
 {

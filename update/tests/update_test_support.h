@@ -7,7 +7,6 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
-#include <QSslConfiguration>
 #include <QString>
 #include <QUrl>
 #include <functional>
@@ -31,7 +30,14 @@ struct Response {
     bool endless = false;       // a body that never ends (no length announced)
     bool silent = false;        // no answer at all
     int delayMs = 0;            // > 0: the answer comes after this pause
+    // Not empty: the answer is rawStart as it stands, then rawRepeat over and over, as
+    // fast as the client takes it, up to kRawLimit bytes (then silence).
+    QByteArray rawStart;
+    QByteArray rawRepeat;
 };
+
+// The most a raw answer pours before it falls silent.
+inline constexpr qint64 kRawLimit = 64 * 1024 * 1024;
 
 struct Request {
     QByteArray method;
@@ -49,6 +55,8 @@ public:
 
     QUrl url(const QString& path) const;
     const QList<Request>& requests() const { return requests_; }
+    // For each raw answer whose client hung up: the bytes the client had been sent.
+    const QList<qint64>& rawBytesBeforeHangUp() const { return rawBytesBeforeHangUp_; }
 
 private:
     void accept();
@@ -56,11 +64,13 @@ private:
     void answer(QTcpSocket* socket, const Request& request, const Response& response);
     void drip(QTcpSocket* socket, QByteArray rest, int pieceSize, int pauseMs);
     void pour(QTcpSocket* socket);
+    void pourRaw(QTcpSocket* socket, const QByteArray& start, const QByteArray& repeat);
 
     Handler handler_;
     bool tls_;
     std::unique_ptr<QTcpServer> server_;
     QList<Request> requests_;
+    QList<qint64> rawBytesBeforeHangUp_;
 };
 
 // Makes the tests' certificate trusted while it lives.
@@ -70,7 +80,7 @@ public:
     ~ScopedTrustedCertificate();
 
 private:
-    QSslConfiguration previous_;
+    QByteArray previous_;
 };
 
 // The signals of a connection and a remote file, in the order they came.
