@@ -332,7 +332,7 @@ TEST_F(HttpDownload, EndlessHeadersAndChunkSizesAreCutOffEarly)
         file.DownloadFile(&connection);
         EXPECT_EQ(log.statuses.last().first, int(ConnectionStatus::OperationFailed)) << c.what;
         ASSERT_TRUE(update_test::waitFor([&server] { return !server.rawBytesBeforeHangUp().isEmpty(); })) << c.what;
-        EXPECT_LT(server.rawBytesBeforeHangUp().front(), 16 * 1024 * 1024) << c.what;
+        EXPECT_LT(server.rawBytesBeforeHangUp().front(), 4 * 1024 * 1024) << c.what;
     }
 }
 
