@@ -91,6 +91,24 @@ public:
         return path;
     }
 
+    // A stand-in that at once starts a child of its own (as a real agent starts its
+    // delivery), notes both process ids, and then waits for ever.
+    QString agentWithChild()
+    {
+        const QString path = folder.filePath("sendmail-with-child");
+        QFile script(path);
+        script.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        script.write("#!/bin/sh\n"
+                     "dir=$(dirname \"$0\")\n"
+                     "sleep 30 &\n"
+                     "echo $! > \"$dir/child\"\n"
+                     "echo $$ > \"$dir/pid\"\n"
+                     "exec sleep 30\n");
+        script.close();
+        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+
     void open(const QString& agent, int timeoutMs = 60000)
     {
         frmRegister::Services services;
@@ -422,7 +440,7 @@ TEST_F(RegisterWindow, ClosingPostponingOrTimeLimitStopsTheAgentAndItsChildren)
         unloads = 0;
         QFile::remove(folder.filePath("pid"));
         QFile::remove(folder.filePath("child"));
-        open(fakeAgent("sleep 30 & echo $! > \"$dir/child\"; echo $$ > \"$dir/pid\"; exec sleep 30"), way.timeoutMs);
+        open(agentWithChild(), way.timeoutMs);
         fill("Ελένη", "e@example.gr");
         send();
         ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, 10000));
