@@ -137,9 +137,18 @@ std::optional<QString> pastedAsTyped(const QString& text, int start, int length,
 {
     if (rules.Enter_Type != Numeric && rules.Enter_Type != Coordinates)
         return pasted;
-    const QString keys = pasted.trimmed();
+    QString keys = pasted.trimmed();
     if (keys.isEmpty())
         return pasted.isEmpty() ? std::optional<QString>(QString()) : std::nullopt;
+    const auto isCode = [](const QString& s) { return s.startsWith(u'#') || s.startsWith(u'&'); };
+    if (rules.Enter_Type == Coordinates && !isCode(text) && !isCode(keys)) {
+        // "4343.32, -6532.21" as a document writes it: the blanks around each number
+        // go, as the blanks around the whole text do.
+        QStringList parts = keys.split(u',');
+        for (QString& part : parts)
+            part = part.trimmed();
+        keys = parts.join(u',');
+    }
     QString current = text;
     int caret = start;
     int replaced = length;

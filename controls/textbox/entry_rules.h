@@ -61,7 +61,8 @@ MORVEXBOX_EXPORT int typedAsDecimalPoint(const QString& text, int caret, int key
 // 'text': 'pasted' typed key by key, each character where the one before it went,
 // under the rules of a typed key, so that the result equals typing it ("12,5" goes
 // into a number box as 12.5). In "Numeric" and "Coordinates" the blanks around the
-// pasted text are dropped first, and the text goes in whole or not at all: nothing
+// pasted text (and, in a coordinate pair, around each of its numbers) are dropped
+// first, and the text goes in whole or not at all: nothing
 // when a character would be refused (pasting "12a5" must not give 125, nor "1,234.5"
 // give 1.2345). The other entry types take the text as it stands. An empty text gives
 // an empty text: the selection is removed.

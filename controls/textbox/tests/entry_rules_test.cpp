@@ -65,7 +65,9 @@ TEST(MorvexEntryFilter, PasteIsTypedKeyByKeyAndGoesInWholeOrNotAtAll)
         {"123", 0, 3, "", rulesOf(Numeric), ""},             // an empty paste removes the selection
         {"", 0, 0, "12,5", rulesOf(Coordinates), "12,5"},    // the comma parts X from Y
         {"", 0, 0, "-1.5,-2,5", rulesOf(Coordinates), {}},
-        {"", 0, 0, "12.5, 30", rulesOf(Coordinates), {}},    // a blank inside is no key of the box
+        {"", 0, 0, "12.5 ,\u00A030", rulesOf(Coordinates), "12.5,30"},  // blanks around each number go
+        {"", 0, 0, "12 5,30", rulesOf(Coordinates), {}},     // a blank inside one is no key of the box
+        {"#", 1, 0, "A 1, 2", rulesOf(Coordinates), "A 1, 2"}, // a code takes every character
         {"12", 2, 0, ",-4.5", rulesOf(Coordinates), ",-4.5"},
         {"12,3", 2, 0, ",4", rulesOf(Coordinates), {}},
         {"", 0, 0, "#A12", rulesOf(Coordinates), "#A12"},
