@@ -40,6 +40,7 @@
 
 class LookupListForm;
 class PropertyBag;
+class QDropEvent;
 class QInputMethodEvent;
 class QKeyEvent;
 class QLineEdit;
@@ -433,7 +434,12 @@ private:
     void ToggleCheckBox();
     bool MoveByArrow(qint16 keyCode);
     bool ApplyColumnMask(QKeyEvent* e);
-    void PasteThroughMask(qint16 mask);
+    // A pasted or dropped text through the mask of the current column; false (and a
+    // beep) when the mask refuses it. -1 from maskOfEditedColumn: no column.
+    qint16 maskOfEditedColumn() const;
+    bool InsertThroughMask(qint16 mask, const QString& text);
+    bool DropThroughMask(QDropEvent* e);
+    bool PasteSelectionThroughMask(const QMouseEvent* e);
     void ApplyMaskToComposedText(QInputMethodEvent* e);
     void hideEditor();     // hidden and sent to the back; its focus passes to the surface
 

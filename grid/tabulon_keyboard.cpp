@@ -10,10 +10,13 @@
 #include <QAbstractItemModel>
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QFocusEvent>
 #include <QInputMethodEvent>
-#include <QShowEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QShowEvent>
 #include <QLineEdit>
 #include <QScrollBar>
 #include <QToolButton>
@@ -387,16 +390,23 @@ void tabulon::CloseVisibleEditor()
     raiseAfterEdit();
 }
 
+qint16 tabulon::maskOfEditedColumn() const
+{
+    if (m_col < 0 || size_t(m_col) >= m_colMask.size())
+        return -1;
+    return m_colMask[size_t(m_col)];
+}
+
 // The mask of the current column on a character typed in the editor. Returns true
 // when the key was handled here (swallowed, or typed in upper case).
 bool tabulon::ApplyColumnMask(QKeyEvent* e)
 {
-    if (m_col < 0 || size_t(m_col) >= m_colMask.size())
+    const qint16 mask = maskOfEditedColumn();
+    if (mask < 0)
         return false;
-    const qint16 mask = m_colMask[size_t(m_col)];
     if (mask == UpperCaseMask || mask == NumberMask || mask == DateMask) {
         if (e->matches(QKeySequence::Paste)) {
-            PasteThroughMask(mask);
+            InsertThroughMask(mask, QGuiApplication::clipboard()->text());
             return true;
         }
     }
@@ -422,18 +432,56 @@ bool tabulon::ApplyColumnMask(QKeyEvent* e)
     return false;
 }
 
-// A paste goes through the mask as a whole: upper case, or refused when any of its
-// characters could not be typed (pasting "12a5" into a number column must not give
-// 125); "12,5" pastes as 12.5. Blanks around the pasted text are dropped.
-void tabulon::PasteThroughMask(qint16 mask)
+// A pasted or dropped text goes through the mask as a whole: upper case, or refused
+// with a beep when any of its characters could not be typed (pasting "12a5" into a
+// number column must not give 125); "12,5" goes in as 12.5. Blanks around the text
+// are dropped. It replaces the editor's selection, or goes in at its caret.
+bool tabulon::InsertThroughMask(qint16 mask, const QString& pasted)
 {
-    const QString text = withDecimalPoints(mask, QGuiApplication::clipboard()->text().trimmed());
+    const QString text = withDecimalPoints(mask, pasted.trimmed());
     if (mask == UpperCaseMask) {
         txtEdit->insert(text.toUpper());
-        return;
+        return true;
     }
-    if (maskAcceptsAll(mask, text))
-        txtEdit->insert(text);
+    if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text)) {
+        QApplication::beep();
+        return false;
+    }
+    txtEdit->insert(text);
+    return true;
+}
+
+// A text dropped on the editor of a masked column passes the mask, at the point under
+// the mouse; a refused one is ignored, so that a moved text stays where it came from.
+bool tabulon::DropThroughMask(QDropEvent* e)
+{
+    const qint16 mask = maskOfEditedColumn();
+    if (mask != UpperCaseMask && mask != NumberMask && mask != DateMask)
+        return false;
+    if (!e->mimeData()->hasText())
+        return false; // the editor refuses it itself
+    const int caret = txtEdit->cursorPosition();
+    txtEdit->setCursorPosition(txtEdit->cursorPositionAt(e->position().toPoint()));
+    if (InsertThroughMask(mask, e->mimeData()->text())) {
+        e->acceptProposedAction();
+    } else {
+        txtEdit->setCursorPosition(caret);
+        e->ignore();
+    }
+    return true;
+}
+
+// The middle button's selection paste of X11 on the editor of a masked column passes
+// the mask, at the caret the press has placed.
+bool tabulon::PasteSelectionThroughMask(const QMouseEvent* e)
+{
+    const qint16 mask = maskOfEditedColumn();
+    if (e->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
+        || (mask != UpperCaseMask && mask != NumberMask && mask != DateMask))
+        return false;
+    txtEdit->deselect();
+    InsertThroughMask(mask, QGuiApplication::clipboard()->text(QClipboard::Selection));
+    return true;
 }
 
 // Text that an input method commits (a dead key's letter, or every key with some
@@ -441,9 +489,9 @@ void tabulon::PasteThroughMask(qint16 mask)
 // or refused as a whole when a character could not be typed.
 void tabulon::ApplyMaskToComposedText(QInputMethodEvent* e)
 {
-    if (m_col < 0 || size_t(m_col) >= m_colMask.size() || e->commitString().isEmpty())
+    const qint16 mask = maskOfEditedColumn();
+    if (mask < 0 || e->commitString().isEmpty())
         return;
-    const qint16 mask = m_colMask[size_t(m_col)];
     const QString text = withDecimalPoints(mask, e->commitString());
     if (mask == UpperCaseMask)
         e->setCommitString(text.toUpper(), e->replacementStart(), e->replacementLength());
@@ -479,6 +527,11 @@ bool tabulon::eventFilter(QObject* watched, QEvent* e)
     }
     if (watched == txtEdit && e->type() == QEvent::InputMethod)
         ApplyMaskToComposedText(static_cast<QInputMethodEvent*>(e));
+    if (watched == txtEdit && e->type() == QEvent::Drop && DropThroughMask(static_cast<QDropEvent*>(e)))
+        return true;
+    if (watched == txtEdit && e->type() == QEvent::MouseButtonRelease
+        && PasteSelectionThroughMask(static_cast<QMouseEvent*>(e)))
+        return true;
     if (watched == txtEdit && e->type() == QEvent::FocusOut
         && focusLeftControl(this, static_cast<QFocusEvent*>(e)))
         StoreAndCloseEditor();

@@ -1,6 +1,7 @@
 #include "shell/expression_evaluator.h"
 
-#include <charconv>
+#include "platform/numbers/number_reading.h"
+
 #include <cmath>
 #include <string>
 
@@ -204,18 +205,12 @@ private:
             while (pos_ < text_.size() && isDigit(text_[pos_]))
                 ++pos_;
         }
-        // from_chars does not take the "5." form: read the digits without the point.
-        std::string literal(text_.substr(start, pos_ - start));
-        if (const auto point = literal.find('.'); point != std::string::npos
-            && (point + 1 == literal.size() || !isDigit(literal[point + 1])))
-            literal.erase(point, 1);
-        if (literal.front() == '.')
-            literal.insert(literal.begin(), '0');
-        double value = 0;
-        const auto [end, error] = std::from_chars(literal.data(), literal.data() + literal.size(), value);
-        if (error != std::errc() || end != literal.data() + literal.size())
+        // The literal's value as the program reads every number: a value too small
+        // for a double is 0, one too large is no number.
+        const auto value = number_reading::readNumber(text_.substr(start, pos_ - start));
+        if (!value)
             throw Refused{};
-        return checked(value);
+        return checked(*value);
     }
 
     std::string_view text_;

@@ -1,10 +1,10 @@
 #include "shell/settings_io.h"
 
+#include "controls/common/number_reader.h"
 #include "platform/settings/settings_store.h"
 #include "shell/platform_api.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -20,17 +20,6 @@ const QString kExcel = QStringLiteral("EXCEL_Settings");
 const QString kCoolbar = QStringLiteral("Coolbar");
 
 constexpr double kWhite = 16777215;
-
-bool isBlank(QChar c) { return c == QLatin1Char(' ') || c == QLatin1Char('\t'); }
-
-// The number of digits starting at position i.
-qsizetype digitsAt(const QString& text, qsizetype i)
-{
-    qsizetype n = 0;
-    while (i + n < text.size() && text[i + n] >= QLatin1Char('0') && text[i + n] <= QLatin1Char('9'))
-        ++n;
-    return n;
-}
 
 // The stored text, or nothing when the key is absent.
 std::optional<QString> stored(const SettingsStore& store, const QString& section, const QString& key)
@@ -214,41 +203,10 @@ QString numberText(double value)
 
 std::optional<double> leadingNumber(const QString& text)
 {
-    qsizetype i = 0;
-    while (i < text.size() && isBlank(text[i]))
-        ++i;
-    std::string number;
-    if (i < text.size() && (text[i] == QLatin1Char('-') || text[i] == QLatin1Char('+'))) {
-        if (text[i] == QLatin1Char('-'))
-            number += '-';
-        ++i;
-    }
-    const qsizetype whole = digitsAt(text, i);
-    number += whole ? text.mid(i, whole).toStdString() : std::string("0");
-    i += whole;
-    qsizetype fraction = 0;
-    if (i < text.size() && text[i] == QLatin1Char('.')) {
-        fraction = digitsAt(text, i + 1);
-        if (fraction)
-            number += text.mid(i, fraction + 1).toStdString();
-        i += fraction + 1;
-    }
-    if (whole == 0 && fraction == 0)
+    const auto leading = number_reader::readLeading(text);
+    if (leading.length == 0)
         return std::nullopt;
-    if (i < text.size() && (text[i] == QLatin1Char('E') || text[i] == QLatin1Char('e'))) {
-        qsizetype j = i + 1;
-        std::string exponent = "e";
-        if (j < text.size() && (text[j] == QLatin1Char('-') || text[j] == QLatin1Char('+')))
-            exponent += static_cast<char>(text[j++].unicode());
-        const qsizetype expDigits = digitsAt(text, j);
-        if (expDigits)
-            number += exponent + text.mid(j, expDigits).toStdString();
-    }
-    double value = 0;
-    const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), value);
-    if (error != std::errc() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    return leading.value;
 }
 
 QString booleanText(bool value) { return value ? QStringLiteral("True") : QStringLiteral("False"); }

@@ -39,8 +39,10 @@ BandBarLayout defaultBandBarLayout(const std::array<double, 5>& currentWidths);
 // The store's number text of a value: " 2", "-3", " .3", " 12632256". Fixed
 // notation with up to 15 significant digits; a value that is not finite gives " 0".
 QString numberText(double value);
-// The number at the start of the text after leading blanks ("." decimal point,
-// optional sign and exponent); nothing when the text does not start with a number.
+// The number at the start of the text, read by the program's one number reader
+// (blanks before it skipped, "." decimal point, optional sign and exponent; a value
+// too small for a double is 0); nothing when the text does not start with a number
+// or its number is too large.
 std::optional<double> leadingNumber(const QString& text);
 // "True" or "False".
 QString booleanText(bool value);

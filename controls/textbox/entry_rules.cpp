@@ -132,6 +132,42 @@ int typedAsDecimalPoint(const QString& text, int caret, int keyAscii, const Entr
     return keyAscii;
 }
 
+std::optional<QString> pastedAsTyped(const QString& text, int start, int length, const QString& pasted,
+                                     const EntryRules& rules)
+{
+    if (rules.Enter_Type != Numeric && rules.Enter_Type != Coordinates)
+        return pasted;
+    QString keys = pasted.trimmed();
+    if (keys.isEmpty())
+        return pasted.isEmpty() ? std::optional<QString>(QString()) : std::nullopt;
+    const auto isCode = [](const QString& s) { return s.startsWith(u'#') || s.startsWith(u'&'); };
+    if (rules.Enter_Type == Coordinates && !isCode(text) && !isCode(keys)) {
+        // "4343.32, -6532.21" as a document writes it: the blanks around each number
+        // go, as the blanks around the whole text do.
+        QStringList parts = keys.split(u',');
+        for (QString& part : parts)
+            part = part.trimmed();
+        keys = parts.join(u',');
+    }
+    QString current = text;
+    int caret = start;
+    int replaced = length;
+    QString typed;
+    for (const QChar ch : keys) {
+        // A control character is no key of the box (Backspace would pass the filter).
+        if (ch.unicode() < 32 || ch.unicode() == 127)
+            return std::nullopt;
+        const int key = typedAsDecimalPoint(current, caret, ch.unicode(), rules);
+        if (!acceptsCharacter(current, caret, key, rules))
+            return std::nullopt;
+        current.replace(caret, replaced, QChar(key));
+        ++caret;
+        replaced = 0;
+        typed.append(QChar(key));
+    }
+    return typed;
+}
+
 void parseText(const QString& text, const EntryRules& rules, ParsedValues& values)
 {
     switch (rules.Enter_Type) {

@@ -2,9 +2,10 @@
 // What a MorvexBox accepts and what it reads from its text, without widgets.
 //
 // The key filter decides whether one typed character may enter the text at the
-// caret; the parse reads the whole text into the values of the entry type. A
-// pasted or assigned text is not filtered, so the parse also holds the text to
-// the rules of negatives and whole numbers before it calls an entry correct.
+// caret; a pasted or dropped text passes the same filter, key by key. The parse
+// reads the whole text into the values of the entry type. An assigned text is not
+// filtered, so the parse also holds the text to the rules of negatives and whole
+// numbers before it calls an entry correct.
 
 #include "morvexbox_export.h"
 
@@ -55,6 +56,18 @@ MORVEXBOX_EXPORT bool acceptsCharacter(const QString& text, int caret, int keyAs
 // of a Greek keypad) is the decimal point where "." may go, so it types "."; every
 // other key stands for itself.
 MORVEXBOX_EXPORT int typedAsDecimalPoint(const QString& text, int caret, int keyAscii, const EntryRules& rules);
+
+// What a paste or a drop puts in place of the selection [start, start + length) of
+// 'text': 'pasted' typed key by key, each character where the one before it went,
+// under the rules of a typed key, so that the result equals typing it ("12,5" goes
+// into a number box as 12.5). In "Numeric" and "Coordinates" the blanks around the
+// pasted text (and, in a coordinate pair, around each of its numbers) are dropped
+// first, and the text goes in whole or not at all: nothing
+// when a character would be refused (pasting "12a5" must not give 125, nor "1,234.5"
+// give 1.2345). The other entry types take the text as it stands. An empty text gives
+// an empty text: the selection is removed.
+MORVEXBOX_EXPORT std::optional<QString> pastedAsTyped(const QString& text, int start, int length,
+                                                      const QString& pasted, const EntryRules& rules);
 
 // Reads the text into the values of the entry type in 'rules'; an entry type
 // outside 0 to 3 reads nothing.

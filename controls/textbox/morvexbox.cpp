@@ -5,9 +5,13 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QRegularExpression>
@@ -384,6 +388,13 @@ bool MorvexBox::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
         return relayMouse(static_cast<QMouseEvent*>(event));
+    case QEvent::Drop:
+        return dropAsTyped(static_cast<QDropEvent*>(event));
+    case QEvent::ContextMenu:
+        if (text1_->contextMenuPolicy() != Qt::DefaultContextMenu)
+            return false;
+        showContextMenu(static_cast<QContextMenuEvent*>(event));
+        return true;
     case QEvent::MouseButtonDblClick:
         emit DblClick();
         return false;
@@ -406,6 +417,13 @@ bool MorvexBox::handleKeyPress(QKeyEvent* event)
         return true;  // the host cancelled the key
     if (shift == 2 && performClipboardKey(keyCode))
         return true;
+    if (event->matches(QKeySequence::Paste)) {
+        // Shift+Insert and the like: the box pastes itself, so that the text passes
+        // the filter. A key the host changed pastes nothing.
+        if (keyCode == originalKeyCode && shift == shiftMaskOf(event->modifiers()))
+            pasteFrom(QClipboard::Clipboard);
+        return true;
+    }
 
     const int typed = typedCharacterOf(event);
     if (typed == 0)
@@ -459,23 +477,68 @@ bool MorvexBox::performClipboardKey(int keyCode)
                 text1_->del();
         }
         return true;
-    case 'V': {
-        if (Locked())
-            return true;
-        // One line only: the box holds a single line.
-        const QString pasted = clipboard->text().section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
-        // An empty clipboard replaces the selection by nothing; without a
-        // selection there is nothing to replace (del() would take the
-        // character after the caret).
-        if (!pasted.isEmpty())
-            text1_->insert(pasted);
-        else if (text1_->hasSelectedText())
-            text1_->del();
+    case 'V':
+        pasteFrom(QClipboard::Clipboard);
         return true;
-    }
     default:
         return false;
     }
+}
+
+void MorvexBox::pasteFrom(int clipboardMode)
+{
+    if (Locked())
+        return;
+    const auto mode = static_cast<QClipboard::Mode>(clipboardMode);
+    insertAsTyped(QApplication::clipboard()->text(mode), caret(), SelLength());
+}
+
+bool MorvexBox::insertAsTyped(const QString& incoming, int start, int length)
+{
+    // One line only: the box holds a single line.
+    const QString line = incoming.section(QRegularExpression(QStringLiteral("[\r\n]")), 0, 0);
+    const auto typed = morvex_entry::pastedAsTyped(Text(), start, length, line, rules_);
+    // A text cut to the box's length would be another number: refused like a key.
+    if (!typed || Text().size() - length + typed->size() > text1_->maxLength()) {
+        QApplication::beep();
+        return false;
+    }
+    text1_->setSelection(start, length);
+    // An empty text replaces the selection by nothing; without a selection there is
+    // nothing to replace (del() would take the character after the caret).
+    if (!typed->isEmpty())
+        text1_->insert(*typed);
+    else if (text1_->hasSelectedText())
+        text1_->del();
+    return true;
+}
+
+// A drop goes in at the point under the mouse, as the text box would put it.
+bool MorvexBox::dropAsTyped(QDropEvent* event)
+{
+    if (Locked() || !event->mimeData()->hasText())
+        return false;  // the text box refuses it itself
+    const int position = text1_->cursorPositionAt(event->position().toPoint());
+    if (insertAsTyped(event->mimeData()->text(), position, 0))
+        event->acceptProposedAction();
+    else
+        event->ignore();  // a moved text stays where it came from
+    return true;
+}
+
+// The text box's own menu, with its Paste going through the filter.
+void MorvexBox::showContextMenu(const QContextMenuEvent* event)
+{
+    QMenu* menu = text1_->createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        // Qt names the action from 6.5 on; before, its caption tells it.
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(QLineEdit::tr("&Paste")))
+            continue;
+        action->disconnect(text1_);
+        connect(action, &QAction::triggered, this, [this] { pasteFrom(QClipboard::Clipboard); });
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 bool MorvexBox::relayMouse(QMouseEvent* event)
@@ -492,9 +555,18 @@ bool MorvexBox::relayMouse(QMouseEvent* event)
     if (event->type() == QEvent::MouseButtonPress) {
         emit MouseDown(button, shift, x, y);
     } else {
+        const QPointer<MorvexBox> alive(this);
         emit MouseUp(button, shift, x, y);
-        if (event->button() == Qt::LeftButton && text1_->rect().contains(event->position().toPoint()))
+        if (alive && event->button() == Qt::LeftButton && text1_->rect().contains(event->position().toPoint()))
             emit Click();
+        if (!alive)
+            return true;
+        if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
+            // The selection paste of X11, at the caret the press has placed.
+            text1_->deselect();
+            pasteFrom(QClipboard::Selection);
+            return true;
+        }
     }
     return false;
 }

@@ -8,7 +8,9 @@
 // instead of parsing the text itself; Correct_Entry says whether the current
 // text is a complete, valid entry of the current type and rules, and is worked
 // out afresh whenever it is read. Enter raises EnterPressed, Esc restores the
-// text the box held when it got the focus.
+// text the box held when it got the focus. Pasted and dropped text (Ctrl+V,
+// Shift+Insert, the middle button, the context menu, a drop) passes the key
+// filter as if it were typed, or is refused whole with a beep.
 //
 // The events of Text1 are relayed under their own names with their arguments
 // by reference: a handler connected directly (the default on one thread) may
@@ -26,6 +28,8 @@
 
 #include <QWidget>
 
+class QContextMenuEvent;
+class QDropEvent;
 class QLineEdit;
 
 class MORVEXBOX_EXPORT MorvexBox : public QWidget {
@@ -167,6 +171,13 @@ private:
     bool handleKeyRelease(QKeyEvent* event);
     bool relayMouse(QMouseEvent* event);
     bool performClipboardKey(int keyCode);
+    // Every paste and drop goes in as typed keys would (morvex_entry::pastedAsTyped):
+    // the text in place of [start, start + length), or a beep and nothing when the box
+    // cannot take it. Returns whether the text went in.
+    bool insertAsTyped(const QString& incoming, int start, int length);
+    void pasteFrom(int clipboardMode);
+    bool dropAsTyped(QDropEvent* event);
+    void showContextMenu(const QContextMenuEvent* event);
     void takeFocusText();
     void restoreFocusText();
     void onTextChanged();

@@ -11,12 +11,17 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QStandardItemModel>
 #include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 #include <QTest>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
@@ -193,11 +198,38 @@ TEST_F(PointGrid, InputMethodTextGoesThroughTheMask)
     }
 }
 
-TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
+TEST_F(PointGrid, PastedAndDroppedTextGoesThroughTheMaskAsAWhole)
 {
+    using Put = std::function<void(QLineEdit*, const QString&)>;
+    std::vector<std::pair<const char*, Put>> paths = {
+        {"Ctrl+V", [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert", [](QLineEdit* edit, const QString& text) {
+             QGuiApplication::clipboard()->setText(text);
+             QTest::keyClick(edit, Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"drop", [](QLineEdit* edit, const QString& text) {
+             QMimeData mime;
+             mime.setText(text);
+             const QPoint at(2, edit->height() / 2);
+             // The drag enters first: it makes the editor the target that the drop goes to.
+             QDragEnterEvent enter(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit, &enter);
+             QDropEvent drop(at, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+             QApplication::sendEvent(edit, &drop);
+         }},
+    };
+    // The selection paste exists where the platform has one (X11), not offscreen.
+    if (QGuiApplication::clipboard()->supportsSelection())
+        paths.emplace_back("middle button", [](QLineEdit* edit, const QString& text) {
+            QGuiApplication::clipboard()->setText(text, QClipboard::Selection);
+            QTest::mouseClick(edit, Qt::MiddleButton, {}, QPoint(2, edit->height() / 2));
+        });
     const struct {
         int col;
-        const char* clipboard;
+        const char* text;
         const char* stored;
     } cases[] = {
         {XCol, " 1024.35 ", "1024.35"},
@@ -205,17 +237,18 @@ TEST_F(PointGrid, PasteGoesThroughTheMaskAsAWhole)
         {XCol, "12a5", ""},       // refused, never read as 125
         {CodeCol, "k12", "K12"},
     };
-    grid->setRows(5);
+    grid->setRows(int(std::size(cases) * paths.size()) + 1);
     int row = 0;
-    for (const auto& tc : cases) {
-        SCOPED_TRACE(tc.clipboard);
-        ++row;
-        QGuiApplication::clipboard()->setText(QLatin1String(tc.clipboard));
-        goTo(row, tc.col);
-        key(Qt::Key_Space); // opens the editor without typing
-        QTest::keyClick(editor(), Qt::Key_V, Qt::ControlModifier);
-        key(Qt::Key_Return);
-        EXPECT_EQ(grid->TextMatrix(row, tc.col), QLatin1String(tc.stored));
+    for (const auto& [name, put] : paths) {
+        for (const auto& tc : cases) {
+            SCOPED_TRACE(std::string(name) + " " + tc.text);
+            ++row;
+            goTo(row, tc.col);
+            key(Qt::Key_Space); // opens the editor without typing
+            put(editor(), QLatin1String(tc.text));
+            key(Qt::Key_Return);
+            EXPECT_EQ(grid->TextMatrix(row, tc.col), QLatin1String(tc.stored));
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_view.h"
+#include "platform/numbers/number_reading.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -18,7 +19,6 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include <charconv>
 #include <cmath>
 #include <memory>
 
@@ -28,24 +28,6 @@ namespace {
 
 constexpr double kClickPixels = 6.0;
 
-std::optional<double> readNumber(std::string_view text)
-{
-    while (!text.empty() && text.front() == ' ')
-        text.remove_prefix(1);
-    while (!text.empty() && text.back() == ' ')
-        text.remove_suffix(1);
-    if (text.empty())
-        return std::nullopt;
-    double value = 0.0;
-    const char* begin = text.data();
-    if (*begin == '+')
-        return std::nullopt;
-    auto [end, ec] = std::from_chars(begin, text.data() + text.size(), value, std::chars_format::fixed);
-    if (ec != std::errc() || end != text.data() + text.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
-}
-
 }  // namespace
 
 std::optional<Point3> parseTypedPoint(const std::string& text)
@@ -53,8 +35,9 @@ std::optional<Point3> parseTypedPoint(const std::string& text)
     const auto comma = text.find(',');
     if (comma == std::string::npos || text.find(',', comma + 1) != std::string::npos)
         return std::nullopt;
-    const auto x = readNumber(std::string_view(text).substr(0, comma));
-    const auto y = readNumber(std::string_view(text).substr(comma + 1));
+    // Each coordinate as the program reads every number ("+5", "1e3", blanks around it).
+    const auto x = number_reading::readNumber(std::string_view(text).substr(0, comma));
+    const auto y = number_reading::readNumber(std::string_view(text).substr(comma + 1));
     if (!x || !y)
         return std::nullopt;
     return Point3{*x, *y, 0.0};

@@ -33,19 +33,22 @@ std::size_t blankAt(std::string_view text, bool atEnd)
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
+// No text holds 10^15 digits; the cap, ten times it and any digit count all fit a long long.
+constexpr long long kExponentCap = 1'000'000'000'000'000;
+
 // The end of the longest number at the start of the text ([sign] digits [. digits]
 // [e [sign] digits], at least one mantissa digit, the exponent only with its
 // digits), or 0 when the text does not begin with one. `magnitude` is the count of
 // places before the decimal point of the value (negative for zeros after it), so
 // that an out-of-range reading can be told apart as too large or too small.
-std::size_t numberEnd(std::string_view text, long& magnitude)
+std::size_t numberEnd(std::string_view text, long long& magnitude)
 {
     std::size_t i = 0;
     const std::size_t n = text.size();
     if (i < n && (text[i] == '+' || text[i] == '-'))
         ++i;
-    long integerDigits = 0;
-    long leadingZerosAfterPoint = 0;
+    long long integerDigits = 0;
+    long long leadingZerosAfterPoint = 0;
     bool seenSignificant = false;
     bool anyDigit = false;
     for (; i < n && isDigit(text[i]); ++i) {
@@ -65,15 +68,18 @@ std::size_t numberEnd(std::string_view text, long& magnitude)
     }
     if (!anyDigit)
         return 0;
-    long exponent = 0;
+    long long exponent = 0;
     if (i < n && (text[i] == 'e' || text[i] == 'E')) {
         std::size_t j = i + 1;
         bool negativeExponent = false;
         if (j < n && (text[j] == '+' || text[j] == '-'))
             negativeExponent = text[j++] == '-';
         if (j < n && isDigit(text[j])) {
+            // Saturated far beyond any count of digits a text can hold, so that the
+            // exponent still outweighs the digits when the two are added: a cap near
+            // the digit counts would call 0.(a million zeros)1e999999999 too small.
             for (; j < n && isDigit(text[j]); ++j)
-                exponent = std::min<long>(exponent * 10 + (text[j] - '0'), 1'000'000);  // saturate
+                exponent = std::min<long long>(exponent * 10 + (text[j] - '0'), kExponentCap);
             if (negativeExponent)
                 exponent = -exponent;
             i = j;
@@ -84,7 +90,7 @@ std::size_t numberEnd(std::string_view text, long& magnitude)
 }
 
 // The value of a text that is exactly one number; nothing when it is too large.
-std::optional<double> convert(std::string_view number, long magnitude)
+std::optional<double> convert(std::string_view number, long long magnitude)
 {
     const bool negative = number.front() == '-';
     if (number.front() == '+' || number.front() == '-')
@@ -118,7 +124,7 @@ std::string_view trimBlanks(std::string_view text)
 std::optional<double> readNumber(std::string_view text)
 {
     text = trimBlanks(text);
-    long magnitude = 0;
+    long long magnitude = 0;
     const std::size_t end = numberEnd(text, magnitude);
     if (end == 0 || end != text.size())
         return std::nullopt;
@@ -130,7 +136,7 @@ LeadingNumber readLeading(std::string_view text)
     std::size_t start = 0;
     while (const std::size_t blank = blankAt(text.substr(start), false))
         start += blank;
-    long magnitude = 0;
+    long long magnitude = 0;
     const std::size_t end = numberEnd(text.substr(start), magnitude);
     if (end == 0)
         return {};

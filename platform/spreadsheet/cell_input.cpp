@@ -1,56 +1,19 @@
 #include "platform/spreadsheet/cell_input.h"
 
-#include <charconv>
+#include "platform/numbers/number_reading.h"
+
 #include <cmath>
+#include <string_view>
 
 namespace workbook {
 namespace {
 
-bool isDigit(QChar c) { return c >= u'0' && c <= u'9'; }
-
-// Sign, digits with an optional "." fraction (at least one digit), optional exponent.
-bool hasPlainNumberShape(const QString& t)
-{
-    qsizetype i = 0;
-    const qsizetype n = t.size();
-    if (i < n && (t[i] == u'+' || t[i] == u'-'))
-        ++i;
-    qsizetype digits = 0;
-    while (i < n && isDigit(t[i]))
-        ++i, ++digits;
-    if (i < n && t[i] == u'.') {
-        ++i;
-        while (i < n && isDigit(t[i]))
-            ++i, ++digits;
-    }
-    if (digits == 0)
-        return false;
-    if (i < n && (t[i] == u'e' || t[i] == u'E')) {
-        ++i;
-        if (i < n && (t[i] == u'+' || t[i] == u'-'))
-            ++i;
-        qsizetype exponentDigits = 0;
-        while (i < n && isDigit(t[i]))
-            ++i, ++exponentDigits;
-        if (exponentDigits == 0)
-            return false;
-    }
-    return i == n;
-}
-
+// The text as the program reads every number: "." as decimal point, an optional
+// sign and exponent, blanks around it; a value too small for a double is 0.
 std::optional<double> parsePlain(const QString& text)
 {
-    if (!hasPlainNumberShape(text))
-        return std::nullopt;
-    QByteArray latin = text.toLatin1();
-    const char* begin = latin.constData();
-    if (*begin == '+')
-        ++begin;
-    double value = 0;
-    const auto result = std::from_chars(begin, latin.constData() + latin.size(), value);
-    if (result.ec != std::errc() || result.ptr != latin.constData() + latin.size() || !std::isfinite(value))
-        return std::nullopt;
-    return value;
+    const QByteArray utf8 = text.toUtf8();
+    return number_reading::readNumber(std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size())));
 }
 
 }  // namespace

@@ -37,6 +37,8 @@ TEST(ExpressionEvaluator, EvaluatesArithmeticAndFunctions)
         {"\t1.5e3/3", 500},
         {".5+5.", 5.5},
         {"2E-2*100", 2},
+        {"1e-400", 0},        // too small for a double: 0, as every number the program reads
+        {"1+1e-400*5", 1},
     };
     for (const auto& c : cases) {
         const auto value = Evaluate(c.expression);

@@ -34,7 +34,7 @@ TEST(SettingsNumberText, LeadingNumberReadsLikeTheStoreForm)
         {" 2", 2}, {"-3", -3}, {" .3", 0.3}, {"0.3", 0.3}, {"12632256", 12632256}, {"  7abc", 7},
         {"+5", 5}, {"1e3", 1000}, {"2.5.1", 2.5}, {"abc", std::nullopt}, {"", std::nullopt},
         {".", std::nullopt}, {"-", std::nullopt}, {"inf", std::nullopt}, {"nan", std::nullopt},
-        {"1e999", std::nullopt}, {"3,5", 3},
+        {"1e999", std::nullopt}, {"3,5", 3}, {"1e-400", 0}, {"-1e-400 m", 0}, {"\u00A0 8", 8},
     };
     for (const auto& c : cases)
         EXPECT_EQ(settings_io::leadingNumber(QString::fromUtf8(c.text)), c.value) << c.text;
@@ -259,3 +259,17 @@ TEST_F(SettingsIoTest, WholeNumbersRoundHalvesToEven)
 }
 
 }  // namespace
+
+TEST_F(SettingsIoTest, AValueTooSmallForADoubleIsZeroNotTheDefault)
+{
+    // The stored text reads as every number of the program reads: 1e-400 is 0, which
+    // the height keys take; a key whose range excludes 0 keeps its default.
+    SettingsStore store(file());
+    store.SaveSetting("PMSettings", "Height2", "1e-400");
+    store.SaveSetting("Settings", "Πυκνότητα Διαγράμμισης", "1e-400");
+    ProgramSettingsRecord s;
+    BandBarLayout layout = currentLayout();
+    settings_io::LoadSettings(store, s, layout);
+    EXPECT_EQ(s.Height2, 0.0f);
+    EXPECT_EQ(s.Πυκνότητα_Διαγράμμισης, ProgramSettingsRecord{}.Πυκνότητα_Διαγράμμισης);
+}

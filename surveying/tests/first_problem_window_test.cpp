@@ -84,18 +84,18 @@ TEST_F(FirstProblem, ComputesTheNewPointAndHandsItOver)
 
 TEST_F(FirstProblem, ThePastedBoxAndTheWindowReadOneNumber)
 {
-    // What a box takes as a number the calculation takes too: blanks pasted around it
-    // (a no-break space from a web page or a document) and a value below a double's
-    // range, which reads as 0 in both.
+    // A paste goes in as typed keys: the blanks around it (a no-break space from a web
+    // page or a document) are dropped and a decimal comma becomes the point, so that
+    // the calculation takes the number the user copied. 100·sin(12.5 grad) = 100·sin(π/16).
     struct Case {
         const char* bearing;
-        double number;
+        const char* typed;
         QStringList shown;
     };
     const Case cases[] = {
-        {"50\u00A0", 50, {"x = 70.7", "y = 70.7"}},
-        {"\u202F50\u2009", 50, {"x = 70.7", "y = 70.7"}},
-        {"1e-400", 0, {"x = 0", "y = 100"}},
+        {"50\u00A0", "50", {"x = 70.7", "y = 70.7"}},
+        {"\u202F50\u2009", "50", {"x = 70.7", "y = 70.7"}},
+        {"12,5", "12.5", {"x = 19.5", "y = 98.1"}},
     };
     for (const Case& c : cases) {
         messages::ScopedAssistant box(workbench.messages);
@@ -105,9 +105,8 @@ TEST_F(FirstProblem, ThePastedBoxAndTheWindowReadOneNumber)
         QApplication::clipboard()->setText(QString::fromUtf8(c.bearing));
         window.txtInput(1)->textBox()->setFocus();
         QTest::keyClick(window.txtInput(1)->textBox(), Qt::Key_V, Qt::ControlModifier);
-        ASSERT_EQ(window.txtInput(1)->Text(), QString::fromUtf8(c.bearing));
+        ASSERT_EQ(window.txtInput(1)->Text(), QString::fromUtf8(c.typed));
         EXPECT_TRUE(window.txtInput(1)->Correct_Entry()) << c.bearing;
-        EXPECT_EQ(window.txtInput(1)->Number(), c.number) << c.bearing;
         press(window, "calc");
         EXPECT_TRUE(box.requests().empty()) << c.bearing;
         EXPECT_EQ(result(), c.shown) << c.bearing;

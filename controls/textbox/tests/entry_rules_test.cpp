@@ -1,5 +1,7 @@
 #include "controls/textbox/entry_rules.h"
 
+#include "controls/common/tests/qt_printers.h"
+
 #include <gtest/gtest.h>
 
 using namespace morvex_entry;
@@ -35,6 +37,51 @@ TEST(MorvexEntryFilter, NumericKeys)
     for (const auto& c : cases)
         EXPECT_EQ(acceptsCharacter(c.text, c.caret, c.c, c.rules), c.accepted)
             << c.text << " caret " << c.caret << " char " << int(c.c);
+}
+
+TEST(MorvexEntryFilter, PasteIsTypedKeyByKeyAndGoesInWholeOrNotAtAll)
+{
+    struct Case {
+        const char* text;
+        int start, length;
+        const char* pasted;
+        EntryRules rules;
+        std::optional<const char*> typed;
+    };
+    const Case cases[] = {
+        {"", 0, 0, "12,5", rulesOf(Numeric), "12.5"},        // the decimal comma becomes the point
+        {"", 0, 0, " 12,5\t", rulesOf(Numeric), "12.5"},     // blanks around it dropped
+        {"", 0, 0, "12a5", rulesOf(Numeric), {}},            // never 125
+        {"", 0, 0, "1,234.5", rulesOf(Numeric), {}},         // a thousands comma: never 1.2345
+        {"", 0, 0, "1,2,5", rulesOf(Numeric), {}},
+        {"", 0, 0, "12,5", rulesOf(Numeric, true), {}},      // no decimals in a whole-number box
+        {"", 0, 0, "-3", rulesOf(Numeric, false, false), {}},
+        {"7", 1, 0, "-3", rulesOf(Numeric), {}},             // a minus only at the start
+        {"7", 0, 1, "-3", rulesOf(Numeric), "-3"},           // ... which the replaced selection frees
+        {"1.5", 0, 3, "2,5", rulesOf(Numeric), "2.5"},       // the first key replaces the selection
+        {"1.5", 0, 3, ",5", rulesOf(Numeric), {}},           // ... and meets its point, as typed
+        {"12", 2, 0, "1\b", rulesOf(Numeric), {}},           // a control character is no key
+        {"", 0, 0, "   ", rulesOf(Numeric), {}},
+        {"123", 0, 3, "", rulesOf(Numeric), ""},             // an empty paste removes the selection
+        {"", 0, 0, "12,5", rulesOf(Coordinates), "12,5"},    // the comma parts X from Y
+        {"", 0, 0, "-1.5,-2,5", rulesOf(Coordinates), {}},
+        {"", 0, 0, "12.5 ,\u00A030", rulesOf(Coordinates), "12.5,30"},  // blanks around each number go
+        {"", 0, 0, "12 5,30", rulesOf(Coordinates), {}},     // a blank inside one is no key of the box
+        {"#", 1, 0, "A 1, 2", rulesOf(Coordinates), "A 1, 2"}, // a code takes every character
+        {"12", 2, 0, ",-4.5", rulesOf(Coordinates), ",-4.5"},
+        {"12,3", 2, 0, ",4", rulesOf(Coordinates), {}},
+        {"", 0, 0, "#A12", rulesOf(Coordinates), "#A12"},
+        {"", 0, 0, "#A12", rulesOf(Coordinates, false, true, false), {}},
+        {"x", 1, 0, " a,b ", rulesOf(AnyType), " a,b "},     // the other types take it as it stands
+        {"y=", 2, 0, "2,5x", rulesOf(LineEquation), "2,5x"},
+    };
+    for (const auto& c : cases) {
+        const auto typed = pastedAsTyped(QString::fromUtf8(c.text), c.start, c.length,
+                                         QString::fromUtf8(c.pasted), c.rules);
+        const std::optional<QString> expected =
+            c.typed ? std::optional<QString>(QString::fromUtf8(*c.typed)) : std::nullopt;
+        EXPECT_EQ(typed, expected) << c.text << " <- " << c.pasted;
+    }
 }
 
 TEST(MorvexEntryFilter, CoordinateKeys)

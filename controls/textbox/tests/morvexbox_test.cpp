@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSignalSpy>
@@ -10,6 +13,9 @@
 #include "controls/common/tests/qt_printers.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -234,20 +240,135 @@ TEST(MorvexBox, ClipboardKeys)
     EXPECT_EQ(QApplication::clipboard()->text(), "12");
     f.key(Qt::Key_X, Qt::ControlModifier);
     EXPECT_EQ(f.box->Text(), "3");
-    QApplication::clipboard()->setText("4a,5\nsecond line");
-    f.key(Qt::Key_V, Qt::ControlModifier);  // pasted text is not filtered, only the first line
-    EXPECT_EQ(f.box->Text(), "4a,53");
-    EXPECT_FALSE(f.box->Correct_Entry());
+    QApplication::clipboard()->setText("4,5\nsecond line");
+    f.key(Qt::Key_V, Qt::ControlModifier);  // only the first line, typed key by key
+    EXPECT_EQ(f.box->Text(), "4.53");
     QApplication::clipboard()->clear();
     f.box->textBox()->selectAll();
     f.key(Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);  // not the control's key
-    EXPECT_EQ(f.box->Text(), "4a,53");
+    EXPECT_EQ(f.box->Text(), "4.53");
     f.key(Qt::Key_V, Qt::ControlModifier);  // an empty clipboard removes the selection
     EXPECT_EQ(f.box->Text(), "");
     f.box->setText("123");
     f.box->textBox()->setCursorPosition(1);
     f.key(Qt::Key_V, Qt::ControlModifier);  // ... and without a selection removes nothing
     EXPECT_EQ(f.box->Text(), "123");
+}
+
+namespace {
+
+// The ways a text reaches a box other than typing; each puts `text` at the caret.
+struct PastePath {
+    const char* name;
+    std::function<void(BoxFixture&, const QString&)> paste;
+};
+
+void dropOnBox(BoxFixture& f, const QString& text, bool* accepted = nullptr)
+{
+    QMimeData mime;
+    mime.setText(text);
+    const QPoint end(f.box->textBox()->width() - 4, f.box->textBox()->height() / 2);
+    // The drag enters first: it makes the box the target that the drop goes to.
+    QDragEnterEvent enter(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.box->textBox(), &enter);
+    QDropEvent drop(end, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(f.box->textBox(), &drop);
+    if (accepted)
+        *accepted = drop.isAccepted();
+}
+
+std::vector<PastePath> pastePaths()
+{
+    std::vector<PastePath> paths = {
+        {"Ctrl+V", [](BoxFixture& f, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             f.key(Qt::Key_V, Qt::ControlModifier);
+         }},
+        {"Shift+Insert", [](BoxFixture& f, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             f.key(Qt::Key_Insert, Qt::ShiftModifier);
+         }},
+        {"context menu", [](BoxFixture& f, const QString& text) {
+             QApplication::clipboard()->setText(text);
+             QLineEdit* edit = f.box->textBox();
+             QContextMenuEvent request(QContextMenuEvent::Mouse, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+             QApplication::sendEvent(edit, &request);
+             auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+             ASSERT_NE(menu, nullptr);
+             for (QAction* action : menu->actions())
+                 if (action->text().startsWith(QLineEdit::tr("&Paste")))
+                     action->trigger();
+             menu->close();
+         }},
+        {"drop", [](BoxFixture& f, const QString& text) { dropOnBox(f, text); }},
+    };
+    // The selection paste exists where the platform has one (X11), not offscreen.
+    if (QApplication::clipboard()->supportsSelection())
+        paths.push_back({"middle button", [](BoxFixture& f, const QString& text) {
+                             QApplication::clipboard()->setText(text, QClipboard::Selection);
+                             QTest::mouseClick(f.box->textBox(), Qt::MiddleButton, {}, QPoint(150, 10));
+                         }});
+    return paths;
+}
+
+}  // namespace
+
+TEST(MorvexBox, EveryPasteAndDropGoesInAsTyped)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    for (const PastePath& path : pastePaths()) {
+        SCOPED_TRACE(path.name);
+        f.box->setText("");
+        path.paste(f, "12,5");  // the decimal comma of a Greek sheet
+        EXPECT_EQ(f.box->Text(), "12.5");
+        EXPECT_TRUE(f.box->Correct_Entry());
+        EXPECT_DOUBLE_EQ(f.box->Number(), 12.5);
+        path.paste(f, "7");  // at the end, after the point: a digit goes in
+        EXPECT_EQ(f.box->Text(), "12.57");
+        path.paste(f, "3a");  // refused whole, as a typed "a" is: never 12.573
+        EXPECT_EQ(f.box->Text(), "12.57");
+    }
+}
+
+TEST(MorvexBox, PastedCoordinatesFollowTheKeyRulesAtEachPosition)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(2);
+    f.box->setText("12");
+    f.box->textBox()->setCursorPosition(2);
+    QApplication::clipboard()->setText(",-4.5");  // a minus right after the comma starts Y
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.box->Text(), "12,-4.5");
+    EXPECT_TRUE(f.box->Correct_Entry());
+    EXPECT_DOUBLE_EQ(f.box->Y(), -4.5);
+    f.box->textBox()->setCursorPosition(1);
+    QApplication::clipboard()->setText("3,4");  // a second comma: refused whole
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.box->Text(), "12,-4.5");
+
+    // A refused drop is ignored, so that text dragged from elsewhere stays there.
+    f.box->setEnter_Type(1);
+    f.box->setText("5");
+    bool accepted = true;
+    dropOnBox(f, "x", &accepted);
+    EXPECT_FALSE(accepted);
+    dropOnBox(f, "0", &accepted);
+    EXPECT_TRUE(accepted);
+    EXPECT_EQ(f.box->Text(), "50");
+}
+
+TEST(MorvexBox, APasteLongerThanMaxLengthIsRefusedNotCut)
+{
+    BoxFixture f;
+    f.box->setEnter_Type(1);
+    f.box->setMaxLength(5);
+    QApplication::clipboard()->setText("123.456");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.box->Text(), "");  // never the other number 123.4
+    QApplication::clipboard()->setText("123.4");
+    f.key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(f.box->Text(), "123.4");
 }
 
 TEST(MorvexBox, MaxLengthZeroMeansNoLimit)

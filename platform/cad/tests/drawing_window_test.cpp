@@ -106,6 +106,30 @@ TEST_F(DrawingWindowPicks, TypedCoordinatesAnswerAPointPick)
     EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Point"));
 }
 
+TEST(TypedPointText, EachCoordinateReadsAsTheProgramReadsNumbers)
+{
+    struct Case {
+        const char* text;
+        std::optional<Point3> point;
+    };
+    const Case cases[] = {
+        {"4343.32,-6532.21", Point3{4343.32, -6532.21, 0}},
+        {"+5,1e3", Point3{5, 1000, 0}},
+        {"5\t,\u00A03", Point3{5, 3, 0}},     // a tab and a no-break space around the numbers
+        {".5,2.", Point3{0.5, 2, 0}},
+        {"1e-400,2", Point3{0, 2, 0}},        // too small for a double: 0
+        {"1e400,2", std::nullopt},            // too large: no number
+        {"1,2,3", std::nullopt},
+        {"5,", std::nullopt},
+        {",5", std::nullopt},
+        {"1 000,2", std::nullopt},
+        {"inf,0", std::nullopt},
+        {"0x10,0", std::nullopt},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(parseTypedPoint(c.text), c.point) << c.text;
+}
+
 TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
 {
     auto& set = drawing().selectionSets().add("SS1");

@@ -98,3 +98,37 @@ TEST(NumberReading, LeadingNumberAndTheBytesItTakes)
         EXPECT_EQ(leading.length, c.length) << '"' << c.text << '"';
     }
 }
+
+TEST(NumberReading, MillionDigitTextsAgainstTheirExactValues)
+{
+    // Over a million digits, the digits and the exponent both decide whether a value
+    // is too large or too small; each value below is a power of ten by hand.
+    const std::string zeros(1'000'001, '0');
+    struct Case {
+        std::string text;
+        std::optional<double> value;
+    };
+    const Case cases[] = {
+        {"0." + zeros + "1e1000003", 10},            // 10^-1000002 · 10^1000003
+        {"1" + zeros + "e-1000001", 1},              // 10^1000001 · 10^-1000001
+        {"-1" + zeros + "e-1000003", -0.01},
+        {"0." + zeros + "1e999999999", std::nullopt},  // 10^998999997: too large
+        {"0." + zeros + "1e+99999999999999999999", std::nullopt},
+        {"1" + zeros + "e-999999999", 0},              // 10^-998999998: too small
+        {"1" + zeros + "e-99999999999999999999", 0},
+        {"1" + zeros, std::nullopt},                   // 10^1000001
+        {"0." + zeros + "1", 0},                       // 10^-1000002
+    };
+    for (const Case& c : cases) {
+        const std::string shown = c.text.substr(0, 8) + "…" + c.text.substr(c.text.size() - 14);
+        const auto value = readNumber(c.text);
+        ASSERT_EQ(value.has_value(), c.value.has_value()) << shown;
+        if (value) {
+            EXPECT_EQ(*value, *c.value) << shown;
+        }
+        // The leading reading agrees, and takes the whole number or nothing.
+        const auto leading = readLeading(c.text + "m");
+        EXPECT_EQ(leading.value, c.value.value_or(0)) << shown;
+        EXPECT_EQ(leading.length, c.value ? c.text.size() : 0) << shown;
+    }
+}

@@ -33,6 +33,9 @@ TEST(CellInput, ReadsPlainNumbersFirstThenTheLocaleForm)
         {"1234,56", false, {}},      {"-3e2", false, -300.0},    {"inf", true, {}},
         {"nan", true, {}},           {"Σ.1", true, {}},          {"12a", true, {}},
         {"", true, {}},              {" 7 ", false, 7.0},        {"+5", false, 5.0},
+        // Read as every number of the program: too small is 0, too large no number.
+        {"1e-400", false, 0.0},      {"-1e-400", true, 0.0},     {"1e400", false, {}},
+        {"\t.5\u00A0", false, 0.5}, {"0x10", false, {}},
     };
     for (const Case& c : cases) {
         const auto value = parseCellNumber(QString::fromUtf8(c.text), c.withLocale ? &greek : nullptr);
