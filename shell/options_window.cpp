@@ -405,15 +405,21 @@ void frmOptions::Preview()
         SheetMailbox& mailbox = workbench_.mailbox;
         mailbox.Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
         ΕντολέςEXCEL::Show_Save_To_Excel(excel, mailbox);
-        if (mailbox.SaveToSheet_Cancel)
-            return;
-        writePreviewBlocks(excel);
-        written = true;
+        if (!mailbox.SaveToSheet_Cancel) {
+            writePreviewBlocks(excel);
+            written = true;
+        }
     }
-    // The sample is what the user asked to see: the workbook comes to the front.
+    // The sample is what the user asked to see: the workbook comes to the front, and
+    // this dialog, which the main window coming back covered, in front of it, so that
+    // the user can change the styles and look again.
     if (QWidget* workbook = excel.EXCEL_FindWindow(); written && workbook) {
         workbook->raise();
         workbook->activateWindow();
+    }
+    if (isVisible()) {
+        raise();
+        activateWindow();
     }
 }
 
