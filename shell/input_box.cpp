@@ -1,6 +1,7 @@
 #include "shell/input_box.h"
 
 #include "core/messages.h"
+#include "workbench/focus_return.h"
 #include "workbench/title_width.h"
 
 #include <QInputDialog>
@@ -12,6 +13,7 @@ void installInputBox(messages::MessageSink& sink, QWidget* owner)
     sink.setInputBoxHandler(
         [owner = QPointer<QWidget>(owner)](const messages::InputBoxRequest& request) -> std::optional<std::string> {
             const QString title = QString::fromStdString(request.title);
+            const FocusReturn focusBack;  // outlives the box
             QInputDialog box(owner);
             box.setObjectName(QStringLiteral("InputBox"));
             box.setWindowTitle(title);

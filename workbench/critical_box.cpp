@@ -1,5 +1,6 @@
 #include "workbench/critical_box.h"
 
+#include "workbench/focus_return.h"
 #include "workbench/title_width.h"
 
 #include <QGridLayout>
@@ -13,6 +14,7 @@ namespace {
 // its text alone, and a short text under a long title would leave the title cut.
 void showPlatformBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
 {
+    const FocusReturn focusBack;  // outlives the box
     QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
     // The box fixes its own size from its layout when shown; a spacer across the
     // layout's width is what it keeps.
