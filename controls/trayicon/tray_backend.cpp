@@ -1,11 +1,16 @@
 #include "controls/trayicon/tray_backend.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -13,8 +18,13 @@ constexpr int kMouseMove = 512;
 constexpr int kLeftDown = 513, kLeftUp = 514, kLeftDouble = 515;
 constexpr int kRightDown = 516, kRightUp = 517, kRightDouble = 518;
 
+constexpr int kEdgeGap = 8;  // between the stand-in and the screen's edge
+
 // The stand-in for a missing notification area: the icon in a small frameless
-// window that stays on top and turns its clicks into the icon's messages.
+// window that stays on top and turns its clicks into the icon's messages. It stays
+// on top of everything, so it sits where it covers none of the program's windows:
+// along the screen's edges, from the bottom-right corner, on a free place, and moves
+// when a window is shown, moved or resized over it.
 class FallbackTrayWindow : public QLabel {
 public:
     explicit FallbackTrayWindow(TrayIconBackend* backend)
@@ -25,20 +35,59 @@ public:
         setAlignment(Qt::AlignCenter);
         setFixedSize(32, 32);
         setMouseTracking(true);
+        placeTimer_.setSingleShot(true);
+        placeTimer_.setInterval(0);
+        QObject::connect(&placeTimer_, &QTimer::timeout, this, [this] { placeFree(); });
+        qApp->installEventFilter(this);
     }
 
     void showIcon(const QIcon& icon, const QString& toolTip)
     {
         setPixmap(icon.pixmap(24, 24));
         setToolTip(toolTip);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.right() - width() - 8, area.bottom() - height() - 8);
-        }
+        placeFree();
         show();
     }
 
+    // Moves to the first place along the screen's edges that no other window of the
+    // program covers; where every place is covered, to the bottom-right corner.
+    void placeFree()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry().adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+        std::vector<QRect> taken;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
+                taken.push_back(w->frameGeometry());
+        for (const QPoint& at : edgePlaces(area)) {
+            const QRect place(at, size());
+            if (std::none_of(taken.begin(), taken.end(), [&place](const QRect& r) { return r.intersects(place); })) {
+                move(at);
+                return;
+            }
+        }
+        move(area.right() - width(), area.bottom() - height());
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w != this && w->isWindow() && !isPassing(w))
+                placeTimer_.start();  // once the window has its new place
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
     void mousePressEvent(QMouseEvent* e) override { send(e->button(), kLeftDown, kRightDown); }
     void mouseReleaseEvent(QMouseEvent* e) override { send(e->button(), kLeftUp, kRightUp); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { send(e->button(), kLeftDouble, kRightDouble); }
@@ -53,7 +102,34 @@ private:
             emit backend_->message(right);
     }
 
+    // Menus, tooltips and the like come and go over anything.
+    static bool isPassing(const QWidget* w)
+    {
+        const Qt::WindowType type = w->windowType();
+        return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop;
+    }
+
+    // The places along the area's edges, a step apart: the bottom edge from right to
+    // left, the right edge upwards, the top edge from right to left, the left edge.
+    std::vector<QPoint> edgePlaces(const QRect& area) const
+    {
+        const int step = width() / 2;
+        const int right = area.right() + 1 - width();
+        const int bottom = area.bottom() + 1 - height();
+        std::vector<QPoint> places;
+        for (int x = right; x >= area.left(); x -= step)
+            places.emplace_back(x, bottom);
+        for (int y = bottom - step; y >= area.top(); y -= step)
+            places.emplace_back(right, y);
+        for (int x = right - step; x >= area.left(); x -= step)
+            places.emplace_back(x, area.top());
+        for (int y = area.top() + step; y < bottom; y += step)
+            places.emplace_back(area.left(), y);
+        return places;
+    }
+
     TrayIconBackend* backend_;
+    QTimer placeTimer_;
 };
 
 }  // namespace
