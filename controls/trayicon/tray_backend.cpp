@@ -1,8 +1,10 @@
 #include "controls/trayicon/tray_backend.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
@@ -10,6 +12,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -18,7 +21,9 @@ constexpr int kMouseMove = 512;
 constexpr int kLeftDown = 513, kLeftUp = 514, kLeftDouble = 515;
 constexpr int kRightDown = 516, kRightUp = 517, kRightDouble = 518;
 
-constexpr int kEdgeGap = 8;  // between the stand-in and the screen's edge
+constexpr int kEdgeGap = 8;     // between the stand-in and the screen's edge
+constexpr int kSide = 32;       // the stand-in's side on a free place
+constexpr int kLeastSide = 16;  // the least side it takes in a menu bar
 
 // The stand-in for a missing notification area: the icon in a small frameless
 // window that stays on top and turns its clicks into the icon's messages. It stays
@@ -33,7 +38,7 @@ public:
         setObjectName(QStringLiteral("TrayIconFallback"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAlignment(Qt::AlignCenter);
-        setFixedSize(32, 32);
+        setFixedSize(kSide, kSide);
         setMouseTracking(true);
         placeTimer_.setSingleShot(true);
         placeTimer_.setInterval(0);
@@ -43,32 +48,45 @@ public:
 
     void showIcon(const QIcon& icon, const QString& toolTip)
     {
-        setPixmap(icon.pixmap(24, 24));
+        icon_ = icon;
         setToolTip(toolTip);
         placeFree();
         show();
     }
 
     // Moves to the first place along the screen's edges that no other window of the
-    // program covers; where every place is covered, to the bottom-right corner.
+    // program covers. Where the windows take the whole screen (a maximised window), it
+    // sits at the right end of a menu bar, past its last menu, as high as the bar;
+    // failing that, in the bottom-right corner.
     void placeFree()
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
         const QRect area = screen->availableGeometry().adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
-        std::vector<QRect> taken;
+        std::vector<const QWidget*> windows;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
-                taken.push_back(w->frameGeometry());
-        for (const QPoint& at : edgePlaces(area)) {
-            const QRect place(at, size());
-            if (std::none_of(taken.begin(), taken.end(), [&place](const QRect& r) { return r.intersects(place); })) {
-                move(at);
+                windows.push_back(w);
+        const auto coversNone = [&windows](const QRect& place, const QWidget* except) {
+            return std::none_of(windows.begin(), windows.end(), [&](const QWidget* w) {
+                return w != except && w->frameGeometry().intersects(place);
+            });
+        };
+        for (const QPoint& at : edgePlaces(area, kSide)) {
+            if (coversNone(QRect(at, QSize(kSide, kSide)), nullptr)) {
+                placeAt(QRect(at, QSize(kSide, kSide)));
                 return;
             }
         }
-        move(area.right() - width(), area.bottom() - height());
+        for (const QWidget* w : windows) {
+            const std::optional<QRect> end = emptyMenuBarEnd(*w);
+            if (end && coversNone(*end, w)) {
+                placeAt(*end);
+                return;
+            }
+        }
+        placeAt(QRect(area.right() + 1 - kSide, area.bottom() + 1 - kSide, kSide, kSide));
     }
 
 protected:
@@ -102,6 +120,29 @@ private:
             emit backend_->message(right);
     }
 
+    void placeAt(const QRect& place)
+    {
+        setFixedSize(place.size());
+        move(place.topLeft());
+        const int side = std::max(place.height() - 8, 12);
+        setPixmap(icon_.pixmap(std::min(side, 24), std::min(side, 24)));
+    }
+
+    // The square at the right end of a window's menu bar, in screen coordinates, when
+    // no menu reaches it.
+    static std::optional<QRect> emptyMenuBarEnd(const QWidget& window)
+    {
+        const auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar || !bar->isVisible() || bar->height() < kLeastSide)
+            return std::nullopt;
+        const int side = std::min(bar->height(), kSide);
+        const QRect local(bar->width() - side - kEdgeGap / 2, (bar->height() - side) / 2, side, side);
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && bar->actionGeometry(action).intersects(local))
+                return std::nullopt;
+        return QRect(bar->mapToGlobal(local.topLeft()), local.size());
+    }
+
     // Menus, tooltips and the like come and go over anything.
     static bool isPassing(const QWidget* w)
     {
@@ -111,11 +152,11 @@ private:
 
     // The places along the area's edges, a step apart: the bottom edge from right to
     // left, the right edge upwards, the top edge from right to left, the left edge.
-    std::vector<QPoint> edgePlaces(const QRect& area) const
+    static std::vector<QPoint> edgePlaces(const QRect& area, int side)
     {
-        const int step = width() / 2;
-        const int right = area.right() + 1 - width();
-        const int bottom = area.bottom() + 1 - height();
+        const int step = side / 2;
+        const int right = area.right() + 1 - side;
+        const int bottom = area.bottom() + 1 - side;
         std::vector<QPoint> places;
         for (int x = right; x >= area.left(); x -= step)
             places.emplace_back(x, bottom);
@@ -129,6 +170,7 @@ private:
     }
 
     TrayIconBackend* backend_;
+    QIcon icon_;
     QTimer placeTimer_;
 };
 

@@ -6,6 +6,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -217,6 +220,25 @@ TEST(KTrayIcon, StandInCoversNoWindowOfTheProgram)
     EXPECT_TRUE(QTest::qWaitFor([&] { return !standIn->geometry().intersects(later.frameGeometry()); }));
     EXPECT_FALSE(standIn->geometry().intersects(corner.frameGeometry()));
     EXPECT_TRUE(screen.contains(standIn->geometry()));
+}
+
+TEST(KTrayIcon, OverAWholeScreenWindowTheStandInTakesTheEmptyEndOfItsMenuBar)
+{
+    // A window over the whole screen with a menu bar, a central area and a status bar.
+    QMainWindow whole;
+    whole.menuBar()->addMenu("&Αρχείο");
+    whole.setCentralWidget(new QWidget);
+    whole.statusBar()->showMessage("0.000, 0.000");
+    whole.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    whole.show();
+    SystemTrayBackend backend;
+    ASSERT_TRUE(backend.add(QIcon(), "tip"));
+    QWidget* standIn = backend.fallbackWindow();
+    ASSERT_NE(standIn, nullptr);
+    const QRect bar(whole.menuBar()->mapToGlobal(QPoint(0, 0)), whole.menuBar()->size());
+    EXPECT_TRUE(bar.contains(standIn->geometry())) << "in the menu bar";
+    const QRect menu = whole.menuBar()->actionGeometry(whole.menuBar()->actions().front());
+    EXPECT_FALSE(standIn->geometry().intersects(menu.translated(bar.topLeft()))) << "clear of the menu";
 }
 
 TEST(KTrayIcon, PropertySetRoundTrip)
