@@ -330,7 +330,7 @@ TEST_F(OptionsTest, PreviewBringsTheDialogBackInFrontOfTheMainWindow)
         main.activateWindow();
     };
     main.show();
-    frmOptions options(workbench, desktop);
+    frmOptions options(workbench, desktop, &main);
     options.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
     for (const bool cancel : {false, true}) {
