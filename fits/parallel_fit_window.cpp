@@ -73,7 +73,9 @@ ParallelFitWindow::ParallelFitWindow(Workbench& workbench, QWidget* parent)
 
 void ParallelFitWindow::Tell_Invalid_Point(int gridIndex, const InvalidPoint& point)
 {
-    Show_Critical(QStringLiteral("Σφάλμα - Εισαγωγή σημείων - Ευθεία %1").arg(gridIndex + 1), Invalid_Point_Text(point));
+    // The line's number ends the title, which a narrow title bar may cut: the text names it too.
+    const QString line = QStringLiteral("Ευθεία %1").arg(gridIndex + 1);
+    Show_Critical(QStringLiteral("Σφάλμα - Εισαγωγή σημείων - ") + line, line + QStringLiteral(": ") + Invalid_Point_Text(point));
 }
 
 void ParallelFitWindow::Calculate()

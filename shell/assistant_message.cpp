@@ -17,6 +17,7 @@
 #include "controls/textbox/morvexbox.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
+#include "workbench/focus_return.h"
 
 namespace {
 
@@ -210,8 +211,11 @@ messages::AssistantResult frmAssistantMessage::Assistant(const std::string& strB
     layOut(request);
     if (sounds_ && soundPlayer_)
         soundPlayer_(AssistantType);
-    exec();
-    hide();
+    {
+        const FocusReturn focusBack;
+        exec();
+        hide();
+    }
     return result_;
 }
 

@@ -22,6 +22,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QSpinBox>
@@ -29,6 +30,7 @@
 #include <QVBoxLayout>
 
 #include <charconv>
+#include <functional>
 #include <cmath>
 #include <limits>
 
@@ -81,6 +83,37 @@ QSpinBox* namedSpin(const QString& name, int maximum, QWidget* parent)
     spin->setSingleStep(1);
     return spin;
 }
+
+// Runs a step again once a window that was just shown is activated by the window
+// manager, which maps and focuses a shown window after the requests sent before it:
+// what was raised before then would end up behind it. Ends with that activation, or
+// when the dialog it belongs to hides.
+class AfterActivation : public QObject {
+public:
+    AfterActivation(QWidget& shown, QWidget& dialog, std::function<void()> step)
+        : QObject(&dialog), shown_(&shown), dialog_(dialog), step_(std::move(step))
+    {
+        shown.installEventFilter(this);
+        dialog.installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == shown_ && event->type() == QEvent::WindowActivate) {
+            step_();
+            deleteLater();
+        } else if (watched == &dialog_ && event->type() == QEvent::Hide) {
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    QPointer<QWidget> shown_;
+    QWidget& dialog_;
+    std::function<void()> step_;
+};
 
 }  // namespace
 
@@ -405,16 +438,29 @@ void frmOptions::Preview()
         SheetMailbox& mailbox = workbench_.mailbox;
         mailbox.Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
         ΕντολέςEXCEL::Show_Save_To_Excel(excel, mailbox);
-        if (mailbox.SaveToSheet_Cancel)
-            return;
-        writePreviewBlocks(excel);
-        written = true;
+        if (!mailbox.SaveToSheet_Cancel) {
+            writePreviewBlocks(excel);
+            written = true;
+        }
     }
-    // The sample is what the user asked to see: the workbook comes to the front.
-    if (QWidget* workbook = excel.EXCEL_FindWindow(); written && workbook) {
-        workbook->raise();
-        workbook->activateWindow();
-    }
+    // The sample is what the user asked to see: the workbook comes to the front, and
+    // this dialog, which the main window coming back covered, in front of it, so that
+    // the user can change the styles and look again. Once more when the window manager
+    // has put the main window back in front.
+    const QPointer<QWidget> workbook = written ? excel.EXCEL_FindWindow() : nullptr;
+    const auto bringForward = [this, workbook] {
+        if (workbook) {
+            workbook->raise();
+            workbook->activateWindow();
+        }
+        if (isVisible()) {
+            raise();
+            activateWindow();
+        }
+    };
+    bringForward();
+    if (QWidget* main = parentWidget() ? parentWidget()->window() : nullptr; main && main->isVisible() && !main->isActiveWindow())
+        new AfterActivation(*main, *this, bringForward);
 }
 
 void frmOptions::writePreviewBlocks(ΕντολέςEXCEL::CommandSet& excel)

@@ -2,9 +2,12 @@
 
 #include "controls/common/twips.h"
 #include "shell/platform_api.h"
+#include "workbench/title_width.h"
 
 #include <QKeyEvent>
 #include <QPushButton>
+
+#include <algorithm>
 
 frmOK::frmOK(QWidget* mainWindow)
     : QDialog(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
@@ -19,9 +22,12 @@ frmOK::frmOK(QWidget* mainWindow)
     setAutoFillBackground(true);
     ok_->setObjectName(QStringLiteral("cmdOk"));
     ok_->setAutoDefault(false);
-    ok_->setGeometry(twips::toPixels(225), twips::toPixels(90), twips::toPixels(1005), twips::toPixels(330));
+    // As wide as the window manager needs to show the title, the button in the middle.
+    const int width = std::max(twips::toPixels(1428), widthForTitle(windowTitle()));
+    const int buttonWidth = twips::toPixels(1005);
+    ok_->setGeometry((width - buttonWidth) / 2, twips::toPixels(90), buttonWidth, twips::toPixels(330));
     connect(ok_, &QPushButton::clicked, this, &QDialog::accept);
-    setFixedSize(twips::toPixels(1428), twips::toPixels(492));
+    setFixedSize(width, twips::toPixels(492));
     platform_api::Set_On_Top(this, true);  // stays above the spreadsheet while the main window is hidden
 }
 

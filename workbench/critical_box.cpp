@@ -1,7 +1,30 @@
 #include "workbench/critical_box.h"
 
+#include "workbench/focus_return.h"
+#include "workbench/title_width.h"
+
+#include <QGridLayout>
 #include <QMessageBox>
+#include <QSpacerItem>
 #include <utility>
+
+namespace {
+
+// The platform's box, at least as wide as its title needs: the box sizes itself to
+// its text alone, and a short text under a long title would leave the title cut.
+void showPlatformBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+{
+    const FocusReturn focusBack;  // outlives the box
+    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    // The box fixes its own size from its layout when shown; a spacer across the
+    // layout's width is what it keeps.
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(widthForTitle(title), 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+    box.exec();
+}
+
+}  // namespace
 
 void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QString& title, const QString& text)
 {
@@ -9,7 +32,7 @@ void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QSt
         handler({title, text, PlatformBoxIcon::Critical});
         return;
     }
-    QMessageBox::critical(parent, title, text);
+    showPlatformBox(parent, QMessageBox::Critical, title, text);
 }
 
 void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const QString& title,
@@ -19,7 +42,7 @@ void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const 
         handler({title, text, PlatformBoxIcon::Information});
         return;
     }
-    QMessageBox::information(parent, title, text);
+    showPlatformBox(parent, QMessageBox::Information, title, text);
 }
 
 ScopedCriticalBox::ScopedCriticalBox(CriticalBoxHandler& slot) : slot_(slot)

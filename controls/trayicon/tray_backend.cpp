@@ -1,11 +1,19 @@
 #include "controls/trayicon/tray_backend.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QTimer>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -13,8 +21,15 @@ constexpr int kMouseMove = 512;
 constexpr int kLeftDown = 513, kLeftUp = 514, kLeftDouble = 515;
 constexpr int kRightDown = 516, kRightUp = 517, kRightDouble = 518;
 
+constexpr int kEdgeGap = 8;     // between the stand-in and the screen's edge
+constexpr int kSide = 32;       // the stand-in's side on a free place
+constexpr int kLeastSide = 16;  // the least side it takes in a menu bar
+
 // The stand-in for a missing notification area: the icon in a small frameless
-// window that stays on top and turns its clicks into the icon's messages.
+// window that stays on top and turns its clicks into the icon's messages. It stays
+// on top of everything, so it sits where it covers none of the program's windows:
+// along the screen's edges, from the bottom-right corner, on a free place, and moves
+// when a window is shown, moved or resized over it.
 class FallbackTrayWindow : public QLabel {
 public:
     explicit FallbackTrayWindow(TrayIconBackend* backend)
@@ -23,22 +38,74 @@ public:
         setObjectName(QStringLiteral("TrayIconFallback"));
         setAttribute(Qt::WA_ShowWithoutActivating);
         setAlignment(Qt::AlignCenter);
-        setFixedSize(32, 32);
+        setFixedSize(kSide, kSide);
         setMouseTracking(true);
+        placeTimer_.setSingleShot(true);
+        placeTimer_.setInterval(0);
+        QObject::connect(&placeTimer_, &QTimer::timeout, this, [this] { placeFree(); });
+        qApp->installEventFilter(this);
     }
 
     void showIcon(const QIcon& icon, const QString& toolTip)
     {
-        setPixmap(icon.pixmap(24, 24));
+        icon_ = icon;
         setToolTip(toolTip);
-        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-            const QRect area = screen->availableGeometry();
-            move(area.right() - width() - 8, area.bottom() - height() - 8);
-        }
+        placeFree();
         show();
     }
 
+    // Moves to the first place along the screen's edges that no other window of the
+    // program covers. Where the windows take the whole screen (a maximised window), it
+    // sits at the right end of a menu bar, past its last menu, as high as the bar;
+    // failing that, in the bottom-right corner.
+    void placeFree()
+    {
+        const QScreen* screen = QGuiApplication::primaryScreen();
+        if (!screen)
+            return;
+        const QRect area = screen->availableGeometry().adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+        std::vector<const QWidget*> windows;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
+                windows.push_back(w);
+        const auto coversNone = [&windows](const QRect& place, const QWidget* except) {
+            return std::none_of(windows.begin(), windows.end(), [&](const QWidget* w) {
+                return w != except && w->frameGeometry().intersects(place);
+            });
+        };
+        for (const QPoint& at : edgePlaces(area, kSide)) {
+            if (coversNone(QRect(at, QSize(kSide, kSide)), nullptr)) {
+                placeAt(QRect(at, QSize(kSide, kSide)));
+                return;
+            }
+        }
+        for (const QWidget* w : windows) {
+            const std::optional<QRect> end = emptyMenuBarEnd(*w);
+            if (end && coversNone(*end, w)) {
+                placeAt(*end);
+                return;
+            }
+        }
+        placeAt(QRect(area.right() + 1 - kSide, area.bottom() + 1 - kSide, kSide, kSide));
+    }
+
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        switch (event->type()) {
+        case QEvent::Show:
+        case QEvent::Hide:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w != this && w->isWindow() && !isPassing(w))
+                placeTimer_.start();  // once the window has its new place
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
     void mousePressEvent(QMouseEvent* e) override { send(e->button(), kLeftDown, kRightDown); }
     void mouseReleaseEvent(QMouseEvent* e) override { send(e->button(), kLeftUp, kRightUp); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { send(e->button(), kLeftDouble, kRightDouble); }
@@ -53,7 +120,58 @@ private:
             emit backend_->message(right);
     }
 
+    void placeAt(const QRect& place)
+    {
+        setFixedSize(place.size());
+        move(place.topLeft());
+        const int side = std::max(place.height() - 8, 12);
+        setPixmap(icon_.pixmap(std::min(side, 24), std::min(side, 24)));
+    }
+
+    // The square at the right end of a window's menu bar, in screen coordinates, when
+    // no menu reaches it.
+    static std::optional<QRect> emptyMenuBarEnd(const QWidget& window)
+    {
+        const auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        if (!bar || !bar->isVisible() || bar->height() < kLeastSide)
+            return std::nullopt;
+        const int side = std::min(bar->height(), kSide);
+        const QRect local(bar->width() - side - kEdgeGap / 2, (bar->height() - side) / 2, side, side);
+        for (QAction* action : bar->actions())
+            if (action->isVisible() && bar->actionGeometry(action).intersects(local))
+                return std::nullopt;
+        return QRect(bar->mapToGlobal(local.topLeft()), local.size());
+    }
+
+    // Menus, tooltips and the like come and go over anything.
+    static bool isPassing(const QWidget* w)
+    {
+        const Qt::WindowType type = w->windowType();
+        return type == Qt::Popup || type == Qt::ToolTip || type == Qt::SplashScreen || type == Qt::Desktop;
+    }
+
+    // The places along the area's edges, a step apart: the bottom edge from right to
+    // left, the right edge upwards, the top edge from right to left, the left edge.
+    static std::vector<QPoint> edgePlaces(const QRect& area, int side)
+    {
+        const int step = side / 2;
+        const int right = area.right() + 1 - side;
+        const int bottom = area.bottom() + 1 - side;
+        std::vector<QPoint> places;
+        for (int x = right; x >= area.left(); x -= step)
+            places.emplace_back(x, bottom);
+        for (int y = bottom - step; y >= area.top(); y -= step)
+            places.emplace_back(right, y);
+        for (int x = right - step; x >= area.left(); x -= step)
+            places.emplace_back(x, area.top());
+        for (int y = area.top() + step; y < bottom; y += step)
+            places.emplace_back(area.left(), y);
+        return places;
+    }
+
     TrayIconBackend* backend_;
+    QIcon icon_;
+    QTimer placeTimer_;
 };
 
 }  // namespace

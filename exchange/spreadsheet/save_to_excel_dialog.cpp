@@ -12,6 +12,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 
+#include <algorithm>
+
 namespace ΕντολέςEXCEL {
 namespace {
 
@@ -30,6 +32,9 @@ frmSaveToExcel::frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget
     styleSheetDialog(*this, 5148, 1908);
     optNew_ = place(new QRadioButton(QStringLiteral(" σε νέο φύλλο με όνομα : "), this), "optSheet_0", 45, 45, 2325, 255);
     optExisting_ = place(new QRadioButton(QStringLiteral(" στο υπάρχων φύλλο :"), this), "optSheet_1", 2835, 75, 2505, 225);
+    // The first option's text shows whole: it may take the room up to the second option.
+    optNew_->resize(std::min(std::max(optNew_->width(), optNew_->sizeHint().width()), optExisting_->x() - optNew_->x()),
+                    optNew_->height());
     txtSheetName_ = place(new QLineEdit(this), "txtSheetName", 345, 345, 2205, 285);
     txtSheetName_->setReadOnly(true);
     setBackground(txtSheetName_, kDialogYellow);
@@ -37,6 +42,10 @@ frmSaveToExcel::frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget
     cmbSheets_->setEditable(false);
     label1_ = place(new QLabel(QStringLiteral("Περιγραφή :"), this), "Label1", 105, 855, 1305, 195);
     txtDescription_ = place(new QLineEdit(this), "txtDescription", 1065, 795, 3975, 585);
+    // The caption shows whole: the box starts a blank after its text and keeps its right edge.
+    const int captionEnd = label1_->x() + label1_->sizeHint().width() + label1_->fontMetrics().horizontalAdvance(QLatin1Char(' '));
+    if (captionEnd > txtDescription_->x())
+        txtDescription_->setGeometry(txtDescription_->geometry().adjusted(captionEnd - txtDescription_->x(), 0, 0, 0));
     lblDate_ = place(new QLabel(this), "lblDate", 135, 1515, 2505, 225);
     lblDate_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeOkCancel(3060, 1440);

@@ -144,7 +144,8 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     press(window, "calc");
     ASSERT_EQ(boxes.requests().size(), 1u);
     EXPECT_EQ(boxes.requests()[0],
-              (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων - Ευθεία 2", "Το σημείο στη γραμμή 2 δεν είναι έγκυρο"}));
+              (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων - Ευθεία 2",
+                                  "Ευθεία 2: Το σημείο στη γραμμή 2 δεν είναι έγκυρο"}));
     grid(1).setTextMatrix(2, 3, "6");
     press(window, "calc");
     EXPECT_EQ(boxes.requests().back(), tooFew);

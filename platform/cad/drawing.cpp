@@ -402,7 +402,7 @@ bool SelectionSet::selectOnScreen(const SelectionFilter& filter)
     if (!picks)
         return false;
     auto picked = picks->selectOnScreen(
-        drawing_, [&](const Entity& e) { return matchesFilter(e, filter); }, "Select objects:");
+        drawing_, [&](const Entity& e) { return matchesFilter(e, filter); }, "Επιλέξτε αντικείμενα:");
     if (!picked)
         return false;
     std::vector<Entity*> accepted;

@@ -221,7 +221,10 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     view_->setProperty("selecting", false);
     view_->setBand(DrawingView::Band::None);
     view_->setHighlighted({});
+    // The pick's prompt goes with it: the command line waits for a command again and
+    // the status line keeps no stale instruction.
     prompt_->setText("Εντολή:");
+    statusBar()->clearMessage();
     commandLine_->clear();
     return true;
 }

@@ -3,6 +3,9 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
@@ -297,4 +300,42 @@ TEST(AssistantMessageBox, MessageWhileTheBoxIsOpenGetsABoxOfItsOwn)
     });
     EXPECT_EQ(sink.Show_Assistant("Ναι|Όχι", "Ερώτηση", 2), AssistantResult(1));
     EXPECT_EQ(inner, AssistantResult(0));
+}
+
+TEST(AssistantMessageBox, FocusReturnsToTheControlThatHadIt)
+{
+    // A window of the workspace with two boxes, the second one focused, as when a
+    // calculation's message is answered.
+    QMainWindow main;
+    auto* workspace = new QMdiArea(&main);
+    main.setCentralWidget(workspace);
+    auto* window = new QWidget;
+    new QLineEdit(window);  // the first box, where a focus chain would start
+    auto* second = new QLineEdit(window);
+    second->move(0, 30);
+    workspace->addSubWindow(window)->show();
+    main.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    second->setFocus();
+    ASSERT_TRUE(second->hasFocus());
+
+    messages::MessageSink sink;
+    AssistantMessageBox messageBox;
+    messageBox.setOwner(&main);
+    ScopedAssistantMessageBox installed(messageBox, sink);
+    for (const char* answer : {"button", "Esc"}) {
+        QTimer::singleShot(0, zarmeti_test::scope(), [answer] {
+            auto* shown = qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+            ASSERT_NE(shown, nullptr);
+            // The box takes the focus while it is open.
+            shown->findChild<QPushButton*>("Command(0)")->setFocus();
+            if (std::string(answer) == "button")
+                QTest::mouseClick(shown->findChild<QPushButton*>("Command(0)"), Qt::LeftButton);
+            else
+                QTest::keyClick(shown, Qt::Key_Escape);
+        });
+        sink.Show_Assistant("", "Δεν συμπληρώσατε σωστά την Ευθεία 2.|Δώστε τα στοιχεία της ευθείας.", 5);
+        // The window comes back active as the window system answers.
+        EXPECT_TRUE(QTest::qWaitFor([second] { return QApplication::focusWidget() == second; })) << answer;
+    }
 }

@@ -29,6 +29,7 @@
 #include <QPushButton>
 #include <QWindow>
 #include <csignal>
+#include <optional>
 
 namespace {
 
@@ -474,3 +475,30 @@ TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInI
     EXPECT_TRUE(workbookStartedMeanwhile);}
 
 }  // namespace
+
+// Nothing else stands beside the program's own windows while the start asks about a
+// recovery copy: no empty or stray top-level window shows under the question.
+TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutACopyOnlyTheProgramsWindowsAreShown)
+{
+    {
+        recovery::Service ended(recoveryFolder());
+        ASSERT_TRUE(ended.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [](const QString& path) {
+            QFile file(path);
+            return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
+        }));
+    }
+    std::optional<QStringList> shown;
+    auto previous = workbench.messages.setAssistantHandler([&](const messages::AssistantRequest&) -> AssistantResult {
+        shown.emplace();
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                shown->append(w->objectName());
+        return AssistantResult{2};  // "Αργότερα"
+    });
+    startPastSplash();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, 5000));
+    workbench.messages.setAssistantHandler(std::move(previous));
+    ASSERT_TRUE(shown);
+    shown->sort();
+    EXPECT_EQ(*shown, (QStringList{"DrawingWindow", "frmMain", "frmWorkbook"}));
+}

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -60,4 +61,29 @@ TEST(HelpPages, EveryPageTheCodeNamesExists)
     ASSERT_TRUE(pages.count("Manual_AThem.htm"));
     for (const std::string& name : pages)
         EXPECT_TRUE(fs::is_regular_file(root / "resources" / "help" / "Manual" / name)) << name;
+}
+
+// The contents page links every other page of the manual, each under its own title.
+TEST(HelpPages, HomeLinksEveryPageUnderItsTitle)
+{
+    const fs::path manual = fs::path(ZARMETI_SOURCE_ROOT) / "resources" / "help" / "Manual";
+    const std::string home = fileText(manual / "Home.htm");
+    static const std::regex link(R"re(<a href="([^"]+)">([^<]*)</a>)re");
+    std::map<std::string, std::string> linkText;
+    for (std::sregex_iterator it(home.begin(), home.end(), link), end; it != end; ++it)
+        linkText[(*it)[1].str()] = (*it)[2].str();
+    static const std::regex title(R"re(<title>([^<]*)</title>)re");
+    int pages = 0;
+    for (const auto& entry : fs::directory_iterator(manual)) {
+        const std::string name = entry.path().filename().string();
+        if (name == "Home.htm" || entry.path().extension() != ".htm")
+            continue;
+        ++pages;
+        const std::string text = fileText(entry.path());
+        std::smatch found;
+        ASSERT_TRUE(std::regex_search(text, found, title)) << name;
+        ASSERT_TRUE(linkText.count(name)) << name << " is not linked from Home.htm";
+        EXPECT_EQ(linkText[name], found[1].str()) << name;
+    }
+    EXPECT_GT(pages, 0);  // the folder was read
 }

@@ -319,6 +319,30 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
     EXPECT_TRUE(mainWindow.empty());
 }
 
+TEST_F(OptionsTest, PreviewBringsTheDialogBackInFrontOfTheMainWindow)
+{
+    // The main window comes back over the dialog, as the shell shows it: in front and active.
+    QWidget main;
+    workbench.excel.Shell_Hooks().hideMainWindow = [&main] { main.hide(); };
+    workbench.excel.Shell_Hooks().showMainWindow = [&main] {
+        main.show();
+        main.raise();
+        main.activateWindow();
+    };
+    main.show();
+    frmOptions options(workbench, desktop, &main);
+    options.show();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
+    for (const bool cancel : {false, true}) {
+        answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [cancel](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
+            (cancel ? dialog->cmdCancel() : dialog->cmdOk())->click();
+        });
+        options.cmdPreview()->click();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&options)) << "cancelled " << cancel;
+        EXPECT_TRUE(main.isVisible());
+    }
+}
+
 }  // namespace
 
 // A resizable dialog gets a window manager's resize handle drawn under its buttons.

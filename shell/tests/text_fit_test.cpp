@@ -5,7 +5,9 @@
 
 #include "controls/textbox/morvexbox.h"
 #include "core/messages.h"
+#include "exchange/cad/tools/cad_tools_window.h"
 #include "exchange/cad/tools/grid_options_dialog.h"
+#include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "exchange/spreadsheet/save_points_dialog.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "grid/tabulon.h"
@@ -24,6 +26,7 @@
 #include <QLabel>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QTextDocument>
@@ -195,6 +198,45 @@ std::string describe(const std::vector<Misfit>& misfits)
     return text;
 }
 
+// Each mode of the CAD tools' input row (line in its three formats, point, circle):
+// what does not fit its control, and a text that runs into the next control without
+// a blank between them.
+std::vector<std::vector<Misfit>> cadToolsRowModes(CadToolsWindow& tools)
+{
+    auto* format = tools.findChild<QPushButton*>(QStringLiteral("cmdLineFormat"));
+    const auto checkRow = [&tools] {
+        std::vector<Misfit> misfits = misfitsShown(tools);
+        std::vector<QWidget*> row;
+        for (const char* name : {"Label3", "Label1", "Morvex1", "Label2", "Morvex2", "cmdLineFormat"})
+            if (auto* w = tools.findChild<QWidget*>(QString::fromLatin1(name)); w && w->isVisibleTo(&tools))
+                row.push_back(w);
+        std::sort(row.begin(), row.end(), [](QWidget* a, QWidget* b) { return a->x() < b->x(); });
+        for (std::size_t i = 0; i + 1 < row.size(); ++i) {
+            const auto* label = qobject_cast<QLabel*>(row[i]);
+            if (!label)
+                continue;
+            const QFontMetrics metrics = label->fontMetrics();
+            const int needed = textWidth(metrics, label->text()) + metrics.horizontalAdvance(QLatin1Char(' '));
+            const int available = row[i + 1]->x() - label->x();
+            if (needed > available)
+                misfits.push_back({pathOf(label) + " (blank before " + row[i + 1]->objectName().toStdString() + ")",
+                                   label->text().toStdString(), needed, available});
+        }
+        return misfits;
+    };
+    std::vector<std::vector<Misfit>> modes;
+    tools.Toolbar1_ButtonClick(QStringLiteral("line"));
+    for (int i = 0; i < 3; ++i) {  // "Σ" → "ax" → "ay" → "Σ"
+        modes.push_back(checkRow());
+        format->click();
+    }
+    for (const char* key : {"point", "circle"}) {
+        tools.Toolbar1_ButtonClick(QString::fromLatin1(key));
+        modes.push_back(checkRow());
+    }
+    return modes;
+}
+
 class TextFit : public ShellFixture {
 protected:
     void SetUp() override
@@ -229,6 +271,11 @@ TEST_F(TextFit, EveryWindowsTextsFitTheirControlsInEachMode)
                     computation->Toolbar1_ButtonClick(action->objectName());
             }
         }
+        // The CAD tools' input row changes its captions with the command and the line format.
+        if (auto* tools = qobject_cast<CadToolsWindow*>(window)) {
+            for (const auto& shown : cadToolsRowModes(*tools))
+                misfits.insert(misfits.end(), shown.begin(), shown.end());
+        }
         // Buttons that show more of a window (the calculator's history) are pressed too.
         for (QToolButton* more : window->findChildren<QToolButton*>()) {
             if (!more->isCheckable() || more->isChecked() || !more->isVisibleTo(window)
@@ -257,6 +304,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
     check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages), workbench.criticalBox), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook, workbench.messages), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
+    check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel, workbench.mailbox), "frmSaveToExcel");
 
     // The message box, with a long title and a title of one long word.
     for (const char* labels : {"Προσοχή, δεν δώσατε επαρκή δεδομένα για τον υπολογισμό|Ελέγξτε τα δεδομένα.",

@@ -5,6 +5,11 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QGuiApplication>
+#include <QMainWindow>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -191,6 +196,49 @@ TEST(KTrayIcon, StandInWindowWithoutANotificationArea)
     menu->hide();
     tray.Remove();
     EXPECT_EQ(backend->fallbackWindow(), nullptr);
+}
+
+TEST(KTrayIcon, StandInCoversNoWindowOfTheProgram)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    // A window over the screen's bottom-right corner, as the drawing window with the
+    // coordinates at the right of its status bar.
+    QWidget corner;
+    corner.setGeometry(screen.right() - 400, screen.bottom() - 300, 400, 300);
+    corner.show();
+    SystemTrayBackend backend;
+    ASSERT_TRUE(backend.add(QIcon(), "tip"));
+    QWidget* standIn = backend.fallbackWindow();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_FALSE(standIn->geometry().intersects(corner.frameGeometry()));
+    EXPECT_TRUE(screen.contains(standIn->geometry()));
+
+    // A window shown later over the stand-in: it steps aside.
+    QWidget later;
+    later.setGeometry(standIn->geometry().adjusted(-60, -60, 60, 60));
+    later.show();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !standIn->geometry().intersects(later.frameGeometry()); }));
+    EXPECT_FALSE(standIn->geometry().intersects(corner.frameGeometry()));
+    EXPECT_TRUE(screen.contains(standIn->geometry()));
+}
+
+TEST(KTrayIcon, OverAWholeScreenWindowTheStandInTakesTheEmptyEndOfItsMenuBar)
+{
+    // A window over the whole screen with a menu bar, a central area and a status bar.
+    QMainWindow whole;
+    whole.menuBar()->addMenu("&Αρχείο");
+    whole.setCentralWidget(new QWidget);
+    whole.statusBar()->showMessage("0.000, 0.000");
+    whole.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+    whole.show();
+    SystemTrayBackend backend;
+    ASSERT_TRUE(backend.add(QIcon(), "tip"));
+    QWidget* standIn = backend.fallbackWindow();
+    ASSERT_NE(standIn, nullptr);
+    const QRect bar(whole.menuBar()->mapToGlobal(QPoint(0, 0)), whole.menuBar()->size());
+    EXPECT_TRUE(bar.contains(standIn->geometry())) << "in the menu bar";
+    const QRect menu = whole.menuBar()->actionGeometry(whole.menuBar()->actions().front());
+    EXPECT_FALSE(standIn->geometry().intersects(menu.translated(bar.topLeft()))) << "clear of the menu";
 }
 
 TEST(KTrayIcon, PropertySetRoundTrip)

@@ -67,6 +67,15 @@ constexpr int kRowShownTwips = 1980;
 constexpr int kRowHiddenTwips = 1590;
 constexpr int kFrameTwips = 390;
 constexpr int kLineSlopeDecimals = 8;
+// The input row's designed places: the caption, the first label and box, the second
+// label and box (the boxes by their left and right edges).
+constexpr int kRowCaptionLeftTwips = 90;
+constexpr int kLabel1LeftTwips = 870;
+constexpr int kBox1LeftTwips = 1140;
+constexpr int kBox1RightTwips = 3045;
+constexpr int kLabel2LeftTwips = 3090;
+constexpr int kBox2LeftTwips = 3360;
+constexpr int kBox2RightTwips = 5025;
 
 const QString kNumberExampleA = QStringLiteral("π.χ. 1.877654");
 const QString kNumberExampleB = QStringLiteral("π.χ. -541.84");
@@ -183,21 +192,21 @@ void CadToolsWindow::buildInputRow()
     lblCommandLine_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     placeInTwips(lblCommandLine_, 0, 495, 5475, 750);
     Label3_ = makeLabel(this, "Label3", QStringLiteral("Ευθεία :"));
-    placeInTwips(Label3_, 90, 1335, 705, 195);
+    placeInTwips(Label3_, kRowCaptionLeftTwips, 1335, 705, 195);
     Label1_ = makeLabel(this, "Label1", QStringLiteral("y = "));
-    placeInTwips(Label1_, 870, 1335, 255, 195);
+    placeInTwips(Label1_, kLabel1LeftTwips, 1335, 255, 195);
     Label2_ = makeLabel(this, "Label2", QStringLiteral("x + "));
-    placeInTwips(Label2_, 3090, 1335, 255, 195);
+    placeInTwips(Label2_, kLabel2LeftTwips, 1335, 255, 195);
     Morvex1_ = new MorvexBox(this);
     Morvex1_->setObjectName(QStringLiteral("Morvex1"));
     Morvex1_->setAppearance(0);
     Morvex1_->setText(QString());
-    placeInTwips(Morvex1_, 1140, 1305, 1905, 285);
+    placeInTwips(Morvex1_, kBox1LeftTwips, 1305, kBox1RightTwips - kBox1LeftTwips, 285);
     Morvex2_ = new MorvexBox(this);
     Morvex2_->setObjectName(QStringLiteral("Morvex2"));
     Morvex2_->setAppearance(0);
     Morvex2_->setText(QString());
-    placeInTwips(Morvex2_, 3360, 1305, 1665, 285);
+    placeInTwips(Morvex2_, kBox2LeftTwips, 1305, kBox2RightTwips - kBox2LeftTwips, 285);
     cmdLineFormat_ = new QPushButton(QStringLiteral("ax"), this);
     cmdLineFormat_->setObjectName(QStringLiteral("cmdLineFormat"));
     placeInTwips(cmdLineFormat_, 5085, 1305, 330, 285);
@@ -443,9 +452,28 @@ void CadToolsWindow::startPointMode()
 void CadToolsWindow::setRowCaption(const QString& text)
 {
     Label3_->setText(text);
-    const int room = Label1_->x() - Label3_->x();
-    Label3_->resize(std::clamp(Label3_->sizeHint().width(), Label3_->width(), std::max(room, Label3_->width())),
-                    Label3_->height());
+    layOutInputRow();
+}
+
+void CadToolsWindow::layOutInputRow()
+{
+    // From left to right each text takes its own width and the next control starts a
+    // blank after it, never left of its designed place; the boxes keep their right
+    // edges, so a wider text narrows the box after it rather than slipping under it.
+    const int gap = fontMetrics().horizontalAdvance(QLatin1Char(' ')) + 1;
+    const auto placeText = [](QLabel* label, int designLeft, int after) {
+        label->setGeometry(std::max(designLeft, after), label->y(), label->sizeHint().width(), label->height());
+        return label->geometry().right() + 1;
+    };
+    const auto placeBox = [](QWidget* box, int designLeft, int designRight, int after) {
+        const int left = std::max(designLeft, after);
+        box->setGeometry(left, box->y(), std::max(designRight - left, 0), box->height());
+    };
+    int next = placeText(Label3_, twips::toPixels(kRowCaptionLeftTwips), 0) + gap;
+    next = placeText(Label1_, twips::toPixels(kLabel1LeftTwips), next) + gap;
+    placeBox(Morvex1_, twips::toPixels(kBox1LeftTwips), twips::toPixels(kBox1RightTwips), next);
+    next = placeText(Label2_, twips::toPixels(kLabel2LeftTwips), Morvex1_->geometry().right() + 1 + gap) + gap;
+    placeBox(Morvex2_, twips::toPixels(kBox2LeftTwips), twips::toPixels(kBox2RightTwips), next);
 }
 
 void CadToolsWindow::startCircleMode()
@@ -454,6 +482,7 @@ void CadToolsWindow::startCircleMode()
     setRowCaption(QStringLiteral("Κύκλος :"));
     Label1_->setText(QStringLiteral("Κ :"));
     Label2_->setText(QStringLiteral("R :"));
+    layOutInputRow();
     for (QWidget* w : std::initializer_list<QWidget*>{Label3_, Label1_, Label2_, Morvex1_, Morvex2_, cmdOk_})
         w->setVisible(true);
     Morvex1_->setEnter_Type(2);
@@ -490,6 +519,7 @@ void CadToolsWindow::cmdLineFormat_Click()
         Morvex1_->setToolTipText(kPointExample);
         Morvex2_->setToolTipText(kPointExample);
     }
+    layOutInputRow();
 }
 
 void CadToolsWindow::cmdOk_Click()

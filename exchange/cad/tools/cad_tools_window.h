@@ -108,6 +108,9 @@ private:
     void startCircleMode();
     // The caption of the input row ("Κύκλος :"), as wide as its text up to the next label.
     void setRowCaption(const QString& text);
+    // Places the input row's texts and boxes so that every text shows whole, a blank
+    // before the next control.
+    void layOutInputRow();
     void showPointRow(int heightTwips);
     void showLineRow(const LineRecord& line);
     void Form_Unload();

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QRegularExpression>
+#include <QStatusBar>
 #include <QLineEdit>
 #include <QAction>
 #include <QTest>
@@ -166,6 +168,30 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
     });
     ASSERT_TRUE(next.selectOnScreen({{0, "POINT"}}));
     EXPECT_EQ(next.count(), 0u);
+}
+
+TEST_F(DrawingWindowPicks, APicksPromptIsInGreekAndGoesWhenThePickEnds)
+{
+    drawing().utility().prompt("Επιλέξτε γραμμή ή σημείο...");
+    auto& set = drawing().selectionSets().add("SS1");
+    QString during;
+    whilePicking([this, &during] {
+        during = window().promptLabel().text();
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(set.selectOnScreen({{0, "POINT"}}));
+    EXPECT_FALSE(during.contains(QRegularExpression("[A-Za-z]"))) << during.toStdString();
+    EXPECT_FALSE(during.isEmpty());
+
+    // A finished or a cancelled pick leaves the command line as before and the status line empty.
+    const auto expectCleared = [this](const char* ended) {
+        EXPECT_EQ(window().promptLabel().text(), "Εντολή:") << ended;
+        EXPECT_EQ(window().statusBar()->currentMessage(), "") << ended;
+    };
+    expectCleared("finished selection");
+    whilePicking([this] { QTest::keyClick(&window(), Qt::Key_Escape); });
+    EXPECT_FALSE(drawing().utility().getPoint(std::nullopt, "Σημείο :"));
+    expectCleared("cancelled point");
 }
 
 TEST_F(DrawingWindowPicks, OtherWindowsAreBlockedDuringAPick)
