@@ -180,16 +180,17 @@ QString readStringItem(XmlScanner& x, LossNotes& notes)
 
 // Each string is counted before it is stored: a few bytes of markup each, a small
 // part could hold far more of them than memory.
-std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes)
+std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes,
+                                       std::size_t maxStrings)
 {
     std::vector<QString> strings;
     XmlScanner x(xml, part);
     for (Token t = x.next(); t != Token::Done; t = x.next())
         if (t == Token::Start && x.name() == "si") {
-            if (strings.size() >= kMaxLoadedCells)
+            if (strings.size() >= maxStrings)
                 throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 κείμενα· δεν χωρά στο βιβλίο "
                                                   "εργασίας.")
-                                       .arg(kMaxLoadedCells));
+                                       .arg(maxStrings));
             strings.push_back(readStringItem(x, notes));
         }
     return strings;
@@ -236,6 +237,39 @@ struct ColourSpec {
     }
 };
 
+// The built-in number formats that show a number as a date or a time (the days
+// since the workbook's start date): 14 to 22 and 45 to 47, and the dates of East
+// Asian locales (27 to 36, 50 to 58).
+bool isBuiltInDateFormat(long long id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format code that shows a date or a time: a year, month, day, hour, minute or
+// second outside quoted text, escaped characters and [colour], [condition] or
+// [$locale] sections ("[h]", "[mm]" and "[ss]" are elapsed times).
+bool isDateFormatCode(std::string_view code)
+{
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"') {
+            i = std::min(code.find('"', i + 1), code.size());
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;  // the next character stands for itself
+        } else if (c == '[') {
+            const std::size_t close = std::min(code.find(']', i + 1), code.size());
+            const std::string_view inside = code.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of(inside[0]) == std::string_view::npos
+                && std::string_view("hHmMsS").find(inside[0]) != std::string_view::npos)
+                return true;
+            i = close;
+        } else if (std::string_view("yYdDhHmMsS").find(c) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class StyleTable {
 public:
     void read(const std::string& xml, const std::string& part)
@@ -276,10 +310,6 @@ public:
                 palette_.push_back(ColourSpec::read(x).value);
         }
     }
-
-    // The most formats, fonts, fills or borders a styles part may list; a real one
-    // lists hundreds at most.
-    static constexpr std::size_t kMaxStyleRecords = 65536;
 
     template <typename Record>
     static void append(std::vector<Record>& records, Record record, const std::string& part)
@@ -489,7 +519,11 @@ private:
         }
         if (xf.numberFormat != 0) {
             const auto custom = numberFormats_.find(xf.numberFormat);
-            if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
+            const bool dated = custom == numberFormats_.end() ? isBuiltInDateFormat(xf.numberFormat)
+                                                              : isDateFormatCode(custom->second);
+            if (dated)
+                lost.push_back(QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως αριθμοί)"));
+            else if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
                 lost.push_back(QStringLiteral("μορφές αριθμών"));
         }
         if (xf.horizontal == "left")
@@ -768,6 +802,8 @@ private:
                 notes_.add(QStringLiteral("τύποι (κρατήθηκαν οι τιμές τους)"));
             value = cellValue(type, valueText, inlineText);
         }
+        if (const auto* text = std::get_if<QString>(&value); text && text->size() > kMaxTextLength)
+            notes_.add(QStringLiteral("κείμενα μεγαλύτερα από %1 χαρακτήρες").arg(kMaxTextLength));
         const CellFormat format = styles_.resolve(xf, notes_);
         if (std::holds_alternative<std::monostate>(value) && format.isDefault())
             return;
@@ -956,9 +992,9 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
 
 }  // namespace
 
-std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
+std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes, const FileLimits& limits)
 {
-    const ZipReader zip(bytes);
+    const ZipReader zip(bytes, limits.package());
     const std::string bookPart = workbookPartName(zip);
     const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
     noteOtherParts(zip, notes);
@@ -972,7 +1008,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         if (relation.external)
             continue;
         if (relation.type == "sharedStrings" && !std::exchange(stringsRead, true))
-            strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes);
+            strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes, limits.cells);
         else if (relation.type == "styles" && !std::exchange(stylesRead, true))
             styles.read(zip.readIfPresent(relation.target), relation.target);
     }
@@ -989,7 +1025,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         namer.name(part.sheets[i].name);
     }
     auto book = std::make_unique<Workbook>(namer.names());
-    CellBudget budget;
+    CellBudget budget(limits.cells);
     // A worksheet part is read for the first sheet that names it only: a small file
     // whose thousands of sheets all name one large part would otherwise be read
     // thousands of times. Programs write one part per sheet.
@@ -1004,7 +1040,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
             continue;
         }
         WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);
-        reader.read(zip.read(kept[i]->target), kept[i]->target);
+        reader.read(zip.read(kept[i]->target, limits.worksheetPartBytes()), kept[i]->target);
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const long long inFile = kept[i] - part.sheets.data();
