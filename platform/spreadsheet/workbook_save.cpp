@@ -236,6 +236,25 @@ double fileWidth(double characters)
     return pixels / 7;
 }
 
+// The document's title, author and the like; the elements without text are left out.
+std::string corePropertiesXml(const DocumentProperties& properties)
+{
+    std::string out = std::string(kXmlHeader)
+        + "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+          "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    const std::pair<const char*, const QString*> elements[] = {
+        {"dc:title", &properties.title},       {"dc:subject", &properties.subject},
+        {"dc:creator", &properties.author},    {"cp:keywords", &properties.keywords},
+        {"dc:description", &properties.comments}, {"cp:category", &properties.category},
+    };
+    for (const auto& [name, text] : elements)
+        if (!text->isEmpty())
+            out += std::string("<") + name + ">" + xmlText(*text, Underscores::AsTheyStand) + "</" + name + ">";
+    return out + "</cp:coreProperties>";
+}
+
 std::string utf8Xml(const std::string& text) { return xmlText(QString::fromStdString(text), Underscores::AsTheyStand); }
 
 void appendKept(std::string& out, const KeptElement& element)
@@ -335,6 +354,11 @@ private:
             out += "</sheetPr>";
         }
         out += "<sheetViews><sheetView workbookViewId=\"0\"";
+        const SheetView& view = sheet_.view();
+        out += view.showGridLines ? "" : " showGridLines=\"0\"";
+        out += view.showZeros ? "" : " showZeros=\"0\"";
+        out += view.rightToLeft ? " rightToLeft=\"1\"" : "";
+        out += view.zoom == 100 ? "" : " zoomScale=\"" + std::to_string(view.zoom) + "\"";
         out += active_ ? " tabSelected=\"1\">" : ">";
         const CellAddress a = sheet_.activeCell();
         const CellRange s = sheet_.selection();
@@ -344,7 +368,12 @@ private:
                 : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
             out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
         }
-        out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        out += "</sheetView></sheetViews><sheetFormatPr";
+        // The default width only where it is not the usual one, in whole pixels as
+        // the column widths are.
+        if (const double width = fileWidth(sheet_.defaultColumnWidth()); width != fileWidth(kDefaultColumnWidth))
+            out += " defaultColWidth=\"" + numberXml(width) + "\"";
+        out += " defaultRowHeight=\"15\"/>";
         if (const auto widths = sheet_.columnWidths(); !widths.empty()) {
             out += "<cols>";
             for (const Sheet::ColumnRun& run : widths)
@@ -485,6 +514,8 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const 
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
                   "<Override PartName=\"/xl/sharedStrings.xml\" "
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "<Override PartName=\"/docProps/core.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
                   "</Types>");
     // Each sheet is packed as it is written.
     for (int i = 0; i < book.sheetCount(); ++i) {
@@ -542,7 +573,15 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const 
             std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                 + "\"><Relationship Id=\"rId1\" "
                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                  "Target=\"xl/workbook.xml\"/></Relationships>");
+                  "Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
+                  "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+                  "Target=\"docProps/core.xml\"/></Relationships>");
+    const std::string core = corePropertiesXml(book.properties());
+    if (core.size() > package.partBytes)
+        return refuse(QStringLiteral("Οι ιδιότητες του εγγράφου θα έπιαναν στο αρχείο περισσότερα από %1 MB, όσα "
+                                     "διαβάζει το πρόγραμμα.")
+                          .arg(package.partBytes >> 20));
+    zip.add("docProps/core.xml", core);
     if (zip.unpackedBytes() > package.packageBytes)
         return refuse(QStringLiteral("Το βιβλίο εργασίας θα έπιανε στο αρχείο περισσότερα από %1 MB, όσα διαβάζει το "
                                      "πρόγραμμα. Μεταφέρετε μέρος του σε άλλο βιβλίο εργασίας.")

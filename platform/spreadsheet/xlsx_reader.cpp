@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -636,6 +637,10 @@ public:
                 readRow(x);
             else if (n == "col")
                 readColumn(x);
+            else if (n == "sheetView" && !viewTaken_)
+                readSheetView(x);  // the first window's; others are further windows on the sheet
+            else if (n == "sheetFormatPr")
+                readFormatDefaults(x);
             else if (n == "pane")
                 readPane(x);
             else if (n == "selection")
@@ -702,6 +707,36 @@ private:
             return;
         // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
         sheet_.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 7));
+    }
+
+    void readSheetView(const XmlScanner& x)
+    {
+        viewTaken_ = true;
+        SheetView view;
+        const long long zoom = wholeOf(x.attribute("zoomScale"), 100);
+        view.zoom = zoom >= 10 && zoom <= 400 ? static_cast<int>(zoom) : 100;
+        view.showGridLines = isTrue(x.attribute("showGridLines"), true);
+        view.showZeros = isTrue(x.attribute("showZeros"), true);
+        view.rightToLeft = isTrue(x.attribute("rightToLeft"));
+        sheet_.setView(view);
+        if (isTrue(x.attribute("showFormulas")) || !isTrue(x.attribute("showRowColHeaders"), true)
+            || !isTrue(x.attribute("defaultGridColor"), true) || x.attribute("view").value_or("normal") != "normal")
+            notes_.add(QStringLiteral("ρυθμίσεις προβολής φύλλων (τύποι, επικεφαλίδες, χρώμα πλέγματος, "
+                                      "προβολή σελίδων)"));
+    }
+
+    // The width of the columns without one of their own: given, or as many characters
+    // as the base width and the cell's padding; the usual base of 8 is the usual width.
+    void readFormatDefaults(const XmlScanner& x)
+    {
+        if (const auto width = numberOf(x.attribute("defaultColWidth").value_or("")); width && *width >= 0) {
+            sheet_.setDefaultColumnWidth(charactersForPixels(*width * 7));
+        } else if (const auto base = numberOf(x.attribute("baseColWidth").value_or("")); base && *base >= 0 && *base != 8) {
+            // 8 characters show as 64 pixels: the base, 3 pixels of margins and the padding.
+            sheet_.setDefaultColumnWidth(charactersForPixels(*base * 7 + 8));
+        }
+        if (isTrue(x.attribute("zeroHeight")))
+            notes_.add(QStringLiteral("κρυφές γραμμές"));
     }
 
     void readPane(const XmlScanner& x)
@@ -855,6 +890,7 @@ private:
     CellBudget& budget_;
     int row_ = 0, col_ = 0;
     std::string activePane_ = "topLeft";
+    bool viewTaken_ = false;
     bool selectionTaken_ = false;
     std::optional<CellAddress> active_;
     std::optional<CellRange> selection_;
@@ -981,6 +1017,7 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
         {"charts/", u"γραφήματα και σχέδια"},   {"drawings/drawing", u"γραφήματα και σχέδια"},
         {"comments", u"σχόλια κελιών"},         {"threadedComments/", u"σχόλια κελιών"},
         {"pivotTables/", u"συγκεντρωτικοί πίνακες"}, {"vbaProject", u"μακροεντολές"},
+        {"docProps/custom", u"προσαρμοσμένες ιδιότητες του εγγράφου"},
         {"externalLinks/", u"σύνδεσμοι σε άλλα αρχεία"}, {"embeddings/", u"ενσωματωμένα αντικείμενα"},
         {"slicers/", u"αυτόματα φίλτρα"},
     };
@@ -988,6 +1025,45 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
         for (const auto& [mark, note] : kinds)
             if (name.find(mark) != std::string::npos)
                 notes.add(QString::fromUtf16(note));
+}
+
+// The document's title, author and the like from the package's core properties.
+// The dates, the last author, the revision and the language are the saving
+// program's own bookkeeping; other properties are noted.
+DocumentProperties readCoreProperties(const ZipReader& zip, LossNotes& notes)
+{
+    DocumentProperties properties;
+    std::string part;
+    for (const auto& [id, relation] : readRelationships(zip, ""))
+        if (relation.type == "core-properties" && !relation.external && zip.contains(relation.target))
+            part = relation.target;
+    if (part.empty())
+        return properties;
+    const std::pair<std::string_view, QString DocumentProperties::*> kept[] = {
+        {"title", &DocumentProperties::title},       {"subject", &DocumentProperties::subject},
+        {"creator", &DocumentProperties::author},    {"keywords", &DocumentProperties::keywords},
+        {"description", &DocumentProperties::comments}, {"category", &DocumentProperties::category},
+    };
+    const std::string xml = zip.read(part);
+    XmlScanner x(xml, part);
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t != Token::Start || x.depth() != 2)
+            continue;
+        const std::string name(x.name());
+        std::string text;
+        const int depth = x.depth();
+        for (Token inner = x.next(); !(inner == Token::End && x.depth() < depth) && inner != Token::Done; inner = x.next())
+            if (inner == Token::Text)
+                text += x.text();
+        const auto found = std::find_if(std::begin(kept), std::end(kept), [&](const auto& k) { return k.first == name; });
+        if (found != std::end(kept))
+            properties.*(found->second) = fromUtf8(text);
+        else if (!text.empty() && name != "created" && name != "modified" && name != "lastModifiedBy"
+                 && name != "revision" && name != "lastPrinted" && name != "language")
+            notes.add(QStringLiteral("ιδιότητες του εγγράφου εκτός από τίτλο, θέμα, συντάκτη, λέξεις-κλειδιά, "
+                                     "σχόλια και κατηγορία"));
+    }
+    return properties;
 }
 
 }  // namespace
@@ -1052,6 +1128,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes, co
         book->sheet(static_cast<int>(i)).setPageLayout(std::move(layout));
     }
     book->activate(std::clamp(active, 0, book->sheetCount() - 1));
+    book->setProperties(readCoreProperties(zip, notes));
     return book;
 }
 

@@ -408,6 +408,11 @@ TEST_F(WorkbookAppTest, ASheetWithoutWidthsShowsTheDefaultWidths)
     book().activate(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(header->sectionSize(0), 64);  // 8.43 characters
+    // A sheet's own default width, as a file gives it, for every column without a width.
+    book().addSheet(QStringLiteral("Φύλλο3"))->setDefaultColumnWidth(12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 89);
+    EXPECT_EQ(header->sectionSize(header->count() - 1), 89);
     book().activate(0);
     QCoreApplication::processEvents();
     app().adopt(std::make_unique<workbook::Workbook>());

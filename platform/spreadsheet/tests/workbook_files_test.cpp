@@ -367,3 +367,73 @@ TEST(WorkbookFiles, AnXlsxTextLongerThanAFileHoldsIsNoted)
     EXPECT_EQ(loaded.lost, std::vector<QString>{QStringLiteral("κείμενα μεγαλύτερα από 32767 χαρακτήρες")});
     EXPECT_TRUE(loaded.book->mustSaveUnderNewName());
 }
+
+// How each sheet is shown, its default column width (which the columns without a
+// width of their own take) and the document's properties survive a save and a load.
+TEST(WorkbookFiles, ViewsDefaultWidthsAndDocumentPropertiesSurviveASave)
+{
+    Workbook book(std::vector<QString>{QStringLiteral("Α"), QStringLiteral("Β")});
+    const SheetView shown{85, false, false, true};
+    book.sheet(0).setView(shown);
+    book.sheet(0).setDefaultColumnWidth(12);  // 89 pixels
+    book.sheet(0).setColumnWidth(2, 20);
+    book.sheet(0).setValue(1, 1, 0.0);
+    const DocumentProperties properties{QStringLiteral("Οριζοντιογραφία & <τοπογραφικό>"), QStringLiteral("Θέμα"),
+                                        QStringLiteral("Γ. Παπαδόπουλος"), QStringLiteral("τοπογραφία; _x0041_"),
+                                        QStringLiteral("δύο\nγραμμές"), QStringLiteral("Μελέτες")};
+    book.setProperties(properties);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("views.xlsx"));
+    ASSERT_TRUE(saveXlsx(book, path).ok);
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty());
+    const Sheet& a = loaded.book->sheet(0);
+    EXPECT_EQ(a.view(), shown);
+    EXPECT_EQ(a.defaultColumnWidth(), 12);
+    EXPECT_EQ(a.columnWidth(1), 12);
+    EXPECT_EQ(a.columnWidth(2), 20);
+    EXPECT_EQ(a.columnWidth(kMaxCols), 12);
+    EXPECT_EQ(loaded.book->sheet(1).view(), SheetView{});
+    EXPECT_EQ(loaded.book->sheet(1).columnWidth(1), kDefaultColumnWidth);
+    EXPECT_EQ(loaded.book->properties(), properties);
+}
+
+// Another writer's view settings and properties load with nothing noted; view
+// settings the sheet does not keep are noted.
+TEST(WorkbookFiles, ViewSettingsAndPropertiesOfAnotherWriterLoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    lxw_workbook* lxw = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+    worksheet_write_number(ws, 0, 0, 0, nullptr);
+    worksheet_set_zoom(ws, 150);
+    worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    worksheet_hide_zero(ws);
+    worksheet_right_to_left(ws);
+    lxw_doc_properties docProperties{};
+    char title[] = "Κτηματογράφηση", author[] = "Μηχανικός", keywords[] = "οικόπεδο, εμβαδόν";
+    docProperties.title = title;
+    docProperties.author = author;
+    docProperties.keywords = keywords;
+    workbook_set_properties(lxw, &docProperties);
+    ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << workbook_test::notesOf(loaded);
+    EXPECT_EQ(loaded.book->sheet(0).view(), (SheetView{150, false, false, true}));
+    EXPECT_EQ(loaded.book->properties().title, QStringLiteral("Κτηματογράφηση"));
+    EXPECT_EQ(loaded.book->properties().author, QStringLiteral("Μηχανικός"));
+    EXPECT_EQ(loaded.book->properties().keywords, QStringLiteral("οικόπεδο, εμβαδόν"));
+
+    const QByteArray formulas = workbook_test::rewritten(readAll(path), [](const std::string& name, std::string& xml) {
+        if (name == "xl/worksheets/sheet1.xml")
+            workbook_test::replaceAll(xml, "<sheetView ", "<sheetView showFormulas=\"1\" ");
+    });
+    ASSERT_TRUE(workbook_test::writeFile(path, formulas));
+    const LoadResult noted = loadWorkbook(path);
+    ASSERT_TRUE(noted.book) << noted.error.toStdString();
+    EXPECT_TRUE(workbook_test::hasNote(noted, QStringLiteral("ρυθμίσεις προβολής"))) << workbook_test::notesOf(noted);
+}
