@@ -4,8 +4,10 @@
 // Numbers are written with the shortest text that reads back to the same double
 // (17 significant digits where needed); the formats the workbook keeps (bold,
 // italic, font colour, solid fill, thin bottom border, horizontal alignment) and
-// column widths, the active sheet, active cell and selection go into the parts
-// every reader of the format knows.
+// column widths, the active sheet, active cell and selection, each sheet's view
+// settings and default column width, and the document's properties go into the
+// parts every reader of the format knows. A workbook that the readers would not
+// take back (FileLimits) is refused before anything is written.
 
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
