@@ -314,36 +314,42 @@ public:
         if (!headWritten_) {
             appendHead();
             headWritten_ = true;
-        } else {
-            while (piece_.size() < kPieceBytes) {
-                row_ = sheet_.rowAfter(row_);
-                if (row_ == 0) {
-                    piece_ += "</sheetData>";
-                    appendPageLayout(piece_, sheet_.pageLayout());
-                    piece_ += "</worksheet>";
-                    done_ = true;
-                    break;
-                }
-                appendRow(row_);
-                if (!error_.isEmpty())
-                    return std::nullopt;
+            return withinBound();
+        }
+        while (piece_.size() < kPieceBytes) {
+            row_ = sheet_.rowAfter(row_);
+            if (row_ == 0) {
+                piece_ += "</sheetData>";
+                appendPageLayout(piece_, sheet_.pageLayout());
+                piece_ += "</worksheet>";
+                done_ = true;
+                break;
             }
+            appendRow(row_);
+            if (!error_.isEmpty())
+                return std::nullopt;
         }
-        written_ += piece_.size();
-        if (written_ > limits_.worksheetPartBytes()) {
-            error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το "
-                                    "πρόγραμμα για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
-                         .arg(sheet_.name())
-                         .arg(limits_.worksheetPartBytes() >> 20);
-            return std::nullopt;
-        }
-        return piece_;
+        return withinBound();
     }
 
     const QString& error() const { return error_; }
 
 private:
     static constexpr std::size_t kPieceBytes = 1 << 20;
+
+    // The piece, while the part stays within what a reader takes; within the cell
+    // bound only a page layout larger than any real one goes past it.
+    std::optional<std::string_view> withinBound()
+    {
+        written_ += piece_.size();
+        if (written_ <= limits_.worksheetPartBytes())
+            return piece_;
+        error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το πρόγραμμα "
+                                "για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
+                     .arg(sheet_.name())
+                     .arg(limits_.worksheetPartBytes() >> 20);
+        return std::nullopt;
+    }
 
     void appendHead()
     {
