@@ -76,6 +76,8 @@ std::vector<EmbeddedDocument> embeddedDocuments(workbook_app::Application& book,
          QStringLiteral("νέο βιβλίο εργασίας"),
          [&book](const recovery::LeftCopy& copy) { return workbook_app::Recover_Workbook(book, copy); },
          [&book] { return book.hasWorkbook() && book.workbook()->isModified(); },
+         // A copy that cannot be written is told to the user by the workbook's keeper,
+         // once, through the workbook's answerer (the workbench's message sink).
          [&book] { book.recovery().update(); },
          [&book] {
              if (QWidget* window = book.visibleWindow())

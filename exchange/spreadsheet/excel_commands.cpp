@@ -276,7 +276,7 @@ void CommandSet::EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
         const double width = workbook::displayText(cell->value, locale).size() * (cell->format.bold ? 1.1 : 1.0);
         widest = std::max(widest, width);
     }
-    sheet->setColumnWidth(col, widest > 0 ? widest + 1 : workbook::kDefaultColumnWidth);
+    sheet->setColumnWidth(col, widest > 0 ? widest + 1 : sheet->defaultColumnWidth());
 }
 
 SheetValue CommandSet::EXCEL_Read_Cell(std::optional<std::int32_t> Row, std::optional<std::int32_t> Col)

@@ -49,22 +49,29 @@ QString temporaryNameFor(const QString& target)
     return name;
 }
 
-// The note of one save in progress, locked while the save runs.
+// The note of one save in progress, locked while the save runs. Without it a killed
+// save would leave its temporary file where no later start looks: a save whose note
+// cannot be made is refused (isOpen() false, error() the system's reason).
 class JournalEntry {
 public:
     JournalEntry(const QString& folder, const QString& target)
     {
-        if (!QDir().mkpath(folder))
+        if (folder.isEmpty() || !QDir().mkpath(folder)) {
+            error_ = errno != 0 ? errno : ENOENT;
             return;
+        }
         file_.setFileName(QDir(folder).filePath(
             QStringLiteral("save-%1.json").arg(QUuid::createUuid().toString(QUuid::WithoutBraces))));
         if (!file_.open(QIODevice::ReadWrite | QIODevice::NewOnly) || ::flock(file_.handle(), LOCK_EX) != 0) {
+            error_ = errno != 0 ? errno : EACCES;
             file_.remove();
             return;
         }
         target_ = target;
         write({});
     }
+    bool isOpen() const { return file_.isOpen(); }
+    int error() const { return error_; }
     ~JournalEntry()
     {
         if (file_.isOpen())
@@ -73,20 +80,20 @@ public:
     JournalEntry(const JournalEntry&) = delete;
     JournalEntry& operator=(const JournalEntry&) = delete;
 
-    void write(const QString& temporary)
+    // False when the note could not be written whole (a full disk).
+    bool write(const QString& temporary)
     {
         if (!file_.isOpen())
-            return;
+            return false;
         QJsonObject note{{QStringLiteral("target"), target_}, {QStringLiteral("temporary"), temporary}};
-        file_.resize(0);
-        file_.seek(0);
-        file_.write(QJsonDocument(note).toJson(QJsonDocument::Compact));
-        file_.flush();
+        const QByteArray text = QJsonDocument(note).toJson(QJsonDocument::Compact);
+        return file_.resize(0) && file_.seek(0) && file_.write(text) == text.size() && file_.flush();
     }
 
 private:
     QFile file_;
     QString target_;
+    int error_ = 0;
 };
 
 // A temporary file of the save, removed unless it took the target's place.
@@ -98,7 +105,10 @@ public:
     {
         for (int attempt = 0; attempt < 16; ++attempt) {
             const QString name = temporaryNameFor(target);
-            journal.write(name);
+            if (!journal.write(name)) {
+                error_ = errno != 0 ? errno : ENOSPC;
+                return;
+            }
             // 0666 less the user's umask, as any new file of the user's.
             fd_ = ::open(QFile::encodeName(name).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
             if (fd_ >= 0) {
@@ -204,7 +214,13 @@ FileResult replaceFileSafely(const QString& path, const QByteArray& bytes, const
     const QString target = fileBehindLinks(path);
     struct stat existing {};
     const bool targetExists = ::stat(QFile::encodeName(target).constData(), &existing) == 0;
+    errno = 0;
     JournalEntry journal(options.journalFolder, target);
+    if (!journal.isOpen())
+        return {false, QStringLiteral("Η αποθήκευση του αρχείου '%1' δεν έγινε: ο φάκελος '%2', όπου το πρόγραμμα "
+                                      "σημειώνει τις αποθηκεύσεις που είναι σε εξέλιξη, δεν μπορεί να γραφτεί (%3). "
+                                      "Ελευθερώστε χώρο ή επιτρέψτε την εγγραφή του και δοκιμάστε ξανά.")
+                           .arg(path, options.journalFolder, systemErrorText(journal.error()))};
     TemporaryFile file(target, journal);
     if (!file.isOpen())
         return failed(file.error());

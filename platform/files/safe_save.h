@@ -13,7 +13,9 @@
 // While a save runs, a note of it stands in a journal folder, locked by the saving
 // program; it names the temporary file before that file is made. A program killed
 // during a save leaves its note unlocked; the next start removes the temporary file
-// the note names.
+// the note names. A save whose note cannot be written (the journal folder cannot be
+// made, a full disk) is refused with a message rather than leave a temporary file
+// that nothing would find.
 
 #include "platform/files/file_result.h"
 

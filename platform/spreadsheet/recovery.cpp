@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <utility>
 
 namespace workbook_app {
 namespace {
@@ -46,10 +47,20 @@ bool RecoveryKeeper::update()
     recovery::Description description{book_->filePath(), {}};
     for (const QString& note : book_->lostOnLoad())
         description.lost << note;
+    QString reason;
     const bool kept = service_.keep(kRecoveryApplication, QStringLiteral("xlsx"), description,
-                                    [this](const QString& path) { return workbook::saveXlsx(*book_, path).ok; });
-    if (!kept)
+                                    [this, &reason](const QString& path) {
+                                        const files::FileResult written = workbook::saveXlsx(*book_, path);
+                                        reason = written.error;
+                                        return written.ok;
+                                    });
+    if (!kept) {
+        // Told before the handler runs: its message box lets the timer tick again.
+        if (!std::exchange(failureTold_, true) && failureHandler_)
+            failureHandler_(reason);
         return false;
+    }
+    failureTold_ = false;
     haveCopy_ = true;
     copiedRevision_ = book_->revision();
     return true;

@@ -12,6 +12,8 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
+
 class QTimer;
 
 namespace workbook_app {
@@ -36,6 +38,9 @@ public:
     // removes this run's copy when there is nothing unsaved. False when a copy
     // could not be written.
     bool update();
+    // Told why, once, when a copy cannot be written (the timer's tries included);
+    // told again only after a copy was written in between.
+    void setFailureHandler(std::function<void(const QString& reason)> handler) { failureHandler_ = std::move(handler); }
     // Removes this run's copy.
     void discard();
     // This run's copy; "" while there is none.
@@ -47,6 +52,8 @@ private:
     workbook::Workbook* book_ = nullptr;
     std::uint64_t copiedRevision_ = 0;
     bool haveCopy_ = false;
+    bool failureTold_ = false;
+    std::function<void(const QString& reason)> failureHandler_;
 };
 
 }  // namespace workbook_app

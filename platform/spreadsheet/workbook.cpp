@@ -280,9 +280,17 @@ double Sheet::columnWidth(int col) const
 {
     auto it = widths_.upper_bound(col);
     if (it == widths_.begin())
-        return kDefaultColumnWidth;
+        return defaultWidth_;
     --it;
-    return col <= it->second.last ? it->second.width : kDefaultColumnWidth;
+    return col <= it->second.last ? it->second.width : defaultWidth_;
+}
+
+void Sheet::setDefaultColumnWidth(double width)
+{
+    if (!std::isfinite(width) || width < 0)
+        return;
+    defaultWidth_ = std::min(width, 255.0);
+    changed();
 }
 
 void Sheet::setColumnWidths(int first, int last, double width)

@@ -107,6 +107,27 @@ struct PageLayout {
     bool operator==(const PageLayout&) const = default;
 };
 
+// How a sheet is shown, as the file it came from held it: kept and written back.
+struct SheetView {
+    int zoom = 100;  // percent, 10 to 400
+    bool showGridLines = true;
+    bool showZeros = true;
+    bool rightToLeft = false;
+    bool operator==(const SheetView&) const = default;
+};
+
+// What a file says about the document itself (its title, author and the like).
+struct DocumentProperties {
+    QString title;
+    QString subject;
+    QString author;
+    QString keywords;
+    QString comments;
+    QString category;
+    bool operator==(const DocumentProperties&) const = default;
+    bool isEmpty() const { return *this == DocumentProperties{}; }
+};
+
 class Workbook;
 
 class Sheet {
@@ -162,7 +183,10 @@ public:
         double width;
         bool operator==(const ColumnRun&) const = default;
     };
+    // A column's own width, or the sheet's default width.
     double columnWidth(int col) const;
+    double defaultColumnWidth() const { return defaultWidth_; }
+    void setDefaultColumnWidth(double width);
     void setColumnWidth(int col, double width) { setColumnWidths(col, col, width); }
     void setColumnWidths(int first, int last, double width);
     // The columns with a width of their own, left to right.
@@ -170,6 +194,8 @@ public:
 
     const PageLayout& pageLayout() const { return pageLayout_; }
     void setPageLayout(PageLayout layout) { pageLayout_ = std::move(layout); }
+    const SheetView& view() const { return view_; }
+    void setView(const SheetView& view) { view_ = view; }
 
     CellAddress activeCell() const { return active_; }
     CellRange selection() const { return selection_; }
@@ -196,7 +222,9 @@ private:
     std::map<int, Row> rows_;  // only rows with stored cells
     std::size_t storedCells_ = 0;
     std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
+    double defaultWidth_ = kDefaultColumnWidth;
     PageLayout pageLayout_;
+    SheetView view_;
     CellAddress active_;
     CellRange selection_;
 };
@@ -251,6 +279,8 @@ public:
     const std::vector<QString>& lostOnLoad() const { return lostOnLoad_; }
     void setLostOnLoad(std::vector<QString> notes) { lostOnLoad_ = std::move(notes); }
     bool mustSaveUnderNewName() const;
+    const DocumentProperties& properties() const { return properties_; }
+    void setProperties(DocumentProperties properties) { properties_ = std::move(properties); }
 
     bool isModified() const { return modified_; }
     void setModified(bool modified);
@@ -266,6 +296,7 @@ private:
     int active_ = 0;
     QString filePath_;
     std::vector<QString> lostOnLoad_;
+    DocumentProperties properties_;
     bool modified_ = false;
     std::uint64_t revision_ = 0;
     std::function<void()> listener_;

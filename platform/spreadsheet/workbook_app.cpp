@@ -51,6 +51,14 @@ QString suggestedXlsxPath(const workbook::Workbook& book)
 Application::Application(recovery::Service& recovery, QObject* parent)
     : QObject(parent), recovery_(std::make_unique<RecoveryKeeper>(recovery, this))
 {
+    // Unsaved work without a recovery copy is lost if the program ends abruptly: the
+    // user is told, so that they save it.
+    recovery_->setFailureHandler([this](const QString& reason) {
+        showFailure(QStringLiteral("Το αντίγραφο ανάκτησης του βιβλίου εργασίας δεν γράφτηκε."),
+                    (reason.isEmpty() ? QString() : reason + QStringLiteral("\n\n"))
+                        + QStringLiteral("Αν το πρόγραμμα τερματιστεί απρόσμενα, οι αλλαγές που δεν αποθηκεύτηκαν "
+                                         "θα χαθούν. Αποθηκεύστε το βιβλίο εργασίας σε αρχείο."));
+    });
     changeTimer_ = new QTimer(this);
     changeTimer_->setSingleShot(true);
     changeTimer_->setInterval(0);

@@ -12,6 +12,7 @@
 #include "platform/files/file_result.h"
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/zip_package.h"
 
 #include <QString>
 
@@ -25,13 +26,35 @@ namespace workbook {
 
 using files::FileResult;
 
+// The bounds of a workbook file, which the writer and the readers share so that
+// what the writer writes, the readers read back: a reader refuses a file past them,
+// and the writer refuses, before anything is written, a workbook that would pass
+// them. The cell bound is the rule; the size of a worksheet part follows from it.
+struct FileLimits {
+    // Cells with content or a format, all sheets together: a small file can describe
+    // far more cells than memory holds (a row repeated a million times).
+    std::size_t cells = 2'000'000;
+    // The file on disk.
+    qint64 fileBytes = 160ll << 20;
+
+    // The largest worksheet part the writer gives for a sheet of `cells` cells (the
+    // longest text it writes for a cell, for a row, and a sheet's head and tail), and
+    // so the largest a reader accepts.
+    std::uint64_t worksheetPartBytes() const;
+    // The package bounds of an .xlsx: worksheets as above, each other part (shared
+    // strings, styles) 64 MB, all parts together the two.
+    PackageLimits package() const;
+};
+
 // The workbook as the bytes of an .xlsx package; nothing (and error set) when a
-// sheet's name or a cell's text cannot be written.
-std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullptr);
+// sheet's name or a cell's text cannot be written, or the file would pass limits.
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullptr, const FileLimits& limits = {});
 
 // Writes the workbook as .xlsx to path, atomically. The workbook itself is not
-// changed (its file path and modified flag are the caller's business).
-FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options = {});
+// changed (its file path and modified flag are the caller's business). A workbook
+// past the limits is refused and nothing is written.
+FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options = {},
+                    const FileLimits& limits = {});
 
 // ok when the file was read, and then book holds it.
 struct LoadResult : FileResult {

@@ -16,10 +16,10 @@ namespace reading {
 void CellBudget::take(std::size_t count)
 {
     used_ += count;
-    if (used_ > kMaxLoadedCells)
+    if (used_ > limit_)
         throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 κελιά με περιεχόμενο ή μορφή· "
                                           "δεν χωρά στο βιβλίο εργασίας.")
-                               .arg(kMaxLoadedCells));
+                               .arg(limit_));
 }
 
 QString SheetNamer::name(const QString& wanted)
@@ -130,7 +130,7 @@ double charactersForPixels(double pixels)
 namespace {
 
 // Files larger than this are not read into memory at all.
-constexpr qint64 kMaxFileBytes = 160ll << 20;
+constexpr qint64 kMaxFileBytes = FileLimits{}.fileBytes;
 
 enum class FileKind { Xlsx, Ods, Csv, CompoundFile, Unknown };
 

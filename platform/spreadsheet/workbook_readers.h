@@ -4,6 +4,7 @@
 // and cell addresses in A1 form.
 
 #include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/zip_package.h"
 
 #include <QByteArray>
@@ -29,18 +30,23 @@ private:
     std::set<QString> notes_;
 };
 
-// The most cells a file may fill: a small file can describe far more cells than
-// memory holds (a row repeated a million times); loading stops with a message.
-inline constexpr std::size_t kMaxLoadedCells = 2'000'000;
+// The most cells a file may fill (FileLimits); loading stops with a message.
+inline constexpr std::size_t kMaxLoadedCells = FileLimits{}.cells;
 
 class CellBudget {
 public:
+    explicit CellBudget(std::size_t limit = kMaxLoadedCells) : limit_(limit) {}
     // Counts one more stored cell; throws PackageError past the bound.
     void take(std::size_t count = 1);
 
 private:
     std::size_t used_ = 0;
+    std::size_t limit_;
 };
+
+// The most cell formats (and fonts, fills, borders) an .xlsx styles part may list;
+// a real one lists hundreds at most.
+inline constexpr std::size_t kMaxStyleRecords = 65536;
 
 // The most sheets a file may have: a real workbook has tens.
 inline constexpr std::size_t kMaxSheets = 4096;
@@ -71,7 +77,7 @@ QString fromUtf8(std::string_view text);
 
 // The three readers. Each returns the workbook with every sheet, or throws
 // PackageError with a sentence for the user.
-std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes);
+std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes, const FileLimits& limits = {});
 std::unique_ptr<Workbook> readOds(const QByteArray& bytes, LossNotes& notes);
 std::unique_ptr<Workbook> readCsv(const QByteArray& bytes, const QString& sheetName, LossNotes& notes);
 

@@ -4,8 +4,10 @@
 // Numbers are written with the shortest text that reads back to the same double
 // (17 significant digits where needed); the formats the workbook keeps (bold,
 // italic, font colour, solid fill, thin bottom border, horizontal alignment) and
-// column widths, the active sheet, active cell and selection go into the parts
-// every reader of the format knows.
+// column widths, the active sheet, active cell and selection, each sheet's view
+// settings and default column width, and the document's properties go into the
+// parts every reader of the format knows. A workbook that the readers would not
+// take back (FileLimits) is refused before anything is written.
 
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/workbook_files.h"
@@ -17,7 +19,9 @@
 #include <string>
 #include <QHash>
 
+#include <algorithm>
 #include <optional>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -89,8 +93,25 @@ std::string argb(ColourNumber colour)
     return text;
 }
 
+// The most the writer gives a cell and a row of a worksheet: the longest cell name,
+// the highest format number a reader takes (kMaxStyleRecords - 1) and the longest
+// number (17 digits, a sign, a point and an exponent); a text is a shared-string
+// number, shorter than that. A sheet of n cells then needs at most n cells and n
+// rows, or a row per sheet row.
+constexpr std::string_view kLongestCell = "<c r=\"XFD1048576\" s=\"65535\"><v>-2.2250738585072014e-308</v></c>";
+constexpr std::string_view kLongestRow = "<row r=\"1048576\"></row>";
+static_assert(kMaxCols == 16384 && kMaxRows == 1048576 && reading::kMaxStyleRecords - 1 == 65535);
+// A sheet's head and tail: the declarations, views, default format and selection
+// (a few hundred bytes), a width run per column at most (under 80 bytes each) and
+// its page layout as loaded; a page layout larger than its megabyte makes a save
+// refused, as the part's size is checked.
+constexpr std::uint64_t kSheetFrameBytes = (64 << 10) + std::uint64_t(kMaxCols) * 80 + (1 << 20);
+// Shared strings, styles and the small parts.
+constexpr std::uint64_t kOtherPartBytes = 64ull << 20;
+
 // The styles part: one font, fill and border per distinct kind, one cell format per
-// distinct cell format of the workbook (index 0 is the default).
+// distinct cell format of the workbook (index 0 is the default). Past the formats a
+// reader takes, a format gets none and full() says so.
 class StyleSheet {
 public:
     int indexOf(const CellFormat& format)
@@ -100,9 +121,14 @@ public:
         for (std::size_t i = 0; i < formats_.size(); ++i)
             if (formats_[i] == format)
                 return static_cast<int>(i) + 1;
+        if (formats_.size() + 1 >= reading::kMaxStyleRecords) {
+            full_ = true;
+            return 0;
+        }
         formats_.push_back(format);
         return static_cast<int>(formats_.size());
     }
+    bool full() const { return full_; }
 
     std::string xml()
     {
@@ -171,6 +197,7 @@ private:
     }
 
     std::vector<CellFormat> formats_;
+    bool full_ = false;
 };
 
 class SharedStrings {
@@ -209,6 +236,25 @@ double fileWidth(double characters)
 {
     const double pixels = characters < 1 ? std::round(characters * 12) : std::round(characters * 7 + 5);
     return pixels / 7;
+}
+
+// The document's title, author and the like; the elements without text are left out.
+std::string corePropertiesXml(const DocumentProperties& properties)
+{
+    std::string out = std::string(kXmlHeader)
+        + "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/core-properties\" "
+          "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:dcterms=\"http://purl.org/dc/terms/\" "
+          "xmlns:dcmitype=\"http://purl.org/dc/dcmitype/\" "
+          "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">";
+    const std::pair<const char*, const QString*> elements[] = {
+        {"dc:title", &properties.title},       {"dc:subject", &properties.subject},
+        {"dc:creator", &properties.author},    {"cp:keywords", &properties.keywords},
+        {"dc:description", &properties.comments}, {"cp:category", &properties.category},
+    };
+    for (const auto& [name, text] : elements)
+        if (!text->isEmpty())
+            out += std::string("<") + name + ">" + xmlText(*text, Underscores::AsTheyStand) + "</" + name + ">";
+    return out + "</cp:coreProperties>";
 }
 
 std::string utf8Xml(const std::string& text) { return xmlText(QString::fromStdString(text), Underscores::AsTheyStand); }
@@ -253,8 +299,10 @@ void appendPageLayout(std::string& out, const PageLayout& layout)
 // whole. A text too long for a cell ends the pieces early with error() set.
 class SheetPart {
 public:
-    SheetPart(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings)
-        : sheet_(sheet), active_(active), styles_(styles), strings_(strings)
+    // cellsLeft: what the limits leave for this sheet's cells, less those written.
+    SheetPart(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, const FileLimits& limits,
+              std::size_t& cellsLeft)
+        : sheet_(sheet), active_(active), styles_(styles), strings_(strings), limits_(limits), cellsLeft_(cellsLeft)
     {
     }
 
@@ -266,7 +314,7 @@ public:
         if (!headWritten_) {
             appendHead();
             headWritten_ = true;
-            return piece_;
+            return withinBound();
         }
         while (piece_.size() < kPieceBytes) {
             row_ = sheet_.rowAfter(row_);
@@ -281,13 +329,27 @@ public:
             if (!error_.isEmpty())
                 return std::nullopt;
         }
-        return piece_;
+        return withinBound();
     }
 
     const QString& error() const { return error_; }
 
 private:
     static constexpr std::size_t kPieceBytes = 1 << 20;
+
+    // The piece, while the part stays within what a reader takes; within the cell
+    // bound only a page layout larger than any real one goes past it.
+    std::optional<std::string_view> withinBound()
+    {
+        written_ += piece_.size();
+        if (written_ <= limits_.worksheetPartBytes())
+            return piece_;
+        error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το πρόγραμμα "
+                                "για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
+                     .arg(sheet_.name())
+                     .arg(limits_.worksheetPartBytes() >> 20);
+        return std::nullopt;
+    }
 
     void appendHead()
     {
@@ -300,6 +362,11 @@ private:
             out += "</sheetPr>";
         }
         out += "<sheetViews><sheetView workbookViewId=\"0\"";
+        const SheetView& view = sheet_.view();
+        out += view.showGridLines ? "" : " showGridLines=\"0\"";
+        out += view.showZeros ? "" : " showZeros=\"0\"";
+        out += view.rightToLeft ? " rightToLeft=\"1\"" : "";
+        out += view.zoom == 100 ? "" : " zoomScale=\"" + std::to_string(view.zoom) + "\"";
         out += active_ ? " tabSelected=\"1\">" : ">";
         const CellAddress a = sheet_.activeCell();
         const CellRange s = sheet_.selection();
@@ -309,7 +376,12 @@ private:
                 : cellName(s.top, s.left) + ":" + cellName(s.bottom, s.right);
             out += "<selection activeCell=\"" + cellName(a.row, a.col) + "\" sqref=\"" + range + "\"/>";
         }
-        out += "</sheetView></sheetViews><sheetFormatPr defaultRowHeight=\"15\"/>";
+        out += "</sheetView></sheetViews><sheetFormatPr";
+        // The default width only where it is not the usual one, in whole pixels as
+        // the column widths are.
+        if (const double width = fileWidth(sheet_.defaultColumnWidth()); width != fileWidth(kDefaultColumnWidth))
+            out += " defaultColWidth=\"" + numberXml(width) + "\"";
+        out += " defaultRowHeight=\"15\"/>";
         if (const auto widths = sheet_.columnWidths(); !widths.empty()) {
             out += "<cols>";
             for (const Sheet::ColumnRun& run : widths)
@@ -327,6 +399,14 @@ private:
         sheet_.forEachCellInRow(row, [&](int col, const Cell& cell) {
             if (cell.isBlank() || !error_.isEmpty())
                 return;
+            if (cellsLeft_ == 0) {
+                error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερα από %1 κελιά με περιεχόμενο ή μορφή, "
+                                        "όσα διαβάζει το πρόγραμμα από ένα αρχείο. Μεταφέρετε μέρος τους σε άλλο "
+                                        "βιβλίο εργασίας.")
+                             .arg(limits_.cells);
+                return;
+            }
+            --cellsLeft_;
             if (!open) {
                 out += "<row r=\"" + std::to_string(row) + "\">";
                 open = true;
@@ -334,6 +414,10 @@ private:
             out += "<c r=\"" + cellName(row, col) + "\"";
             if (const int style = styles_.indexOf(cell.format); style != 0)
                 out += " s=\"" + std::to_string(style) + "\"";
+            else if (!cell.format.isDefault())
+                error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερες από %1 διαφορετικές μορφές κελιών, "
+                                        "όσες διαβάζει το πρόγραμμα από ένα αρχείο.")
+                             .arg(reading::kMaxStyleRecords - 1);
             const auto* number = std::get_if<double>(&cell.value);
             const auto* text = std::get_if<QString>(&cell.value);
             if (number && std::isfinite(*number)) {
@@ -360,6 +444,9 @@ private:
     bool active_;
     StyleSheet& styles_;
     SharedStrings& strings_;
+    const FileLimits& limits_;
+    std::size_t& cellsLeft_;
+    std::uint64_t written_ = 0;
     std::string piece_;
     bool headWritten_ = false, done_ = false;
     int row_ = 0;  // the last row written
@@ -388,8 +475,33 @@ std::string printName(const char* name, const std::string& ranges, const QString
 
 }  // namespace
 
-std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
+std::uint64_t FileLimits::worksheetPartBytes() const
 {
+    return kSheetFrameBytes + std::uint64_t(cells) * kLongestCell.size()
+        + std::uint64_t(std::min<std::size_t>(cells, kMaxRows)) * kLongestRow.size();
+}
+
+PackageLimits FileLimits::package() const
+{
+    PackageLimits limits;
+    limits.partBytes = kOtherPartBytes;
+    limits.packageBytes = worksheetPartBytes() + kOtherPartBytes;
+    return limits;
+}
+
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const FileLimits& limits)
+{
+    auto refuse = [error](const QString& why) -> std::optional<QByteArray> {
+        if (error)
+            *error = why;
+        return std::nullopt;
+    };
+    if (static_cast<std::size_t>(book.sheetCount()) > reading::kMaxSheets)
+        return refuse(QStringLiteral("Το βιβλίο εργασίας έχει περισσότερα από %1 φύλλα, όσα διαβάζει το πρόγραμμα "
+                                     "από ένα αρχείο.")
+                          .arg(reading::kMaxSheets));
+    const PackageLimits package = limits.package();
+    std::size_t cellsLeft = limits.cells;
     StyleSheet styles;
     SharedStrings strings;
     std::string sheetsXml, relationships, overrides, definedNames;
@@ -410,6 +522,8 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml\"/>"
                   "<Override PartName=\"/xl/sharedStrings.xml\" "
                   "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sharedStrings+xml\"/>"
+                  "<Override PartName=\"/docProps/core.xml\" "
+                  "ContentType=\"application/vnd.openxmlformats-package.core-properties+xml\"/>"
                   "</Types>");
     // Each sheet is packed as it is written.
     for (int i = 0; i < book.sheetCount(); ++i) {
@@ -421,7 +535,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
             return std::nullopt;
         }
         const std::string n = std::to_string(i + 1);
-        SheetPart part(sheet, i == book.activeIndex(), styles, strings);
+        SheetPart part(sheet, i == book.activeIndex(), styles, strings, limits, cellsLeft);
         // A sheet of this many cells is a megabyte of text or more: packed fastest.
         constexpr std::size_t kLargeSheetCells = 30000;
         zip.addPieces("xl/worksheets/sheet" + n + ".xml", [&part] { return part.next(); },
@@ -457,21 +571,44 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error)
     zip.add("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                                               + "\">" + relationships + "</Relationships>");
     zip.add("xl/styles.xml", styles.xml());
-    zip.add("xl/sharedStrings.xml", strings.xml());
+    const std::string stringsXml = strings.xml();
+    if (stringsXml.size() > package.partBytes)
+        return refuse(QStringLiteral("Τα κείμενα των κελιών θα έπιαναν στο αρχείο περισσότερα από %1 MB, όσα διαβάζει "
+                                     "το πρόγραμμα. Μεταφέρετε μέρος τους σε άλλο βιβλίο εργασίας.")
+                          .arg(package.partBytes >> 20));
+    zip.add("xl/sharedStrings.xml", stringsXml);
     zip.add("_rels/.rels",
             std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                 + "\"><Relationship Id=\"rId1\" "
                   "Type=\"http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument\" "
-                  "Target=\"xl/workbook.xml\"/></Relationships>");
-    return zip.finish();
+                  "Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
+                  "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/core-properties\" "
+                  "Target=\"docProps/core.xml\"/></Relationships>");
+    const std::string core = corePropertiesXml(book.properties());
+    if (core.size() > package.partBytes)
+        return refuse(QStringLiteral("Οι ιδιότητες του εγγράφου θα έπιαναν στο αρχείο περισσότερα από %1 MB, όσα "
+                                     "διαβάζει το πρόγραμμα.")
+                          .arg(package.partBytes >> 20));
+    zip.add("docProps/core.xml", core);
+    if (zip.unpackedBytes() > package.packageBytes)
+        return refuse(QStringLiteral("Το βιβλίο εργασίας θα έπιανε στο αρχείο περισσότερα από %1 MB, όσα διαβάζει το "
+                                     "πρόγραμμα. Μεταφέρετε μέρος του σε άλλο βιβλίο εργασίας.")
+                          .arg(package.packageBytes >> 20));
+    QByteArray bytes = zip.finish();
+    if (bytes.size() > limits.fileBytes)
+        return refuse(QStringLiteral("Το αρχείο του βιβλίου εργασίας θα ξεπερνούσε τα %1 MB, όσα ανοίγει το "
+                                     "πρόγραμμα. Μεταφέρετε μέρος του σε άλλο βιβλίο εργασίας.")
+                          .arg(limits.fileBytes >> 20));
+    return bytes;
 }
 
-FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options)
+FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options,
+                    const FileLimits& limits)
 {
     QString error;
     std::optional<QByteArray> bytes;
     try {
-        bytes = xlsxBytes(book, &error);
+        bytes = xlsxBytes(book, &error, limits);
     } catch (const std::exception&) {
         return {false, QStringLiteral("Το βιβλίο εργασίας είναι πολύ μεγάλο για να γραφτεί σε αρχείο.")};
     }

@@ -11,6 +11,7 @@
 
 #include <QDateTime>
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cmath>
@@ -180,16 +181,17 @@ QString readStringItem(XmlScanner& x, LossNotes& notes)
 
 // Each string is counted before it is stored: a few bytes of markup each, a small
 // part could hold far more of them than memory.
-std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes)
+std::vector<QString> readSharedStrings(const std::string& xml, const std::string& part, LossNotes& notes,
+                                       std::size_t maxStrings)
 {
     std::vector<QString> strings;
     XmlScanner x(xml, part);
     for (Token t = x.next(); t != Token::Done; t = x.next())
         if (t == Token::Start && x.name() == "si") {
-            if (strings.size() >= kMaxLoadedCells)
+            if (strings.size() >= maxStrings)
                 throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερα από %1 κείμενα· δεν χωρά στο βιβλίο "
                                                   "εργασίας.")
-                                       .arg(kMaxLoadedCells));
+                                       .arg(maxStrings));
             strings.push_back(readStringItem(x, notes));
         }
     return strings;
@@ -236,6 +238,39 @@ struct ColourSpec {
     }
 };
 
+// The built-in number formats that show a number as a date or a time (the days
+// since the workbook's start date): 14 to 22 and 45 to 47, and the dates of East
+// Asian locales (27 to 36, 50 to 58).
+bool isBuiltInDateFormat(long long id)
+{
+    return (id >= 14 && id <= 22) || (id >= 27 && id <= 36) || (id >= 45 && id <= 47) || (id >= 50 && id <= 58);
+}
+
+// A format code that shows a date or a time: a year, month, day, hour, minute or
+// second outside quoted text, escaped characters and [colour], [condition] or
+// [$locale] sections ("[h]", "[mm]" and "[ss]" are elapsed times).
+bool isDateFormatCode(std::string_view code)
+{
+    for (std::size_t i = 0; i < code.size(); ++i) {
+        const char c = code[i];
+        if (c == '"') {
+            i = std::min(code.find('"', i + 1), code.size());
+        } else if (c == '\\' || c == '_' || c == '*') {
+            ++i;  // the next character stands for itself
+        } else if (c == '[') {
+            const std::size_t close = std::min(code.find(']', i + 1), code.size());
+            const std::string_view inside = code.substr(i + 1, close - i - 1);
+            if (!inside.empty() && inside.find_first_not_of(inside[0]) == std::string_view::npos
+                && std::string_view("hHmMsS").find(inside[0]) != std::string_view::npos)
+                return true;
+            i = close;
+        } else if (std::string_view("yYdDhHmMsS").find(c) != std::string_view::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
 class StyleTable {
 public:
     void read(const std::string& xml, const std::string& part)
@@ -276,10 +311,6 @@ public:
                 palette_.push_back(ColourSpec::read(x).value);
         }
     }
-
-    // The most formats, fonts, fills or borders a styles part may list; a real one
-    // lists hundreds at most.
-    static constexpr std::size_t kMaxStyleRecords = 65536;
 
     template <typename Record>
     static void append(std::vector<Record>& records, Record record, const std::string& part)
@@ -489,7 +520,11 @@ private:
         }
         if (xf.numberFormat != 0) {
             const auto custom = numberFormats_.find(xf.numberFormat);
-            if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
+            const bool dated = custom == numberFormats_.end() ? isBuiltInDateFormat(xf.numberFormat)
+                                                              : isDateFormatCode(custom->second);
+            if (dated)
+                lost.push_back(QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως αριθμοί)"));
+            else if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
                 lost.push_back(QStringLiteral("μορφές αριθμών"));
         }
         if (xf.horizontal == "left")
@@ -602,6 +637,10 @@ public:
                 readRow(x);
             else if (n == "col")
                 readColumn(x);
+            else if (n == "sheetView" && !viewTaken_)
+                readSheetView(x);  // the first window's; others are further windows on the sheet
+            else if (n == "sheetFormatPr")
+                readFormatDefaults(x);
             else if (n == "pane")
                 readPane(x);
             else if (n == "selection")
@@ -668,6 +707,36 @@ private:
             return;
         // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
         sheet_.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 7));
+    }
+
+    void readSheetView(const XmlScanner& x)
+    {
+        viewTaken_ = true;
+        SheetView view;
+        const long long zoom = wholeOf(x.attribute("zoomScale"), 100);
+        view.zoom = zoom >= 10 && zoom <= 400 ? static_cast<int>(zoom) : 100;
+        view.showGridLines = isTrue(x.attribute("showGridLines"), true);
+        view.showZeros = isTrue(x.attribute("showZeros"), true);
+        view.rightToLeft = isTrue(x.attribute("rightToLeft"));
+        sheet_.setView(view);
+        if (isTrue(x.attribute("showFormulas")) || !isTrue(x.attribute("showRowColHeaders"), true)
+            || !isTrue(x.attribute("defaultGridColor"), true) || x.attribute("view").value_or("normal") != "normal")
+            notes_.add(QStringLiteral("ρυθμίσεις προβολής φύλλων (τύποι, επικεφαλίδες, χρώμα πλέγματος, "
+                                      "προβολή σελίδων)"));
+    }
+
+    // The width of the columns without one of their own: given, or as many characters
+    // as the base width and the cell's padding; the usual base of 8 is the usual width.
+    void readFormatDefaults(const XmlScanner& x)
+    {
+        if (const auto width = numberOf(x.attribute("defaultColWidth").value_or("")); width && *width >= 0) {
+            sheet_.setDefaultColumnWidth(charactersForPixels(*width * 7));
+        } else if (const auto base = numberOf(x.attribute("baseColWidth").value_or("")); base && *base >= 0 && *base != 8) {
+            // 8 characters show as 64 pixels: the base, 3 pixels of margins and the padding.
+            sheet_.setDefaultColumnWidth(charactersForPixels(*base * 7 + 8));
+        }
+        if (isTrue(x.attribute("zeroHeight")))
+            notes_.add(QStringLiteral("κρυφές γραμμές"));
     }
 
     void readPane(const XmlScanner& x)
@@ -768,6 +837,8 @@ private:
                 notes_.add(QStringLiteral("τύποι (κρατήθηκαν οι τιμές τους)"));
             value = cellValue(type, valueText, inlineText);
         }
+        if (const auto* text = std::get_if<QString>(&value); text && text->size() > kMaxTextLength)
+            notes_.add(QStringLiteral("κείμενα μεγαλύτερα από %1 χαρακτήρες").arg(kMaxTextLength));
         const CellFormat format = styles_.resolve(xf, notes_);
         if (std::holds_alternative<std::monostate>(value) && format.isDefault())
             return;
@@ -819,6 +890,7 @@ private:
     CellBudget& budget_;
     int row_ = 0, col_ = 0;
     std::string activePane_ = "topLeft";
+    bool viewTaken_ = false;
     bool selectionTaken_ = false;
     std::optional<CellAddress> active_;
     std::optional<CellRange> selection_;
@@ -945,6 +1017,7 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
         {"charts/", u"γραφήματα και σχέδια"},   {"drawings/drawing", u"γραφήματα και σχέδια"},
         {"comments", u"σχόλια κελιών"},         {"threadedComments/", u"σχόλια κελιών"},
         {"pivotTables/", u"συγκεντρωτικοί πίνακες"}, {"vbaProject", u"μακροεντολές"},
+        {"docProps/custom", u"προσαρμοσμένες ιδιότητες του εγγράφου"},
         {"externalLinks/", u"σύνδεσμοι σε άλλα αρχεία"}, {"embeddings/", u"ενσωματωμένα αντικείμενα"},
         {"slicers/", u"αυτόματα φίλτρα"},
     };
@@ -954,11 +1027,50 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
                 notes.add(QString::fromUtf16(note));
 }
 
+// The document's title, author and the like from the package's core properties.
+// The dates, the last author, the revision and the language are the saving
+// program's own bookkeeping; other properties are noted.
+DocumentProperties readCoreProperties(const ZipReader& zip, LossNotes& notes)
+{
+    DocumentProperties properties;
+    std::string part;
+    for (const auto& [id, relation] : readRelationships(zip, ""))
+        if (relation.type == "core-properties" && !relation.external && zip.contains(relation.target))
+            part = relation.target;
+    if (part.empty())
+        return properties;
+    const std::pair<std::string_view, QString DocumentProperties::*> kept[] = {
+        {"title", &DocumentProperties::title},       {"subject", &DocumentProperties::subject},
+        {"creator", &DocumentProperties::author},    {"keywords", &DocumentProperties::keywords},
+        {"description", &DocumentProperties::comments}, {"category", &DocumentProperties::category},
+    };
+    const std::string xml = zip.read(part);
+    XmlScanner x(xml, part);
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t != Token::Start || x.depth() != 2)
+            continue;
+        const std::string name(x.name());
+        std::string text;
+        const int depth = x.depth();
+        for (Token inner = x.next(); !(inner == Token::End && x.depth() < depth) && inner != Token::Done; inner = x.next())
+            if (inner == Token::Text)
+                text += x.text();
+        const auto found = std::find_if(std::begin(kept), std::end(kept), [&](const auto& k) { return k.first == name; });
+        if (found != std::end(kept))
+            properties.*(found->second) = fromUtf8(text);
+        else if (!text.empty() && name != "created" && name != "modified" && name != "lastModifiedBy"
+                 && name != "revision" && name != "lastPrinted" && name != "language")
+            notes.add(QStringLiteral("ιδιότητες του εγγράφου εκτός από τίτλο, θέμα, συντάκτη, λέξεις-κλειδιά, "
+                                     "σχόλια και κατηγορία"));
+    }
+    return properties;
+}
+
 }  // namespace
 
-std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
+std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes, const FileLimits& limits)
 {
-    const ZipReader zip(bytes);
+    const ZipReader zip(bytes, limits.package());
     const std::string bookPart = workbookPartName(zip);
     const WorkbookPart part = readWorkbookPart(zip, bookPart, notes);
     noteOtherParts(zip, notes);
@@ -972,7 +1084,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         if (relation.external)
             continue;
         if (relation.type == "sharedStrings" && !std::exchange(stringsRead, true))
-            strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes);
+            strings = readSharedStrings(zip.readIfPresent(relation.target), relation.target, notes, limits.cells);
         else if (relation.type == "styles" && !std::exchange(stylesRead, true))
             styles.read(zip.readIfPresent(relation.target), relation.target);
     }
@@ -989,7 +1101,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         namer.name(part.sheets[i].name);
     }
     auto book = std::make_unique<Workbook>(namer.names());
-    CellBudget budget;
+    CellBudget budget(limits.cells);
     // A worksheet part is read for the first sheet that names it only: a small file
     // whose thousands of sheets all name one large part would otherwise be read
     // thousands of times. Programs write one part per sheet.
@@ -1004,7 +1116,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
             continue;
         }
         WorksheetReader reader(book->sheet(static_cast<int>(i)), strings, styles, notes, budget);
-        reader.read(zip.read(kept[i]->target), kept[i]->target);
+        reader.read(zip.read(kept[i]->target, limits.worksheetPartBytes()), kept[i]->target);
     }
     for (std::size_t i = 0; i < kept.size(); ++i) {
         const long long inFile = kept[i] - part.sheets.data();
@@ -1016,6 +1128,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes)
         book->sheet(static_cast<int>(i)).setPageLayout(std::move(layout));
     }
     book->activate(std::clamp(active, 0, book->sheetCount() - 1));
+    book->setProperties(readCoreProperties(zip, notes));
     return book;
 }
 

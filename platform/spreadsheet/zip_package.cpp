@@ -159,16 +159,16 @@ std::string ZipReader::readIfPresent(std::string_view name) const
     return contains(name) ? read(name) : std::string();
 }
 
-std::string ZipReader::read(std::string_view name) const
+std::string ZipReader::read(std::string_view name, std::uint64_t partBytes) const
 {
     const Entry* e = find(name);
     if (!e)
         throw PackageError(QStringLiteral("Λείπει το μέρος '%1' του αρχείου.").arg(QString::fromUtf8(name.data(), static_cast<qsizetype>(name.size()))));
     // Bounded before anything is unpacked: the stated size is all the room the part gets.
-    if (e->size > limits_.partBytes)
+    if (e->size > partBytes)
         throw PackageError(QStringLiteral("Το μέρος '%1' του αρχείου ξεπερνά τα %2 MB όταν αποσυμπιεστεί· το αρχείο δεν ανοίγει.")
                                .arg(QString::fromStdString(e->name))
-                               .arg(limits_.partBytes >> 20));
+                               .arg(partBytes >> 20));
     if (e->size > limits_.packageBytes - std::min(unpacked_, limits_.packageBytes))
         throw PackageError(QStringLiteral("Το αρχείο ξεπερνά τα %1 MB όταν αποσυμπιεστεί· δεν ανοίγει.")
                                .arg(limits_.packageBytes >> 20));
@@ -301,6 +301,7 @@ void ZipWriter::addPieces(const std::string& name, const std::function<std::opti
     out_.append(name.data(), static_cast<qsizetype>(name.size()));
     out_.append(compressed);
     written_.push_back(w);
+    unpacked_ += size;
 }
 
 QByteArray ZipWriter::finish()

@@ -45,7 +45,9 @@ public:
     bool contains(std::string_view name) const;
     // The unpacked part; throws PackageError when it is missing, damaged, or larger
     // than the limits (each part, and all parts read so far together).
-    std::string read(std::string_view name) const;
+    std::string read(std::string_view name) const { return read(name, limits_.partBytes); }
+    // The same with a bound of its own for this part (a worksheet).
+    std::string read(std::string_view name, std::uint64_t partBytes) const;
     // The unpacked part, or nothing ("") when the package has no such part.
     std::string readIfPresent(std::string_view name) const;
 
@@ -79,6 +81,8 @@ public:
                    Packing packing = Packing::Smallest);
     // The finished package.
     QByteArray finish();
+    // What the parts added so far unpack to, together.
+    std::uint64_t unpackedBytes() const { return unpacked_; }
 
 private:
     struct Written {
@@ -90,6 +94,7 @@ private:
     };
     QByteArray out_;
     std::vector<Written> written_;
+    std::uint64_t unpacked_ = 0;
 };
 
 }  // namespace workbook

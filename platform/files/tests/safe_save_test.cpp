@@ -107,3 +107,21 @@ TEST(SafeSave, ANewFileGetsTheUsersPermissions)
     EXPECT_EQ(info.st_mode & 07777, 0640u);
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "fresh.dxf");
 }
+
+// Without a note in the journal a killed save would leave a temporary file nothing
+// finds again: when the journal folder cannot be made the save is refused, names
+// that folder, and leaves the target and its folder as they were.
+TEST(SafeSave, ASaveWithoutItsJournalIsRefused)
+{
+    QTemporaryDir dir;
+    const QString blocker = dir.filePath("not-a-folder");
+    writeFile(blocker, "a file where the journal's parent should be");
+    const SaveOptions unwritable{blocker + "/journal", {}};
+    const QString target = dir.filePath("plan.dxf");
+    writeFile(target, "old");
+    const FileResult refused = replaceFileSafely(target, "new", unwritable);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(unwritable.journalFolder)) << refused.error.toStdString();
+    EXPECT_EQ(readAll(target), "old");
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "not-a-folder|plan.dxf");
+}

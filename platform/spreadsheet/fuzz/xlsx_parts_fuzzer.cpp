@@ -1,6 +1,7 @@
 // Fuzzes the XML parts of an .xlsx package: the first byte chooses the part the rest
-// of the input stands for (workbook, its relationships, a sheet, the styles or the
-// shared strings); the other parts are those of a small valid workbook.
+// of the input stands for (workbook, its relationships, a sheet, the styles, the
+// shared strings or the document's properties); the other parts are those of a
+// small valid workbook.
 
 #include "platform/spreadsheet/fuzz/fuzz_support.h"
 
@@ -19,7 +20,9 @@ std::vector<std::pair<std::string, std::string>> validParts()
 {
     return {
         {"_rels/.rels", std::string("<Relationships ") + kRels + "><Relationship Id=\"rId1\" Type=\"" + kType
-                            + "officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+                            + "officeDocument\" Target=\"xl/workbook.xml\"/><Relationship Id=\"rId2\" "
+                              "Type=\"http://schemas.openxmlformats.org/package/2006/relationships/metadata/"
+                              "core-properties\" Target=\"docProps/core.xml\"/></Relationships>"},
         {"xl/workbook.xml", std::string("<workbook ") + kMain
                                 + "><sheets><sheet name=\"Α\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
         {"xl/_rels/workbook.xml.rels",
@@ -34,6 +37,10 @@ std::vector<std::pair<std::string, std::string>> validParts()
                               + "><fonts><font/><font><b/></font></fonts><cellXfs><xf/><xf fontId=\"1\"/></cellXfs>"
                                 "</styleSheet>"},
         {"xl/sharedStrings.xml", std::string("<sst ") + kMain + "><si><t>Σ1</t></si></sst>"},
+        // Last, so that the first bytes of the other parts' seeds keep choosing them.
+        {"docProps/core.xml", "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
+                              "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Α</dc:title>"
+                              "</cp:coreProperties>"},
     };
 }
 

@@ -160,6 +160,30 @@ TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
     EXPECT_FALSE(QFile::exists(copyOfThisRun));
 }
 
+// A workbook whose copy cannot be written (a text longer than a file holds) tells
+// the user once, with the reason, however often the timer tries; a copy written
+// in between makes a later failure worth telling again.
+TEST_F(WorkbookAppTest, ARecoveryCopyThatCannotBeWrittenIsToldOnce)
+{
+    RecoveryKeeper& keeper = app().recovery();
+    ScopedAnswers told(app());
+    book().activeSheet().setValue(1, 1, QString(workbook::kMaxTextLength + 1, u'x'));
+    EXPECT_FALSE(keeper.update());
+    book().activeSheet().setValue(2, 1, 2.0);
+    EXPECT_FALSE(keeper.update());
+    ASSERT_EQ(told.requests().size(), 1u);
+    const QString labels = QString::fromStdString(told.requests()[0].strLabels);
+    EXPECT_TRUE(labels.startsWith(QStringLiteral("Το αντίγραφο ανάκτησης του βιβλίου εργασίας δεν γράφτηκε.|")))
+        << labels.toStdString();
+    EXPECT_TRUE(labels.contains(QStringLiteral("A1"))) << labels.toStdString();
+
+    book().activeSheet().setValue(1, 1, QStringLiteral("σύντομο"));
+    EXPECT_TRUE(keeper.update());
+    book().activeSheet().setValue(1, 1, QString(workbook::kMaxTextLength + 1, u'y'));
+    EXPECT_FALSE(keeper.update());
+    EXPECT_EQ(told.requests().size(), 2u);
+}
+
 TEST_F(WorkbookAppTest, RecoveredWorkFromALossyFileIsStillSavedOnlyUnderANewName)
 {
     // An .xlsx with merged cells: the workbook keeps its values but not the merge.
@@ -384,6 +408,11 @@ TEST_F(WorkbookAppTest, ASheetWithoutWidthsShowsTheDefaultWidths)
     book().activate(1);
     QCoreApplication::processEvents();
     EXPECT_EQ(header->sectionSize(0), 64);  // 8.43 characters
+    // A sheet's own default width, as a file gives it, for every column without a width.
+    book().addSheet(QStringLiteral("Φύλλο3"))->setDefaultColumnWidth(12);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(header->sectionSize(0), 89);
+    EXPECT_EQ(header->sectionSize(header->count() - 1), 89);
     book().activate(0);
     QCoreApplication::processEvents();
     app().adopt(std::make_unique<workbook::Workbook>());

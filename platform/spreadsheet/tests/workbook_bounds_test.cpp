@@ -3,8 +3,10 @@
 
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_files.h"
+#include "platform/spreadsheet/workbook_readers.h"
 #include "testing/peak_memory.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -101,7 +103,8 @@ TEST(HostileFiles, PackagesThatUnpackTooLargeAreRefused)
     const LoadResult loaded = loadMeasured(path);
     EXPECT_FALSE(loaded.book);
     EXPECT_TRUE(loaded.error.contains(QStringLiteral("xl/worksheets/sheet1.xml"))) << loaded.error.toStdString();
-    EXPECT_TRUE(loaded.error.contains(QStringLiteral("64 MB"))) << loaded.error.toStdString();
+    const QString bound = QStringLiteral("%1 MB").arg(FileLimits{}.worksheetPartBytes() >> 20);
+    EXPECT_TRUE(loaded.error.contains(bound)) << loaded.error.toStdString();
 }
 
 // A part that unpacks to more than its entry states is damaged: unpacking stops at
@@ -209,4 +212,74 @@ TEST(HostileFiles, DamagedFilesGiveAMessage)
         EXPECT_FALSE(loaded.book) << what;
         EXPECT_FALSE(loaded.error.isEmpty()) << what;
     }
+}
+
+// What the writer writes, the reader reads, at the bound of the cells both share
+// (a small bound here, as the rule is the same for any): a sheet of the longest
+// cells the writer gives (the last rows and columns, a format each, the longest
+// numbers) saves and reopens; one cell more, on another sheet, is refused before
+// anything is written, and the reader refuses such a file too.
+TEST(FileBounds, ASheetAtTheCellBoundSavesAndReopensAndOneCellMoreIsRefused)
+{
+    FileLimits limits;
+    limits.cells = 3000;
+    const double longest = -2.2250738585072014e-308;  // 24 characters, the most a number takes
+    Workbook book;
+    Sheet& sheet = book.activeSheet();
+    for (int i = 0; i < static_cast<int>(limits.cells); ++i) {
+        const int row = kMaxRows - i / 2, col = kMaxCols - i % 2;
+        sheet.setValue(row, col, longest);
+        CellFormat format;
+        format.fillColour = static_cast<ColourNumber>(i);
+        sheet.setFormat(row, col, format);
+    }
+    QString error;
+    const auto bytes = xlsxBytes(book, &error, limits);
+    ASSERT_TRUE(bytes) << error.toStdString();
+    EXPECT_LE(ZipReader(*bytes).read("xl/worksheets/sheet1.xml").size(), limits.worksheetPartBytes());
+    reading::LossNotes notes;
+    const auto back = reading::readXlsx(*bytes, notes, limits);
+    EXPECT_EQ(back->sheet(0).storedCells(), limits.cells);
+    EXPECT_EQ(back->sheet(0).value(kMaxRows, kMaxCols), CellValue(longest));
+    EXPECT_EQ(back->sheet(0).format(kMaxRows - 1, kMaxCols).fillColour, ColourNumber(2));
+
+    book.addSheet(QStringLiteral("Β"))->setValue(1, 1, 1.0);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("one more.xlsx"));
+    const FileResult refused = saveXlsx(book, path, {}, limits);
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.error.contains(QStringLiteral("3000 κελιά"))) << refused.error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    FileLimits wider = limits;
+    wider.cells += 1;
+    const auto past = xlsxBytes(book, nullptr, wider);
+    ASSERT_TRUE(past);
+    EXPECT_THROW(reading::readXlsx(*past, notes, limits), PackageError);
+}
+
+// A worksheet part of 71 MB, past the 64 MB that other parts may have but within
+// what a sheet at the cell bound takes, opens.
+TEST(FileBounds, AWorksheetPartWithinTheBoundOfItsCellsOpens)
+{
+    const std::string blanks(1 << 20, ' ');
+    int given = 0;
+    const QByteArray bytes = xlsxWithSheetPieces([&]() -> std::optional<std::string_view> {
+        ++given;
+        if (given == 1)
+            return std::string_view("<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                                    "<sheetData><row r=\"1\"><c r=\"A1\"><v>7</v></c></row>");
+        if (given <= 71)
+            return std::string_view(blanks);
+        if (given == 72)
+            return std::string_view("</sheetData></worksheet>");
+        return std::nullopt;
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("large.xlsx"));
+    writeFile(path, bytes);
+    const LoadResult loaded = loadMeasured(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.book->sheet(0).value(1, 1), CellValue(7.0));
 }

@@ -1,5 +1,6 @@
 // Workbook files: round trips, other formats, lossy files, failing saves.
 
+#include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_files.h"
 #include "testing/file_bytes.h"
 
@@ -309,4 +310,130 @@ TEST(WorkbookFiles, ContentTheImportPassesOverIsReportedToo)
         EXPECT_TRUE(loaded.book->mustSaveUnderNewName()) << what;
         EXPECT_EQ(loaded.book->sheet(0).value(2, 1), CellValue(2.0)) << what;
     }
+}
+
+// Dates and times stay the day numbers they are in the file, and the load names
+// them, not as any number format: built-in and written date and time formats,
+// elapsed times; a format that only quotes a "d" or shows a colour is none.
+TEST(WorkbookFiles, DatesAndTimesInAnXlsxAreNamedAtLoad)
+{
+    struct Case {
+        const char* format;  // a format code, or "" for the built-in format 14
+        bool dated;
+    };
+    const Case cases[] = {{"", true},         {"dd/mm/yyyy hh:mm", true}, {"[h]:mm", true},    {"mm:ss.0", true},
+                          {"h AM/PM", true},  {"[$-408]d mmm", true},     {"0.000", false},    {"#,##0 \"d\"", false},
+                          {"[Red]0.0", false}, {"0.00E+00", false},        {"0\\d", false},     {"@", false}};
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("dates.xlsx"));
+        lxw_workbook* lxw = workbook_new(QFile::encodeName(path).constData());
+        lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+        lxw_format* format = workbook_add_format(lxw);
+        if (*c.format)
+            format_set_num_format(format, c.format);
+        else
+            format_set_num_format_index(format, 14);
+        worksheet_write_number(ws, 0, 0, 45292.75, format);
+        ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR) << c.format;
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.format << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->sheet(0).value(1, 1), CellValue(45292.75)) << c.format;
+        ASSERT_EQ(loaded.lost.size(), 1u) << c.format;
+        EXPECT_EQ(loaded.lost[0], c.dated ? QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως αριθμοί)")
+                                          : QStringLiteral("μορφές αριθμών"))
+            << c.format;
+    }
+}
+
+// A cell text longer than a file can hold loads whole, but the load says so: the
+// workbook can then only be saved once the text is shortened.
+TEST(WorkbookFiles, AnXlsxTextLongerThanAFileHoldsIsNoted)
+{
+    Workbook book;
+    book.activeSheet().setValue(1, 1, QStringLiteral("σύντομο"));
+    book.activeSheet().setValue(2, 1, QStringLiteral("ΜΑΚΡΥ"));
+    const std::string longText(kMaxTextLength + 1, 'x');
+    const QByteArray bytes = workbook_test::rewritten(*xlsxBytes(book), [&](const std::string& name, std::string& xml) {
+        if (name == "xl/sharedStrings.xml")
+            workbook_test::replaceAll(xml, "ΜΑΚΡΥ", longText);
+    });
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("long.xlsx"));
+    ASSERT_TRUE(workbook_test::writeFile(path, bytes));
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_EQ(loaded.book->sheet(0).text(2, 1).size(), kMaxTextLength + 1);
+    EXPECT_EQ(loaded.lost, std::vector<QString>{QStringLiteral("κείμενα μεγαλύτερα από 32767 χαρακτήρες")});
+    EXPECT_TRUE(loaded.book->mustSaveUnderNewName());
+}
+
+// How each sheet is shown, its default column width (which the columns without a
+// width of their own take) and the document's properties survive a save and a load.
+TEST(WorkbookFiles, ViewsDefaultWidthsAndDocumentPropertiesSurviveASave)
+{
+    Workbook book(std::vector<QString>{QStringLiteral("Α"), QStringLiteral("Β")});
+    const SheetView shown{85, false, false, true};
+    book.sheet(0).setView(shown);
+    book.sheet(0).setDefaultColumnWidth(12);  // 89 pixels
+    book.sheet(0).setColumnWidth(2, 20);
+    book.sheet(0).setValue(1, 1, 0.0);
+    const DocumentProperties properties{QStringLiteral("Οριζοντιογραφία & <τοπογραφικό>"), QStringLiteral("Θέμα"),
+                                        QStringLiteral("Γ. Παπαδόπουλος"), QStringLiteral("τοπογραφία; _x0041_"),
+                                        QStringLiteral("δύο\nγραμμές"), QStringLiteral("Μελέτες")};
+    book.setProperties(properties);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("views.xlsx"));
+    ASSERT_TRUE(saveXlsx(book, path).ok);
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty());
+    const Sheet& a = loaded.book->sheet(0);
+    EXPECT_EQ(a.view(), shown);
+    EXPECT_EQ(a.defaultColumnWidth(), 12);
+    EXPECT_EQ(a.columnWidth(1), 12);
+    EXPECT_EQ(a.columnWidth(2), 20);
+    EXPECT_EQ(a.columnWidth(kMaxCols), 12);
+    EXPECT_EQ(loaded.book->sheet(1).view(), SheetView{});
+    EXPECT_EQ(loaded.book->sheet(1).columnWidth(1), kDefaultColumnWidth);
+    EXPECT_EQ(loaded.book->properties(), properties);
+}
+
+// Another writer's view settings and properties load with nothing noted; view
+// settings the sheet does not keep are noted.
+TEST(WorkbookFiles, ViewSettingsAndPropertiesOfAnotherWriterLoad)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("other.xlsx"));
+    lxw_workbook* lxw = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+    worksheet_write_number(ws, 0, 0, 0, nullptr);
+    worksheet_set_zoom(ws, 150);
+    worksheet_gridlines(ws, LXW_HIDE_ALL_GRIDLINES);
+    worksheet_hide_zero(ws);
+    worksheet_right_to_left(ws);
+    lxw_doc_properties docProperties{};
+    char title[] = "Κτηματογράφηση", author[] = "Μηχανικός", keywords[] = "οικόπεδο, εμβαδόν";
+    docProperties.title = title;
+    docProperties.author = author;
+    docProperties.keywords = keywords;
+    workbook_set_properties(lxw, &docProperties);
+    ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    EXPECT_TRUE(loaded.lost.empty()) << workbook_test::notesOf(loaded);
+    EXPECT_EQ(loaded.book->sheet(0).view(), (SheetView{150, false, false, true}));
+    EXPECT_EQ(loaded.book->properties().title, QStringLiteral("Κτηματογράφηση"));
+    EXPECT_EQ(loaded.book->properties().author, QStringLiteral("Μηχανικός"));
+    EXPECT_EQ(loaded.book->properties().keywords, QStringLiteral("οικόπεδο, εμβαδόν"));
+
+    const QByteArray formulas = workbook_test::rewritten(readAll(path), [](const std::string& name, std::string& xml) {
+        if (name == "xl/worksheets/sheet1.xml")
+            workbook_test::replaceAll(xml, "<sheetView ", "<sheetView showFormulas=\"1\" ");
+    });
+    ASSERT_TRUE(workbook_test::writeFile(path, formulas));
+    const LoadResult noted = loadWorkbook(path);
+    ASSERT_TRUE(noted.book) << noted.error.toStdString();
+    EXPECT_TRUE(workbook_test::hasNote(noted, QStringLiteral("ρυθμίσεις προβολής"))) << workbook_test::notesOf(noted);
 }

@@ -260,3 +260,93 @@ TEST(PeerCheck, PrintSettingsOfAnOpenpyxlFileSurviveASaveInPlace)
     EXPECT_EQ(read.value("titleRows").toString(), QStringLiteral("1:1"));
     EXPECT_EQ(read.value("rowBreaks").toArray(), QJsonArray{20});
 }
+
+namespace {
+
+// Writes (argv[2] == "write") or reads (anything else) a workbook with the view
+// settings, default column width and document properties of a surveyor's sheet.
+constexpr char kViewSettings[] = R"(
+import json, sys
+import openpyxl
+path = sys.argv[1]
+if sys.argv[2] == "write":
+    book = openpyxl.Workbook()
+    sheet = book.active
+    sheet.title = "Σημεία"
+    sheet["A1"] = 0
+    sheet["B2"] = "Σ1"
+    view = sheet.sheet_view
+    view.zoomScale = 130
+    view.showGridLines = False
+    view.showZeros = False
+    view.rightToLeft = True
+    sheet.sheet_format.defaultColWidth = 15
+    sheet.column_dimensions["B"].width = 30
+    book.create_sheet("Δεύτερο")
+    book.properties.title = "Οριζοντιογραφία"
+    book.properties.creator = "Γ. Μηχανικός"
+    book.properties.keywords = "κτηματολόγιο, εμβαδά"
+    book.properties.subject = "Αποτύπωση"
+    book.properties.description = "Σημεία & στάσεις"
+    book.properties.category = "Μελέτες"
+    book.save(path)
+else:
+    book = openpyxl.load_workbook(path)
+    sheets = []
+    for sheet in book.worksheets:
+        view = sheet.sheet_view
+        sheets.append({
+            "zoom": view.zoomScale, "grid": view.showGridLines in (None, True),
+            "zeros": view.showZeros in (None, True), "rtl": bool(view.rightToLeft),
+            "defaultWidth": sheet.sheet_format.defaultColWidth,
+            "widthB": sheet.column_dimensions["B"].width if sheet.column_dimensions["B"].customWidth else None,
+        })
+    p = book.properties
+    print(json.dumps({"sheets": sheets, "title": p.title, "creator": p.creator, "keywords": p.keywords,
+                      "subject": p.subject, "description": p.description, "category": p.category}))
+)";
+
+}  // namespace
+
+// A file the Python library wrote with its view settings, default width and
+// document properties loads with nothing lost, shows its columns at the default
+// width, is saved over in place, and the library reads the same settings back.
+TEST(PeerCheck, ViewSettingsAndPropertiesOfAnOpenpyxlFileSurviveASaveInPlace)
+{
+    const QString python = pythonWithOpenpyxl();
+    if (python.isEmpty())
+        GTEST_SKIP() << "no Python with openpyxl here (Debian: python3-openpyxl)";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("views.xlsx"));
+    auto run = [&](const char* mode) {
+        QProcess script;
+        script.start(python, {QStringLiteral("-c"), QString::fromUtf8(kViewSettings), path, QString::fromLatin1(mode)});
+        EXPECT_TRUE(script.waitForFinished(60000));
+        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
+        return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
+    };
+    run("write");
+    const QJsonObject written = run("read");
+    ASSERT_FALSE(written.isEmpty());
+    for (int save = 0; save < 2; ++save) {
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        EXPECT_TRUE(loaded.lost.empty()) << save << ": " << loaded.lost.front().toStdString();
+        const Sheet& sheet = loaded.book->sheet(0);
+        EXPECT_EQ(sheet.view(), (SheetView{130, false, false, true})) << save;
+        EXPECT_DOUBLE_EQ(sheet.columnWidth(1), 100 / 7.0) << save;  // 15 with the padding: 105 pixels
+        EXPECT_EQ(loaded.book->properties().author, QStringLiteral("Γ. Μηχανικός")) << save;
+        ASSERT_TRUE(saveXlsx(*loaded.book, path).ok);
+    }
+    const QJsonObject read = run("read");
+    EXPECT_EQ(read, written);
+    const QJsonObject first = read.value("sheets").toArray().at(0).toObject();
+    EXPECT_EQ(first.value("zoom").toInt(), 130);
+    EXPECT_FALSE(first.value("grid").toBool());
+    EXPECT_FALSE(first.value("zeros").toBool());
+    EXPECT_TRUE(first.value("rtl").toBool());
+    EXPECT_EQ(first.value("defaultWidth").toDouble(), 15);
+    EXPECT_EQ(read.value("title").toString(), QStringLiteral("Οριζοντιογραφία"));
+    EXPECT_EQ(read.value("keywords").toString(), QStringLiteral("κτηματολόγιο, εμβαδά"));
+    EXPECT_EQ(read.value("description").toString(), QStringLiteral("Σημεία & στάσεις"));
+}
