@@ -69,16 +69,14 @@ std::vector<std::string> angleTexts(const std::string& text)
 }  // namespace
 
 // The settings of units and angles load with nothing reported and are written back as
-// read; the view, the coordinate system and the group are reported, so that a save
-// asks for a new name.
+// read, and so are the named view and coordinate system; the group is reported, so
+// that a save asks for a new name.
 TEST(DxfKeptContent, UnitAndAngleSettingsAreWrittenBackAndTheRestIsReported)
 {
     Drawing d;
     dxf::LoadReport report;
     ASSERT_TRUE(loadText(surveyorsDrawing(), d, report)) << report.error;
-    const std::map<std::string, int> expected = {{"αποθηκευμένες όψεις (VIEW)", 1},
-                                                 {"συστήματα συντεταγμένων χρήστη (UCS)", 1},
-                                                 {"ομάδες στοιχείων (GROUP)", 1}};
+    const std::map<std::string, int> expected = {{"ομάδες στοιχείων (GROUP)", 1}};
     EXPECT_EQ(report.dropped, expected) << dxf::droppedSummary(report);
     EXPECT_EQ(d.modelSpace().count(), 1u);
 
