@@ -77,12 +77,14 @@ constexpr std::string_view kVariablesBefore2000[] = {"$DRAGMODE", "$OSMODE", "$C
 constexpr std::size_t kMaxReportKinds = 1000;
 constexpr const char* kOtherKinds = "άλλα είδη στοιχείων";
 
-// Header variables the reader reads itself (or, as $HANDSEED, the writer writes anew).
+// Header variables that are not carried: those the reader reads itself, the handle
+// seed (the writer gives it anew), the extents (which follow from the drawing and would
+// be wrong once it changes) and $HANDLING (release 2000 and later always have handles).
 bool isReadVariable(std::string_view variable)
 {
     return variable == "$ACADVER"sv || variable == "$DWGCODEPAGE"sv || variable == "$CLAYER"sv ||
            variable == "$PDMODE"sv || variable == "$PDSIZE"sv || variable == "$HANDSEED"sv ||
-           variable == "$HANDLING"sv;  // release 2000 and later always have handles
+           variable == "$EXTMIN"sv || variable == "$EXTMAX"sv || variable == "$HANDLING"sv;
 }
 
 // The tables whose entries the drawing carries without reading them.
