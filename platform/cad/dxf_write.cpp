@@ -419,7 +419,10 @@ public:
     }
 
 private:
-    static std::string key(const std::string& table, const std::string& name) { return table + "\n" + foldedName(name); }
+    static std::string key(const std::string& table, const std::string& name)
+    {
+        return table + "\n" + foldedName(name);
+    }
 
     void add(const CarriedRecord& entry)
     {

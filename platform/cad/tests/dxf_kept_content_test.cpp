@@ -185,14 +185,16 @@ std::string carriedDrawing(const std::string& version)
                                "\n9\n$DWGCODEPAGE\n3\nANSI_1253\n9\n$INSBASE\n10\n1.5\n20\n2.5\n30\n0.0\n"
                                "9\n$LTSCALE\n40\n2.5\n9\n$DIMSCALE\n40\n500\n9\n$TEXTSIZE\n40\n1.75\n"
                                "9\n$TEXTSTYLE\n7\nΣχέδιο\n9\n$MEASUREMENT\n70\n1\n";
-    const std::string ltype = "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n" + handle("20") + record("AcDbLinetypeTableRecord") +
+    const std::string ltype = "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n" + handle("20") +
+                              record("AcDbLinetypeTableRecord") +
                               "2\nDASHED\n70\n0\n3\nΔιακεκομμένη __ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n" +
                               (r12 ? "" : "74\n0\n") + "49\n-0.25\n" + (r12 ? "" : "74\n0\n") + "0\nENDTAB\n";
     const std::string layer = "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n" + handle("21") + record("AcDbLayerTableRecord") +
                               "2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n0\nLAYER\n" + handle("22") +
                               record("AcDbLayerTableRecord") + "2\nΒοηθητικές\n70\n0\n62\n3\n6\nCONTINUOUS\n" +
                               (r12 ? "" : "290\n0\n") + "0\nENDTAB\n";
-    const std::string style = "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n" + handle("40") + record("AcDbTextStyleTableRecord") +
+    const std::string style = "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n" + handle("40") +
+                              record("AcDbTextStyleTableRecord") +
                               "2\nΣχέδιο\n70\n0\n40\n0\n41\n0.8\n50\n0\n71\n0\n42\n2.5\n3\narial.ttf\n4\n\n0\nENDTAB\n";
     const std::string appid = "0\nTABLE\n2\nAPPID\n70\n2\n0\nAPPID\n" + handle("41") + record("AcDbRegAppTableRecord") +
                               "2\nACAD\n70\n0\n0\nAPPID\n" + handle("42") + record("AcDbRegAppTableRecord") +
