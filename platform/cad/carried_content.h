@@ -33,6 +33,8 @@ struct CarriedRecord {
 // (release 2000) for new drawings and files of older releases, a file's own from
 // release 2000 on. From "AC1021" (release 2007) on, texts are written in UTF-8.
 inline const std::string kDefaultFileVersion = "AC1015";
+// The first release whose texts are UTF-8.
+inline const std::string kUtf8FileVersion = "AC1021";
 
 struct CarriedContent {
     std::string version = kDefaultFileVersion;

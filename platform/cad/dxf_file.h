@@ -33,6 +33,11 @@ std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritab
 files::FileResult saveDrawing(const Drawing& drawing, const std::string& path,
                               const files::SaveOptions& options = {});
 
+// A recovery copy of the drawing: as saveDrawing, except that a drawing with texts its
+// file's release cannot hold is written in release 2007 (UTF-8), which holds them, so
+// that the copy keeps the work whole.
+files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path);
+
 struct LoadReport {
     // Entities the model cannot keep, by their type word, with how many were left out.
     std::map<std::string, int> dropped;

@@ -618,11 +618,11 @@ std::string releaseName(const std::string& version)
     return version == "AC1018" ? "2004" : version == "AC1015" ? "2000" : version;
 }
 
-void writeHeader(BufferWriter& w, const Drawing& d)
+void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
 {
     w.sectionHeader();
     w.dxfString(9, "$ACADVER");
-    w.dxfString(1, d.carried().version);
+    w.dxfString(1, version);
     w.dxfString(9, "$HANDSEED");
     w.dxfString(5, "FFFF");  // set by setHandleSeed once every handle is written
     w.dxfString(9, "$DWGCODEPAGE");
@@ -648,14 +648,12 @@ void writeHeader(BufferWriter& w, const Drawing& d)
     w.sectionEnd();
 }
 
-}  // namespace
-
-std::string toDxfText(const Drawing& d, std::vector<std::string>* unwritable)
+std::string writeDxf(const Drawing& d, const std::string& version, std::vector<std::string>* unwritable)
 {
     DL_Dxf dxf;
     // About 300 characters per entity, so that the text is rarely copied as it grows.
-    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), d.carried().version >= "AC1021");
-    writeHeader(w, d);
+    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), version >= "AC1021");
+    writeHeader(w, d, version);
     writeTables(dxf, w, d);
     writeBlocks(dxf, w, d);
     w.sectionEntities();
@@ -673,26 +671,52 @@ std::string toDxfText(const Drawing& d, std::vector<std::string>* unwritable)
     return text;
 }
 
+// The message that refuses a drawing whose texts its file's release cannot hold.
+QString unwritableMessage(const Drawing& drawing, const std::vector<std::string>& unwritable)
+{
+    QString message = QString::fromStdString(
+        "Το σχέδιο δεν αποθηκεύτηκε: η έκδοση DXF " + releaseName(drawing.carried().version) +
+        " του αρχείου δεν μπορεί να γράψει χαρακτήρες πέρα από το U+FFFF, που έχουν τα παρακάτω ονόματα ή "
+        "κείμενα. Αλλάξτε τους χαρακτήρες αυτούς και αποθηκεύστε ξανά.");
+    for (const std::string& name : unwritable) {
+        QString shown = QString::fromStdString(name);
+        if (shown.size() > 60)
+            shown = shown.left(60) + QStringLiteral("…");
+        message += QStringLiteral("\n«") + shown + QStringLiteral("»");
+    }
+    return message;
+}
+
+files::FileResult writeFile(const std::string& text, const std::string& path, const files::SaveOptions& options)
+{
+    return files::replaceFileSafely(QString::fromStdString(path),
+                                    QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), options);
+}
+
+}  // namespace
+
+std::string toDxfText(const Drawing& d, std::vector<std::string>* unwritable)
+{
+    return writeDxf(d, d.carried().version, unwritable);
+}
+
 files::FileResult saveDrawing(const Drawing& drawing, const std::string& path, const files::SaveOptions& options)
 {
     std::vector<std::string> unwritable;
     const std::string text = toDxfText(drawing, &unwritable);
-    if (!unwritable.empty()) {
-        // Written with "?" in their place, two names could become one: nothing is written.
-        QString message = QString::fromStdString(
-            "Το σχέδιο δεν αποθηκεύτηκε: η έκδοση DXF " + releaseName(drawing.carried().version) +
-            " του αρχείου δεν μπορεί να γράψει χαρακτήρες πέρα από το U+FFFF, που έχουν τα παρακάτω ονόματα ή "
-            "κείμενα. Αλλάξτε τους χαρακτήρες αυτούς και αποθηκεύστε ξανά.");
-        for (const std::string& name : unwritable) {
-            QString shown = QString::fromStdString(name);
-            if (shown.size() > 60)
-                shown = shown.left(60) + QStringLiteral("…");
-            message += QStringLiteral("\n«") + shown + QStringLiteral("»");
-        }
-        return {false, message};
-    }
-    return files::replaceFileSafely(QString::fromStdString(path),
-                                    QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), options);
+    // Written with "?" in their place, two names could become one: nothing is written.
+    if (!unwritable.empty())
+        return {false, unwritableMessage(drawing, unwritable)};
+    return writeFile(text, path, options);
+}
+
+files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path)
+{
+    std::vector<std::string> unwritable;
+    const std::string text = toDxfText(drawing, &unwritable);
+    if (unwritable.empty())
+        return writeFile(text, path, {});
+    return writeFile(writeDxf(drawing, kUtf8FileVersion, nullptr), path, {});
 }
 
 }  // namespace cad::dxf
