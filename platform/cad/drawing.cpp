@@ -380,6 +380,12 @@ void LayerTable::setColor(const std::string& name, int color)
     drawing_.noteChange();
 }
 
+void LayerTable::setPlottable(const std::string& name, bool plot)
+{
+    editable(item(name)).plot = plot;
+    drawing_.noteChange();
+}
+
 // ---------------------------------------------------------------- Selection sets
 
 void SelectionSet::select(int mode, const SelectionFilter& filter)

@@ -5,6 +5,7 @@
 // Every operation that cannot be done throws DrawingError with a message for the
 // user; nothing is changed by a refused operation.
 
+#include "platform/cad/carried_content.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/pick_source.h"
 #include "platform/cad/selection_filter.h"
@@ -144,6 +145,7 @@ struct Layer {
     std::string name;
     int color = 7;
     bool on = true;
+    bool plot = true;  // false: the layer is shown but not printed
 };
 
 class LayerTable {
@@ -160,6 +162,7 @@ public:
     void remove(const std::string& name);
     void rename(const std::string& name, const std::string& newName);
     void setColor(const std::string& name, int color);
+    void setPlottable(const std::string& name, bool plot);
 
 private:
     static void checkName(const std::string& name);
@@ -269,6 +272,9 @@ public:
     // The file's settings, in the order first kept; keeping one again replaces its value.
     const std::vector<FileSetting>& fileSettings() const { return fileSettings_; }
     void keepFileSetting(const FileSetting& setting);
+    // The rest of the file's header and tables, kept to be written back as read.
+    const CarriedContent& carried() const { return carried_; }
+    CarriedContent& carried() { return carried_; }
 
     // The extents of the model space; construction lines count by their base point.
     Extents extents() const;
@@ -312,6 +318,7 @@ private:
     int pdMode_ = 0;
     double pdSize_ = 0.0;
     std::vector<FileSetting> fileSettings_;
+    CarriedContent carried_;
     std::uint64_t generation_ = 0;
     std::uint64_t lastHandle_ = 0x100;
     mutable std::uint64_t nameComparisons_ = 0;

@@ -252,7 +252,7 @@ bool Application::writeRecoveryCopy(bool force)
     // A failed copy is tried again at the next tick; it never interrupts the user.
     const bool kept = recovery_.keep(
         kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
-        [this](const QString& path) { return dxf::saveDrawing(*drawing_, path.toStdString()).ok; });
+        [this](const QString& path) { return dxf::saveRecoveryCopy(*drawing_, path.toStdString()).ok; });
     if (!kept)
         return false;
     recoveredGeneration_ = drawing_->generation();

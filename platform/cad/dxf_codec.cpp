@@ -99,10 +99,6 @@ std::string toUtf8(const std::u32string& text)
 
 void appendEscape(std::string& out, char32_t c)
 {
-    if (c > 0xFFFF) {
-        out += '?';
-        return;
-    }
     static const char hex[] = "0123456789ABCDEF";
     out += "\\U+";
     for (int shift = 12; shift >= 0; shift -= 4)
@@ -112,7 +108,7 @@ void appendEscape(std::string& out, char32_t c)
 // The characters of a text as the file writes them; `special` maps a character to a
 // special code ("" for none).
 template <class Special>
-std::string encode(const std::string& utf8, Special special)
+std::string encode(const std::string& utf8, const TextTarget& target, Special special)
 {
     const std::u32string text = codePoints(utf8);
     std::string out;
@@ -124,10 +120,17 @@ std::string encode(const std::string& utf8, Special special)
             out += code;
         } else if (c < 0x20 || c == 0x7F || outerBlank) {
             appendEscape(out, c);
+        } else if (target.utf8 && c >= 0x80) {
+            appendUtf8(out, c);
         } else if (const unsigned char byte = greekByte(c)) {
             out += static_cast<char>(byte);
-        } else {
+        } else if (c <= 0xFFFF) {
             appendEscape(out, c);
+        } else {
+            // No escape of the older releases reaches past U+FFFF.
+            out += '?';
+            if (target.unwritable)
+                *target.unwritable = true;
         }
     }
     return out;
@@ -191,7 +194,7 @@ std::u32string unescape(const std::u32string& text)
 
 }  // namespace
 
-std::string encodeName(const std::string& utf8)
+std::string encodeName(const std::string& utf8, const TextTarget& target)
 {
     bool plain = !utf8.empty() && utf8.front() != ' ' && utf8.back() != ' ';
     for (std::size_t i = 0; i < utf8.size() && plain; ++i) {
@@ -200,10 +203,10 @@ std::string encodeName(const std::string& utf8)
     }
     if (plain)
         return utf8;
-    return encode(utf8, [](char32_t) { return ""; });
+    return encode(utf8, target, [](char32_t) { return ""; });
 }
 
-std::string encodeTextValue(const std::string& utf8)
+std::string encodeTextValue(const std::string& utf8, const TextTarget& target)
 {
     // °, ± and ⌀ in UTF-8 (C2 B0, C2 B1, E2 8C 80), or a "%%" that would read as a code.
     bool hasCode = false;
@@ -214,10 +217,10 @@ std::string encodeTextValue(const std::string& utf8)
                   (c == 0xE2 && next == 0x8C && i + 2 < utf8.size() && static_cast<unsigned char>(utf8[i + 2]) == 0x80);
     }
     if (!hasCode)
-        return encodeName(utf8);
+        return encodeName(utf8, target);
     // Once the text holds a code, every "%" of its own is written as one, so that none
     // joins a neighbour into a code.
-    return encode(utf8, [](char32_t c) {
+    return encode(utf8, target, [](char32_t c) {
         if (c == kDegree)
             return "%%d";
         if (c == kPlusMinus)

@@ -22,14 +22,23 @@ struct TextEncoding {
     bool greek = false;  // the Greek code page; otherwise the Western one (ANSI_1252)
 };
 
-// A name (layer, block, tag, prompt, pattern) for the file, in the Greek code page.
-// Characters outside it, control characters (a line end would split the file's pairs)
-// and blanks at either end (readers strip them) become \U+XXXX escapes; characters
-// outside the basic plane, which escapes cannot carry, become "?".
-std::string encodeName(const std::string& utf8);
+// The file a text is written for.
+struct TextTarget {
+    bool utf8 = false;  // release 2007 and later: UTF-8; before, the Greek code page
+    // Set when a character could not be written (the text then has "?" in its place).
+    bool* unwritable = nullptr;
+};
+
+// A name (layer, block, tag, prompt, pattern) for the file. Control characters (a line
+// end would split the file's pairs) and blanks at either end (readers strip them)
+// become \U+XXXX escapes. A UTF-8 file takes every other character as it stands; in
+// the Greek code page, characters outside it become \U+XXXX escapes too, and those
+// past U+FFFF, which no escape of the older releases carries, become "?" and set
+// the target's `unwritable`.
+std::string encodeName(const std::string& utf8, const TextTarget& target = {});
 // A text value for the file: as a name, with °, ± and ⌀ written as special codes,
 // and every "%" as %%% where it could otherwise be read as the start of one.
-std::string encodeTextValue(const std::string& utf8);
+std::string encodeTextValue(const std::string& utf8, const TextTarget& target = {});
 
 // The bytes of a name in a file as UTF-8, its \U+XXXX escapes resolved. Bytes that are
 // valid UTF-8 are taken as such whatever the header says (writers that put UTF-8 in

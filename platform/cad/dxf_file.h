@@ -1,5 +1,6 @@
 #pragma once
-// Drawing files in the DXF exchange format (release 2000 layout).
+// Drawing files in the DXF exchange format (release 2000 layout; a file of a later
+// release is written back in its own, texts in UTF-8 from release 2007 on).
 //
 // Saving writes the whole file in memory first and then replaces the target in one
 // step, so a failed save never leaves a half-written drawing behind. Texts that are
@@ -19,15 +20,23 @@ class Drawing;
 
 namespace dxf {
 
-// The DXF text of a drawing.
-std::string toDxfText(const Drawing& drawing);
+// The DXF text of a drawing, in the release of its file (Drawing::carried()). Texts
+// with characters that release cannot hold (past U+FFFF before release 2007) are
+// written with "?" in their place and listed, the first few of them, in `unwritable`.
+std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritable = nullptr);
 
 // Writes the drawing to the file atomically: the file a link points to is replaced,
-// keeping its permissions; a write-protected file is refused. False with the reason
+// keeping its permissions; a write-protected file is refused, and so is a drawing with
+// texts its file's release cannot hold (nothing is written then). False with the reason
 // for the user on failure (no such folder, read-only file system or file, no right
 // to write, disk full); the previous file, if any, is then unchanged.
 files::FileResult saveDrawing(const Drawing& drawing, const std::string& path,
                               const files::SaveOptions& options = {});
+
+// A recovery copy of the drawing: as saveDrawing, except that a drawing with texts its
+// file's release cannot hold is written in release 2007 (UTF-8), which holds them, so
+// that the copy keeps the work whole.
+files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path);
 
 struct LoadReport {
     // Entities the model cannot keep, by their type word, with how many were left out.

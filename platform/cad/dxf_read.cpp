@@ -24,8 +24,10 @@
 #include <charconv>
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
 #include <set>
+#include <unordered_map>
 #include <sstream>
 #include <string_view>
 
@@ -67,13 +69,63 @@ constexpr const char* kLayerLinetype = "τύπος γραμμής layers (linety
 constexpr const char* kLayerLineweight = "πάχος γραμμής layers (lineweight)";
 constexpr const char* kFrozenLayer = "παγωμένα layers (frozen, θα εμφανίζονται)";
 constexpr const char* kLockedLayer = "κλειδωμένα layers (locked)";
-constexpr const char* kUnits = "μονάδες σχεδίου ($INSUNITS)";
-constexpr const char* kNamedView = "αποθηκευμένες όψεις (VIEW)";
-constexpr const char* kNamedUcs = "συστήματα συντεταγμένων χρήστη (UCS)";
 constexpr const char* kGroup = "ομάδες στοιχείων (GROUP)";
+// Header variables of releases before 2000 that release 2000, which such files are
+// written in, no longer has.
+constexpr std::string_view kVariablesBefore2000[] = {"$DRAGMODE", "$OSMODE", "$COORDS", "$ATTDIA", "$ATTREQ"};
 // Where the report already holds kMaxReportKinds kinds, further kinds count together.
 constexpr std::size_t kMaxReportKinds = 1000;
 constexpr const char* kOtherKinds = "άλλα είδη στοιχείων";
+
+// Header variables that are not carried: those the reader reads itself, the handle
+// seed (the writer gives it anew), the extents (which follow from the drawing and would
+// be wrong once it changes) and $HANDLING (release 2000 and later always have handles).
+bool isReadVariable(std::string_view variable)
+{
+    return variable == "$ACADVER"sv || variable == "$DWGCODEPAGE"sv || variable == "$CLAYER"sv ||
+           variable == "$PDMODE"sv || variable == "$PDSIZE"sv || variable == "$HANDSEED"sv ||
+           variable == "$EXTMIN"sv || variable == "$EXTMAX"sv || variable == "$HANDLING"sv;
+}
+
+// The tables whose entries the drawing carries without reading them.
+bool isCarriedTable(std::string_view word)
+{
+    return word == "VPORT"sv || word == "LTYPE"sv || word == "STYLE"sv || word == "VIEW"sv || word == "UCS"sv ||
+           word == "APPID"sv || word == "DIMSTYLE"sv;
+}
+
+// Group codes whose value is the handle of another object.
+bool isHandleReference(int code)
+{
+    return (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || code == 480 || code == 481 ||
+           code == 1005;
+}
+
+// A handle in one form whatever its case and leading zeros.
+std::string handleKey(std::string_view handle)
+{
+    while (!handle.empty() && (handle.front() == ' ' || handle.front() == '0'))
+        handle.remove_prefix(1);
+    while (!handle.empty() && handle.back() == ' ')
+        handle.remove_suffix(1);
+    std::string key(handle);
+    for (char& c : key)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return key;
+}
+
+// The release a file is written back in: its own from 2000 on, 2000 for older ones
+// (and 2018, the latest known, for any later one).
+std::string writtenVersion(const std::string& read)
+{
+    static constexpr std::string_view kWritten[] = {"AC1015", "AC1018", "AC1021", "AC1024", "AC1027", "AC1032"};
+    for (const std::string_view version : kWritten)
+        if (read == version)
+            return read;
+    if (read.size() == 6 && read.compare(0, 2, "AC") == 0 && read > "AC1032")
+        return "AC1032";
+    return kDefaultFileVersion;
+}
 
 std::string badValue(int code)
 {
@@ -225,6 +277,7 @@ public:
     void finish(bool sawEnd)
     {
         next("EOF");
+        finishCarried();
         if (!activeLayer_.empty()) {
             const std::string name = text(activeLayer_);
             if (d_.layers().find(name))
@@ -284,7 +337,7 @@ public:
 
 private:
     enum class Route { Skip, Library, Header, Own };
-    enum class Own { None, Layer, Block, EndBlock, Insert, Attrib, Seqend, Attdef, Hatch };
+    enum class Own { None, Layer, BlockRecord, TableEntry, Block, EndBlock, Insert, Attrib, Seqend, Attdef, Hatch };
 
     // ---------------------------------------------------------------- routing
 
@@ -329,10 +382,10 @@ private:
         if (section_ == "TABLES"sv) {
             if (word == "LAYER"sv)
                 startOwn(Own::Layer);
-            else if (word == "VIEW"sv)
-                lose(kNamedView);
-            else if (word == "UCS"sv)
-                lose(kNamedUcs);
+            else if (word == "BLOCK_RECORD"sv)
+                startOwn(Own::BlockRecord);
+            else if (isCarriedTable(word))
+                startOwn(Own::TableEntry);
         } else if (section_ == "OBJECTS"sv && word == "GROUP"sv) {
             lose(kGroup);
         } else if (section_ == "BLOCKS"sv && word == "BLOCK"sv) {
@@ -374,6 +427,11 @@ private:
         own_ = kind;
         item_ = TextLike{};
         layer_ = LayerRecord{};
+        entry_ = CarriedRecord{};
+        entry_.table = word_;  // set by next() before
+        entryHandle_.clear();
+        entryNamed_ = false;
+        inGroup_ = false;
         blockHeader_ = BlockHeader{};
         hatchCommon_ = Common{};
         hatch_.reset();
@@ -488,9 +546,10 @@ private:
             variable_ = value;
             return;
         }
-        if (variable_ == "$ACADVER" && code == 1)
+        if (variable_ == "$ACADVER" && code == 1) {
             encoding_.utf8 = value >= "AC1021";  // release 2007 and later write UTF-8
-        else if (variable_ == "$DWGCODEPAGE" && code == 3)
+            fileVersion_ = value;
+        } else if (variable_ == "$DWGCODEPAGE" && code == 3)
             encoding_.greek = value.find("1253") != std::string::npos;
         else if (variable_ == "$CLAYER" && code == 8)
             activeLayer_ = value;
@@ -498,10 +557,42 @@ private:
             guard([&] { d_.setVariable("PDMODE", whole(number)); });
         else if (variable_ == "$PDSIZE" && code == 40)
             guard([&] { d_.setVariable("PDSIZE", number); });
-        else if (variable_ == "$INSUNITS" && code == 70 && whole(number) != 0)
-            lose(kUnits);
         else if (keptSettingCode(variable_) == code)
             guard([&] { d_.keepFileSetting({variable_.substr(1), code, number}); });
+        else if (!variable_.empty() && !isReadVariable(variable_) && !keptSettingCode(variable_))
+            carryVariablePair(code, value);
+    }
+
+    // A pair of a header variable the drawing does not read. A variable given twice
+    // keeps its last value. One that holds a handle refers to an object that is not
+    // carried (a plot or visual style, a material): it is left out.
+    void carryVariablePair(int code, const std::string& value)
+    {
+        auto [at, added] = variableIndex_.emplace(variable_, variables_.size());
+        if (added) {
+            variables_.push_back({"", variable_, {}});
+        } else if (lastVariable_ != variable_) {
+            variables_[at->second].pairs.clear();
+            variablesWithHandles_.erase(variable_);
+        }
+        lastVariable_ = variable_;
+        if (code == 5 || code == 105 || isHandleReference(code))
+            variablesWithHandles_.insert(variable_);
+        variables_[at->second].pairs.push_back({code, carriedValue(code, value), ""});
+    }
+
+    // A value as it is kept: numbers without the blanks around them; texts as read,
+    // decoded once the file's encoding is known.
+    static std::string carriedValue(int code, const std::string& value)
+    {
+        if (valueKind(code) == ValueKind::Text)
+            return value;
+        std::string_view trimmed = value;
+        while (!trimmed.empty() && (trimmed.front() == ' ' || trimmed.front() == '\t'))
+            trimmed.remove_prefix(1);
+        while (!trimmed.empty() && (trimmed.back() == ' ' || trimmed.back() == '\t'))
+            trimmed.remove_suffix(1);
+        return std::string(trimmed);
     }
 
     // ---------------------------------------------------------------- own objects
@@ -509,6 +600,7 @@ private:
     struct LayerRecord {
         std::string name;
         int color = 7;
+        bool plot = true;
     };
     struct BlockHeader {
         std::string name;
@@ -524,7 +616,18 @@ private:
                 layer_.name = value;
             else if (code == 62)
                 layer_.color = whole(number);
+            else if (code == 290)
+                layer_.plot = whole(number) != 0;
+            else if (code == 5)
+                entryHandle_ = value;
             break;
+        case Own::BlockRecord:
+            if (code == 2)
+                entry_.name = value;
+            else if (code == 5)
+                entryHandle_ = value;
+            break;
+        case Own::TableEntry: tableEntryPair(code, value); break;
         case Own::Block:
             if (code == 2)
                 blockHeader_.name = value;
@@ -547,6 +650,36 @@ private:
         case Own::EndBlock:
         case Own::Seqend:
         case Own::None: break;
+        }
+    }
+
+    // A pair of a table entry that is carried: its name, handle and owner are taken
+    // apart; the groups of reactors and extension dictionaries (102), which point to
+    // objects that are not carried, are left out.
+    void tableEntryPair(int code, const std::string& value)
+    {
+        if (code == 102) {
+            inGroup_ = !value.empty() && value.front() == '{';
+            return;
+        }
+        if (inGroup_)
+            return;
+        const bool dimensionStyle = entry_.table == "DIMSTYLE"sv;
+        if (code == 2 && !entryNamed_) {
+            entry_.name = value;
+            entryNamed_ = true;
+        } else if (code == (dimensionStyle ? 105 : 5)) {
+            entryHandle_ = value;
+        } else if (code == 330) {
+            // the owner: the table, given anew
+        } else if (dimensionStyle && code >= 5 && code <= 7) {
+            // Arrow blocks by name, as releases before 2000 give them: by handle later.
+            if (!value.empty())
+                entry_.pairs.push_back({code + 337, text(value), "BLOCK_RECORD"});
+        } else if (isHandleReference(code)) {
+            entry_.pairs.push_back({code, value, kUnresolved});
+        } else {
+            entry_.pairs.push_back({code, carriedValue(code, value), ""});
         }
     }
 
@@ -577,6 +710,8 @@ private:
     {
         switch (own_) {
         case Own::Layer: finishLayer(); break;
+        case Own::BlockRecord: nameHandle("BLOCK_RECORD", text(entry_.name)); break;
+        case Own::TableEntry: finishTableEntry(); break;
         case Own::Block: finishBlockHeader(); break;
         case Own::EndBlock:
             block_ = nullptr;
@@ -600,8 +735,76 @@ private:
             d_.layers().add(name);
             if (layer_.color != 0 && std::abs(layer_.color) <= 255)
                 d_.layers().setColor(name, layer_.color);
+            if (!layer_.plot)
+                d_.layers().setPlottable(name, false);
+            nameHandle("LAYER", name);
             kept_ = true;
         });
+    }
+
+    // Notes the table and name of the entry whose handle was just read, for the
+    // references of carried entries.
+    void nameHandle(const char* table, const std::string& name)
+    {
+        if (!entryHandle_.empty())
+            handleNames_.insert_or_assign(handleKey(entryHandle_), std::make_pair(std::string(table), name));
+    }
+
+    void finishTableEntry()
+    {
+        for (CarriedPair& pair : entry_.pairs)
+            if (pair.target.empty() && valueKind(pair.code) == ValueKind::Text)
+                pair.value = text(pair.value);
+        entry_.name = text(entry_.name);
+        nameHandle(entry_.table.c_str(), entry_.name);
+        // A name given twice names one entry (viewports excepted: a split view has
+        // several of one name); nameless entries (shape files of text styles) all count.
+        const bool repeated = entry_.table != "VPORT"sv && !entry_.name.empty() &&
+                              !carriedNames_.insert(entry_.table + "\n" + foldedName(entry_.name)).second;
+        if (!repeated)
+            entries_.push_back(std::move(entry_));
+    }
+
+    // At the end of the file: references between carried entries become the table and
+    // name of the entry referred to (those to objects that are not carried are left
+    // out), header texts are decoded, and what the release written cannot hold is
+    // reported.
+    void finishCarried()
+    {
+        for (CarriedRecord& entry : entries_) {
+            for (CarriedPair& pair : entry.pairs) {
+                if (pair.target != kUnresolved)
+                    continue;
+                if (const auto named = handleNames_.find(handleKey(pair.value)); named != handleNames_.end()) {
+                    pair.target = named->second.first;
+                    pair.value = named->second.second;
+                }
+            }
+            std::erase_if(entry.pairs, [](const CarriedPair& pair) { return pair.target == kUnresolved; });
+        }
+        std::erase_if(variables_, [&](const CarriedRecord& v) { return variablesWithHandles_.count(v.name) > 0; });
+        CarriedContent& carried = d_.carried();
+        carried.version = writtenVersion(fileVersion_);
+        if (fileVersion_ < "AC1015") {
+            std::string names;
+            int count = 0;
+            std::erase_if(variables_, [&](const CarriedRecord& v) {
+                const bool gone = std::find(std::begin(kVariablesBefore2000), std::end(kVariablesBefore2000),
+                                            v.name) != std::end(kVariablesBefore2000);
+                if (gone) {
+                    names += (count++ ? ", " : "") + v.name;
+                }
+                return gone;
+            });
+            if (count > 0)
+                report_.dropped["ρυθμίσεις σχεδίου που η έκδοση DXF 2000 δεν έχει (" + names + ")"] += count;
+        }
+        for (CarriedRecord& variable : variables_)
+            for (CarriedPair& pair : variable.pairs)
+                if (valueKind(pair.code) == ValueKind::Text)
+                    pair.value = text(pair.value);
+        carried.variables = std::move(variables_);
+        carried.entries = std::move(entries_);
     }
 
     void finishBlockHeader()
@@ -807,7 +1010,18 @@ private:
     bool libraryBusy_ = false;  // the library holds an entity it has not ended yet
 
     TextEncoding encoding_;
+    std::string fileVersion_;  // $ACADVER
     std::string variable_;  // the header variable being read
+    std::string lastVariable_;  // the variable of the last pair carried
+
+    // What is carried, and the handles of the table entries for the references.
+    static constexpr const char* kUnresolved = "#";  // the target of a reference before the end
+    std::vector<CarriedRecord> variables_;
+    std::map<std::string, std::size_t> variableIndex_;
+    std::set<std::string> variablesWithHandles_;
+    std::vector<CarriedRecord> entries_;
+    std::set<std::string> carriedNames_;
+    std::unordered_map<std::string, std::pair<std::string, std::string>> handleNames_;
     std::string activeLayer_;
 
     // The object being read.
@@ -816,6 +1030,10 @@ private:
     double rawAngle_ = 0.0;  // degrees
     TextLike item_;
     LayerRecord layer_;
+    CarriedRecord entry_;       // a table entry that is carried
+    std::string entryHandle_;   // the handle of a table entry
+    bool entryNamed_ = false;   // its name was read
+    bool inGroup_ = false;      // in a group of code 102
     BlockHeader blockHeader_;
     Common hatchCommon_;
     std::optional<HatchReader> hatch_;

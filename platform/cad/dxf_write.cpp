@@ -15,6 +15,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -22,14 +23,36 @@ namespace cad::dxf {
 
 namespace {
 
+// The handles of the tables, and of the plot style that every layer names, as the
+// library gives them to those it writes itself.
+constexpr int kBlockRecordTable = 0x1;
+constexpr int kLayerTable = 0x2;
+constexpr int kStyleTable = 0x3;
+constexpr int kLinetypeTable = 0x5;
+constexpr int kViewTable = 0x6;
+constexpr int kUcsTable = 0x7;
+constexpr int kViewportTable = 0x8;
+constexpr int kApplicationTable = 0x9;
+constexpr int kPlotStylePlaceholder = 0xF;
+
 // A writer that collects the file in memory, with numbers written without the
 // locale: the shortest text that reads back as the same double.
 class BufferWriter : public DL_WriterA {
 public:
-    BufferWriter(DL_Codes::version version, std::size_t expectedSize) : DL_WriterA("/dev/null", version)
+    // Texts go into the file in UTF-8 (release 2007 and later) or the Greek code page.
+    BufferWriter(std::size_t expectedSize, bool utf8) : DL_WriterA("/dev/null", DL_Codes::AC1015), utf8_(utf8)
     {
         text_.reserve(expectedSize);
     }
+
+    // A name or a text value as the file writes it. A text the file cannot hold is
+    // noted (the first few of them, for the message that refuses the save).
+    std::string name(const std::string& utf8) const { return noted(utf8, encodeName(utf8, target())); }
+    std::string value(const std::string& utf8) const { return noted(utf8, encodeTextValue(utf8, target())); }
+    const std::vector<std::string>& unwritable() const { return unwritable_; }
+
+    // A handle that nothing else is given, for an entry written later.
+    unsigned long reserveHandle() const { return m_handle++; }
 
     void dxfReal(int gc, double value) const override
     {
@@ -98,13 +121,26 @@ private:
         if (error == std::errc() && end == value.data() + value.size())
             largestHandle_ = std::max(largestHandle_, handle);
     }
+    TextTarget target() const { return {utf8_, &lost_}; }
+    std::string noted(const std::string& utf8, std::string encoded) const
+    {
+        if (lost_ && unwritable_.size() < kUnwritableListed &&
+            std::find(unwritable_.begin(), unwritable_.end(), utf8) == unwritable_.end())
+            unwritable_.push_back(utf8);
+        lost_ = false;
+        return encoded;
+    }
+    static constexpr std::size_t kUnwritableListed = 5;
+    const bool utf8_;
+    mutable bool lost_ = false;
+    mutable std::vector<std::string> unwritable_;
     mutable std::string text_;
     mutable unsigned long long largestHandle_ = 0;
 };
 
-DL_Attributes attributesOf(const Entity& e)
+DL_Attributes attributesOf(const BufferWriter& w, const Entity& e)
 {
-    return DL_Attributes(encodeName(e.layer()), e.color(), -1, "BYLAYER", 1.0);
+    return DL_Attributes(w.name(e.layer()), e.color(), -1, "BYLAYER", 1.0);
 }
 
 // Texts are written here rather than by the library, which takes the angle in
@@ -115,11 +151,11 @@ void writeTextEntity(BufferWriter& w, const TextEntity& t)
     const Point3& a = t.textAlignmentPoint();
     w.entity("TEXT");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(t));
+    w.entityAttributes(attributesOf(w, t));
     w.dxfString(100, "AcDbText");
     w.coord(10, p.x, p.y, p.z);
     w.dxfReal(40, t.height());
-    w.dxfString(1, encodeTextValue(t.textString()));
+    w.dxfString(1, w.value(t.textString()));
     w.dxfReal(50, t.rotationDegrees());
     w.dxfReal(41, 1.0);
     w.dxfString(7, "STANDARD");
@@ -135,16 +171,16 @@ void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
 {
     w.entity("ATTDEF");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(def));
+    w.entityAttributes(attributesOf(w, def));
     w.dxfString(100, "AcDbText");
     w.coord(10, def.insertionPoint().x, def.insertionPoint().y, def.insertionPoint().z);
     w.dxfReal(40, def.height());
-    w.dxfString(1, encodeTextValue(def.textString()));
+    w.dxfString(1, w.value(def.textString()));
     w.dxfReal(50, def.rotationDegrees());
     w.dxfString(7, "STANDARD");
     w.dxfString(100, "AcDbAttributeDefinition");
-    w.dxfString(3, encodeName(def.promptString()));
-    w.dxfString(2, encodeName(def.tagString()));
+    w.dxfString(3, w.name(def.promptString()));
+    w.dxfString(2, w.name(def.tagString()));
     w.dxfInt(70, def.mode());
 }
 
@@ -160,14 +196,14 @@ void writeLayerAndColor(BufferWriter& w, const std::string& layer, int color)
 // A reference followed by its attributes and the end of the sequence.
 void writeReference(BufferWriter& w, const BlockReference& ref)
 {
-    const std::string layer = encodeName(ref.layer());
+    const std::string layer = w.name(ref.layer());
     w.entity("INSERT");
     w.dxfString(100, "AcDbEntity");
     writeLayerAndColor(w, layer, ref.color());
     w.dxfString(100, "AcDbBlockReference");
     if (ref.hasAttributes())
         w.dxfInt(66, 1);
-    w.dxfString(2, encodeName(ref.name()));
+    w.dxfString(2, w.name(ref.name()));
     w.coord(10, ref.insertionPoint().x, ref.insertionPoint().y, ref.insertionPoint().z);
     w.dxfReal(41, ref.xScale());
     w.dxfReal(42, ref.yScale());
@@ -182,11 +218,11 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
         w.dxfString(100, "AcDbText");
         w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
         w.dxfReal(40, a->height());
-        w.dxfString(1, encodeTextValue(a->textString()));
+        w.dxfString(1, w.value(a->textString()));
         w.dxfReal(50, a->rotationDegrees());
         w.dxfString(7, "STANDARD");
         w.dxfString(100, "AcDbAttribute");
-        w.dxfString(2, encodeName(a->tagString()));
+        w.dxfString(2, w.name(a->tagString()));
         w.dxfInt(70, 0);
     }
     w.entity("SEQEND");
@@ -200,8 +236,8 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     const bool solid = sameName(h.patternName(), "SOLID");
     dxf.writeHatch1(w,
                     DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngleDegrees(), encodeName(h.patternName())),
-                    attributesOf(h));
+                                 h.patternAngleDegrees(), w.name(h.patternName())),
+                    attributesOf(w, h));
     for (const auto& loop : loops) {
         const auto n = loop.vertices.size();
         DL_HatchLoopData loopData(static_cast<int>(n));
@@ -218,8 +254,8 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     }
     dxf.writeHatch2(w,
                     DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngleDegrees(), encodeName(h.patternName())),
-                    attributesOf(h));
+                                 h.patternAngleDegrees(), w.name(h.patternName())),
+                    attributesOf(w, h));
 }
 
 void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
@@ -227,7 +263,7 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
     switch (e.kind()) {
     case EntityKind::Point: {
         const auto& p = static_cast<const PointEntity&>(e).coordinates();
-        dxf.writePoint(w, DL_PointData(p.x, p.y, p.z), attributesOf(e));
+        dxf.writePoint(w, DL_PointData(p.x, p.y, p.z), attributesOf(w, e));
         break;
     }
     case EntityKind::Line: {
@@ -235,7 +271,7 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
         dxf.writeLine(w,
                       DL_LineData(l.startPoint().x, l.startPoint().y, l.startPoint().z, l.endPoint().x,
                                   l.endPoint().y, l.endPoint().z),
-                      attributesOf(e));
+                      attributesOf(w, e));
         break;
     }
     case EntityKind::Xline:
@@ -244,14 +280,14 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
         const Point3& b = x.basePoint();
         const Point3& d = x.directionVector();
         if (e.kind() == EntityKind::Xline)
-            dxf.writeXLine(w, DL_XLineData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(e));
+            dxf.writeXLine(w, DL_XLineData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(w, e));
         else
-            dxf.writeRay(w, DL_RayData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(e));
+            dxf.writeRay(w, DL_RayData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(w, e));
         break;
     }
     case EntityKind::Circle: {
         const auto& c = static_cast<const CircleEntity&>(e);
-        dxf.writeCircle(w, DL_CircleData(c.center().x, c.center().y, c.center().z, c.radius()), attributesOf(e));
+        dxf.writeCircle(w, DL_CircleData(c.center().x, c.center().y, c.center().z, c.radius()), attributesOf(w, e));
         break;
     }
     case EntityKind::Text:
@@ -269,54 +305,219 @@ void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
     }
 }
 
-// The one dimension style the format expects (the library's own writer leaves one of
-// its handles unset).
-void writeDimensionStyles(BufferWriter& w)
+// ---------------------------------------------------------------- tables
+
+// The entries every file has, unless the drawing carries its own of the name: the
+// linetypes by block, by layer and continuous, the standard text style, the format's
+// own application name and the standard dimension style.
+const std::vector<CarriedRecord>& standardEntries()
 {
-    w.dxfString(0, "TABLE");
-    w.dxfString(2, "DIMSTYLE");
-    w.handle();
-    w.dxfString(100, "AcDbSymbolTable");
-    w.dxfInt(70, 1);
-    w.dxfString(100, "AcDbDimStyleTable");
-    w.dxfInt(71, 0);
-    w.dxfString(0, "DIMSTYLE");
-    w.handle(105);
+    auto pairs = [](std::initializer_list<std::pair<int, const char*>> list) {
+        std::vector<CarriedPair> out;
+        for (const auto& [code, value] : list)
+            out.push_back({code, value, ""});
+        return out;
+    };
+    const auto linetype = [&](const char* description) {
+        return pairs({{70, "0"}, {3, description}, {72, "65"}, {73, "0"}, {40, "0.0"}});
+    };
+    static const std::vector<CarriedRecord> entries = {
+        // The view of a sheet of A4 across.
+        {"VPORT", "*Active",
+         pairs({{70, "0"},    {10, "0.0"},   {20, "0.0"},  {11, "1.0"},   {21, "1.0"},  {12, "286.3055555555555"},
+                {22, "148.5"}, {13, "0.0"},  {23, "0.0"},  {14, "10.0"},  {24, "10.0"}, {15, "10.0"},
+                {25, "10.0"}, {16, "0.0"},   {26, "0.0"},  {36, "1.0"},   {17, "0.0"},  {27, "0.0"},
+                {37, "0.0"},  {40, "297.0"}, {41, "1.92798353909465"},    {42, "50.0"}, {43, "0.0"},
+                {44, "0.0"},  {50, "0.0"},   {51, "0.0"},  {71, "0"},     {72, "100"},  {73, "1"},
+                {74, "3"},    {75, "1"},     {76, "1"},    {77, "0"},     {78, "0"},    {281, "0"},
+                {65, "1"},    {110, "0.0"},  {120, "0.0"}, {130, "0.0"},  {111, "1.0"}, {121, "0.0"},
+                {131, "0.0"}, {112, "0.0"},  {122, "1.0"}, {132, "0.0"},  {79, "0"},    {146, "0.0"}})},
+        {"LTYPE", "BYBLOCK", linetype("")},
+        {"LTYPE", "BYLAYER", linetype("")},
+        {"LTYPE", "CONTINUOUS", linetype("Solid line")},
+        {"STYLE", "STANDARD",
+         pairs({{70, "0"}, {40, "0.0"}, {41, "1.0"}, {50, "0.0"}, {71, "0"}, {42, "2.5"}, {3, "txt"}, {4, ""}})},
+        {"APPID", "ACAD", pairs({{70, "0"}})},
+        {"DIMSTYLE", "Standard", pairs({{70, "0"}})},
+    };
+    return entries;
+}
+
+// The tables of carried entries in the order they are written.
+constexpr const char* kCarriedTables[] = {"VPORT", "LTYPE", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE"};
+
+const char* subclassOf(const std::string& table)
+{
+    static const std::map<std::string, const char*, std::less<>> kSubclasses = {
+        {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
+        {"STYLE", "AcDbTextStyleTableRecord"}, {"VIEW", "AcDbViewTableRecord"},
+        {"UCS", "AcDbUCSTableRecord"},          {"APPID", "AcDbRegAppTableRecord"},
+        {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
+    const auto found = kSubclasses.find(table);
+    return found == kSubclasses.end() ? "" : found->second;
+}
+
+// The table entries of a file with their handles, given before any table is written,
+// so that an entry may refer to one written after it.
+class TableEntries {
+public:
+    TableEntries(const BufferWriter& w, const Drawing& d) : w_(w)
+    {
+        const auto& carried = d.carried().entries;
+        std::set<std::string> carriedNames, applications;
+        for (const CarriedRecord& entry : carried) {
+            carriedNames.insert(key(entry.table, entry.name));
+            for (const CarriedPair& pair : entry.pairs)
+                if (pair.code == 1001)
+                    applications.insert(foldedName(pair.value));
+        }
+        // Every application whose extended data an entry carries is registered.
+        for (const CarriedRecord& entry : carried)
+            if (entry.table == "APPID")
+                applications.erase(foldedName(entry.name));
+        applications.erase(foldedName("ACAD"));
+        for (const CarriedRecord& entry : carried)
+            for (const CarriedPair& pair : entry.pairs)
+                if (pair.code == 1001 && applications.erase(foldedName(pair.value)))
+                    registered_.push_back({"APPID", pair.value, {{70, "0", ""}}});
+        // Table by table, the standard entries first: a drawing read back from its file
+        // is written with the same handles.
+        for (const std::string table : kCarriedTables) {
+            for (const CarriedRecord& entry : standardEntries())
+                if (entry.table == table && !carriedNames.count(key(entry.table, entry.name)))
+                    add(entry);
+            for (const std::vector<CarriedRecord>* list : {&carried, &std::as_const(registered_)})
+                for (const CarriedRecord& entry : *list)
+                    if (entry.table == table)
+                        add(entry);
+        }
+        for (std::size_t i = 0; i < d.layers().count(); ++i)
+            handles_.emplace(key("LAYER", d.layers().item(i).name), w.reserveHandle());
+        for (std::size_t i = 0; i < d.blocks().count(); ++i)
+            handles_.emplace(key("BLOCK_RECORD", d.blocks().item(i).name()), w.reserveHandle());
+    }
+
+    // The entries of one table in the order they are written.
+    const std::vector<const CarriedRecord*>& of(const std::string& table) const
+    {
+        static const std::vector<const CarriedRecord*> none;
+        const auto found = byTable_.find(table);
+        return found == byTable_.end() ? none : found->second;
+    }
+    unsigned long handle(const CarriedRecord& entry) const { return own_.at(&entry); }
+    // The handle of the entry of that table and name; 0 when the file has none.
+    unsigned long handle(const std::string& table, const std::string& name) const
+    {
+        const auto found = handles_.find(key(table, name));
+        return found == handles_.end() ? 0 : found->second;
+    }
+
+    void write(const std::string& table, unsigned long tableHandle) const
+    {
+        for (const CarriedRecord* entry : of(table))
+            writeEntry(*entry, tableHandle);
+    }
+
+private:
+    static std::string key(const std::string& table, const std::string& name)
+    {
+        return table + "\n" + foldedName(name);
+    }
+
+    void add(const CarriedRecord& entry)
+    {
+        const unsigned long handle = w_.reserveHandle();
+        own_.emplace(&entry, handle);
+        handles_.emplace(key(entry.table, entry.name), handle);
+        byTable_[entry.table].push_back(&entry);
+    }
+
+    // An entry with its subclass markers, whatever the release it was read from had.
+    void writeEntry(const CarriedRecord& entry, unsigned long owner) const
+    {
+        w_.dxfString(0, entry.table);
+        w_.dxfHex(entry.table == "DIMSTYLE" ? 105 : 5, static_cast<int>(handle(entry)));
+        w_.dxfHex(330, static_cast<int>(owner));
+        w_.dxfString(100, "AcDbSymbolTableRecord");
+        w_.dxfString(100, subclassOf(entry.table));
+        w_.dxfString(2, w_.name(entry.name));
+        for (const CarriedPair& pair : entry.pairs) {
+            if (!pair.target.empty()) {
+                // A reference to an entry the file no longer has is left out.
+                if (const unsigned long target = handle(pair.target, pair.value))
+                    w_.dxfHex(pair.code, static_cast<int>(target));
+            } else {
+                w_.dxfString(pair.code, valueKind(pair.code) == ValueKind::Text ? w_.name(pair.value) : pair.value);
+            }
+        }
+    }
+
+    const BufferWriter& w_;
+    std::vector<CarriedRecord> registered_;
+    std::map<const CarriedRecord*, unsigned long> own_;
+    std::map<std::string, unsigned long> handles_;
+    std::map<std::string, std::vector<const CarriedRecord*>> byTable_;
+};
+
+void writeTable(BufferWriter& w, const TableEntries& entries, const char* table, unsigned long handle)
+{
+    w.table(table, static_cast<int>(entries.of(table).size()), static_cast<int>(handle));
+    entries.write(table, handle);
+    w.tableEnd();
+}
+
+void writeLayer(BufferWriter& w, const TableEntries& entries, const Layer& layer)
+{
+    w.dxfString(0, "LAYER");
+    w.dxfHex(5, static_cast<int>(entries.handle("LAYER", layer.name)));
+    w.dxfHex(330, kLayerTable);
     w.dxfString(100, "AcDbSymbolTableRecord");
-    w.dxfString(100, "AcDbDimStyleTableRecord");
-    w.dxfString(2, "Standard");
+    w.dxfString(100, "AcDbLayerTableRecord");
+    w.dxfString(2, w.name(layer.name));
     w.dxfInt(70, 0);
-    w.dxfString(0, "ENDTAB");
+    w.dxfInt(62, layer.on ? layer.color : -layer.color);
+    w.dxfString(6, "CONTINUOUS");
+    if (!layer.plot)
+        w.dxfInt(290, 0);
+    w.dxfInt(370, -3);
+    w.dxfHex(390, kPlotStylePlaceholder);
 }
 
 void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
 {
+    const TableEntries entries(w, d);
     w.sectionTables();
-    dxf.writeVPort(w);
-    w.tableLinetypes(3);
-    dxf.writeLinetype(w, DL_LinetypeData("BYBLOCK", "", 0, 0, 0.0));
-    dxf.writeLinetype(w, DL_LinetypeData("BYLAYER", "", 0, 0, 0.0));
-    dxf.writeLinetype(w, DL_LinetypeData("CONTINUOUS", "Solid line", 0, 0, 0.0));
-    w.tableEnd();
+    writeTable(w, entries, "VPORT", kViewportTable);
+    writeTable(w, entries, "LTYPE", kLinetypeTable);
     w.tableLayers(static_cast<int>(d.layers().count()));
-    for (std::size_t i = 0; i < d.layers().count(); ++i) {
-        const Layer& layer = d.layers().item(i);
-        dxf.writeLayer(w, DL_LayerData(encodeName(layer.name), 0),
-                       DL_Attributes("", layer.on ? layer.color : -layer.color, -3, "CONTINUOUS", 1.0));
-    }
+    for (std::size_t i = 0; i < d.layers().count(); ++i)
+        writeLayer(w, entries, d.layers().item(i));
     w.tableEnd();
-    w.tableStyle(1);
-    dxf.writeStyle(w, DL_StyleData("STANDARD", 0, 0.0, 1.0, 0.0, 0, 2.5, "txt", ""));
+    writeTable(w, entries, "STYLE", kStyleTable);
+    writeTable(w, entries, "VIEW", kViewTable);
+    writeTable(w, entries, "UCS", kUcsTable);
+    writeTable(w, entries, "APPID", kApplicationTable);
+    // The dimension styles' table has a subclass of its own.
+    w.dxfString(0, "TABLE");
+    w.dxfString(2, "DIMSTYLE");
+    const unsigned long dimensionStyles = w.handle();
+    w.dxfString(100, "AcDbSymbolTable");
+    w.dxfInt(70, static_cast<int>(entries.of("DIMSTYLE").size()));
+    w.dxfString(100, "AcDbDimStyleTable");
+    w.dxfInt(71, 0);
+    entries.write("DIMSTYLE", dimensionStyles);
     w.tableEnd();
-    dxf.writeView(w);
-    dxf.writeUcs(w);
-    w.tableAppid(1);
-    dxf.writeAppid(w, "ACAD");
-    w.tableEnd();
-    writeDimensionStyles(w);
     dxf.writeBlockRecord(w);
-    for (std::size_t i = 0; i < d.blocks().count(); ++i)
-        dxf.writeBlockRecord(w, encodeName(d.blocks().item(i).name()));
+    for (std::size_t i = 0; i < d.blocks().count(); ++i) {
+        const std::string& name = d.blocks().item(i).name();
+        w.dxfString(0, "BLOCK_RECORD");
+        w.dxfHex(5, static_cast<int>(entries.handle("BLOCK_RECORD", name)));
+        w.dxfHex(330, kBlockRecordTable);
+        w.dxfString(100, "AcDbSymbolTableRecord");
+        w.dxfString(100, "AcDbBlockTableRecord");
+        w.dxfString(2, w.name(name));
+        w.dxfHex(340, 0);
+    }
     w.tableEnd();
     w.sectionEnd();
 }
@@ -332,7 +533,7 @@ void writeBlocks(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
         const Block& block = d.blocks().item(i);
         bool hasAttributes = false;
         block.forEach([&](const Entity& e) { hasAttributes |= e.kind() == EntityKind::AttributeDefinition; });
-        const std::string name = encodeName(block.name());
+        const std::string name = w.name(block.name());
         dxf.writeBlock(w, DL_BlockData(name, hasAttributes ? 2 : 0, block.origin().x, block.origin().y,
                                        block.origin().z));
         block.forEach([&](const Entity& e) { writeEntity(dxf, w, e); });
@@ -411,18 +612,23 @@ void setHandleSeed(std::string& text, unsigned long long largestHandle)
     text.replace(at, placeholder.size(), "$HANDSEED\n  5\n" + seed + "\n");
 }
 
-}  // namespace
-
-std::string toDxfText(const Drawing& d)
+// The release's name for the user.
+std::string releaseName(const std::string& version)
 {
-    DL_Dxf dxf;
-    // About 300 characters per entity, so that the text is rarely copied as it grows.
-    BufferWriter w(DL_Codes::AC1015, 64 * 1024 + 320 * d.modelSpace().count());
-    dxf.writeHeader(w);
+    return version == "AC1018" ? "2004" : version == "AC1015" ? "2000" : version;
+}
+
+void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
+{
+    w.sectionHeader();
+    w.dxfString(9, "$ACADVER");
+    w.dxfString(1, version);
+    w.dxfString(9, "$HANDSEED");
+    w.dxfString(5, "FFFF");  // set by setHandleSeed once every handle is written
     w.dxfString(9, "$DWGCODEPAGE");
     w.dxfString(3, "ANSI_1253");
     w.dxfString(9, "$CLAYER");
-    w.dxfString(8, encodeName(d.activeLayer()));
+    w.dxfString(8, w.name(d.activeLayer()));
     w.dxfString(9, "$PDMODE");
     w.dxfInt(70, d.pointMode());
     w.dxfString(9, "$PDSIZE");
@@ -434,7 +640,20 @@ std::string toDxfText(const Drawing& d)
         else
             w.dxfReal(setting.code, setting.value);
     }
+    for (const CarriedRecord& variable : d.carried().variables) {
+        w.dxfString(9, w.name(variable.name));
+        for (const CarriedPair& pair : variable.pairs)
+            w.dxfString(pair.code, valueKind(pair.code) == ValueKind::Text ? w.name(pair.value) : pair.value);
+    }
     w.sectionEnd();
+}
+
+std::string writeDxf(const Drawing& d, const std::string& version, std::vector<std::string>* unwritable)
+{
+    DL_Dxf dxf;
+    // About 300 characters per entity, so that the text is rarely copied as it grows.
+    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), version >= "AC1021");
+    writeHeader(w, d, version);
     writeTables(dxf, w, d);
     writeBlocks(dxf, w, d);
     w.sectionEntities();
@@ -443,6 +662,8 @@ std::string toDxfText(const Drawing& d)
     dxf.writeObjects(w);
     dxf.writeObjectsEnd(w);
     w.dxfEOF();
+    if (unwritable)
+        *unwritable = w.unwritable();
     const unsigned long long largestHandle = w.largestHandle();
     std::string text = std::move(w.text());
     addObjectOwners(text);
@@ -450,11 +671,52 @@ std::string toDxfText(const Drawing& d)
     return text;
 }
 
-files::FileResult saveDrawing(const Drawing& drawing, const std::string& path, const files::SaveOptions& options)
+// The message that refuses a drawing whose texts its file's release cannot hold.
+QString unwritableMessage(const Drawing& drawing, const std::vector<std::string>& unwritable)
 {
-    const std::string text = toDxfText(drawing);
+    QString message = QString::fromStdString(
+        "Το σχέδιο δεν αποθηκεύτηκε: η έκδοση DXF " + releaseName(drawing.carried().version) +
+        " του αρχείου δεν μπορεί να γράψει χαρακτήρες πέρα από το U+FFFF, που έχουν τα παρακάτω ονόματα ή "
+        "κείμενα. Αλλάξτε τους χαρακτήρες αυτούς και αποθηκεύστε ξανά.");
+    for (const std::string& name : unwritable) {
+        QString shown = QString::fromStdString(name);
+        if (shown.size() > 60)
+            shown = shown.left(60) + QStringLiteral("…");
+        message += QStringLiteral("\n«") + shown + QStringLiteral("»");
+    }
+    return message;
+}
+
+files::FileResult writeFile(const std::string& text, const std::string& path, const files::SaveOptions& options)
+{
     return files::replaceFileSafely(QString::fromStdString(path),
                                     QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), options);
+}
+
+}  // namespace
+
+std::string toDxfText(const Drawing& d, std::vector<std::string>* unwritable)
+{
+    return writeDxf(d, d.carried().version, unwritable);
+}
+
+files::FileResult saveDrawing(const Drawing& drawing, const std::string& path, const files::SaveOptions& options)
+{
+    std::vector<std::string> unwritable;
+    const std::string text = toDxfText(drawing, &unwritable);
+    // Written with "?" in their place, two names could become one: nothing is written.
+    if (!unwritable.empty())
+        return {false, unwritableMessage(drawing, unwritable)};
+    return writeFile(text, path, options);
+}
+
+files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path)
+{
+    std::vector<std::string> unwritable;
+    const std::string text = toDxfText(drawing, &unwritable);
+    if (unwritable.empty())
+        return writeFile(text, path, {});
+    return writeFile(writeDxf(drawing, kUtf8FileVersion, nullptr), path, {});
 }
 
 }  // namespace cad::dxf

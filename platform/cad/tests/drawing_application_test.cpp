@@ -215,3 +215,31 @@ TEST_F(DrawingApplication, ARecoveredCopyIsUnsavedWorkOfItsOriginalFile)
     EXPECT_TRUE(exists(app().recoveryCopyPath())) << "kept again as this run's copy";
     EXPECT_FALSE(exists(left[0].copyPath.toStdString()));
 }
+
+// A new drawing is written in release 2000, which cannot hold characters past U+FFFF:
+// the save says so and writes nothing, while the recovery copy, in release 2007, keeps
+// the work whole.
+TEST_F(DrawingApplication, ASaveThatCannotHoldANameIsRefusedAndTheRecoveryCopyKeepsIt)
+{
+    const std::string name = "Όριο \xF0\x9D\x90\x80";  // 𝐀 U+1D400
+    Drawing& d = app().newDrawing();
+    d.layers().add(name);
+    d.setActiveLayer(name);
+    d.modelSpace().addPoint({1, 2, 0});
+    ScopedAnswers messages(app());
+    EXPECT_FALSE(app().saveAs(path("plan.dxf")));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    const std::string& message = messages.requests()[0].strLabels;
+    EXPECT_EQ(message.rfind("Η αποθήκευση του σχεδίου απέτυχε", 0), 0u) << message;
+    EXPECT_NE(message.find("U+FFFF"), std::string::npos) << message;
+    EXPECT_NE(message.find(name), std::string::npos) << message;
+    EXPECT_FALSE(exists(path("plan.dxf")));
+    EXPECT_TRUE(app().activeDocument()->isModified());
+
+    ASSERT_TRUE(app().writeRecoveryCopy());
+    Drawing copy;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(copy, app().recoveryCopyPath(), report)) << report.error;
+    ASSERT_NE(copy.layers().find(name), nullptr);
+    EXPECT_EQ(copy.modelSpace().item(0)->layer(), name);
+}

@@ -80,11 +80,12 @@ TEST(ForeignDxf, PlansOfAnotherWriterLoadWithExactlyWhatTheyLeaveOutReported)
         std::string layer;
         std::map<std::string, int> dropped;
     } cases[] = {
-        {"r12_other_writer.dxf", "Σημεία", {{"ARC", 1}, {"POLYLINE", 1}}},
-        {"r2000_other_writer.dxf", "Σημεία",
-         {{"ARC", 1}, {"POLYLINE", 1}, {"LWPOLYLINE", 1}, {"μονάδες σχεδίου ($INSUNITS)", 1}}},
-        {"utf8_other_writer.dxf", "Όρια ιδιοκτησίας",
-         {{"ARC", 1}, {"POLYLINE", 1}, {"μονάδες σχεδίου ($INSUNITS)", 1}}},
+        {"r12_other_writer.dxf", "Σημεία",
+         {{"ARC", 1},
+          {"POLYLINE", 1},
+          {"ρυθμίσεις σχεδίου που η έκδοση DXF 2000 δεν έχει ($DRAGMODE, $OSMODE, $COORDS, $ATTDIA, $ATTREQ)", 5}}},
+        {"r2000_other_writer.dxf", "Σημεία", {{"ARC", 1}, {"POLYLINE", 1}, {"LWPOLYLINE", 1}}},
+        {"utf8_other_writer.dxf", "Όρια ιδιοκτησίας", {{"ARC", 1}, {"POLYLINE", 1}}},
     };
     for (const auto& c : cases) {
         const Loaded l = load(c.file);
@@ -142,7 +143,6 @@ TEST(ForeignDxf, PropertiesTheDrawingDoesNotKeepAreEachReported)
         {"στοίχιση κειμένου που δεν διατηρείται", 1},
         {"αόρατα χαρακτηριστικά (θα εμφανίζονται)", 1},
         {"εκτεταμένα δεδομένα εφαρμογών (XDATA)", 1},
-        {"μονάδες σχεδίου ($INSUNITS)", 1},
     };
     EXPECT_EQ(l.report.dropped, expected) << dxf::droppedSummary(l.report);
     EXPECT_EQ(l.drawing->modelSpace().count(), 9u);

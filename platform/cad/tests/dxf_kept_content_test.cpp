@@ -7,11 +7,14 @@
 #include "platform/cad/tests/peer_reader.h"
 
 #include <QJsonArray>
+#include <QJsonDocument>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
+#include <sstream>
 #include <string_view>
 
 using namespace cad;
@@ -69,16 +72,14 @@ std::vector<std::string> angleTexts(const std::string& text)
 }  // namespace
 
 // The settings of units and angles load with nothing reported and are written back as
-// read; the view, the coordinate system and the group are reported, so that a save
-// asks for a new name.
+// read, and so are the named view and coordinate system; the group is reported, so
+// that a save asks for a new name.
 TEST(DxfKeptContent, UnitAndAngleSettingsAreWrittenBackAndTheRestIsReported)
 {
     Drawing d;
     dxf::LoadReport report;
     ASSERT_TRUE(loadText(surveyorsDrawing(), d, report)) << report.error;
-    const std::map<std::string, int> expected = {{"αποθηκευμένες όψεις (VIEW)", 1},
-                                                 {"συστήματα συντεταγμένων χρήστη (UCS)", 1},
-                                                 {"ομάδες στοιχείων (GROUP)", 1}};
+    const std::map<std::string, int> expected = {{"ομάδες στοιχείων (GROUP)", 1}};
     EXPECT_EQ(report.dropped, expected) << dxf::droppedSummary(report);
     EXPECT_EQ(d.modelSpace().count(), 1u);
 
@@ -164,4 +165,231 @@ TEST(DxfKeptContent, AnglesAreWrittenAsRead)
     // A turn in radians gives new degrees.
     text.rotate({0, 0, 0}, M_PI / 2);
     EXPECT_NEAR(text.rotationDegrees(), 213.456, 1e-9);
+}
+
+namespace {
+
+// A drawing of the given release with settings and table entries the drawing does not
+// read: scales and sizes in the header, a dashed linetype, a text style, an
+// application name and a dimension style that nothing uses (the style refers to the
+// text style by handle), and a construction layer that is not printed. Files before
+// release 2000 have neither handles nor subclass markers.
+std::string carriedDrawing(const std::string& version)
+{
+    const bool r12 = version < "AC1015";
+    auto handle = [&](const char* h) { return r12 ? std::string() : std::string("5\n") + h + "\n"; };
+    auto record = [&](const char* subclass) {
+        return r12 ? std::string() : std::string("100\nAcDbSymbolTableRecord\n100\n") + subclass + "\n";
+    };
+    const std::string header = "9\n$ACADVER\n1\n" + version +
+                               "\n9\n$DWGCODEPAGE\n3\nANSI_1253\n9\n$INSBASE\n10\n1.5\n20\n2.5\n30\n0.0\n"
+                               "9\n$LTSCALE\n40\n2.5\n9\n$DIMSCALE\n40\n500\n9\n$TEXTSIZE\n40\n1.75\n"
+                               "9\n$TEXTSTYLE\n7\nΣχέδιο\n9\n$MEASUREMENT\n70\n1\n";
+    const std::string ltype = "0\nTABLE\n2\nLTYPE\n70\n1\n0\nLTYPE\n" + handle("20") +
+                              record("AcDbLinetypeTableRecord") +
+                              "2\nDASHED\n70\n0\n3\nΔιακεκομμένη __ __\n72\n65\n73\n2\n40\n0.75\n49\n0.5\n" +
+                              (r12 ? "" : "74\n0\n") + "49\n-0.25\n" + (r12 ? "" : "74\n0\n") + "0\nENDTAB\n";
+    const std::string layer = "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n" + handle("21") + record("AcDbLayerTableRecord") +
+                              "2\n0\n70\n0\n62\n7\n6\nCONTINUOUS\n0\nLAYER\n" + handle("22") +
+                              record("AcDbLayerTableRecord") + "2\nΒοηθητικές\n70\n0\n62\n3\n6\nCONTINUOUS\n" +
+                              (r12 ? "" : "290\n0\n") + "0\nENDTAB\n";
+    const std::string style = "0\nTABLE\n2\nSTYLE\n70\n1\n0\nSTYLE\n" + handle("40") +
+                              record("AcDbTextStyleTableRecord") +
+                              "2\nΣχέδιο\n70\n0\n40\n0\n41\n0.8\n50\n0\n71\n0\n42\n2.5\n3\narial.ttf\n4\n\n0\nENDTAB\n";
+    const std::string appid = "0\nTABLE\n2\nAPPID\n70\n2\n0\nAPPID\n" + handle("41") + record("AcDbRegAppTableRecord") +
+                              "2\nACAD\n70\n0\n0\nAPPID\n" + handle("42") + record("AcDbRegAppTableRecord") +
+                              "2\nΜΕΤΡΗΣΕΙΣ\n70\n0\n0\nENDTAB\n";
+    const std::string dimstyle =
+        "0\nTABLE\n2\nDIMSTYLE\n70\n1\n0\nDIMSTYLE\n" + (r12 ? std::string() : "105\n43\n") +
+        record("AcDbDimStyleTableRecord") + "2\nΤοπογραφικό\n70\n0\n40\n500\n" + (r12 ? "" : "340\n40\n") +
+        "0\nENDTAB\n";
+    const std::string entities = "0\nLINE\n8\nΒοηθητικές\n10\n0\n20\n0\n30\n0\n11\n10\n21\n10\n31\n0\n";
+    return section("HEADER", header) + section("TABLES", ltype + layer + style + appid + dimstyle) +
+           section("ENTITIES", entities) + "0\nEOF\n";
+}
+
+// The handles of a written file (groups 5 and 105, the header's seed apart) and the
+// handles its pairs refer to (owners, pointers), each with its group code.
+struct HandleUse {
+    std::vector<std::string> handles;
+    std::vector<std::pair<int, std::string>> references;
+    std::string seed;
+};
+
+HandleUse handleUseOf(const std::string& text)
+{
+    HandleUse use;
+    std::istringstream lines(text);
+    std::string codeLine, value, variable;
+    while (std::getline(lines, codeLine) && std::getline(lines, value)) {
+        const int code = std::stoi(codeLine);
+        if (code == 9)
+            variable = value;
+        else if (code == 0)
+            variable.clear();
+        if ((code == 5 || code == 105) && variable == "$HANDSEED")
+            use.seed = value;
+        else if (code == 5 || code == 105)
+            use.handles.push_back(value);
+        else if ((code >= 330 && code <= 369) || (code >= 390 && code <= 399))
+            use.references.emplace_back(code, value);
+    }
+    return use;
+}
+
+}  // namespace
+
+// Settings and table entries the drawing does not read survive a load and a save in
+// every release the program writes, with nothing reported at load: handles are given
+// anew, unique, below the seed, and every owner and pointer names a handle of the file;
+// the dimension style still names its text style. Files before release 2000 are
+// written as release 2000, with the subclass markers that release needs.
+TEST(DxfKeptContent, UnreadSettingsAndTableEntriesSurviveASaveInEveryRelease)
+{
+    const struct {
+        std::string read, written;
+    } releases[] = {{"AC1009", "AC1015"}, {"AC1015", "AC1015"}, {"AC1018", "AC1018"}, {"AC1021", "AC1021"},
+                    {"AC1024", "AC1024"}, {"AC1027", "AC1027"}, {"AC1032", "AC1032"}};
+    for (const auto& release : releases) {
+        SCOPED_TRACE(release.read);
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(carriedDrawing(release.read), d, report)) << report.error;
+        EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
+        ASSERT_NE(d.layers().find("Βοηθητικές"), nullptr);
+        EXPECT_EQ(d.layers().item("Βοηθητικές").plot, release.read < "AC1015");  // R12 has no plot flag
+        d.layers().setPlottable("Βοηθητικές", false);
+
+        QTemporaryDir dir;
+        const std::string path = dir.filePath("carried.dxf").toStdString();
+        std::string error;
+        ASSERT_TRUE(cad_testing::saveFile(d, path, &error)) << error;
+        const std::string text = cad_testing::fileBytes(QString::fromStdString(path)).toStdString();
+        EXPECT_NE(text.find("$ACADVER\n  1\n" + release.written + "\n"), std::string::npos);
+
+        const HandleUse use = handleUseOf(text);
+        std::set<std::string> handles(use.handles.begin(), use.handles.end());
+        EXPECT_EQ(handles.size(), use.handles.size()) << "a handle is given twice";
+        for (const std::string& h : use.handles)
+            EXPECT_GT(std::stoull(use.seed, nullptr, 16), std::stoull(h, nullptr, 16)) << h;
+        for (const auto& [code, target] : use.references)
+            EXPECT_TRUE(target == "0" || handles.count(target)) << code << " → " << target;
+
+        Drawing again;
+        dxf::LoadReport second;
+        ASSERT_TRUE(dxf::loadDrawing(again, path, second)) << second.error;
+        EXPECT_TRUE(second.dropped.empty()) << dxf::droppedSummary(second);
+        EXPECT_FALSE(again.layers().item("Βοηθητικές").plot);
+        EXPECT_EQ(again.carried().version, release.written);
+        EXPECT_EQ(dxf::toDxfText(again), text) << "a second save writes the same file";
+
+        const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(QString::fromStdString(path));
+        if (!peer.skip.empty())
+            GTEST_SKIP() << peer.skip;
+        const QJsonObject& r = peer.result;
+        ASSERT_FALSE(r.contains("refused")) << r.value("refused").toString().toStdString();
+        EXPECT_EQ(r.value("version").toString().toStdString(), release.written);
+        EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << QJsonDocument(r).toJson().toStdString();
+        EXPECT_TRUE(r.value("fixes").toArray().isEmpty()) << QJsonDocument(r).toJson().toStdString();
+        const QJsonObject header = r.value("header").toObject();
+        EXPECT_EQ(header.value("$LTSCALE").toDouble(), 2.5);
+        EXPECT_EQ(header.value("$DIMSCALE").toDouble(), 500.0);
+        EXPECT_EQ(header.value("$TEXTSIZE").toDouble(), 1.75);
+        EXPECT_EQ(header.value("$MEASUREMENT").toInt(), 1);
+        EXPECT_EQ(header.value("$TEXTSTYLE").toString(), QStringLiteral("Σχέδιο"));
+        const QJsonArray noPlot = r.value("no_plot_layers").toArray();
+        EXPECT_TRUE(noPlot.contains(QStringLiteral("Βοηθητικές")) && !noPlot.contains("0"));
+        EXPECT_EQ(r.value("layer_entities").toObject().value(QStringLiteral("Βοηθητικές")).toInt(), 1);
+        EXPECT_EQ(r.value("styles").toObject().value(QStringLiteral("Σχέδιο")).toString(), "arial.ttf");
+        EXPECT_EQ(r.value("linetypes").toObject().value("DASHED").toString(), QStringLiteral("Διακεκομμένη __ __"));
+        EXPECT_TRUE(r.value("appids").toArray().contains(QStringLiteral("ΜΕΤΡΗΣΕΙΣ")));
+        const QJsonObject dimstyle = r.value("dimstyles").toObject().value(QStringLiteral("Τοπογραφικό")).toObject();
+        EXPECT_EQ(dimstyle.value("dimscale").toDouble(), 500.0);
+        if (release.read >= "AC1015") {
+            EXPECT_EQ(dimstyle.value("dimtxsty").toString(), QStringLiteral("Σχέδιο"));
+        }
+    }
+}
+
+namespace {
+
+// Two layers whose names differ only in a character past U+FFFF (𝐀 U+1D400, 𝐁
+// U+1D401), a line on each and a text with such a character, in a file of the release.
+std::string astralDrawing(const std::string& version)
+{
+    const std::string layers = "0\nTABLE\n2\nLAYER\n70\n2\n0\nLAYER\n2\nΌριο \xF0\x9D\x90\x80\n70\n0\n62\n1\n"
+                               "0\nLAYER\n2\nΌριο \xF0\x9D\x90\x81\n70\n0\n62\n2\n0\nENDTAB\n";
+    const std::string entities = "0\nLINE\n8\nΌριο \xF0\x9D\x90\x80\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                 "0\nLINE\n8\nΌριο \xF0\x9D\x90\x81\n10\n0\n20\n0\n30\n0\n11\n2\n21\n2\n31\n0\n"
+                                 "0\nTEXT\n8\n0\n10\n0\n20\n0\n30\n0\n40\n1\n1\nΣ1 \xF0\x9D\x90\x80\n";
+    return section("HEADER", "9\n$ACADVER\n1\n" + version + "\n") + section("TABLES", layers) +
+           section("ENTITIES", entities) + "0\nEOF\n";
+}
+
+}  // namespace
+
+// Characters past U+FFFF are written as they are in UTF-8 files (release 2007 on): the
+// two layers stay two, each with its line. Older releases have no way to write them:
+// the save is refused with a message naming the names, and nothing is written, neither
+// a new file nor over an existing one.
+TEST(DxfKeptContent, CharactersPastTheBasicPlaneAreWrittenExactlyOrTheSaveIsRefused)
+{
+    const std::string first = "Όριο \xF0\x9D\x90\x80", second = "Όριο \xF0\x9D\x90\x81";
+    const struct {
+        std::string version;
+        bool written;
+    } releases[] = {{"AC1009", false}, {"AC1015", false}, {"AC1018", false}, {"AC1021", true}, {"AC1032", true}};
+    for (const auto& release : releases) {
+        SCOPED_TRACE(release.version);
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(astralDrawing(release.version), d, report)) << report.error;
+        ASSERT_EQ(d.layers().count(), 3u);
+
+        QTemporaryDir dir;
+        const QString path = dir.filePath("astral.dxf");
+        const QString existing = dir.filePath("existing.dxf");
+        {
+            QFile file(existing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("before");
+        }
+        std::string error;
+        const bool saved = cad_testing::saveFile(d, path.toStdString(), &error);
+        const bool savedOver = cad_testing::saveFile(d, existing.toStdString(), nullptr);
+        ASSERT_EQ(saved, release.written) << error;
+        EXPECT_EQ(savedOver, release.written);
+        if (!release.written) {
+            EXPECT_NE(error.find("U+FFFF"), std::string::npos) << error;
+            EXPECT_NE(error.find(first), std::string::npos) << error;
+            EXPECT_NE(error.find(second), std::string::npos) << error;
+            EXPECT_FALSE(QFile::exists(path));
+            EXPECT_EQ(cad_testing::fileBytes(existing), "before");
+            continue;
+        }
+        Drawing again;
+        dxf::LoadReport reread;
+        ASSERT_TRUE(dxf::loadDrawing(again, path.toStdString(), reread)) << reread.error;
+        ASSERT_EQ(again.layers().count(), 3u);
+        for (const std::string& name : {first, second}) {
+            ASSERT_NE(again.layers().find(name), nullptr) << name;
+            int lines = 0;
+            again.modelSpace().forEach([&](const Entity& e) { lines += e.layer() == name; });
+            EXPECT_EQ(lines, 1) << name;
+        }
+        EXPECT_EQ(static_cast<const TextEntity&>(*again.modelSpace().item(2)).textString(), "Σ1 \xF0\x9D\x90\x80");
+
+        const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
+        if (!peer.skip.empty())
+            GTEST_SKIP() << peer.skip;
+        const QJsonObject& r = peer.result;
+        ASSERT_FALSE(r.contains("refused")) << r.value("refused").toString().toStdString();
+        EXPECT_TRUE(r.value("errors").toArray().isEmpty()) << QJsonDocument(r).toJson().toStdString();
+        EXPECT_TRUE(r.value("fixes").toArray().isEmpty()) << QJsonDocument(r).toJson().toStdString();
+        const QJsonObject perLayer = r.value("layer_entities").toObject();
+        EXPECT_EQ(perLayer.value(QString::fromStdString(first)).toInt(), 1);
+        EXPECT_EQ(perLayer.value(QString::fromStdString(second)).toInt(), 1);
+        EXPECT_EQ(r.value("texts").toArray().at(0).toObject().value("text").toString().toStdString(),
+                  "Σ1 \xF0\x9D\x90\x80");
+    }
 }

@@ -35,7 +35,18 @@ def main(path):
         "entities": [e.dxftype() for e in msp],
         "handseed": doc.header.get("$HANDSEED", "0"),
         "header": {name: doc.header.get(name) for name in
-                   ("$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC", "$ANGBASE", "$ANGDIR")},
+                   ("$LUNITS", "$LUPREC", "$AUNITS", "$AUPREC", "$ANGBASE", "$ANGDIR",
+                    "$LTSCALE", "$DIMSCALE", "$TEXTSIZE", "$MEASUREMENT", "$TEXTSTYLE")},
+        "no_plot_layers": sorted(layer.dxf.name for layer in doc.layers if not layer.dxf.plot),
+        "layer_entities": {layer.dxf.name: len(msp.query(f'*[layer=="{layer.dxf.name}"]'))
+                           for layer in doc.layers},
+        "styles": {style.dxf.name: style.dxf.font for style in doc.styles},
+        "linetypes": {lt.dxf.name: lt.dxf.description for lt in doc.linetypes},
+        "appids": sorted(appid.dxf.name for appid in doc.appids),
+        "dimstyles": {ds.dxf.name: {"dimtxsty": ds.dxf.get("dimtxsty", ""), "dimscale": ds.dxf.get("dimscale", 1.0)}
+                      for ds in doc.dimstyles},
+        "views": sorted(view.dxf.name for view in doc.views),
+        "ucs": sorted(ucs.dxf.name for ucs in doc.ucs),
     }
     print(json.dumps(result, ensure_ascii=False))
     return 0

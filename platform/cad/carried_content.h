@@ -1,0 +1,45 @@
+#pragma once
+// What a drawing's file holds that the drawing does not use itself but writes back
+// when it is saved: the header variables it does not read and the entries of the
+// tables it does not read (text styles, linetypes, application names, dimension
+// styles, named views, user coordinate systems, viewports), with the format release
+// the file is written in.
+
+#include <string>
+#include <vector>
+
+namespace cad {
+
+// One code/value pair as read, texts in UTF-8. Handles are given anew at every save:
+// a pair that refers to another table entry by its handle keeps that entry's table
+// and name instead, and gets the entry's new handle when written.
+struct CarriedPair {
+    int code = 0;
+    std::string value;   // the entry's name for a reference
+    std::string target;  // the table of the entry referred to; "" for a plain value
+    friend bool operator==(const CarriedPair&, const CarriedPair&) = default;
+};
+
+// A header variable (no table; the name with its "$") or a table entry (its table's
+// type word, its name). An entry's pairs are those after its name, without its handle,
+// owner and subclass markers, extended data included.
+struct CarriedRecord {
+    std::string table;
+    std::string name;
+    std::vector<CarriedPair> pairs;
+};
+
+// The format release that files of the drawing are written in ($ACADVER): "AC1015"
+// (release 2000) for new drawings and files of older releases, a file's own from
+// release 2000 on. From "AC1021" (release 2007) on, texts are written in UTF-8.
+inline const std::string kDefaultFileVersion = "AC1015";
+// The first release whose texts are UTF-8.
+inline const std::string kUtf8FileVersion = "AC1021";
+
+struct CarriedContent {
+    std::string version = kDefaultFileVersion;
+    std::vector<CarriedRecord> variables;  // in the file's order
+    std::vector<CarriedRecord> entries;    // in the file's order
+};
+
+}  // namespace cad
