@@ -185,15 +185,26 @@ private:
         int col;
         Cell cell;
     };
-    using Row = std::vector<StoredCell>;  // sorted by column
+    // A row's stored cells are one or more chunks of at most kChunkCells cells, each
+    // sorted by column and keyed by (row, a column at or before its first cell), so
+    // that a cell is set in logarithmic time whatever order the cells come in: a
+    // full chunk is split, never shifted whole.
+    using Chunk = std::vector<StoredCell>;
+    using ChunkKey = std::pair<int, int>;  // row, column
+    using Chunks = std::map<ChunkKey, Chunk>;
+    static constexpr std::size_t kChunkCells = 64;
 
+    // The chunk that holds, or would hold, the cell; end() when its row has none.
+    static Chunks::iterator chunkFor(Chunks& chunks, int row, int col);
+    static Chunks::const_iterator chunkFor(const Chunks& chunks, int row, int col);
     Cell& cellRef(int row, int col);
+    Cell& insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, int col);
     void eraseCell(int row, int col);
     void changed();
 
     QString name_;
     Workbook* owner_;
-    std::map<int, Row> rows_;  // only rows with stored cells
+    Chunks rows_;  // only rows with stored cells; no chunk is empty
     std::size_t storedCells_ = 0;
     std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
     PageLayout pageLayout_;
