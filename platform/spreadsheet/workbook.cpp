@@ -420,6 +420,14 @@ Workbook::Workbook(std::vector<QString> sheetNames)
         sheets_.push_back(std::make_unique<Sheet>(std::move(name), this));
 }
 
+Workbook::Workbook(std::vector<std::unique_ptr<Sheet>> sheets) : sheets_(std::move(sheets))
+{
+    if (sheets_.empty())
+        sheets_.push_back(std::make_unique<Sheet>(QStringLiteral("Φύλλο1")));
+    for (const auto& sheet : sheets_)
+        sheet->owner_ = this;
+}
+
 int Workbook::indexOf(const QString& name) const
 {
     for (size_t i = 0; i < sheets_.size(); ++i)

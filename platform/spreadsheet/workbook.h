@@ -220,6 +220,8 @@ public:
     // An empty workbook has one sheet named "Φύλλο1".
     Workbook();
     explicit Workbook(std::vector<QString> sheetNames);
+    // Takes the sheets a reader built, as they are (none: one empty sheet).
+    explicit Workbook(std::vector<std::unique_ptr<Sheet>> sheets);
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 
