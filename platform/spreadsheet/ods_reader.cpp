@@ -675,12 +675,10 @@ private:
         const long long rowEnd = std::min<long long>(lastRow, kMaxRows);
         const long long colEnd = std::min<long long>(lastCol, kMaxCols);
         budget_.take(static_cast<std::size_t>((rowEnd - firstRow + 1) * (colEnd - firstCol + 1)));
+        const Cell placed{content ? cell.value : CellValue{}, format};
         for (long long r = firstRow; r <= rowEnd; ++r)
-            for (long long c = firstCol; c <= colEnd; ++c) {
-                if (content)
-                    sheet.setValue(static_cast<int>(r), static_cast<int>(c), cell.value);
-                sheet.setFormat(static_cast<int>(r), static_cast<int>(c), format);
-            }
+            for (long long c = firstCol; c <= colEnd; ++c)
+                sheet.setCell(static_cast<int>(r), static_cast<int>(c), placed);
     }
 
     OdsCell readCell(XmlScanner& x)

@@ -85,7 +85,7 @@ const Cell* Sheet::cell(int row, int col) const
         return nullptr;
     const Chunk& cells = chunk->second;
     const auto at = columnPosition(cells, col);
-    return at != cells.end() && at->col == col ? &at->cell : nullptr;
+    return at != cells.end() && at->col == col ? &at->cell() : nullptr;
 }
 
 CellValue Sheet::value(int row, int col) const
@@ -107,15 +107,15 @@ Cell& Sheet::cellRef(int row, int col)
         // A row's first chunk is keyed before every column, so that cells written
         // right to left all find it.
         ++storedCells_;
-        return rows_[{row, 0}].emplace_back(StoredCell{col, Cell{}}).cell;
+        return rows_[{row, 0}].emplace_back(StoredCell(col)).cell();
     }
     Chunk& cells = chunk->second;
     const auto at = columnPosition(cells, col);
     if (at != cells.end() && at->col == col)
-        return at->cell;
+        return at->cell();
     ++storedCells_;
     if (cells.size() < kChunkCells)
-        return cells.insert(at, StoredCell{col, Cell{}})->cell;
+        return cells.insert(at, StoredCell(col))->cell();
     return insertIntoFullChunk(chunk, static_cast<std::size_t>(at - cells.begin()), col);
 }
 
@@ -126,7 +126,7 @@ Cell& Sheet::insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, i
     if (position == cells.size()) {
         // Past the chunk's last cell (left to right): a new chunk starts at col.
         Chunk& next = rows_.emplace_hint(std::next(chunk), ChunkKey{row, col}, Chunk{})->second;
-        return next.emplace_back(StoredCell{col, Cell{}}).cell;
+        return next.emplace_back(StoredCell(col)).cell();
     }
     if (position == 0) {
         // Before its first cell (right to left): the full chunk moves on under the
@@ -134,7 +134,7 @@ Cell& Sheet::insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, i
         const int first = cells.front().col;
         rows_.emplace_hint(std::next(chunk), ChunkKey{row, first}, std::move(cells));
         cells = Chunk{};
-        return cells.emplace_back(StoredCell{col, Cell{}}).cell;
+        return cells.emplace_back(StoredCell(col)).cell();
     }
     // Within it: its upper half becomes a chunk of its own.
     const auto middle = cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2);
@@ -143,7 +143,7 @@ Cell& Sheet::insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, i
     const int upperFirst = upper.front().col;
     Chunk& upperCells = rows_.emplace_hint(std::next(chunk), ChunkKey{row, upperFirst}, std::move(upper))->second;
     Chunk& target = col < upperFirst ? cells : upperCells;
-    return target.insert(columnPosition(target, col), StoredCell{col, Cell{}})->cell;
+    return target.insert(columnPosition(target, col), StoredCell(col))->cell();
 }
 
 void Sheet::eraseCell(int row, int col)
@@ -178,6 +178,16 @@ void Sheet::setFormat(int row, int col, const CellFormat& format)
     if (format.isDefault() && !cell(row, col))
         return;
     cellRef(row, col).format = format;
+    changed();
+}
+
+void Sheet::setCell(int row, int col, const Cell& cell)
+{
+    if (!isValidAddress(row, col))
+        return;
+    if (cell.isBlank() && !this->cell(row, col))
+        return;
+    cellRef(row, col) = cell;
     changed();
 }
 
@@ -265,7 +275,7 @@ int Sheet::findInColumn(int col, const QString& sought) const
         const auto at = columnPosition(cells, col);
         if (at == cells.end() || at->col != col)
             continue;
-        const CellValue& v = at->cell.value;
+        const CellValue& v = at->cell().value;
         if (const auto* text = std::get_if<QString>(&v)) {
             if (*text == sought)
                 return key.first;
@@ -281,7 +291,7 @@ int Sheet::lastFilledRow(int col) const
 {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
         const auto at = columnPosition(it->second, col);
-        if (at != it->second.end() && at->col == col && at->cell.hasValue())
+        if (at != it->second.end() && at->col == col && at->cell().hasValue())
             return it->first.first;
     }
     return 0;
@@ -291,7 +301,7 @@ int Sheet::usedRows() const
 {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         for (const StoredCell& stored : it->second)
-            if (!stored.cell.isBlank())
+            if (!stored.cell().isBlank())
                 return it->first.first;
     return 0;
 }
@@ -301,7 +311,7 @@ int Sheet::usedCols() const
     int widest = 0;
     for (const auto& [key, cells] : rows_)
         for (auto it = cells.rbegin(); it != cells.rend() && it->col > widest; ++it)
-            if (!it->cell.isBlank()) {
+            if (!it->cell().isBlank()) {
                 widest = it->col;
                 break;
             }
@@ -312,7 +322,7 @@ void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>
 {
     for (const auto& [key, cells] : rows_)
         for (const StoredCell& stored : cells)
-            visit(key.first, stored.col, stored.cell);
+            visit(key.first, stored.col, stored.cell());
 }
 
 int Sheet::rowAfter(int row) const
@@ -325,7 +335,7 @@ void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Ce
 {
     for (auto it = rows_.lower_bound({row, kBeforeEveryColumn}); it != rows_.end() && it->first.first == row; ++it)
         for (const StoredCell& stored : it->second)
-            visit(stored.col, stored.cell);
+            visit(stored.col, stored.cell());
 }
 
 double Sheet::columnWidth(int col) const

@@ -124,6 +124,8 @@ public:
     // Out-of-range addresses are ignored.
     void setValue(int row, int col, CellValue value);
     void setFormat(int row, int col, const CellFormat& format);
+    // Value and format at once; a blank cell is stored only where one is already.
+    void setCell(int row, int col, const Cell& cell);
     // Changes the format of a cell in place (created when needed).
     void editFormat(int row, int col, const std::function<void(CellFormat&)>& edit);
     void clearCell(int row, int col);
@@ -181,9 +183,12 @@ public:
 
 private:
     friend class Workbook;
-    struct StoredCell {
+    // A cell with its column, which lies in the cell's own padding: 56 bytes, not 64.
+    struct StoredCell : Cell {
+        explicit StoredCell(int column) : col(column) {}
+        Cell& cell() { return *this; }
+        const Cell& cell() const { return *this; }
         int col;
-        Cell cell;
     };
     // A row's stored cells are one or more chunks of at most kChunkCells cells, each
     // sorted by column and keyed by (row, a column at or before its first cell), so

@@ -324,15 +324,16 @@ TEST(SmallHostileFiles, OdsRowsStoreOnlyTheCellsTheyFill)
         EXPECT_TRUE(hasNote(loaded, QStringLiteral("πέρα από τα όρια του φύλλου"))) << notesOf(loaded);
     }
     {
-        const std::string table = "<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"1000\">"
-                                  "<table:table-cell table:number-columns-repeated=\"2000\" office:value-type=\"float\" "
+        // Two cells in each of a million rows: the most rows the cells allowed can fill.
+        const std::string table = "<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"1000000\">"
+                                  "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"float\" "
                                   "office:value=\"1\"/></table:table-row></table:table>";
         const LoadResult loaded = loadMeasured(dir, "repeated-cell.ods", odsPackage(table));
         ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
         const Sheet& sheet = loaded.book->activeSheet();
         EXPECT_EQ(sheet.storedCells(), 2'000'000u);
-        EXPECT_EQ(sheet.value(1000, 2000), CellValue(1.0));
-        EXPECT_EQ(sheet.usedRows(), 1000);
+        EXPECT_EQ(sheet.value(1'000'000, 2), CellValue(1.0));
+        EXPECT_EQ(sheet.usedRows(), 1'000'000);
     }
 }
 
