@@ -324,16 +324,17 @@ TEST(SmallHostileFiles, OdsRowsStoreOnlyTheCellsTheyFill)
         EXPECT_TRUE(hasNote(loaded, QStringLiteral("πέρα από τα όρια του φύλλου"))) << notesOf(loaded);
     }
     {
-        // Two cells in each of a million rows: the most rows the cells allowed can fill.
-        const std::string table = "<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"1000000\">"
-                                  "<table:table-cell table:number-columns-repeated=\"2\" office:value-type=\"float\" "
+        // Eight cells in each of 250 000 rows: a copy of so many short rows is more
+        // than the bound allows.
+        const std::string table = "<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"250000\">"
+                                  "<table:table-cell table:number-columns-repeated=\"8\" office:value-type=\"float\" "
                                   "office:value=\"1\"/></table:table-row></table:table>";
         const LoadResult loaded = loadMeasured(dir, "repeated-cell.ods", odsPackage(table));
         ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
         const Sheet& sheet = loaded.book->activeSheet();
         EXPECT_EQ(sheet.storedCells(), 2'000'000u);
-        EXPECT_EQ(sheet.value(1'000'000, 2), CellValue(1.0));
-        EXPECT_EQ(sheet.usedRows(), 1'000'000);
+        EXPECT_EQ(sheet.value(250'000, 8), CellValue(1.0));
+        EXPECT_EQ(sheet.usedRows(), 250'000);
     }
 }
 

@@ -106,7 +106,9 @@ TEST(Sheet, CellsSetInAnyOrderReadBackInColumnOrder)
         {"middle out", [](int i) { return 5000 + (i % 2 ? i / 2 + 1 : -i / 2); }},
         {"shuffled", [&shuffled](int i) { return shuffled[static_cast<std::size_t>(i)] * 3; }},
     };
-    for (const auto& [name, colAt] : orders) {
+    for (const auto& order : orders) {
+        const char* const name = order.first;
+        const std::function<int(int)>& colAt = order.second;
         Workbook book;
         Sheet& s = book.activeSheet();
         std::map<std::pair<int, int>, double> expected;
