@@ -9,6 +9,21 @@
 
 namespace testing_support {
 
+// AddressSanitizer holds freed blocks in a quarantine (256 MiB unless told
+// otherwise) before it reuses them, so that under it the peak counts memory a
+// piece of work has already given back: the bounds allow for it there.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr long long kFreedMemoryHeld = 256ll << 20;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+inline constexpr long long kFreedMemoryHeld = 256ll << 20;
+#else
+inline constexpr long long kFreedMemoryHeld = 0;
+#endif
+#else
+inline constexpr long long kFreedMemoryHeld = 0;
+#endif
+
 class PeakMemory {
 public:
     // Starts counting: the kernel's peak is reset to the present size. Where the kernel
@@ -66,7 +81,7 @@ inline void expectPeakGrowthBelow(const PeakMemory& memory, long long bound, con
     if (!memory.measured()) {
         GTEST_SKIP() << "peak memory not checked: " << memory.why();
     }
-    EXPECT_LT(memory.growth(), bound) << what;
+    EXPECT_LT(memory.growth(), bound + kFreedMemoryHeld) << what;
 }
 
 }  // namespace testing_support

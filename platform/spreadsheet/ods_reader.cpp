@@ -178,20 +178,136 @@ std::optional<QString> timeText(std::string_view text)
 
 // ---------------------------------------------------------------- styles
 
-// The name under which a family's default style is kept: no style of a file can
-// be named so.
-constexpr char kDefaultStylePrefix[] = "\x01" "default-";
+// The most styles of the families the sheets use that a file may have, and the
+// most bytes their names (and their parents' names) may take: a small file can
+// declare far more styles than any sheet uses.
+constexpr std::size_t kMaxOdsStyles = 262'144;
+constexpr std::size_t kMaxStyleNameBytes = 16u << 20;
 
-// The properties of a style that matter here, by their local names, and its parent.
+// A border line as far as the workbook is concerned.
+enum class BorderLine : std::uint8_t { Unset, None, ThinBlack, Other };
+
+BorderLine borderLine(std::string_view text)
+{
+    if (text.empty())
+        return BorderLine::Unset;
+    if (text == "none")
+        return BorderLine::None;
+    // "0.06pt solid #000000": a thin continuous black line is what the workbook keeps.
+    const bool thin = text.find("solid") != std::string_view::npos && text.find("#000000") != std::string_view::npos
+        && inches(text.substr(0, text.find(' '))).value_or(1) <= 1.0 / 72;
+    return thin ? BorderLine::ThinBlack : BorderLine::Other;
+}
+
+enum class TextAlign : std::uint8_t { Unset, Left, Centre, Right, Other };
+
+TextAlign textAlign(std::string_view text)
+{
+    if (text == "center")
+        return TextAlign::Centre;
+    if (text == "end" || text == "right")
+        return TextAlign::Right;
+    if (text == "start" || text == "left")
+        return TextAlign::Left;
+    return text.empty() ? TextAlign::Unset : TextAlign::Other;
+}
+
+// What one style of a cell, column, row or table sets itself, reduced to what the
+// workbook shows, keeps or notes; a property left empty comes from the style's
+// parent. Font names and sizes are kept as hashes: they are only compared.
 struct OdsStyle {
     std::string parent;
-    std::map<std::string, std::string> properties;
+    std::optional<bool> bold, italic, underlined, struckThrough, raised;
+    std::optional<std::size_t> fontName, fontSize;
+    std::optional<std::optional<ColourNumber>> colour, background;  // inner nothing: no #rrggbb colour
+    std::optional<BorderLine> border, borderBottom, borderTop, borderLeft, borderRight, diagonalUp, diagonalDown;
+    std::optional<bool> alignedByValue;
+    std::optional<TextAlign> align;
+    std::optional<bool> verticalAligned, wrapped, shrunk, rotated, indented;
+    std::optional<bool> numberFormat;  // a data style other than the plain number
+    std::optional<double> columnWidth;  // inches; NaN when unreadable
+    std::optional<bool> fixedRowHeight, hidden, tabColour;
 };
+
+void setFlag(std::optional<bool>& field, const std::optional<std::string>& value, bool (*test)(std::string_view))
+{
+    if (value)
+        field = test(*value);
+}
+
+// Reads the properties of a style's *-properties element into the style.
+void readStyleProperties(const XmlScanner& x, OdsStyle& s)
+{
+    const auto a = [&x](const char* key) { return x.attribute(key); };
+    const auto hashOf = [](const std::string& text) { return std::hash<std::string>{}(text); };
+    const auto lineOf = [](std::optional<BorderLine>& field, const std::optional<std::string>& value) {
+        if (value)
+            field = borderLine(*value);
+    };
+    setFlag(s.bold, a("font-weight"), [](std::string_view w) {
+        return w == "bold" || (w.size() == 3 && w[0] >= '6' && w[0] <= '9');
+    });
+    setFlag(s.italic, a("font-style"), [](std::string_view v) { return v == "italic" || v == "oblique"; });
+    setFlag(s.underlined, a("text-underline-style"), [](std::string_view v) { return !v.empty() && v != "none"; });
+    setFlag(s.struckThrough, a("text-line-through-style"), [](std::string_view v) { return !v.empty() && v != "none"; });
+    setFlag(s.raised, a("text-position"), [](std::string_view v) { return !v.empty() && v.substr(0, 2) != "0%" && v != "0"; });
+    if (const auto v = a("font-name"))
+        s.fontName = hashOf(*v);
+    if (const auto v = a("font-size"))
+        s.fontSize = hashOf(*v);
+    if (const auto v = a("color"))
+        s.colour = hexColour(*v);
+    if (const auto v = a("background-color"))
+        s.background = hexColour(*v);
+    lineOf(s.border, a("border"));
+    lineOf(s.borderBottom, a("border-bottom"));
+    lineOf(s.borderTop, a("border-top"));
+    lineOf(s.borderLeft, a("border-left"));
+    lineOf(s.borderRight, a("border-right"));
+    lineOf(s.diagonalUp, a("diagonal-bl-tr"));
+    lineOf(s.diagonalDown, a("diagonal-tl-br"));
+    setFlag(s.alignedByValue, a("text-align-source"), [](std::string_view v) { return v == "value-type"; });
+    if (const auto v = a("text-align"))
+        s.align = textAlign(*v);
+    setFlag(s.verticalAligned, a("vertical-align"),
+            [](std::string_view v) { return !v.empty() && v != "automatic" && v != "bottom"; });
+    setFlag(s.wrapped, a("wrap-option"), [](std::string_view v) { return v == "wrap"; });
+    setFlag(s.shrunk, a("shrink-to-fit"), [](std::string_view v) { return v == "true"; });
+    setFlag(s.rotated, a("rotation-angle"), [](std::string_view v) { return !v.empty() && plainNumber(v).value_or(1) != 0; });
+    setFlag(s.indented, a("margin-left"), [](std::string_view v) { return !v.empty() && inches(v).value_or(1) != 0; });
+    if (const auto v = a("column-width"))
+        s.columnWidth = inches(*v).value_or(std::nan(""));
+    setFlag(s.fixedRowHeight, a("use-optimal-row-height"), [](std::string_view v) { return v == "false"; });
+    setFlag(s.hidden, a("display"), [](std::string_view v) { return v == "false"; });
+    setFlag(s.tabColour, a("tab-color"), [](std::string_view v) { return !v.empty(); });
+}
+
+// The families of styles the sheets use, by a one-letter code in the keys.
+std::optional<char> familyCode(std::string_view family)
+{
+    if (family == "table-cell")
+        return 'c';
+    if (family == "table-column")
+        return 'o';
+    if (family == "table-row")
+        return 'r';
+    if (family == "table")
+        return 't';
+    return std::nullopt;
+}
+
+// The name under which a family's default style is kept: no style of a file can
+// be named so.
+constexpr char kDefaultStyleName[] = "\x01" "default";
+
+// The cell style that the office suite gives the cells that name none: its font is
+// the document's font, which no cell of the workbook loses.
+constexpr char kDocumentCellStyle[] = "Default";
 
 class OdsStyles {
 public:
     // Reads the styles of a part: common and automatic cell styles, column, row and
-    // table styles.
+    // table styles. Throws PackageError past the bounds on styles.
     void read(XmlScanner& x)
     {
         // Properties belong to the style they stand in: past its end (a number style's
@@ -207,119 +323,147 @@ public:
                 continue;
             const std::string_view n = x.name();
             if (n == "style" || n == "default-style") {
+                current = startStyle(x, n == "default-style");
                 currentDepth = x.depth();
-                const std::string family = x.attribute("family").value_or("");
-                const std::string name = n == "default-style" ? std::string(kDefaultStylePrefix) + family : x.attribute("name").value_or("");
-                current = &styles_[family + "/" + name];
-                const bool inheritsDefault = family == "table-cell" && n == "style";
-                current->parent = x.attribute("parent-style-name").value_or(inheritsDefault ? std::string(kDefaultStylePrefix) + "table-cell" : "");
-                if (const auto data = x.attribute("data-style-name"))
-                    current->properties["data-style-name"] = *data;
             } else if (current && (n == "text-properties" || n == "table-cell-properties" || n == "paragraph-properties"
                                    || n == "table-column-properties" || n == "table-row-properties"
                                    || n == "table-properties")) {
-                for (const char* key : {"font-weight", "font-style", "color", "text-underline-style",
-                                        "text-line-through-style", "font-name", "font-size", "text-position",
-                                        "background-color", "border", "border-bottom", "border-top", "border-left",
-                                        "border-right", "vertical-align", "wrap-option", "rotation-angle",
-                                        "shrink-to-fit", "text-align-source", "diagonal-bl-tr", "diagonal-tl-br",
-                                        "text-align", "margin-left", "column-width", "use-optimal-row-height",
-                                        "display", "tab-color"})
-                    if (const auto value = x.attribute(key))
-                        current->properties[key] = *value;
+                readStyleProperties(x, *current);
             }
         }
     }
 
-    // A property of a style of a family, following its parents; "" when none has it.
-    std::string property(const std::string& family, const std::string& name, const std::string& key) const
+    // How many styles are kept.
+    std::size_t size() const { return styles_.size(); }
+
+    // A property of a style of a family, following its parents; nothing when none sets it.
+    template <typename T>
+    std::optional<T> property(const char family, const std::string& name, std::optional<T> OdsStyle::*field) const
     {
-        std::string style = name;
-        for (int depth = 0; depth < 32 && !style.empty(); ++depth) {
-            const auto found = styles_.find(family + "/" + style);
-            if (found == styles_.end())
-                return {};
-            const auto value = found->second.properties.find(key);
-            if (value != found->second.properties.end())
-                return value->second;
-            style = found->second.parent;
+        const OdsStyle* style = find(family, name);
+        for (int depth = 0; depth < 32 && style; ++depth) {
+            if (style->*field)
+                return style->*field;
+            style = style->parent.empty() ? nullptr : find(family, style->parent);
         }
-        return {};
+        return std::nullopt;
     }
 
     // The cell format of a cell style, and what it cannot keep (once per style).
     const std::pair<CellFormat, std::vector<QString>>& cellFormat(const std::string& name)
     {
-        auto found = cellFormats_.find(name);
+        static const std::pair<CellFormat, std::vector<QString>> unstyled;
+        const OdsStyle* style = name.empty() ? nullptr : find('c', name);
+        if (!style)
+            return unstyled;  // no style, or one the file does not have: the default format
+        auto found = cellFormats_.find(style);
         if (found == cellFormats_.end())
-            found = cellFormats_.emplace(name, buildCellFormat(name)).first;
+            found = cellFormats_.emplace(style, buildCellFormat(name)).first;
         return found->second;
     }
 
 private:
+    OdsStyle* startStyle(const XmlScanner& x, bool isDefault)
+    {
+        const auto family = familyCode(x.attribute("family").value_or(""));
+        if (!family)
+            return nullptr;  // paragraph, text, graphic styles: no sheet shows them
+        const std::string name = isDefault ? std::string(kDefaultStyleName) : x.attribute("name").value_or("");
+        std::string key = *family + name;
+        auto found = styles_.find(key);
+        if (found == styles_.end()) {
+            if (styles_.size() >= kMaxOdsStyles)
+                throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερες από %1 μορφές κελιών, στηλών και γραμμών· "
+                                                  "δεν χωρά στο βιβλίο εργασίας.")
+                                       .arg(kMaxOdsStyles));
+            found = styles_.emplace(std::move(key), OdsStyle{}).first;
+        } else {
+            nameBytes_ -= found->first.size() + found->second.parent.size();
+            found->second = OdsStyle{};  // a style given again: the last one counts
+        }
+        OdsStyle& style = found->second;
+        const bool inheritsDefault = *family == 'c' && !isDefault;
+        style.parent = x.attribute("parent-style-name").value_or(inheritsDefault ? std::string(kDefaultStyleName) : "");
+        nameBytes_ += found->first.size() + style.parent.size();
+        if (nameBytes_ > kMaxStyleNameBytes)
+            throw PackageError(QStringLiteral("Τα ονόματα των μορφών του αρχείου ξεπερνούν τα %1 MB· "
+                                              "δεν χωρούν στο βιβλίο εργασίας.")
+                                   .arg(kMaxStyleNameBytes >> 20));
+        if (const auto data = x.attribute("data-style-name"))
+            style.numberFormat = !data->empty() && *data != "N0";
+        cellFormats_.clear();  // the styles the formats came from may have changed
+        return &style;
+    }
+
+    const OdsStyle* find(char family, const std::string& name) const
+    {
+        const auto found = styles_.find(family + name);
+        return found == styles_.end() ? nullptr : &found->second;
+    }
+
+    // The style whose font the document's cells have when they name none.
+    const std::string& documentCellStyle() const
+    {
+        static const std::string named = kDocumentCellStyle, unnamed = kDefaultStyleName;
+        return find('c', named) ? named : unnamed;
+    }
+
     std::pair<CellFormat, std::vector<QString>> buildCellFormat(const std::string& name) const
     {
-        if (name.empty())
-            return {};  // a cell without a style of its own: the default format
-        const std::string family = "table-cell";
-        auto get = [&](const char* key) { return property(family, name, key); };
-        auto defaultOf = [&](const char* key) { return property(family, std::string(kDefaultStylePrefix) + "table-cell", key); };
+        auto get = [&](auto field) { return property('c', name, field); };
+        auto is = [&](std::optional<bool> OdsStyle::*field) { return get(field).value_or(false); };
         CellFormat f;
         std::vector<QString> lost;
-        const std::string weight = get("font-weight");
-        f.bold = weight == "bold" || (!weight.empty() && weight[0] >= '6' && weight[0] <= '9' && weight.size() == 3);
-        const std::string style = get("font-style");
-        f.italic = style == "italic" || style == "oblique";
-        f.fontColour = hexColour(get("color"));
-        f.fillColour = hexColour(get("background-color"));
-        for (const char* key : {"text-underline-style", "text-line-through-style"})
-            if (const std::string v = get(key); !v.empty() && v != "none")
-                lost.push_back(QStringLiteral("υπογραμμίσεις και διακριτές γραμμές γραμμάτων"));
-        if (const std::string v = get("text-position"); !v.empty() && v.substr(0, 2) != "0%" && v != "0")
+        f.bold = is(&OdsStyle::bold);
+        f.italic = is(&OdsStyle::italic);
+        f.fontColour = get(&OdsStyle::colour).value_or(std::nullopt);
+        f.fillColour = get(&OdsStyle::background).value_or(std::nullopt);
+        if (is(&OdsStyle::underlined) || is(&OdsStyle::struckThrough))
+            lost.push_back(QStringLiteral("υπογραμμίσεις και διακριτές γραμμές γραμμάτων"));
+        if (is(&OdsStyle::raised))
             lost.push_back(QStringLiteral("εκθέτες και δείκτες"));
-        if (get("font-name") != defaultOf("font-name") || get("font-size") != defaultOf("font-size"))
+        const std::string& document = documentCellStyle();
+        if (get(&OdsStyle::fontName) != property('c', document, &OdsStyle::fontName)
+            || get(&OdsStyle::fontSize) != property('c', document, &OdsStyle::fontSize))
             lost.push_back(QStringLiteral("γραμματοσειρές και μεγέθη γραμμάτων"));
 
-        const std::string all = get("border");
-        const std::string bottom = get("border-bottom").empty() ? all : get("border-bottom");
-        if (!bottom.empty() && bottom != "none") {
+        // A side without a line of its own takes the one of all four sides.
+        const BorderLine all = get(&OdsStyle::border).value_or(BorderLine::Unset);
+        const auto side = [&](std::optional<BorderLine> OdsStyle::*field) {
+            const BorderLine line = get(field).value_or(BorderLine::Unset);
+            return line == BorderLine::Unset ? all : line;
+        };
+        const BorderLine bottom = side(&OdsStyle::borderBottom);
+        if (bottom == BorderLine::ThinBlack || bottom == BorderLine::Other) {
             f.bottomBorder = true;
-            // "0.06pt solid #000000": a thin continuous black line is what the workbook keeps.
-            const bool thin = bottom.find("solid") != std::string::npos && bottom.find("#000000") != std::string::npos
-                && inches(bottom.substr(0, bottom.find(' '))).value_or(1) <= 1.0 / 72;
-            if (!thin)
+            if (bottom == BorderLine::Other)
                 lost.push_back(QStringLiteral("περιγράμματα άλλα από λεπτό μαύρο κάτω (κρατήθηκε λεπτό μαύρο κάτω)"));
         }
-        for (const char* key : {"border-top", "border-left", "border-right", "diagonal-bl-tr", "diagonal-tl-br"}) {
-            const std::string v = get(key).empty() && key[7] != 'l' && key[0] == 'b' ? all : get(key);
-            if (!v.empty() && v != "none")
-                lost.push_back(QStringLiteral("περιγράμματα εκτός από το κάτω"));
+        const auto drawn = [](BorderLine line) { return line == BorderLine::ThinBlack || line == BorderLine::Other; };
+        if (drawn(side(&OdsStyle::borderTop)) || drawn(side(&OdsStyle::borderLeft)) || drawn(side(&OdsStyle::borderRight))
+            || drawn(get(&OdsStyle::diagonalUp).value_or(BorderLine::Unset))
+            || drawn(get(&OdsStyle::diagonalDown).value_or(BorderLine::Unset)))
+            lost.push_back(QStringLiteral("περιγράμματα εκτός από το κάτω"));
+        if (!is(&OdsStyle::alignedByValue)) {
+            switch (get(&OdsStyle::align).value_or(TextAlign::Unset)) {
+            case TextAlign::Centre: f.align = HAlign::Centre; break;
+            case TextAlign::Right: f.align = HAlign::Right; break;
+            case TextAlign::Left: f.align = HAlign::Left; break;
+            case TextAlign::Other: lost.push_back(QStringLiteral("στοιχίσεις εκτός από αριστερά, κέντρο, δεξιά")); break;
+            case TextAlign::Unset: break;
+            }
         }
-        if (get("text-align-source") != "value-type") {
-            const std::string align = get("text-align");
-            if (align == "center")
-                f.align = HAlign::Centre;
-            else if (align == "end" || align == "right")
-                f.align = HAlign::Right;
-            else if (align == "start" || align == "left")
-                f.align = HAlign::Left;
-            else if (!align.empty())
-                lost.push_back(QStringLiteral("στοιχίσεις εκτός από αριστερά, κέντρο, δεξιά"));
-        }
-        const std::string vertical = get("vertical-align");
-        const std::string rotation = get("rotation-angle");
-        const std::string margin = get("margin-left");
-        if ((!vertical.empty() && vertical != "automatic" && vertical != "bottom") || get("wrap-option") == "wrap"
-            || get("shrink-to-fit") == "true" || (!rotation.empty() && plainNumber(rotation).value_or(1) != 0)
-            || (!margin.empty() && inches(margin).value_or(1) != 0))
+        if (is(&OdsStyle::verticalAligned) || is(&OdsStyle::wrapped) || is(&OdsStyle::shrunk) || is(&OdsStyle::rotated)
+            || is(&OdsStyle::indented))
             lost.push_back(QStringLiteral("αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"));
-        if (const std::string data = get("data-style-name"); !data.empty() && data != "N0")
+        if (is(&OdsStyle::numberFormat))
             lost.push_back(QStringLiteral("μορφές αριθμών"));
         return {f, lost};
     }
 
-    std::unordered_map<std::string, OdsStyle> styles_;  // "family/name"
-    std::unordered_map<std::string, std::pair<CellFormat, std::vector<QString>>> cellFormats_;
+    std::unordered_map<std::string, OdsStyle> styles_;  // by family code and name
+    std::size_t nameBytes_ = 0;
+    std::unordered_map<const OdsStyle*, std::pair<CellFormat, std::vector<QString>>> cellFormats_;
 };
 
 // ---------------------------------------------------------------- cells
@@ -399,25 +543,21 @@ public:
             else if (n == "form")
                 notes_.add(QStringLiteral("ενσωματωμένα αντικείμενα"));
         }
-        auto book = std::make_unique<Workbook>(namer_.names());
-        for (std::size_t i = 0; i < sheets_.size(); ++i)
-            move(*sheets_[i], book->sheet(static_cast<int>(i)));
-        return book;
+        return std::make_unique<Workbook>(std::move(sheets_));
     }
 
     // The names the file gave its sheets, in order, with the names kept.
     std::vector<std::pair<std::string, int>> originalNames;
 
 private:
-    static void move(const Sheet& from, Sheet& to)
+    // An empty cell whose format looks as the default one does (black text is what
+    // the automatic colour shows) is not worth a stored cell nor a note: the office
+    // suite gives whole rows and columns such formats.
+    static bool showsAsDefault(CellFormat format)
     {
-        from.forEachCell([&to](int row, int col, const Cell& cell) {
-            if (cell.hasValue())
-                to.setValue(row, col, cell.value);
-            to.setFormat(row, col, cell.format);
-        });
-        for (const Sheet::ColumnRun& run : from.columnWidths())
-            to.setColumnWidths(run.first, run.last, run.width);
+        if (format.fontColour == ColourNumber{0})
+            format.fontColour.reset();
+        return format.isDefault();
     }
 
     void readTable(XmlScanner& x)
@@ -429,9 +569,9 @@ private:
         if (x.attribute("protected").value_or("false") == "true")
             notes_.add(QStringLiteral("προστασία φύλλων"));
         const std::string tableStyle = x.attribute("style-name").value_or("");
-        if (styles_.property("table", tableStyle, "display") == "false")
+        if (styles_.property('t', tableStyle, &OdsStyle::hidden).value_or(false))
             notes_.add(QStringLiteral("κρυφά φύλλα"));
-        if (!styles_.property("table", tableStyle, "tab-color").empty())
+        if (styles_.property('t', tableStyle, &OdsStyle::tabColour).value_or(false))
             notes_.add(QStringLiteral("χρώματα καρτελών φύλλων"));
         columnDefaults_.clear();
         long long nextColumn = 1, nextRow = 1;
@@ -473,9 +613,8 @@ private:
         if (visibility != "visible")
             notes_.add(QStringLiteral("κρυφές στήλες"));
         const std::string style = x.attribute("style-name").value_or("");
-        if (const auto width = inches(styles_.property("table-column", style, "column-width"))) {
+        if (const auto width = styles_.property('o', style, &OdsStyle::columnWidth); width && !std::isnan(*width))
             sheet.setColumnWidths(static_cast<int>(first), static_cast<int>(last), charactersForPixels(*width * 96));
-        }
     }
 
     std::string columnDefault(long long col) const
@@ -495,11 +634,12 @@ private:
         const std::string rowDefault = x.attribute("default-cell-style-name").value_or("");
         if (x.attribute("visibility").value_or("visible") != "visible")
             notes_.add(QStringLiteral("κρυφές γραμμές"));
-        if (styles_.property("table-row", x.attribute("style-name").value_or(""), "use-optimal-row-height") == "false")
+        if (styles_.property('r', x.attribute("style-name").value_or(""), &OdsStyle::fixedRowHeight).value_or(false))
             notes_.add(QStringLiteral("ύψη γραμμών"));
 
-        // The row's cells once; its repetitions are copies of them.
-        std::vector<std::pair<long long, OdsCell>> cells;
+        // Each cell is placed as it is read, in every repetition of its row: the
+        // row's cells are not kept, so that a row of millions of empty cells costs
+        // nothing but the time to read it.
         long long col = 1;
         const int depth = x.depth();
         for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next()) {
@@ -509,20 +649,17 @@ private:
                 OdsCell cell = readCell(x);
                 if (cell.style.empty())
                     cell.style = rowDefault.empty() ? columnDefault(col) : rowDefault;
-                const long long at = col;
+                place(sheet, firstRow, repeat, col, cell);
                 col += cell.repeat;
-                cells.emplace_back(at, std::move(cell));
             }
         }
-        for (const auto& [firstCol, cell] : cells)
-            place(sheet, firstRow, repeat, firstCol, cell);
     }
 
     void place(Sheet& sheet, long long firstRow, long long rows, long long firstCol, const OdsCell& cell)
     {
         const auto& [format, lost] = styles_.cellFormat(cell.style);
         const bool content = cell.hasContent;
-        if (!content && format.isDefault())
+        if (!content && showsAsDefault(format))
             return;
         if (!content && rows * cell.repeat > kLargeRepeat) {
             notes_.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
@@ -538,12 +675,10 @@ private:
         const long long rowEnd = std::min<long long>(lastRow, kMaxRows);
         const long long colEnd = std::min<long long>(lastCol, kMaxCols);
         budget_.take(static_cast<std::size_t>((rowEnd - firstRow + 1) * (colEnd - firstCol + 1)));
+        const Cell placed{content ? cell.value : CellValue{}, format};
         for (long long r = firstRow; r <= rowEnd; ++r)
-            for (long long c = firstCol; c <= colEnd; ++c) {
-                if (content)
-                    sheet.setValue(static_cast<int>(r), static_cast<int>(c), cell.value);
-                sheet.setFormat(static_cast<int>(r), static_cast<int>(c), format);
-            }
+            for (long long c = firstCol; c <= colEnd; ++c)
+                sheet.setCell(static_cast<int>(r), static_cast<int>(c), placed);
     }
 
     OdsCell readCell(XmlScanner& x)

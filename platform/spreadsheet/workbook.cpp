@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
+#include <limits>
 
 namespace workbook {
 
@@ -54,16 +56,36 @@ auto columnPosition(RowCells& cells, int col)
                             [](const auto& stored, int wanted) { return stored.col < wanted; });
 }
 
+template <typename Chunks>
+auto findChunk(Chunks& chunks, int row, int col)
+{
+    auto after = chunks.upper_bound({row, col});
+    if (after == chunks.begin())
+        return chunks.end();
+    const auto at = std::prev(after);
+    return at->first.first == row ? at : chunks.end();
+}
+
+constexpr int kBeforeEveryColumn = std::numeric_limits<int>::min();
+constexpr int kAfterEveryColumn = std::numeric_limits<int>::max();
+
 }  // namespace
+
+Sheet::Chunks::iterator Sheet::chunkFor(Chunks& chunks, int row, int col) { return findChunk(chunks, row, col); }
+
+Sheet::Chunks::const_iterator Sheet::chunkFor(const Chunks& chunks, int row, int col)
+{
+    return findChunk(chunks, row, col);
+}
 
 const Cell* Sheet::cell(int row, int col) const
 {
-    const auto found = rows_.find(row);
-    if (found == rows_.end())
+    const auto chunk = chunkFor(rows_, row, col);
+    if (chunk == rows_.end())
         return nullptr;
-    const Row& cells = found->second;
+    const Chunk& cells = chunk->second;
     const auto at = columnPosition(cells, col);
-    return at != cells.end() && at->col == col ? &at->cell : nullptr;
+    return at != cells.end() && at->col == col ? &at->cell() : nullptr;
 }
 
 CellValue Sheet::value(int row, int col) const
@@ -80,32 +102,63 @@ CellFormat Sheet::format(int row, int col) const
 
 Cell& Sheet::cellRef(int row, int col)
 {
-    Row& cells = rows_[row];
-    // Cells are mostly written left to right: appending is the usual case.
-    if (cells.empty() || cells.back().col < col) {
+    const auto chunk = chunkFor(rows_, row, col);
+    if (chunk == rows_.end()) {
+        // A row's first chunk is keyed before every column, so that cells written
+        // right to left all find it.
         ++storedCells_;
-        return cells.emplace_back(StoredCell{col, Cell{}}).cell;
+        return rows_[{row, 0}].emplace_back(StoredCell(col)).cell();
     }
+    Chunk& cells = chunk->second;
     const auto at = columnPosition(cells, col);
     if (at != cells.end() && at->col == col)
-        return at->cell;
+        return at->cell();
     ++storedCells_;
-    return cells.insert(at, StoredCell{col, Cell{}})->cell;
+    if (cells.size() < kChunkCells)
+        return cells.insert(at, StoredCell(col))->cell();
+    return insertIntoFullChunk(chunk, static_cast<std::size_t>(at - cells.begin()), col);
+}
+
+Cell& Sheet::insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, int col)
+{
+    const int row = chunk->first.first;
+    Chunk& cells = chunk->second;
+    if (position == cells.size()) {
+        // Past the chunk's last cell (left to right): a new chunk starts at col.
+        Chunk& next = rows_.emplace_hint(std::next(chunk), ChunkKey{row, col}, Chunk{})->second;
+        return next.emplace_back(StoredCell(col)).cell();
+    }
+    if (position == 0) {
+        // Before its first cell (right to left): the full chunk moves on under the
+        // key of its first cell, and its old key keeps the new cell alone.
+        const int first = cells.front().col;
+        rows_.emplace_hint(std::next(chunk), ChunkKey{row, first}, std::move(cells));
+        cells = Chunk{};
+        return cells.emplace_back(StoredCell(col)).cell();
+    }
+    // Within it: its upper half becomes a chunk of its own.
+    const auto middle = cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2);
+    Chunk upper(std::make_move_iterator(middle), std::make_move_iterator(cells.end()));
+    cells.erase(middle, cells.end());
+    const int upperFirst = upper.front().col;
+    Chunk& upperCells = rows_.emplace_hint(std::next(chunk), ChunkKey{row, upperFirst}, std::move(upper))->second;
+    Chunk& target = col < upperFirst ? cells : upperCells;
+    return target.insert(columnPosition(target, col), StoredCell(col))->cell();
 }
 
 void Sheet::eraseCell(int row, int col)
 {
-    const auto found = rows_.find(row);
-    if (found == rows_.end())
+    const auto chunk = chunkFor(rows_, row, col);
+    if (chunk == rows_.end())
         return;
-    Row& cells = found->second;
+    Chunk& cells = chunk->second;
     const auto at = columnPosition(cells, col);
     if (at == cells.end() || at->col != col)
         return;
     cells.erase(at);
     --storedCells_;
     if (cells.empty())
-        rows_.erase(found);
+        rows_.erase(chunk);
 }
 
 void Sheet::setValue(int row, int col, CellValue value)
@@ -125,6 +178,16 @@ void Sheet::setFormat(int row, int col, const CellFormat& format)
     if (format.isDefault() && !cell(row, col))
         return;
     cellRef(row, col).format = format;
+    changed();
+}
+
+void Sheet::setCell(int row, int col, const Cell& cell)
+{
+    if (!isValidAddress(row, col))
+        return;
+    if (cell.isBlank() && !this->cell(row, col))
+        return;
+    cellRef(row, col) = cell;
     changed();
 }
 
@@ -155,26 +218,26 @@ bool Sheet::insertRows(int row, int count)
 {
     if (row < 1 || row > kMaxRows || count < 1)
         return false;
-    if (rows_.empty() || row > rows_.rbegin()->first) {
+    if (rows_.empty() || row > rows_.rbegin()->first.first) {
         changed();  // nothing below moves: the rows are empty already
         return true;
     }
     if (usedRows() + count > kMaxRows)
         return false;
     // From the last row up, so that no moved row lands on one still to move.
-    const auto first = rows_.lower_bound(row);
-    std::vector<int> moving;
+    const auto first = rows_.lower_bound({row, kBeforeEveryColumn});
+    std::vector<ChunkKey> moving;
     for (auto it = first; it != rows_.end(); ++it)
         moving.push_back(it->first);
     for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
         auto node = rows_.extract(*it);
-        if (*it + count > kMaxRows)
+        if (it->first + count > kMaxRows)
             continue;  // blank cells only (usedRows() was checked): they go
-        node.key() = *it + count;
+        node.key().first = it->first + count;
         rows_.insert(std::move(node));
     }
     storedCells_ = 0;
-    for (const auto& [r, cells] : rows_)
+    for (const auto& [key, cells] : rows_)
         storedCells_ += cells.size();
     changed();
     return true;
@@ -188,10 +251,10 @@ bool Sheet::insertCellsDown(const CellRange& range)
     const int height = range.bottom - range.top + 1;
     // The cells of the range's columns at or below its top row, bottom row first.
     std::vector<std::pair<int, int>> moving;
-    for (auto it = rows_.rbegin(); it != rows_.rend() && it->first >= range.top; ++it)
-        for (const StoredCell& stored : it->second)
-            if (stored.col >= range.left && stored.col <= range.right)
-                moving.emplace_back(it->first, stored.col);
+    for (auto it = rows_.rbegin(); it != rows_.rend() && it->first.first >= range.top; ++it)
+        for (auto stored = it->second.rbegin(); stored != it->second.rend(); ++stored)
+            if (stored->col >= range.left && stored->col <= range.right)
+                moving.emplace_back(it->first.first, stored->col);
     for (const auto& [row, col] : moving)
         if (!cell(row, col)->isBlank() && row + height > kMaxRows)
             return false;
@@ -207,17 +270,18 @@ bool Sheet::insertCellsDown(const CellRange& range)
 
 int Sheet::findInColumn(int col, const QString& sought) const
 {
-    for (const auto& [row, cells] : rows_) {
+    // Chunks come row by row from the top; a column's cell lies in one chunk of its row.
+    for (const auto& [key, cells] : rows_) {
         const auto at = columnPosition(cells, col);
         if (at == cells.end() || at->col != col)
             continue;
-        const CellValue& v = at->cell.value;
+        const CellValue& v = at->cell().value;
         if (const auto* text = std::get_if<QString>(&v)) {
             if (*text == sought)
-                return row;
+                return key.first;
         } else if (const auto* number = std::get_if<double>(&v)) {
             if (numberText(*number) == sought)
-                return row;
+                return key.first;
         }
     }
     return 0;
@@ -227,8 +291,8 @@ int Sheet::lastFilledRow(int col) const
 {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
         const auto at = columnPosition(it->second, col);
-        if (at != it->second.end() && at->col == col && at->cell.hasValue())
-            return it->first;
+        if (at != it->second.end() && at->col == col && at->cell().hasValue())
+            return it->first.first;
     }
     return 0;
 }
@@ -237,17 +301,17 @@ int Sheet::usedRows() const
 {
     for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
         for (const StoredCell& stored : it->second)
-            if (!stored.cell.isBlank())
-                return it->first;
+            if (!stored.cell().isBlank())
+                return it->first.first;
     return 0;
 }
 
 int Sheet::usedCols() const
 {
     int widest = 0;
-    for (const auto& [row, cells] : rows_)
+    for (const auto& [key, cells] : rows_)
         for (auto it = cells.rbegin(); it != cells.rend() && it->col > widest; ++it)
-            if (!it->cell.isBlank()) {
+            if (!it->cell().isBlank()) {
                 widest = it->col;
                 break;
             }
@@ -256,24 +320,22 @@ int Sheet::usedCols() const
 
 void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const
 {
-    for (const auto& [row, cells] : rows_)
+    for (const auto& [key, cells] : rows_)
         for (const StoredCell& stored : cells)
-            visit(row, stored.col, stored.cell);
+            visit(key.first, stored.col, stored.cell());
 }
 
 int Sheet::rowAfter(int row) const
 {
-    const auto next = rows_.upper_bound(row);
-    return next == rows_.end() ? 0 : next->first;
+    const auto next = rows_.upper_bound({row, kAfterEveryColumn});
+    return next == rows_.end() ? 0 : next->first.first;
 }
 
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
 {
-    const auto found = rows_.find(row);
-    if (found == rows_.end())
-        return;
-    for (const StoredCell& stored : found->second)
-        visit(stored.col, stored.cell);
+    for (auto it = rows_.lower_bound({row, kBeforeEveryColumn}); it != rows_.end() && it->first.first == row; ++it)
+        for (const StoredCell& stored : it->second)
+            visit(stored.col, stored.cell());
 }
 
 double Sheet::columnWidth(int col) const
@@ -374,6 +436,14 @@ Workbook::Workbook(std::vector<QString> sheetNames)
         sheetNames.push_back(QStringLiteral("Φύλλο1"));
     for (auto& name : sheetNames)
         sheets_.push_back(std::make_unique<Sheet>(std::move(name), this));
+}
+
+Workbook::Workbook(std::vector<std::unique_ptr<Sheet>> sheets) : sheets_(std::move(sheets))
+{
+    if (sheets_.empty())
+        sheets_.push_back(std::make_unique<Sheet>(QStringLiteral("Φύλλο1")));
+    for (const auto& sheet : sheets_)
+        sheet->owner_ = this;
 }
 
 int Workbook::indexOf(const QString& name) const

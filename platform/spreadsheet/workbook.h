@@ -145,6 +145,8 @@ public:
     // Out-of-range addresses are ignored.
     void setValue(int row, int col, CellValue value);
     void setFormat(int row, int col, const CellFormat& format);
+    // Value and format at once; a blank cell is stored only where one is already.
+    void setCell(int row, int col, const Cell& cell);
     // Changes the format of a cell in place (created when needed).
     void editFormat(int row, int col, const std::function<void(CellFormat&)>& edit);
     void clearCell(int row, int col);
@@ -207,19 +209,33 @@ public:
 
 private:
     friend class Workbook;
-    struct StoredCell {
+    // A cell with its column, which lies in the cell's own padding: 56 bytes, not 64.
+    struct StoredCell : Cell {
+        explicit StoredCell(int column) : col(column) {}
+        Cell& cell() { return *this; }
+        const Cell& cell() const { return *this; }
         int col;
-        Cell cell;
     };
-    using Row = std::vector<StoredCell>;  // sorted by column
+    // A row's stored cells are one or more chunks of at most kChunkCells cells, each
+    // sorted by column and keyed by (row, a column at or before its first cell), so
+    // that a cell is set in logarithmic time whatever order the cells come in: a
+    // full chunk is split, never shifted whole.
+    using Chunk = std::vector<StoredCell>;
+    using ChunkKey = std::pair<int, int>;  // row, column
+    using Chunks = std::map<ChunkKey, Chunk>;
+    static constexpr std::size_t kChunkCells = 64;
 
+    // The chunk that holds, or would hold, the cell; end() when its row has none.
+    static Chunks::iterator chunkFor(Chunks& chunks, int row, int col);
+    static Chunks::const_iterator chunkFor(const Chunks& chunks, int row, int col);
     Cell& cellRef(int row, int col);
+    Cell& insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, int col);
     void eraseCell(int row, int col);
     void changed();
 
     QString name_;
     Workbook* owner_;
-    std::map<int, Row> rows_;  // only rows with stored cells
+    Chunks rows_;  // only rows with stored cells; no chunk is empty
     std::size_t storedCells_ = 0;
     std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
     double defaultWidth_ = kDefaultColumnWidth;
@@ -237,6 +253,8 @@ public:
     // An empty workbook has one sheet named "Φύλλο1".
     Workbook();
     explicit Workbook(std::vector<QString> sheetNames);
+    // Takes the sheets a reader built, as they are (none: one empty sheet).
+    explicit Workbook(std::vector<std::unique_ptr<Sheet>> sheets);
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
 

@@ -22,6 +22,30 @@ void CellBudget::take(std::size_t count)
                                .arg(limit_));
 }
 
+std::vector<QString> LossNotes::list() const
+{
+    std::vector<QString> notes(kinds_.begin(), kinds_.end());
+    notes.insert(notes.end(), particulars_.begin(), particulars_.end());
+    if (notes.size() > kMaxListedNotes) {
+        const std::size_t left = notes.size() - (kMaxListedNotes - 1);
+        notes.resize(kMaxListedNotes - 1);
+        notes.push_back(QStringLiteral("και %1 ακόμη").arg(left));
+    }
+    return notes;
+}
+
+QString quotedName(const QString& name)
+{
+    QString shown = name.left(kQuotedNameLength + 1);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control || c == QChar::LineSeparator || c == QChar::ParagraphSeparator)
+            c = u' ';
+    if (shown.size() <= kQuotedNameLength)
+        return shown;
+    shown.truncate(shown.at(kQuotedNameLength - 1).isHighSurrogate() ? kQuotedNameLength - 1 : kQuotedNameLength);
+    return shown + QStringLiteral("…");
+}
+
 QString SheetNamer::name(const QString& wanted)
 {
     if (names_.size() >= kMaxSheets)
@@ -55,7 +79,8 @@ QString SheetNamer::name(const QString& wanted)
     folded_.insert(name.toCaseFolded());
     Q_ASSERT(Workbook::checkSheetNameForm(name) == SheetNameProblem::None);
     if (name != wanted)
-        notes_.add(QStringLiteral("το όνομα του φύλλου '%1', που δεν γράφεται σε αρχείο (έγινε '%2')").arg(wanted, name));
+        notes_.addParticular(QStringLiteral("το όνομα του φύλλου '%1', που δεν γράφεται σε αρχείο (έγινε '%2')")
+                                 .arg(quotedName(wanted), quotedName(name)));
     names_.push_back(name);
     return name;
 }

@@ -21,14 +21,26 @@
 namespace workbook::reading {
 
 // What the file held that the workbook could not keep, each kind named once.
+// Notes about one particular thing (a sheet's name) come after the kinds, and the
+// list is cut to kMaxListedNotes lines, so that a file of thousands of renamed
+// sheets gives a report a message box can show.
+inline constexpr std::size_t kMaxListedNotes = 40;
+
 class LossNotes {
 public:
-    void add(const QString& what) { notes_.insert(what); }
-    std::vector<QString> list() const { return {notes_.begin(), notes_.end()}; }
+    void add(const QString& what) { kinds_.insert(what); }
+    void addParticular(const QString& what) { particulars_.insert(what); }
+    std::vector<QString> list() const;
 
 private:
-    std::set<QString> notes_;
+    std::set<QString> kinds_;
+    std::set<QString> particulars_;
 };
+
+// A name as a note quotes it: one line of at most kQuotedNameLength characters,
+// cut with "…".
+inline constexpr qsizetype kQuotedNameLength = 60;
+QString quotedName(const QString& name);
 
 // The most cells a file may fill (FileLimits); loading stops with a message.
 inline constexpr std::size_t kMaxLoadedCells = FileLimits{}.cells;

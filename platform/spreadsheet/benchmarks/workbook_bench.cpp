@@ -46,6 +46,22 @@ void BM_WritePointRows(benchmark::State& state)
 }
 BENCHMARK(BM_WritePointRows)->Unit(benchmark::kMillisecond);
 
+// 23 full rows of 16 384 cells, written left to right (argument 0) or right to left
+// (argument 1): both orders should cost about the same.
+void BM_WriteFullRows(benchmark::State& state)
+{
+    const bool rightToLeft = state.range(0) != 0;
+    for (auto _ : state) {
+        workbook::Workbook book;
+        workbook::Sheet& sheet = book.activeSheet();
+        for (int row = 1; row <= 23; ++row)
+            for (int i = 0; i < workbook::kMaxCols; ++i)
+                sheet.setValue(row, rightToLeft ? workbook::kMaxCols - i : i + 1, double(i));
+        benchmark::DoNotOptimize(sheet.storedCells());
+    }
+}
+BENCHMARK(BM_WriteFullRows)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 // A field of /proc/self/status in bytes ("VmHWM:", "VmRSS:"); 0 where there is none.
 double statusBytes(const std::string& field)
 {

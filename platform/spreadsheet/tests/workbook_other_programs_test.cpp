@@ -351,3 +351,60 @@ TEST(OtherPrograms, PropertiesOfANumberStyleStayInIt)
     EXPECT_EQ(s.usedRows(), 1);
     EXPECT_TRUE(loaded.lost.empty()) << notesOf(loaded);
 }
+
+// An .ods as the office suite writes a workbook that began elsewhere: its "Default"
+// cell style, which whole rows and columns name, carries the document's own font
+// and black text. Neither changes what the workbook shows or saves: no note. A cell
+// in another font, and whole columns with a fill, are still told.
+TEST(OtherPrograms, OdsDocumentFontAndBlackTextOfWholeRowsAreNoLoss)
+{
+    const std::string common =
+        "<style:default-style style:family=\"table-cell\"><style:text-properties style:font-name=\"DejaVu Sans\" "
+        "fo:font-size=\"10pt\"/></style:default-style>"
+        "<style:style style:name=\"Default\" style:family=\"table-cell\"><style:table-cell-properties "
+        "style:vertical-align=\"bottom\"/><style:text-properties fo:color=\"#000000\" style:font-name=\"Calibri\" "
+        "fo:font-size=\"11pt\"/></style:style>";
+    const std::string automatic =
+        "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:text-properties fo:font-weight=\"bold\" style:font-name=\"Calibri\"/></style:style>"
+        "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:text-properties style:font-name=\"Cambria\"/></style:style>"
+        "<style:style style:name=\"ce3\" style:family=\"table-cell\" style:parent-style-name=\"Default\">"
+        "<style:table-cell-properties fo:background-color=\"#ffff00\"/></style:style>";
+    const auto table = [](const std::string& headerStyle, const std::string& columnStyle) {
+        return "<table:table table:name=\"Σημεία\"><table:table-column table:number-columns-repeated=\"16384\" "
+               "table:default-cell-style-name=\"" + columnStyle + "\"/><table:table-row>"
+               "<table:table-cell table:style-name=\"" + headerStyle + "\" office:value-type=\"string\"><text:p>X</text:p>"
+               "</table:table-cell><table:table-cell office:value-type=\"float\" office:value=\"1.5\"/>"
+               "<table:table-cell table:number-columns-repeated=\"16382\"/></table:table-row>"
+               "<table:table-row table:number-rows-repeated=\"1048575\"><table:table-cell "
+               "table:number-columns-repeated=\"16384\"/></table:table-row></table:table>";
+    };
+    struct Case {
+        const char* name;
+        std::string tables;
+        const char* note;  // nullptr: nothing is lost
+    };
+    const Case cases[] = {
+        {"document font", table("ce1", "Default"), nullptr},
+        {"another font", table("ce2", "Default"), "γραμματοσειρές"},
+        {"filled columns", table("ce1", "ce3"), "μορφές ολόκληρων γραμμών ή στηλών"},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString path = dir.filePath(QStringLiteral("suite.ods"));
+        ASSERT_TRUE(writeFile(path, odsPackage(c.tables, automatic, common)));
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.name << ": " << loaded.error.toStdString();
+        const Sheet& sheet = loaded.book->activeSheet();
+        EXPECT_EQ(sheet.value(1, 2), CellValue(1.5)) << c.name;
+        EXPECT_EQ(sheet.storedCells(), 2u) << c.name;
+        if (c.note) {
+            EXPECT_EQ(loaded.lost.size(), 1u) << c.name << notesOf(loaded);
+            EXPECT_TRUE(hasNote(loaded, QString::fromUtf8(c.note))) << c.name << notesOf(loaded);
+        } else {
+            EXPECT_TRUE(loaded.lost.empty()) << c.name << notesOf(loaded);
+            EXPECT_TRUE(sheet.format(1, 1).bold) << c.name;
+        }
+    }
+}

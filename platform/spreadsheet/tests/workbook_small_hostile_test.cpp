@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace workbook;
 using namespace workbook_test;
 using workbook::reading::kMaxSheets;
@@ -55,6 +57,18 @@ QByteArray xlsxPackage(const std::vector<std::string>& sheetXml, const std::stri
     parts.insert(parts.end(), extraParts.begin(), extraParts.end());
     return package(parts);
 }
+
+// count pieces, each made for its number (0, 1, ...).
+std::string numbered(long long count, const std::function<std::string(const std::string&)>& piece)
+{
+    std::string out;
+    for (long long i = 0; i < count; ++i)
+        out += piece(std::to_string(i));
+    return out;
+}
+
+const std::string kOdsOneCell = "<table:table table:name=\"Α\"><table:table-row><table:table-cell "
+                                "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>";
 
 std::string worksheet(const std::string& body) { return "<worksheet " + kMainNs + ">" + body + "</worksheet>"; }
 
@@ -123,6 +137,14 @@ TEST(SmallHostileFiles, OversizedListsAreRefusedBeforeTheyAreStored)
                     + "</table:table-row></table:table>"),
          "κενά"},
         {"sheets.ods", odsPackage(repeated("<table:table table:name=\"Α\"/>", kMaxSheets + 1)), "φύλλα"},
+        {"styles.ods",
+         odsPackage(kOdsOneCell, {}, numbered(262'145, [](const std::string& n) {
+                        return "<style:style style:name=\"s" + n + "\" style:family=\"table-cell\"/>";
+                    })),
+         "μορφές"},
+        {"style-names.ods",
+         odsPackage(kOdsOneCell, {}, "<style:style style:name=\"" + std::string(17 << 20, 'n') + "\" style:family=\"table-cell\"/>"),
+         "ονόματα των μορφών"},
         {"sheets.xlsx",
          xlsxPackage({worksheet(kOneCell)}, {}, {},
                      repeated("<sheet name=\"Α\" sheetId=\"1\" r:id=\"s1\"/>", kMaxSheets + 1)),
@@ -245,4 +267,97 @@ TEST(SmallHostileFiles, ALineOfMillionsOfSeparatorsStaysSmall)
     ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
     EXPECT_EQ(loaded.book->activeSheet().value(1, 1), CellValue(QStringLiteral("a")));
     EXPECT_TRUE(hasNote(loaded, QStringLiteral("πέρα από τη στήλη"))) << notesOf(loaded);
+}
+
+// 100 000 cell styles of every property the reader looks at (300 MB and more kept as
+// texts), none of them used but the one a cell's own style inherits from: what they
+// keep is the little the workbook shows or notes.
+TEST(SmallHostileFiles, OdsStylesKeepOnlyWhatTheWorkbookShows)
+{
+    QTemporaryDir dir;
+    std::string properties;
+    for (const char* key : {"font-weight", "font-style", "color", "text-underline-style", "text-line-through-style",
+                            "font-name", "font-size", "text-position", "background-color", "border", "border-bottom",
+                            "border-top", "border-left", "border-right", "vertical-align", "wrap-option",
+                            "rotation-angle", "shrink-to-fit", "text-align-source", "diagonal-bl-tr",
+                            "diagonal-tl-br", "text-align", "margin-left", "column-width", "use-optimal-row-height",
+                            "display", "tab-color"})
+        properties += std::string(" ") + key + "=\"a\"";
+    // Half of them common styles, half automatic ones, each part within its bound.
+    const auto styles = [&properties](const std::string& prefix) {
+        return numbered(50'000, [&](const std::string& n) {
+            return "<style:style style:name=\"" + prefix + n + "\" style:family=\"table-cell\"><style:text-properties"
+                + properties + "/></style:style>";
+        });
+    };
+    const std::string own = styles("t")
+        + "<style:style style:name=\"u\" style:family=\"table-cell\" style:parent-style-name=\"s49999\">"
+          "<style:text-properties fo:font-weight=\"bold\" fo:color=\"#ff0000\"/></style:style>";
+    const std::string common = styles("s");
+    const std::string table = "<table:table table:name=\"Α\"><table:table-row><table:table-cell table:style-name=\"u\" "
+                              "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>";
+    const LoadResult loaded = loadMeasured(dir, "many-styles.ods", odsPackage(table, own, common));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const CellFormat format = loaded.book->activeSheet().format(1, 1);
+    EXPECT_TRUE(format.bold);
+    EXPECT_EQ(format.fontColour, ColourNumber{0x0000FF});
+    // What the parent sets and the workbook cannot keep is told.
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("υπογραμμίσεις"))) << notesOf(loaded);
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("περιγράμματα εκτός από το κάτω"))) << notesOf(loaded);
+}
+
+// Rows of a few bytes that stand for millions of cells: a row of 3 000 000 empty
+// cells keeps only its filled ones, and one cell repeated over 2 000 000 places is
+// stored once per place, in the workbook itself rather than in a copy of it.
+TEST(SmallHostileFiles, OdsRowsStoreOnlyTheCellsTheyFill)
+{
+    QTemporaryDir dir;
+    {
+        const std::string row = "<table:table-row><table:table-cell office:value-type=\"float\" office:value=\"7\"/>"
+            + repeated("<table:table-cell/>", 3'000'000)
+            + "<table:table-cell office:value-type=\"float\" office:value=\"8\"/></table:table-row>";
+        const LoadResult loaded = loadMeasured(dir, "long-row.ods", odsPackage("<table:table table:name=\"Α\">" + row + "</table:table>"));
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        const Sheet& sheet = loaded.book->activeSheet();
+        EXPECT_EQ(sheet.value(1, 1), CellValue(7.0));
+        EXPECT_EQ(sheet.storedCells(), 1u);
+        EXPECT_TRUE(hasNote(loaded, QStringLiteral("πέρα από τα όρια του φύλλου"))) << notesOf(loaded);
+    }
+    {
+        // Eight cells in each of 250 000 rows: a copy of so many short rows is more
+        // than the bound allows.
+        const std::string table = "<table:table table:name=\"Α\"><table:table-row table:number-rows-repeated=\"250000\">"
+                                  "<table:table-cell table:number-columns-repeated=\"8\" office:value-type=\"float\" "
+                                  "office:value=\"1\"/></table:table-row></table:table>";
+        const LoadResult loaded = loadMeasured(dir, "repeated-cell.ods", odsPackage(table));
+        ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+        const Sheet& sheet = loaded.book->activeSheet();
+        EXPECT_EQ(sheet.storedCells(), 2'000'000u);
+        EXPECT_EQ(sheet.value(250'000, 8), CellValue(1.0));
+        EXPECT_EQ(sheet.usedRows(), 250'000);
+    }
+}
+
+// Thousands of sheets with names of thousands of characters, each renamed: every
+// quoted name is cut to one short line and the report to a few tens of lines, with
+// the kinds of lost content before the notes about single sheets.
+TEST(SmallHostileFiles, LoadReportsStayShort)
+{
+    QTemporaryDir dir;
+    std::string tables = "<table:table table:name=\"Α\"><table:table-column table:visibility=\"collapse\"/></table:table>";
+    tables += numbered(3000, [](const std::string& n) {
+        return "<table:table table:name=\"Σ&#10;" + n + std::string(2000, 'x') + "\"/>";
+    });
+    tables += "<table:table table:name=\"" + std::string(3'000'000, 'y') + "\"/>";
+    const LoadResult loaded = loadMeasured(dir, "names.ods", odsPackage(tables));
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    ASSERT_EQ(loaded.lost.size(), reading::kMaxListedNotes);
+    EXPECT_EQ(loaded.lost.front(), QStringLiteral("κρυφές στήλες"));
+    // 1 kind and 3 001 renamed sheets, 39 of them listed.
+    EXPECT_EQ(loaded.lost.back(), QStringLiteral("και 2963 ακόμη"));
+    for (const QString& note : loaded.lost) {
+        EXPECT_LT(note.size(), 200) << note.left(200).toStdString();
+        EXPECT_FALSE(note.contains(u'\n')) << note.toStdString();
+    }
+    EXPECT_TRUE(hasNote(loaded, QStringLiteral("'Σ 0") + QString(57, u'x') + QStringLiteral("…'"))) << notesOf(loaded);
 }

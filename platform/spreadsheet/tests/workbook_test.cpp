@@ -5,6 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <random>
+#include <tuple>
+#include <vector>
+
 using namespace workbook;
 
 TEST(CellNumberText, WritesFixedPointShortestForm)
@@ -83,6 +91,72 @@ TEST(Sheet, CellOperations)
 
     s.clear();
     EXPECT_EQ(s.usedRows(), 0);
+}
+
+// Cells set in any order (left to right, right to left, from the middle out, and
+// shuffled) read back as a plain map of the same cells holds them: in column order
+// within each row, none lost or doubled, also after erasing and moving rows.
+TEST(Sheet, CellsSetInAnyOrderReadBackInColumnOrder)
+{
+    constexpr int kWide = 700;  // several times what one stored run of a row holds
+    std::vector<int> shuffled(kWide);
+    std::iota(shuffled.begin(), shuffled.end(), 1);
+    std::mt19937 random(40);
+    std::shuffle(shuffled.begin(), shuffled.end(), random);
+    const std::pair<const char*, std::function<int(int)>> orders[] = {
+        {"left to right", [](int i) { return i + 1; }},
+        {"right to left", [](int i) { return kMaxCols - i; }},
+        {"middle out", [](int i) { return 5000 + (i % 2 ? i / 2 + 1 : -i / 2); }},
+        {"shuffled", [&shuffled](int i) { return shuffled[static_cast<std::size_t>(i)] * 3; }},
+    };
+    for (const auto& order : orders) {
+        const char* const name = order.first;
+        const std::function<int(int)>& colAt = order.second;
+        Workbook book;
+        Sheet& s = book.activeSheet();
+        std::map<std::pair<int, int>, double> expected;
+        for (int i = 0; i < kWide; ++i)
+            for (const int row : {2, 5}) {
+                const int col = colAt(i);
+                s.setValue(row, col, row * 100000.0 + col);
+                expected[{row, col}] = row * 100000.0 + col;
+            }
+        s.setValue(5, colAt(kWide / 2 + 1), 1.5);  // overwriting adds no cell
+        expected[{5, colAt(kWide / 2 + 1)}] = 1.5;
+        // Every other cell of row 5 goes, then rows 3.. move down by one.
+        for (int i = 0; i < kWide; i += 2) {
+            s.clearCell(5, colAt(i));
+            expected.erase({5, colAt(i)});
+        }
+        ASSERT_TRUE(s.insertRows(3, 1)) << name;
+        std::map<std::pair<int, int>, double> moved;
+        for (const auto& [at, value] : expected)
+            moved[{at.first >= 3 ? at.first + 1 : at.first, at.second}] = value;
+
+        std::vector<std::tuple<int, int, double>> seen, wanted;
+        s.forEachCell([&seen](int row, int col, const Cell& cell) { seen.emplace_back(row, col, std::get<double>(cell.value)); });
+        for (const auto& [at, value] : moved)
+            wanted.emplace_back(at.first, at.second, value);
+        EXPECT_EQ(seen, wanted) << name;
+        EXPECT_EQ(s.storedCells(), moved.size()) << name;
+        for (const auto& [at, value] : moved)
+            ASSERT_EQ(s.value(at.first, at.second), CellValue(value)) << name << " " << at.first << "," << at.second;
+        int previous = 0, inRow = 0;
+        s.forEachCellInRow(6, [&](int col, const Cell&) {
+            EXPECT_LT(previous, col) << name;
+            previous = col;
+            ++inRow;
+        });
+        EXPECT_EQ(inRow, kWide / 2) << name;
+        EXPECT_EQ(s.rowAfter(2), 6) << name;
+        int widest = 0;
+        for (const auto& [at, value] : moved)
+            widest = std::max(widest, at.second);
+        EXPECT_EQ(s.usedCols(), widest) << name;
+        const int lastCol = colAt(kWide - 1);
+        EXPECT_EQ(s.findInColumn(lastCol, numberText(2 * 100000.0 + lastCol)), 2) << name;
+        EXPECT_EQ(s.lastFilledRow(lastCol), 6) << name;
+    }
 }
 
 TEST(Sheet, FindsWholeValuesAndLastRowBelowGaps)

@@ -69,8 +69,9 @@ inline void replaceAll(std::string& text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
 }
 
-// An .ods package of one content part.
-inline QByteArray odsPackage(const std::string& tables, const std::string& automaticStyles = {})
+// An .ods package of a content part and, when common styles are given, a styles part.
+inline QByteArray odsPackage(const std::string& tables, const std::string& automaticStyles = {},
+                             const std::string& commonStyles = {})
 {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -81,7 +82,16 @@ inline QByteArray odsPackage(const std::string& tables, const std::string& autom
         "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
         "<office:automatic-styles>" + automaticStyles + "</office:automatic-styles>"
         "<office:body><office:spreadsheet>" + tables + "</office:spreadsheet></office:body></office:document-content>";
-    return package({{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}});
+    Parts parts{{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}};
+    if (!commonStyles.empty())
+        parts.emplace_back(
+            "styles.xml",
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+            "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
+            "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
+            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
+            "<office:styles>" + commonStyles + "</office:styles></office:document-styles>");
+    return package(parts);
 }
 
 }  // namespace workbook_test
