@@ -17,6 +17,21 @@ namespace cad {
 class Drawing;
 class Entity;
 
+// What a frame painted. Block content painted through references is bounded per
+// frame, and so is the number of lines waiting to be drawn at once: a drawing that
+// places more than the bound allows is painted in part, and the frame says so.
+struct PaintStats {
+    std::size_t placements = 0;     // references whose block content was painted
+    std::size_t placedWork = 0;     // entities (hatch vertices counted each) painted through them
+    std::size_t largestBatch = 0;   // the most lines that waited to be drawn at once
+    bool cut = false;               // references were left out (shown as their boxes) for the bound
+};
+
+// The bounds of a frame.
+constexpr std::size_t kMaxPlacementsPerFrame = 100000;
+constexpr std::size_t kMaxPlacedWorkPerFrame = 1000000;
+constexpr std::size_t kMaxBatchedLines = 16384;
+
 class DrawingView : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +56,11 @@ public:
     // Draws the whole drawing into a painter of the view's size (used by paintEvent
     // and by the benchmark).
     void render(QPainter& painter);
+    const PaintStats& lastPaint() const { return lastPaint_; }
 
 signals:
+    // After a paint whose frame the bounds cut, or the first one after that they did not.
+    void paintCutChanged(bool cut);
     void pointClicked(const cad::Point3& at, Qt::MouseButton button);
     void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
     void cursorMoved(const cad::Point3& at);
@@ -67,6 +85,8 @@ private:
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;
     std::unordered_set<const Entity*> highlighted_;
+    PaintStats lastPaint_;
+    bool cutShown_ = false;  // what paintCutChanged last said
 };
 
 }  // namespace cad
