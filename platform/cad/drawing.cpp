@@ -273,7 +273,6 @@ void BlockTable::noteReference(Block& container, Block& inserted, int change)
     count(inserted.usedBy_, &container);
 }
 
-
 std::vector<std::string> BlockTable::checkDeferredNesting()
 {
     nestingDeferred_ = false;

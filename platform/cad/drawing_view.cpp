@@ -21,16 +21,24 @@ constexpr QRgb kNoTextPen = 0xFFFFFFFF;
 constexpr double kMinTextPixels = 5.0;  // smaller texts cannot be read and are not drawn
 // A chord of a hatch's curved edge stands at most this far off the curve on screen.
 constexpr double kCurvePixels = 0.25;
-// The most points one hatch loop is drawn with, however many its curves would take.
-constexpr std::size_t kMaxLoopPoints = 200000;
+// The most points one hatch's curved edges are drawn with, however many the pixels they
+// cover would take.
+constexpr std::size_t kMaxHatchPoints = 200000;
 const QRgb kHighlightRgb = qRgb(255, 160, 0);
 
-// What painting an entity through references costs against the frame's bound: a line
-// one, a text or circle, which take the painter longer, more; a hatch by its edges.
+// Pixels of lines, and of filled areas, per unit of a frame's work.
+constexpr double kLinePixelsPerUnit = 32.0;
+constexpr double kAreaPixelsPerUnit = 256.0;
+
+constexpr std::size_t kTextCost = 8;
+
+// What painting an entity costs against the frame's bound before the pixels it covers:
+// a line one, a text or circle, which take the painter longer, more; a hatch by its
+// edges.
 std::size_t paintCost(const Entity& e)
 {
     switch (e.kind()) {
-    case EntityKind::Text: return 8;
+    case EntityKind::Text: return kTextCost;
     case EntityKind::Circle: return 4;
     case EntityKind::Hatch: {
         std::size_t edges = 0;
@@ -79,15 +87,9 @@ public:
         const auto found = layers_.find(layer);
         if (found != layers_.end() && !found->second.second)
             return;  // layer off
-        if (placed) {
-            // Content painted through references counts against the frame's bound.
-            const std::size_t cost = paintCost(e);
-            if (stats_.placedWork + cost > kMaxPlacedWorkPerFrame) {
-                stats_.cut = true;
-                return;
-            }
-            stats_.placedWork += cost;
-        }
+        // A reference costs what its content costs, and the bound of placements.
+        if (e.kind() != EntityKind::BlockReference && !afford(paintCost(e)))
+            return;
         int color = e.color();
         if (color == kColorByLayer)
             color = found != layers_.end() ? found->second.first : 7;
@@ -117,6 +119,7 @@ public:
             const double r = c.radius() * view_.scale() * (placed ? placed->scale() : 1.0);
             if (!visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
                 return;
+            chargeLine(2 * M_PI * r);
             p_.setPen(QPen(QColor(rgb), 0));
             textRgb_ = kNoTextPen;
             p_.setBrush(Qt::NoBrush);
@@ -156,6 +159,31 @@ public:
     const PaintStats& stats() const { return stats_; }
 
 private:
+    // Takes the cost from what the frame has left; false, and the frame cut, when it
+    // has not that much left.
+    bool afford(std::size_t cost)
+    {
+        if (stats_.work + cost > kMaxWorkPerFrame) {
+            stats_.cut = true;
+            return false;
+        }
+        stats_.work += cost;
+        return true;
+    }
+
+    // The pixels a line covers, at most those of lines across the view a few times.
+    void chargeLine(double pixels)
+    {
+        const double most = 4.0 * (view_.width() + view_.height());
+        stats_.work += static_cast<std::size_t>(std::min(std::abs(pixels), most) / kLinePixelsPerUnit);
+    }
+
+    void chargeArea(const QRectF& covered)
+    {
+        const QRectF shown = covered.intersected(visible_);
+        stats_.work += static_cast<std::size_t>(shown.width() * shown.height() / kAreaPixelsPerUnit);
+    }
+
     // Lines wait in batches by colour, which is what keeps a hundred thousand point
     // marks fast to draw; the batches are drawn whenever they hold the most lines that
     // may wait, so that what waits never grows with the drawing.
@@ -171,6 +199,7 @@ private:
     {
         if (!visible_.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
             return;
+        chargeLine(std::hypot(b.x() - a.x(), b.y() - a.y()));
         lines_[rgb].append(QLineF(a, b));
         batched(1);
     }
@@ -233,6 +262,7 @@ private:
                              std::hypot(a.x() - view_.width() / 2.0, a.y() - view_.height() / 2.0);
         const QPointF far = d / length * reach;
         const QPointF start = x.kind() == EntityKind::Ray ? a : a - far;
+        chargeLine(reach);
         lines_[rgb].append(QLineF(start, a + far));
         batched(1);
     }
@@ -245,6 +275,7 @@ private:
                                                          .contains(at))
             return;
         const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
+        chargeArea(QRectF(at.x(), at.y(), pixelSize * static_cast<double>(s.size()), pixelSize));
         if (pixelSize != fontPixels_) {
             font_.setPixelSize(pixelSize);
             p_.setFont(font_);
@@ -284,7 +315,11 @@ private:
                 placed = placed.within(*outer);
             content(*block, placed, color, layer, highlight, depth, rgb);
         }
+        if (!ref.hasAttributes())
+            return;
         for (const AttributeReference* a : ref.getAttributes()) {
+            if (!afford(kTextCost))
+                return;
             int c = a->color();
             if (c == kColorByLayer || c == kColorByBlock)
                 c = color;
@@ -317,13 +352,13 @@ private:
                 batched(1);
                 return;
             }
-            if (stats_.placements >= kMaxPlacementsPerFrame || stats_.placedWork >= kMaxPlacedWorkPerFrame) {
+            if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
                 stats_.cut = true;
                 if (depth == 1)
                     outline(box, rgb);
                 return;
             }
-        } else if (stats_.placements >= kMaxPlacementsPerFrame) {
+        } else if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
             stats_.cut = true;
             return;
         }
@@ -351,15 +386,20 @@ private:
         const double tolerance = kCurvePixels / pixelsPerUnit;
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
+        std::size_t points = 0;
         for (const auto& loop : h.loops()) {
             QPolygonF polygon;
-            for (const Point3& vertex : loopOutline(loop, tolerance, kMaxLoopPoints)) {
+            const std::size_t room = points < kMaxHatchPoints ? kMaxHatchPoints - points : 0;
+            const std::vector<Point3> outline = loopOutline(loop, tolerance, loop.vertices.size() + room);
+            points += outline.size() - loop.vertices.size();
+            for (const Point3& vertex : outline) {
                 const Point3 v = placed ? placed->apply(vertex) : vertex;
                 polygon << view_.toScreen(v.x, v.y);
             }
             path.addPolygon(polygon);
             path.closeSubpath();
         }
+        chargeArea(path.boundingRect());
         p_.setPen(QPen(QColor(rgb), 0));
         textRgb_ = kNoTextPen;
         p_.setBrush(QBrush(QColor(rgb), h.patternName() == "SOLID" ? Qt::SolidPattern : Qt::BDiagPattern));

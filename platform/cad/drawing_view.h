@@ -17,19 +17,20 @@ namespace cad {
 class Drawing;
 class Entity;
 
-// What a frame painted. Block content painted through references is bounded per
-// frame, and so is the number of lines waiting to be drawn at once: a drawing that
-// places more than the bound allows is painted in part, and the frame says so.
+// What a frame painted. The placements of blocks a frame paints are bounded, and so
+// is its work, and the number of lines waiting to be drawn at once: a drawing that
+// asks more than the bounds allow is painted in part, and the frame says so.
 struct PaintStats {
-    std::size_t placements = 0;     // references whose block content was painted
-    std::size_t placedWork = 0;     // entities (hatch vertices counted each) painted through them
-    std::size_t largestBatch = 0;   // the most lines that waited to be drawn at once
-    bool cut = false;               // references were left out (shown as their boxes) for the bound
+    std::size_t placements = 0;    // references whose block content was painted
+    std::size_t work = 0;          // entities painted (a hatch by its edges), and the pixels they cover
+    std::size_t largestBatch = 0;  // the most lines that waited to be drawn at once
+    bool cut = false;              // something was left out (references shown as their boxes) for a bound
 };
 
-// The bounds of a frame.
-constexpr std::size_t kMaxPlacementsPerFrame = 100000;
-constexpr std::size_t kMaxPlacedWorkPerFrame = 1000000;
+// The bounds of a frame. A unit of work is an entity, or about 32 pixels of a line or
+// 256 of a filled area.
+constexpr std::size_t kMaxPlacementsPerFrame = 250000;
+constexpr std::size_t kMaxWorkPerFrame = 2000000;
 constexpr std::size_t kMaxBatchedLines = 16384;
 
 class DrawingView : public QWidget {

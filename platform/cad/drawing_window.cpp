@@ -80,10 +80,10 @@ DrawingWindow::DrawingWindow(Application& app, QWidget* parent) : QMainWindow(pa
     setCentralWidget(central);
     paintLimit_ = new QLabel(this);
     paintLimit_->setObjectName("PaintLimitNote");
-    paintLimit_->setText("Η σχεδίαση περιορίστηκε: δεν σχεδιάστηκαν όλα τα block· μεγεθύνετε για λεπτομέρειες");
-    paintLimit_->setToolTip("Το σχέδιο τοποθετεί μέσα από block περισσότερα στοιχεία απ' όσα σχεδιάζονται σε μία "
-                            "προβολή. Όσα περίσσεψαν φαίνονται ως πλαίσια· μια μεγέθυνση σε μικρότερη περιοχή τα "
-                            "σχεδιάζει.");
+    paintLimit_->setText("Η σχεδίαση περιορίστηκε: δεν σχεδιάστηκαν όλα τα στοιχεία· μεγεθύνετε για λεπτομέρειες");
+    paintLimit_->setToolTip("Η προβολή ζητά περισσότερα απ' όσα σχεδιάζονται σε μία εικόνα (τοποθετήσεις block, "
+                            "γραμμές, γεμίσματα). Τα block που περίσσεψαν φαίνονται ως πλαίσια· μια μεγέθυνση σε "
+                            "μικρότερη περιοχή τα σχεδιάζει.");
     paintLimit_->hide();
     statusBar()->addPermanentWidget(paintLimit_);
     coordinates_ = new QLabel(this);

@@ -10,9 +10,6 @@
 #include "platform/cad/tests/dxf_test_files.h"
 #include "testing/peak_memory.h"
 
-#include <QImage>
-#include <QPainter>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -84,11 +81,8 @@ Frame paintOnce(Drawing& d, double zoom = 1.0)
     view.setDrawing(&d);
     if (zoom != 1.0)
         view.zoomBy(zoom, QPointF(200, 150));
-    Frame frame{{}, QImage(400, 300, QImage::Format_RGB32)};
-    QPainter painter(&frame.image);
-    view.render(painter);
-    frame.stats = view.lastPaint();
-    return frame;
+    QImage image = cad_testing::paintedImage(view);
+    return {view.lastPaint(), std::move(image)};
 }
 
 // True when a pixel of the part of the image (all of it by default) is not the ground.
@@ -159,7 +153,7 @@ TEST(PaintBounds, NestedBlocksPaintABoundedNumberOfPlacements)
         const Frame frame = paintOnce(d, c.zoom);
         EXPECT_EQ(frame.stats.cut, c.cut) << c.name;
         EXPECT_LE(frame.stats.placements, kMaxPlacementsPerFrame) << c.name;
-        EXPECT_LE(frame.stats.placedWork, kMaxPlacedWorkPerFrame) << c.name;
+        EXPECT_LE(frame.stats.work, kMaxWorkPerFrame) << c.name;
         if (!c.cut) {
             EXPECT_LT(frame.stats.placements, 5000u) << c.name;
         }
@@ -191,7 +185,7 @@ TEST(PaintBounds, ALargeBlockInsertedManyTimesBatchesBoundedLines)
     testing_support::expectPeakGrowthBelow(memory, 256LL * 1024 * 1024, "load and paint");
     EXPECT_TRUE(frame.stats.cut);
     EXPECT_LE(frame.stats.largestBatch, kMaxBatchedLines);
-    EXPECT_LE(frame.stats.placedWork, kMaxPlacedWorkPerFrame);
+    EXPECT_LE(frame.stats.work, kMaxWorkPerFrame);
     EXPECT_GT(frame.stats.placements, 0u);
     // The references painted last, at the top, show as their boxes.
     EXPECT_TRUE(paintedAnything(frame.image, QRect(0, 0, 400, 40)));

@@ -9,9 +9,7 @@
 #include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/peer_reader.h"
 
-#include <QImage>
 #include <QJsonArray>
-#include <QPainter>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -199,10 +197,7 @@ TEST(HatchArcs, ACurvedHatchInAMirroredReferenceIsFilledWhereItLands)
     DrawingView view;
     view.resize(400, 300);
     view.setDrawing(&d);
-    QImage image(400, 300, QImage::Format_RGB32);
-    QPainter painter(&image);
-    view.render(painter);
-    painter.end();
+    const QImage image = cad_testing::paintedImage(view);
     const QRgb ground = qRgb(33, 40, 48);
     EXPECT_NE(image.pixel(view.toScreen(-10, 0).toPoint()), ground);
     EXPECT_NE(image.pixel(view.toScreen(-12.5, 2.5).toPoint()), ground);
