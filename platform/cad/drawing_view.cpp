@@ -87,7 +87,10 @@ public:
         const auto found = layers_.find(layer);
         if (found != layers_.end() && !found->second.second)
             return;  // layer off
+        // What is painted through references draws on a bound of its own, so that a
+        // reference that asks too much leaves the model's own entities their share.
         // A reference costs what its content costs, and the bound of placements.
+        placedNow_ = placed != nullptr;
         if (e.kind() != EntityKind::BlockReference && !afford(paintCost(e)))
             return;
         int color = e.color();
@@ -163,25 +166,39 @@ private:
     // has not that much left.
     bool afford(std::size_t cost)
     {
-        if (stats_.work + cost > kMaxWorkPerFrame) {
+        std::size_t& work = pool();
+        if (work + cost > kMaxWorkPerFrame) {
             stats_.cut = true;
             return false;
         }
-        stats_.work += cost;
+        work += cost;
         return true;
+    }
+
+    // The work of the entity being painted: of the model's own entities or of content
+    // painted through references.
+    std::size_t& pool() { return placedNow_ ? stats_.work : modelWork_; }
+
+    // Pixels are charged once the entity is painted, up to the bound.
+    void charge(double units)
+    {
+        if (!(units > 0.0))
+            return;  // nothing, or not a number where coordinates overflowed
+        std::size_t& work = pool();
+        work += static_cast<std::size_t>(std::min(units, static_cast<double>(kMaxWorkPerFrame - work)));
     }
 
     // The pixels a line covers, at most those of lines across the view a few times.
     void chargeLine(double pixels)
     {
         const double most = 4.0 * (view_.width() + view_.height());
-        stats_.work += static_cast<std::size_t>(std::min(std::abs(pixels), most) / kLinePixelsPerUnit);
+        charge(std::min(std::abs(pixels), most) / kLinePixelsPerUnit);
     }
 
     void chargeArea(const QRectF& covered)
     {
         const QRectF shown = covered.intersected(visible_);
-        stats_.work += static_cast<std::size_t>(shown.width() * shown.height() / kAreaPixelsPerUnit);
+        charge(shown.width() * shown.height() / kAreaPixelsPerUnit);
     }
 
     // Lines wait in batches by colour, which is what keeps a hundred thousand point
@@ -317,6 +334,7 @@ private:
         }
         if (!ref.hasAttributes())
             return;
+        placedNow_ = outer != nullptr;  // the content may have been painted through it
         for (const AttributeReference* a : ref.getAttributes()) {
             if (!afford(kTextCost))
                 return;
@@ -414,6 +432,8 @@ private:
     std::map<QRgb, QVector<QLineF>> lines_;
     std::size_t batched_ = 0;
     PaintStats stats_;
+    std::size_t modelWork_ = 0;  // the work of the model's own entities
+    bool placedNow_ = false;     // the entity being painted lies in a block
     QRectF visible_;
     int pointShape_ = 0;
     bool pointCircle_ = false;

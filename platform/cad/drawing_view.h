@@ -22,7 +22,10 @@ class Entity;
 // asks more than the bounds allow is painted in part, and the frame says so.
 struct PaintStats {
     std::size_t placements = 0;    // references whose block content was painted
-    std::size_t work = 0;          // entities painted (a hatch by its edges), and the pixels they cover
+    // Content painted through references: entities (a hatch by its edges) and the pixels
+    // they cover, at most kMaxWorkPerFrame. The model's own entities have a bound of
+    // their own, so that references cannot leave them out.
+    std::size_t work = 0;
     std::size_t largestBatch = 0;  // the most lines that waited to be drawn at once
     bool cut = false;              // something was left out (references shown as their boxes) for a bound
 };

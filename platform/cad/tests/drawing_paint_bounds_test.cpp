@@ -56,7 +56,7 @@ std::string boundsFile(const std::string& blocks, const std::string& entities)
 // one reference of the top block.
 constexpr int kLevels = 31;
 
-std::string doublingFile(bool sideBySide)
+std::string doublingFile(bool sideBySide, const std::string& moreEntities = {})
 {
     std::string blocks = boundsBlock("L0", boundsLine(0, 0, 1, 1));
     for (int k = 1; k < kLevels; ++k) {
@@ -64,7 +64,7 @@ std::string doublingFile(bool sideBySide)
         blocks += boundsBlock("L" + std::to_string(k),
                               boundsInsert(inner, 0) + boundsInsert(inner, sideBySide ? std::ldexp(1.0, k - 1) : 0));
     }
-    return boundsFile(blocks, boundsInsert("L" + std::to_string(kLevels - 1), 0));
+    return boundsFile(blocks, boundsInsert("L" + std::to_string(kLevels - 1), 0) + moreEntities);
 }
 
 struct Frame {
@@ -159,6 +159,21 @@ TEST(PaintBounds, NestedBlocksPaintABoundedNumberOfPlacements)
         }
         EXPECT_TRUE(paintedAnything(frame.image)) << c.name;
     }
+}
+
+// The model's own entities are painted whatever a reference asked: a line after the
+// stacked references, which the bound cuts, still shows.
+TEST(PaintBounds, AReferenceOverTheBoundLeavesTheModelsOwnEntitiesTheirShare)
+{
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(doublingFile(false, boundsLine(2, 0, 2, 1)), d, report)) << report.error;
+    DrawingView view;
+    view.resize(400, 300);
+    view.setDrawing(&d);
+    const QImage image = cad_testing::paintedImage(view);
+    EXPECT_TRUE(view.lastPaint().cut);
+    EXPECT_NE(image.pixel(view.toScreen(2, 0.5).toPoint()), qRgb(33, 40, 48));
 }
 
 // A block of 10 000 lines inserted 10 000 times, side by side (10^8 lines, each
