@@ -54,6 +54,7 @@ T& EntityContainer::adopt(std::unique_ptr<T> entity)
     entity->layer_ = drawing_.activeLayer();
     T& ref = *entity;
     items_.push_back(std::move(entity));
+    contentChanged();
     drawing_.noteChange();
     return ref;
 }
@@ -98,7 +99,7 @@ AttributeDefinition& EntityContainer::addAttribute(double height, int mode, cons
 Block& EntityContainer::referenceTarget(const std::string& blockName)
 {
     Block& block = drawing_.blocks().item(blockName);
-    if (Block* container = asBlock())
+    if (Block* container = asBlock(); container && !drawing_.blocks().nestingChecksDeferred())
         drawing_.blocks().checkNesting(*container, block);
     return block;
 }
@@ -153,10 +154,28 @@ void EntityContainer::entityErased(const Entity& entity)
     if (Block* container = asBlock(); container && entity.kind() == EntityKind::BlockReference)
         if (Block* target = drawing_.blocks().find(static_cast<const BlockReference&>(entity).name()))
             drawing_.blocks().noteReference(*container, *target, -1);
+    contentChanged();
     drawing_.noteChange();
 }
 
 // ---------------------------------------------------------------- Blocks
+
+namespace {
+
+std::string cycleMessage(const Block& container, const Block& inserted)
+{
+    if (&container == &inserted)
+        return "Ένα block δεν μπορεί να περιέχει τον εαυτό του";
+    return "Κυκλική αναφορά: το block '" + inserted.name() + "' περιέχει ήδη το '" + container.name() + "'";
+}
+
+std::string depthMessage(const Block& container, const Block& inserted)
+{
+    return "Οι αναφορές block φωλιάζουν βαθύτερα από " + std::to_string(kMaxBlockNesting) + " επίπεδα: το block '" +
+           inserted.name() + "' δεν μπαίνει στο '" + container.name() + "'";
+}
+
+}  // namespace
 
 Block& BlockTable::add(const std::string& name, const Point3& origin)
 {
@@ -205,8 +224,9 @@ void BlockTable::remove(const std::string& name)
 
 void BlockTable::checkNesting(const Block& container, const Block& inserted) const
 {
+    ++nestingVisits_;
     if (&container == &inserted)
-        throw DrawingError("Ένα block δεν μπορεί να περιέχει τον εαυτό του");
+        throw DrawingError(cycleMessage(container, inserted));
     if (container.uses_.count(&inserted))
         return;  // a reference like the ones already there: nothing changes
     // A cycle: the inserted block already reaches the container.
@@ -216,9 +236,9 @@ void BlockTable::checkNesting(const Block& container, const Block& inserted) con
         const Block* b = open.back();
         open.pop_back();
         for (const auto& [used, count] : b->uses_) {
+            ++nestingVisits_;
             if (used == &container)
-                throw DrawingError("Κυκλική αναφορά: το block '" + inserted.name() + "' περιέχει ήδη το '" +
-                                   container.name() + "'");
+                throw DrawingError(cycleMessage(container, inserted));
             if (seen.insert(used).second)
                 open.push_back(used);
         }
@@ -226,9 +246,10 @@ void BlockTable::checkNesting(const Block& container, const Block& inserted) con
     // The most blocks on a chain of references down from (or up to) a block, the block
     // counted. The chains are short: no reference that lengthens one past the limit
     // is ever taken.
-    const auto chain = [](const Block& start, bool down) {
+    const auto chain = [this](const Block& start, bool down) {
         std::map<const Block*, int> known;
         std::function<int(const Block&)> walk = [&](const Block& b) {
+            ++nestingVisits_;
             if (const auto found = known.find(&b); found != known.end())
                 return found->second;
             int longest = 0;
@@ -239,8 +260,7 @@ void BlockTable::checkNesting(const Block& container, const Block& inserted) con
         return walk(start);
     };
     if (chain(container, false) + chain(inserted, true) > kMaxBlockNesting)
-        throw DrawingError("Οι αναφορές block φωλιάζουν βαθύτερα από " + std::to_string(kMaxBlockNesting) +
-                           " επίπεδα: το block '" + inserted.name() + "' δεν μπαίνει στο '" + container.name() + "'");
+        throw DrawingError(depthMessage(container, inserted));
 }
 
 void BlockTable::noteReference(Block& container, Block& inserted, int change)
@@ -253,25 +273,139 @@ void BlockTable::noteReference(Block& container, Block& inserted, int change)
     count(inserted.usedBy_, &container);
 }
 
-Extents placedExtents(const Block& block, const Placement& placement, int depth)
+std::vector<std::string> BlockTable::checkDeferredNesting()
 {
-    Extents box;
-    if (depth > kMaxBlockNesting)
-        return box;
-    const BlockTable& blocks = block.drawing().blocks();
-    block.forEach([&](const Entity& e) {
-        if (e.kind() == EntityKind::AttributeDefinition)
-            return;
-        if (e.kind() != EntityKind::BlockReference) {
-            box.add(placement.apply(e.extents()));
-            return;
+    nestingDeferred_ = false;
+    const std::size_t n = blocks_.size();
+    std::unordered_map<const Block*, std::size_t> position;
+    position.reserve(n);
+    for (std::size_t i = 0; i < n; ++i)
+        position.emplace(blocks_[i].get(), i);
+    // The references each block holds, with the position of the block each inserts;
+    // a refused one is set to nullptr.
+    struct Use {
+        BlockReference* reference;
+        std::size_t target;
+    };
+    std::vector<std::vector<Use>> uses(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        ++nestingVisits_;
+        blocks_[i]->forEach([&](Entity& e) {
+            if (e.kind() != EntityKind::BlockReference)
+                return;
+            auto& reference = static_cast<BlockReference&>(e);
+            if (const Block* target = find(reference.name()))
+                uses[i].push_back({&reference, position.at(target)});
+        });
+    }
+    std::vector<BlockReference*> refused;
+    std::vector<std::string> messages;
+    const auto refuse = [&](Use& use, std::string message) {
+        refused.push_back(use.reference);
+        messages.push_back(std::move(message));
+        use.reference = nullptr;
+    };
+
+    // A depth-first walk in the table's order: a reference of a block still open on
+    // the walk closes a cycle. The order in which the walk leaves the blocks, reversed,
+    // puts every block before those it holds.
+    enum class Walk : char { New, Open, Done };
+    std::vector<Walk> state(n, Walk::New);
+    std::vector<std::size_t> left;
+    left.reserve(n);
+    std::vector<std::pair<std::size_t, std::size_t>> path;  // block, next of its uses
+    for (std::size_t root = 0; root < n; ++root) {
+        if (state[root] != Walk::New)
+            continue;
+        state[root] = Walk::Open;
+        path.push_back({root, 0});
+        while (!path.empty()) {
+            const std::size_t b = path.back().first;
+            const std::size_t next = path.back().second++;
+            if (next == uses[b].size()) {
+                state[b] = Walk::Done;
+                left.push_back(b);
+                path.pop_back();
+                continue;
+            }
+            ++nestingVisits_;
+            Use& use = uses[b][next];
+            if (state[use.target] == Walk::Open) {
+                refuse(use, cycleMessage(*blocks_[b], *blocks_[use.target]));
+            } else if (state[use.target] == Walk::New) {
+                state[use.target] = Walk::Open;
+                path.push_back({use.target, 0});
+            }
         }
-        const auto& ref = static_cast<const BlockReference&>(e);
-        box.add(placement.apply(ref.ownExtents()));
-        if (const Block* inner = blocks.find(ref.name()))
-            box.add(placedExtents(*inner, ref.placement(inner->origin()).within(placement), depth + 1));
+    }
+    // The most blocks on a chain down to each block, the block counted, from the top.
+    std::vector<int> level(n, 1);
+    for (auto b = left.rbegin(); b != left.rend(); ++b)
+        for (Use& use : uses[*b]) {
+            if (!use.reference)
+                continue;
+            ++nestingVisits_;
+            if (level[*b] + 1 > kMaxBlockNesting)
+                refuse(use, depthMessage(*blocks_[*b], *blocks_[use.target]));
+            else
+                level[use.target] = std::max(level[use.target], level[*b] + 1);
+        }
+    for (BlockReference* reference : refused)
+        reference->erase();
+    return messages;
+}
+
+// ---------------------------------------------------------------- Block extents
+
+const Block::Content& Block::content() const
+{
+    if (extents_)
+        return *extents_;
+    static const Content kNothing;
+    if (measuring_)
+        return kNothing;  // a block that holds itself, which the nesting checks refuse
+    measuring_ = true;
+    const BlockTable& blocks = drawing().blocks();
+    ++blocks.blockMeasures_;
+    Content measured;
+    forEach([&](const Entity& e) {
+        switch (e.kind()) {
+        case EntityKind::AttributeDefinition: return;
+        case EntityKind::Point: measured.points = true; break;
+        case EntityKind::Xline:
+        case EntityKind::Ray: measured.infiniteLines = true; break;
+        case EntityKind::BlockReference:
+            if (const Block* inner = blocks.find(static_cast<const BlockReference&>(e).name())) {
+                const Content& held = inner->content();
+                measured.points = measured.points || held.points;
+                measured.infiniteLines = measured.infiniteLines || held.infiniteLines;
+            }
+            break;
+        default: break;
+        }
+        // A reference's box is its own (insertion point, attributes) and the kept box
+        // of its block, placed.
+        measured.box.add(e.extents());
     });
-    return box;
+    measuring_ = false;
+    extents_ = measured;
+    return *extents_;
+}
+
+void Block::forgetExtents()
+{
+    // Where a block keeps no box, neither does any block that holds it (measuring a
+    // block measures what it holds first): the walk ends there.
+    std::vector<Block*> open{this};
+    while (!open.empty()) {
+        Block* b = open.back();
+        open.pop_back();
+        if (!b->extents_ && !b->measuring_)
+            continue;
+        b->extents_.reset();
+        for (const auto& [user, count] : b->usedBy_)
+            open.push_back(const_cast<Block*>(user));
+    }
 }
 
 // ---------------------------------------------------------------- Layers

@@ -72,6 +72,10 @@ public:
     // The block definition this container is; nullptr for the model space.
     virtual Block* asBlock() { return nullptr; }
 
+protected:
+    // An entity was added, erased or changed.
+    virtual void contentChanged() {}
+
 private:
     friend class Entity;
     template <class T>
@@ -97,13 +101,34 @@ public:
     {
         requireFinitePoint(origin, "σημείο βάσης block");
         origin_ = origin;
+        forgetExtents();
     }
     Block* asBlock() override { return this; }
 
+    // The box of the block's content in the block's own coordinates, nested references
+    // placed in it; attribute definitions, which references show through their
+    // attributes, are not in it. Measured once and kept until the content, or that of
+    // a block it holds, changes: a reference transforms the box, so that blocks nested
+    // many levels deep, each inserted many times, cost one measure per block.
+    struct Content {
+        Extents box;
+        bool points = false;         // it holds points, whose marks have a size on screen
+        bool infiniteLines = false;  // it holds construction lines or rays, which the box does not bound
+    };
+    const Content& content() const;
+    const Extents& contentExtents() const { return content().box; }
+
+protected:
+    void contentChanged() override { forgetExtents(); }
+
 private:
     friend class BlockTable;
+    // Drops the kept box of this block and of every block that holds it.
+    void forgetExtents();
     std::string name_;
     Point3 origin_;
+    mutable std::optional<Content> extents_;
+    mutable bool measuring_ = false;
     // The blocks this one holds references of, and those that hold references of
     // it, each with the number of live references.
     std::map<const Block*, int> uses_;
@@ -129,17 +154,33 @@ public:
     // Counts a reference of `inserted` in `container` coming (+1) or going (-1).
     void noteReference(Block& container, Block& inserted, int change);
 
+    // For a file reader: references go into blocks unchecked until
+    // checkDeferredNesting, which checks the whole block graph in one pass (checking
+    // each reference as it comes would walk the graph once per reference).
+    void deferNestingChecks() { nestingDeferred_ = true; }
+    bool nestingChecksDeferred() const { return nestingDeferred_; }
+    // Erases every reference of a block in a block that closes a cycle or makes
+    // references nest deeper than kMaxBlockNesting, and returns for each the message
+    // checkNesting would have thrown; ends the deferral. Which references go does not
+    // depend on the order of the blocks: a reference that closes a cycle is the one
+    // a walk in the table's order meets last, and chains too long are cut below their
+    // kMaxBlockNesting-th block from the top.
+    std::vector<std::string> checkDeferredNesting();
+
+    // Work counters, so that tests can bound the work of the checks and of measuring
+    // blocks: blocks and references the nesting checks visited, blocks measured.
+    std::uint64_t nestingVisits() const { return nestingVisits_; }
+    std::uint64_t blockMeasures() const { return blockMeasures_; }
+
 private:
+    friend class Block;
     Drawing& drawing_;
     std::vector<std::unique_ptr<Block>> blocks_;
     std::unordered_map<std::string, Block*> byName_;  // by folded name
+    bool nestingDeferred_ = false;
+    mutable std::uint64_t nestingVisits_ = 0;
+    mutable std::uint64_t blockMeasures_ = 0;
 };
-
-// The box of a block's content placed in the drawing, nested references included
-// down to kMaxBlockNesting levels (`depth` is the level of the block itself);
-// attribute definitions, which the references show through their attributes, are not
-// in it.
-Extents placedExtents(const Block& block, const Placement& placement, int depth);
 
 struct Layer {
     std::string name;

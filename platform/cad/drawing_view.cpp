@@ -19,6 +19,36 @@ constexpr int kPickDragPixels = 4;
 // No colour of the index: the text pen must be set before the next text.
 constexpr QRgb kNoTextPen = 0xFFFFFFFF;
 constexpr double kMinTextPixels = 5.0;  // smaller texts cannot be read and are not drawn
+// A chord of a hatch's curved edge stands at most this far off the curve on screen.
+constexpr double kCurvePixels = 0.25;
+// The most points one hatch's curved edges are drawn with, however many the pixels they
+// cover would take.
+constexpr std::size_t kMaxHatchPoints = 200000;
+const QRgb kHighlightRgb = qRgb(255, 160, 0);
+
+// Pixels of lines, and of filled areas, per unit of a frame's work.
+constexpr double kLinePixelsPerUnit = 32.0;
+constexpr double kAreaPixelsPerUnit = 256.0;
+
+constexpr std::size_t kTextCost = 8;
+
+// What painting an entity costs against the frame's bound before the pixels it covers:
+// a line one, a text or circle, which take the painter longer, more; a hatch by its
+// edges.
+std::size_t paintCost(const Entity& e)
+{
+    switch (e.kind()) {
+    case EntityKind::Text: return kTextCost;
+    case EntityKind::Circle: return 4;
+    case EntityKind::Hatch: {
+        std::size_t edges = 0;
+        for (const auto& loop : static_cast<const Hatch&>(e).loops())
+            edges += loop.vertices.size() + 16 * loop.curves.size();
+        return std::max<std::size_t>(edges, 1);
+    }
+    default: return 1;
+    }
+}
 
 // Collects what a frame draws: lines batched by colour, which is what keeps a
 // hundred thousand point marks fast to draw.
@@ -53,18 +83,22 @@ public:
     void paintEntity(const Entity& e, const Placement* placed, int refColor, const std::string& refLayer,
                      bool highlight, int depth = 0)
     {
-        std::string layer = e.layer();
-        if (placed && layer == "0")
-            layer = refLayer;
+        const std::string& layer = placed && e.layer() == "0" ? refLayer : e.layer();
         const auto found = layers_.find(layer);
         if (found != layers_.end() && !found->second.second)
             return;  // layer off
+        // What is painted through references draws on a bound of its own, so that a
+        // reference that asks too much leaves the model's own entities their share.
+        // A reference costs what its content costs, and the bound of placements.
+        placedNow_ = placed != nullptr;
+        if (e.kind() != EntityKind::BlockReference && !afford(paintCost(e)))
+            return;
         int color = e.color();
         if (color == kColorByLayer)
             color = found != layers_.end() ? found->second.first : 7;
         else if (color == kColorByBlock)
             color = placed ? refColor : 7;
-        const QRgb rgb = highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(color));
+        const QRgb rgb = highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(color));
         auto place = [&](const Point3& pt) {
             const Point3 d = placed ? placed->apply(pt) : pt;
             return view_.toScreen(d.x, d.y);
@@ -88,6 +122,7 @@ public:
             const double r = c.radius() * view_.scale() * (placed ? placed->scale() : 1.0);
             if (!visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
                 return;
+            chargeLine(2 * M_PI * r);
             p_.setPen(QPen(QColor(rgb), 0));
             textRgb_ = kNoTextPen;
             p_.setBrush(Qt::NoBrush);
@@ -113,20 +148,83 @@ public:
 
     void flush()
     {
-        for (const auto& [rgb, lines] : lines_) {
+        for (auto& [rgb, lines] : lines_) {
+            if (lines.isEmpty())
+                continue;
             p_.setPen(QPen(QColor(rgb), 0));
             textRgb_ = kNoTextPen;
             p_.drawLines(lines);
+            lines.clear();  // keeps its room for the next batch
         }
-        lines_.clear();
+        batched_ = 0;
     }
 
+    const PaintStats& stats() const { return stats_; }
+
 private:
+    // Takes the cost from what the frame has left; false, and the frame cut, when it
+    // has not that much left.
+    bool afford(std::size_t cost)
+    {
+        std::size_t& work = pool();
+        if (work + cost > kMaxWorkPerFrame) {
+            stats_.cut = true;
+            return false;
+        }
+        work += cost;
+        return true;
+    }
+
+    // The work of the entity being painted: of the model's own entities or of content
+    // painted through references.
+    std::size_t& pool() { return placedNow_ ? stats_.work : modelWork_; }
+
+    // Pixels are charged once the entity is painted, up to the bound.
+    void charge(double units)
+    {
+        if (!(units > 0.0))
+            return;  // nothing, or not a number where coordinates overflowed
+        std::size_t& work = pool();
+        work += static_cast<std::size_t>(std::min(units, static_cast<double>(kMaxWorkPerFrame - work)));
+    }
+
+    // The pixels a line covers, at most those of lines across the view a few times.
+    void chargeLine(double pixels)
+    {
+        const double most = 4.0 * (view_.width() + view_.height());
+        charge(std::min(std::abs(pixels), most) / kLinePixelsPerUnit);
+    }
+
+    void chargeArea(const QRectF& covered)
+    {
+        const QRectF shown = covered.intersected(visible_);
+        charge(shown.width() * shown.height() / kAreaPixelsPerUnit);
+    }
+
+    // Lines wait in batches by colour, which is what keeps a hundred thousand point
+    // marks fast to draw; the batches are drawn whenever they hold the most lines that
+    // may wait, so that what waits never grows with the drawing.
+    void batched(std::size_t added)
+    {
+        batched_ += added;
+        stats_.largestBatch = std::max(stats_.largestBatch, batched_);
+        if (batched_ >= kMaxBatchedLines)
+            flush();
+    }
+
     void line(const QPointF& a, const QPointF& b, QRgb rgb)
     {
         if (!visible_.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
             return;
+        chargeLine(std::hypot(b.x() - a.x(), b.y() - a.y()));
         lines_[rgb].append(QLineF(a, b));
+        batched(1);
+    }
+
+    // A box of the screen in drawing units.
+    QRectF screenBox(const Extents& e) const
+    {
+        return QRectF(view_.toScreen(e.minX, e.maxY), view_.toScreen(e.maxX, e.minY)).normalized();
     }
 
     void pointMark(const QPointF& at, QRgb rgb)
@@ -135,6 +233,7 @@ private:
         if (!visible_.contains(at))
             return;
         auto& batch = lines_[rgb];
+        const auto before = batch.size();
         switch (pointShape_) {
         case 0: batch.append(QLineF(at, at + QPointF(0.5, 0))); break;
         case 2:
@@ -153,6 +252,7 @@ private:
             batch.append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
                           QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
         }
+        batched(static_cast<std::size_t>(batch.size() - before));
         if (pointCircle_) {
             p_.setPen(QPen(QColor(rgb), 0));
             textRgb_ = kNoTextPen;
@@ -179,7 +279,9 @@ private:
                              std::hypot(a.x() - view_.width() / 2.0, a.y() - view_.height() / 2.0);
         const QPointF far = d / length * reach;
         const QPointF start = x.kind() == EntityKind::Ray ? a : a - far;
+        chargeLine(reach);
         lines_[rgb].append(QLineF(start, a + far));
+        batched(1);
     }
 
     void text(const std::string& s, const QPointF& at, double height, double rotation, int alignment, QRgb rgb)
@@ -190,6 +292,7 @@ private:
                                                          .contains(at))
             return;
         const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
+        chargeArea(QRectF(at.x(), at.y(), pixelSize * static_cast<double>(s.size()), pixelSize));
         if (pixelSize != fontPixels_) {
             font_.setPixelSize(pixelSize);
             p_.setFont(font_);
@@ -222,39 +325,99 @@ private:
     {
         if (depth > kMaxBlockNesting)
             return;
-        const Block* block = drawing_.blocks().find(ref.name());
-        if (block) {
+        const QRgb rgb = highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(color));
+        if (const Block* block = drawing_.blocks().find(ref.name())) {
             Placement placed = ref.placement(block->origin());
             if (outer)
                 placed = placed.within(*outer);
-            block->forEach([&](const Entity& inner) { paintEntity(inner, &placed, color, layer, highlight, depth); });
+            content(*block, placed, color, layer, highlight, depth, rgb);
         }
+        if (!ref.hasAttributes())
+            return;
+        placedNow_ = outer != nullptr;  // the content may have been painted through it
         for (const AttributeReference* a : ref.getAttributes()) {
+            if (!afford(kTextCost))
+                return;
             int c = a->color();
             if (c == kColorByLayer || c == kColorByBlock)
                 c = color;
             const Point3 at = outer ? outer->apply(a->insertionPoint()) : a->insertionPoint();
             text(a->textString(), view_.toScreen(at.x, at.y), a->height() * (outer ? outer->scaleY() : 1.0),
                  a->rotation() + (outer ? outer->rotation() : 0.0), kAlignLeft,
-                 highlight ? qRgb(255, 160, 0) : static_cast<QRgb>(indexColor(c)));
+                 highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(c)));
         }
+    }
+
+    // A block's content placed. Its kept box, placed, decides first: outside the view
+    // it paints nothing, below a pixel a dot; past the frame's bound a reference of the
+    // model space paints its box.
+    void content(const Block& block, const Placement& placed, int color, const std::string& layer, bool highlight,
+                 int depth, QRgb rgb)
+    {
+        const Block::Content& held = block.content();
+        if (!held.infiniteLines) {
+            if (held.box.isEmpty())
+                return;
+            QRectF box = screenBox(placed.apply(held.box));
+            if (held.points) {
+                const double mark = pointPixels_ / 2 + 1;  // a point's mark keeps its size on screen
+                box.adjust(-mark, -mark, mark, mark);
+            }
+            if (!visible_.intersects(box.adjusted(-1, -1, 1, 1)))
+                return;
+            if (box.width() < 1.0 && box.height() < 1.0) {
+                lines_[rgb].append(QLineF(box.center(), box.center() + QPointF(0.5, 0)));
+                batched(1);
+                return;
+            }
+            if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
+                stats_.cut = true;
+                if (depth == 1)
+                    outline(box, rgb);
+                return;
+            }
+        } else if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
+            stats_.cut = true;
+            return;
+        }
+        ++stats_.placements;
+        block.forEach([&](const Entity& inner) { paintEntity(inner, &placed, color, layer, highlight, depth); });
+    }
+
+    void outline(const QRectF& box, QRgb rgb)
+    {
+        const QRectF r = box.intersected(visible_);
+        lines_[rgb].append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                            QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
+        batched(4);
     }
 
     void hatch(const Hatch& h, const Placement* placed, QRgb rgb)
     {
+        const Extents box = h.extents();
+        if (box.isEmpty() || !visible_.intersects(screenBox(placed ? placed->apply(box) : box).adjusted(-1, -1, 1, 1)))
+            return;
+        // Curved edges take as many chords as the pixels they cover need, in drawing
+        // units of the hatch's own block.
+        const double pixelsPerUnit =
+            view_.scale() * (placed ? std::max(placed->scale(), placed->scaleY()) : 1.0);
+        const double tolerance = kCurvePixels / pixelsPerUnit;
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
+        std::size_t points = 0;
         for (const auto& loop : h.loops()) {
             QPolygonF polygon;
-            for (const auto& vertex : loop.vertices) {
+            const std::size_t room = points < kMaxHatchPoints ? kMaxHatchPoints - points : 0;
+            const std::vector<Point3> outline = loopOutline(loop, tolerance, loop.vertices.size() + room);
+            points += outline.size() - loop.vertices.size();
+            for (const Point3& vertex : outline) {
                 const Point3 v = placed ? placed->apply(vertex) : vertex;
                 polygon << view_.toScreen(v.x, v.y);
             }
             path.addPolygon(polygon);
             path.closeSubpath();
         }
-        if (!visible_.intersects(path.boundingRect()))
-            return;
+        chargeArea(path.boundingRect());
         p_.setPen(QPen(QColor(rgb), 0));
         textRgb_ = kNoTextPen;
         p_.setBrush(QBrush(QColor(rgb), h.patternName() == "SOLID" ? Qt::SolidPattern : Qt::BDiagPattern));
@@ -267,6 +430,10 @@ private:
     const Drawing& drawing_;
     std::unordered_map<std::string, std::pair<int, bool>> layers_;
     std::map<QRgb, QVector<QLineF>> lines_;
+    std::size_t batched_ = 0;
+    PaintStats stats_;
+    std::size_t modelWork_ = 0;  // the work of the model's own entities
+    bool placedNow_ = false;     // the entity being painted lies in a block
     QRectF visible_;
     int pointShape_ = 0;
     bool pointCircle_ = false;
@@ -358,6 +525,7 @@ void DrawingView::setHighlighted(const std::unordered_set<const Entity*>& entiti
 void DrawingView::render(QPainter& painter)
 {
     painter.fillRect(QRect(0, 0, width(), height()), QColor(33, 40, 48));
+    lastPaint_ = {};
     if (!drawing_)
         return;
     FramePainter frame(painter, *this, *drawing_);
@@ -365,6 +533,7 @@ void DrawingView::render(QPainter& painter)
         frame.paintEntity(e, nullptr, 7, {}, highlighted_.count(&e) > 0);
     });
     frame.flush();
+    lastPaint_ = frame.stats();
 }
 
 void DrawingView::paintEvent(QPaintEvent*)
@@ -374,6 +543,10 @@ void DrawingView::paintEvent(QPaintEvent*)
     QPainter painter(this);
     render(painter);
     paintBand(painter);
+    if (lastPaint_.cut != cutShown_) {
+        cutShown_ = lastPaint_.cut;
+        emit paintCutChanged(cutShown_);
+    }
 }
 
 void DrawingView::paintBand(QPainter& painter)

@@ -17,6 +17,25 @@ namespace cad {
 class Drawing;
 class Entity;
 
+// What a frame painted. The placements of blocks a frame paints are bounded, and so
+// is its work, and the number of lines waiting to be drawn at once: a drawing that
+// asks more than the bounds allow is painted in part, and the frame says so.
+struct PaintStats {
+    std::size_t placements = 0;    // references whose block content was painted
+    // Content painted through references: entities (a hatch by its edges) and the pixels
+    // they cover, at most kMaxWorkPerFrame. The model's own entities have a bound of
+    // their own, so that references cannot leave them out.
+    std::size_t work = 0;
+    std::size_t largestBatch = 0;  // the most lines that waited to be drawn at once
+    bool cut = false;              // something was left out (references shown as their boxes) for a bound
+};
+
+// The bounds of a frame. A unit of work is an entity, or about 32 pixels of a line or
+// 256 of a filled area.
+constexpr std::size_t kMaxPlacementsPerFrame = 250000;
+constexpr std::size_t kMaxWorkPerFrame = 2000000;
+constexpr std::size_t kMaxBatchedLines = 16384;
+
 class DrawingView : public QWidget {
     Q_OBJECT
 public:
@@ -41,8 +60,11 @@ public:
     // Draws the whole drawing into a painter of the view's size (used by paintEvent
     // and by the benchmark).
     void render(QPainter& painter);
+    const PaintStats& lastPaint() const { return lastPaint_; }
 
 signals:
+    // After a paint whose frame the bounds cut, or the first one after that they did not.
+    void paintCutChanged(bool cut);
     void pointClicked(const cad::Point3& at, Qt::MouseButton button);
     void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
     void cursorMoved(const cad::Point3& at);
@@ -67,6 +89,8 @@ private:
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;
     std::unordered_set<const Entity*> highlighted_;
+    PaintStats lastPaint_;
+    bool cutShown_ = false;  // what paintCutChanged last said
 };
 
 }  // namespace cad

@@ -61,12 +61,21 @@ DrawingWindow::DrawingWindow(Application& app, QWidget* parent) : QMainWindow(pa
     line->addWidget(commandLine_, 1);
     layout->addLayout(line);
     setCentralWidget(central);
+    paintLimit_ = new QLabel(this);
+    paintLimit_->setObjectName("PaintLimitNote");
+    paintLimit_->setText("Η σχεδίαση περιορίστηκε: δεν σχεδιάστηκαν όλα τα στοιχεία· μεγεθύνετε για λεπτομέρειες");
+    paintLimit_->setToolTip("Η προβολή ζητά περισσότερα απ' όσα σχεδιάζονται σε μία εικόνα (τοποθετήσεις block, "
+                            "γραμμές, γεμίσματα). Τα block που περίσσεψαν φαίνονται ως πλαίσια· μια μεγέθυνση σε "
+                            "μικρότερη περιοχή τα σχεδιάζει.");
+    paintLimit_->hide();
+    statusBar()->addPermanentWidget(paintLimit_);
     coordinates_ = new QLabel(this);
     coordinates_->setObjectName("CursorCoordinates");
     statusBar()->addPermanentWidget(coordinates_);
     buildMenus();
     resize(1000, 700);
 
+    connect(view_, &DrawingView::paintCutChanged, paintLimit_, &QLabel::setVisible);
     connect(view_, &DrawingView::pointClicked, this, &DrawingWindow::onClicked);
     connect(view_, &DrawingView::windowDragged, this, &DrawingWindow::onWindowDragged);
     connect(view_, &DrawingView::cursorMoved, this, [this](const Point3& at) {

@@ -41,6 +41,7 @@ public:
     DrawingView& view() { return *view_; }
     QLineEdit& commandLine() { return *commandLine_; }
     QLabel& promptLabel() { return *prompt_; }
+    QLabel& paintLimitNote() { return *paintLimit_; }
     bool isPicking() const { return pick_.has_value(); }
     // Fails the running pick, as Esc does.
     void cancelPick() { finishPick(true); }
@@ -89,6 +90,7 @@ private:
     QLabel* prompt_ = nullptr;
     QLineEdit* commandLine_ = nullptr;
     QLabel* coordinates_ = nullptr;
+    QLabel* paintLimit_ = nullptr;  // shown while the view paints the drawing in part
     Drawing* drawing_ = nullptr;
     std::optional<Pick> pick_;
     std::vector<QPointer<QWidget>> blocked_;

@@ -10,27 +10,12 @@ namespace cad::dxf {
 namespace {
 
 constexpr double kDegToRad = M_PI / 180.0;
-constexpr int kChordsPerTurn = 72;
+// A bulge this small stands for an arc that no drawing tells from its chord; its
+// centre would lie beyond what doubles place well.
+constexpr double kStraightBulge = 1e-9;
 
 double real(const std::string& value) { return parseReal(value).value_or(0.0); }
 long long integer(const std::string& value) { return parseInteger(value).value_or(0); }
-
-int chordsFor(double sweep)
-{
-    const double turns = std::min(std::abs(sweep) / (2 * M_PI), 1.0);
-    return std::max(1, static_cast<int>(std::ceil(turns * kChordsPerTurn)));
-}
-
-// The anticlockwise sweep from one angle to the other, in (0, 360] degrees: a whole
-// turn where they meet. Reduced by remainder, so that angles of any size (1e300) cost
-// the same.
-double sweepDegrees(double from, double to)
-{
-    double sweep = std::fmod(std::fmod(to, 360.0) - std::fmod(from, 360.0), 360.0);
-    if (sweep <= 0.0)
-        sweep += 360.0;
-    return sweep;
-}
 
 }  // namespace
 
@@ -92,7 +77,7 @@ void HatchReader::startPath(int flags)
     spline_ = false;
     vertices_.clear();
     edge_ = Edge{};
-    loop_.clear();
+    loop_ = HatchLoop{};
 }
 
 void HatchReader::pathPair(int code, const std::string& value)
@@ -165,41 +150,48 @@ void HatchReader::edgePair(int code, const std::string& value)
     }
 }
 
-void HatchReader::addChords(double cx, double cy, double radiusX, double radiusY, double axisAngle, double from,
-                            double to, bool ccw)
+void HatchReader::addCurve(HatchCurve curve)
 {
-    // Angles of a clockwise edge are stored mirrored: its points lie at the negated angles.
-    // An edge whose angles are not numbers has no shape to draw.
-    if (!std::isfinite(from) || !std::isfinite(to))
+    // An edge whose numbers give no curve has no shape to draw.
+    if (!std::isfinite(curve.start) || !std::isfinite(curve.end) || !isFinitePoint(curve.centre) ||
+        !std::isfinite(curve.radius()) || curve.radius() <= 0.0 || !(curve.ratio > 0.0 && curve.ratio <= 1.0))
         return;
-    const double a1 = std::fmod(from, 360.0) * kDegToRad;
-    const double a2 = a1 + sweepDegrees(from, to) * kDegToRad;
-    const int n = chordsFor(a2 - a1);
-    const double c = std::cos(axisAngle);
-    const double s = std::sin(axisAngle);
-    for (int i = 0; i < n; ++i) {
-        const double t = a1 + (a2 - a1) * i / n;
-        const double angle = ccw ? t : -t;
-        const double u = radiusX * std::cos(angle);
-        const double v = radiusY * std::sin(angle);
-        loop_.push_back({cx + u * c - v * s, cy + u * s + v * c, 0.0});
-    }
+    // Reduced below a turn by remainder, so that angles of any size (1e300) cost the
+    // same; angles within a turn keep their digits.
+    curve.start = std::fmod(curve.start, 360.0);
+    curve.end = std::fmod(curve.end, 360.0);
+    const Point3 at = curve.startPoint();
+    if (!isFinitePoint(at))
+        return;
+    curve.from = loop_.vertices.size();
+    loop_.vertices.push_back(at);
+    loop_.curves.push_back(curve);
 }
 
 void HatchReader::endEdge()
 {
     const Edge edge = edge_;
     edge_ = Edge{};
+    HatchCurve curve;
+    curve.centre = {edge.x1, edge.y1, 0.0};
+    curve.start = edge.start;
+    curve.end = edge.end;
+    curve.ccw = edge.ccw;
     switch (edge.kind) {
-    case EdgeKind::Line: loop_.push_back({edge.x1, edge.y1, 0.0}); break;
-    case EdgeKind::Arc: addChords(edge.x1, edge.y1, edge.radius, edge.radius, 0.0, edge.start, edge.end, edge.ccw); break;
-    case EdgeKind::Ellipse: {
-        // Centre, end of the major axis relative to it, and the minor axis as a share of it.
-        const double major = std::hypot(edge.x2, edge.y2);
-        addChords(edge.x1, edge.y1, major, major * edge.radius, std::atan2(edge.y2, edge.x2), edge.start, edge.end,
-                  edge.ccw);
+    case EdgeKind::Line: loop_.vertices.push_back({edge.x1, edge.y1, 0.0}); break;
+    case EdgeKind::Arc:
+        curve.majorX = edge.radius;
+        addCurve(curve);
         break;
-    }
+    case EdgeKind::Ellipse:
+        // The end of the major axis relative to the centre, and the minor axis as a
+        // share of it.
+        curve.majorX = edge.x2;
+        curve.majorY = edge.y2;
+        curve.ratio = edge.radius;
+        curve.circular = false;
+        addCurve(curve);
+        break;
     case EdgeKind::Spline: spline_ = true; break;
     case EdgeKind::None: break;
     }
@@ -207,24 +199,30 @@ void HatchReader::endEdge()
 
 void HatchReader::addBulge(const Vertex& from, const Vertex& to)
 {
-    loop_.push_back({from.x, from.y, 0.0});
+    loop_.vertices.push_back({from.x, from.y, 0.0});
     const double dx = to.x - from.x;
     const double dy = to.y - from.y;
     const double chord = std::hypot(dx, dy);
-    if (from.bulge == 0.0 || chord == 0.0 || !std::isfinite(from.bulge))
+    if (!(std::abs(from.bulge) > kStraightBulge) || chord == 0.0 || !std::isfinite(from.bulge) ||
+        !std::isfinite(chord))
         return;
     // The bulge is the tangent of a quarter of the arc's angle, positive anticlockwise.
     const double sweep = 4.0 * std::atan(from.bulge);
     const double toCentre = chord / 2.0 / std::tan(sweep / 2.0);
-    const double cx = (from.x + to.x) / 2.0 - dy / chord * toCentre;
-    const double cy = (from.y + to.y) / 2.0 + dx / chord * toCentre;
-    const double radius = std::hypot(from.x - cx, from.y - cy);
-    const double start = std::atan2(from.y - cy, from.x - cx);
-    const int n = chordsFor(sweep);
-    for (int i = 1; i < n; ++i) {
-        const double angle = start + sweep * i / n;
-        loop_.push_back({cx + radius * std::cos(angle), cy + radius * std::sin(angle), 0.0});
-    }
+    HatchCurve arc;
+    arc.centre = {(from.x + to.x) / 2.0 - dy / chord * toCentre, (from.y + to.y) / 2.0 + dx / chord * toCentre, 0.0};
+    arc.majorX = std::hypot(from.x - arc.centre.x, from.y - arc.centre.y);
+    arc.ccw = sweep > 0.0;
+    // A clockwise arc's angles are stored mirrored.
+    const double first = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) / kDegToRad;
+    arc.start = arc.ccw ? first : -first;
+    arc.end = arc.start + std::abs(sweep) / kDegToRad;
+    if (!isFinitePoint(arc.centre) || !std::isfinite(arc.majorX) || arc.majorX <= 0.0)
+        return;
+    arc.from = loop_.vertices.size() - 1;
+    arc.start = std::fmod(arc.start, 360.0);
+    arc.end = std::fmod(arc.end, 360.0);
+    loop_.curves.push_back(arc);
 }
 
 void HatchReader::endPath()
@@ -242,11 +240,11 @@ void HatchReader::endPath()
         ++splineLoops_;
         return;
     }
-    if (loop_.size() >= 3) {
+    if (loop_.vertices.size() >= 3 || (!loop_.vertices.empty() && !loop_.curves.empty())) {
         loops_.push_back(std::move(loop_));
         external_.push_back(pathExternal_);
     }
-    loop_.clear();
+    loop_ = HatchLoop{};
 }
 
 }  // namespace cad::dxf

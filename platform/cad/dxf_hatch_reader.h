@@ -1,12 +1,13 @@
 #pragma once
 // The boundary and pattern of a HATCH entity, read from its code/value pairs.
 //
-// The model keeps a hatch's loops as polygons: line edges and polyline paths as
-// they are, arcs, elliptic arcs and polyline bulges as short chords. A loop with a
-// spline edge cannot be kept and is left out. Counts in the file (of paths, edges,
+// The model keeps a hatch's loops as edges: lines and polyline paths as they are,
+// arcs and elliptic arcs as curved edges (a polyline's bulge as the arc it stands
+// for), a few numbers each whatever their size. A loop with a spline edge cannot be
+// kept and is left out. Counts in the file (of paths, edges,
 // vertices) only say what follows; nothing is set aside for them in advance.
 
-#include "platform/cad/drawing_types.h"
+#include "platform/cad/entities.h"
 
 #include <string>
 #include <vector>
@@ -25,8 +26,9 @@ public:
     bool solid() const { return solid_; }
     double patternAngle() const { return angleDegrees_; }  // degrees
     double patternScale() const { return scale_; }
-    // The loops kept, in file order.
-    const std::vector<std::vector<Point3>>& loops() const { return loops_; }
+    // The loops kept, in file order (their `outer` flags unset: see externalFlags).
+    const std::vector<HatchLoop>& loops() const { return loops_; }
+    std::vector<HatchLoop> takeLoops() { return std::move(loops_); }
     // Per kept loop: its path carries the "external" flag (1).
     const std::vector<bool>& externalFlags() const { return external_; }
     // Loops left out because an edge is a spline.
@@ -51,8 +53,9 @@ private:
     void startPath(int flags);
     void endEdge();
     void endPath();
-    void addChords(double cx, double cy, double radiusX, double radiusY, double axisAngle, double from, double to,
-                   bool ccw);
+    // A curved edge from its centre, axis, ratio and angles as read; left out where
+    // these give no curve.
+    void addCurve(HatchCurve curve);
     void addBulge(const Vertex& from, const Vertex& to);
 
     Stage stage_ = Stage::Head;
@@ -68,8 +71,8 @@ private:
     bool spline_ = false;
     std::vector<Vertex> vertices_;
     Edge edge_;
-    std::vector<Point3> loop_;
-    std::vector<std::vector<Point3>> loops_;
+    HatchLoop loop_;
+    std::vector<HatchLoop> loops_;
     bool pathExternal_ = false;
     std::vector<bool> external_;
     int splineLoops_ = 0;

@@ -213,6 +213,8 @@ public:
         // through it does that before the pairs come one by one.
         std::istringstream empty;
         dxf_.in(empty, this);
+        // References into blocks are checked together once the file is read.
+        d_.blocks().deferNestingChecks();
     }
 
     // Every pair of the file, in order.
@@ -278,6 +280,8 @@ public:
     {
         next("EOF");
         finishCarried();
+        for (const std::string& refused : d_.blocks().checkDeferredNesting())
+            lose(std::string("μη έγκυρα στοιχεία (") + refused + ")");
         if (!activeLayer_.empty()) {
             const std::string name = text(activeLayer_);
             if (d_.layers().find(name))
@@ -898,11 +902,10 @@ private:
             const auto& external = h.externalFlags();
             const auto flagged = std::count(external.begin(), external.end(), true);
             const bool byFlags = flagged > 0 && flagged < static_cast<std::ptrdiff_t>(external.size());
-            for (std::size_t i = 0; i < h.loops().size(); ++i) {
-                Hatch::Loop loop;
-                loop.outer = byFlags ? bool(external[i]) : i == 0;
-                loop.vertices = h.loops()[i];
-                hatch.appendLoop(std::move(loop));
+            std::vector<HatchLoop> loops = h.takeLoops();
+            for (std::size_t i = 0; i < loops.size(); ++i) {
+                loops[i].outer = byFlags ? bool(external[i]) : i == 0;
+                hatch.appendLoop(std::move(loops[i]));
             }
             return hatch;
         });
@@ -1116,6 +1119,9 @@ bool readDrawing(Drawing& drawing, const std::string& content, const std::string
         reader.finish(sawEnd);
     } catch (const std::exception& e) {
         report.error = e.what();
+        // What was read stays a drawing whose references can be walked.
+        if (drawing.blocks().nestingChecksDeferred())
+            drawing.blocks().checkDeferredNesting();
         return false;
     }
     if (!reader.sawSection()) {

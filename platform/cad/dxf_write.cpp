@@ -230,6 +230,25 @@ void writeReference(BufferWriter& w, const BlockReference& ref)
     w.dxfString(8, layer);
 }
 
+// A curved edge of a hatch boundary, as read: an arc (72 = 2) by its centre, radius
+// and angles, or an elliptic arc (72 = 3) by its centre, major axis, ratio and angles.
+void writeHatchCurve(BufferWriter& w, const HatchCurve& c)
+{
+    w.dxfInt(72, c.circular ? 2 : 3);
+    w.dxfReal(10, c.centre.x);
+    w.dxfReal(20, c.centre.y);
+    if (c.circular) {
+        w.dxfReal(40, c.radius());
+    } else {
+        w.dxfReal(11, c.majorX);
+        w.dxfReal(21, c.majorY);
+        w.dxfReal(40, c.ratio);
+    }
+    w.dxfReal(50, c.start);
+    w.dxfReal(51, c.end);
+    w.dxfInt(73, c.ccw ? 1 : 0);
+}
+
 void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
 {
     const auto& loops = h.loops();
@@ -245,7 +264,12 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
         // hole, so that other programs keep the holes open.
         w.dxfInt(92, loop.outer ? 1 : 0);
         w.dxfInt(93, static_cast<int>(n));
+        auto curve = loop.curves.begin();
         for (std::size_t i = 0; i < n; ++i) {
+            if (curve != loop.curves.end() && curve->from == i) {
+                writeHatchCurve(w, *curve++);
+                continue;
+            }
             const Point3& a = loop.vertices[i];
             const Point3& b = loop.vertices[(i + 1) % n];
             dxf.writeHatchEdge(w, DL_HatchEdgeData(a.x, a.y, b.x, b.y));

@@ -149,8 +149,10 @@ void Entity::erase()
 
 void Entity::changed()
 {
-    if (owner_)
+    if (owner_) {
+        owner_->contentChanged();
         owner_->drawing().noteChange();
+    }
 }
 
 // ---------------------------------------------------------------- Point
@@ -544,7 +546,7 @@ Extents BlockReference::extents() const
     Extents e = ownExtents();
     if (owner())
         if (const Block* block = owner()->drawing().blocks().find(name_))
-            e.add(placedExtents(*block, placement(block->origin()), 1));
+            e.add(placement(block->origin()).apply(block->contentExtents()));
     return e;
 }
 
@@ -628,20 +630,21 @@ bool samePlace(const Point3& a, const Point3& b)
     return std::abs(a.x - b.x) <= tolerance && std::abs(a.y - b.y) <= tolerance;
 }
 
-// Joins lines end to end into a closed polygon; a single circle becomes a polygon of
-// many sides.
+// Joins lines end to end into a closed polygon; a single circle becomes one curved
+// edge, a whole turn from its point at 0°.
 Hatch::Loop loopFromOutline(const std::vector<Entity*>& outline, bool outer)
 {
     Hatch::Loop loop;
     loop.outer = outer;
     if (outline.size() == 1 && outline[0] && outline[0]->kind() == EntityKind::Circle) {
         const auto& circle = static_cast<const CircleEntity&>(*outline[0]);
-        constexpr int kSides = 72;
-        for (int i = 0; i < kSides; ++i) {
-            const double t = 2.0 * M_PI * i / kSides;
-            loop.vertices.push_back({circle.center().x + circle.radius() * std::cos(t),
-                                     circle.center().y + circle.radius() * std::sin(t), 0.0});
-        }
+        HatchCurve turn;
+        turn.centre = {circle.center().x, circle.center().y, 0.0};
+        turn.majorX = circle.radius();
+        turn.start = 0.0;
+        turn.end = 360.0;
+        loop.vertices.push_back(turn.startPoint());
+        loop.curves.push_back(turn);
         return loop;
     }
     std::vector<const LineEntity*> lines;
@@ -697,10 +700,19 @@ void Hatch::appendInnerLoop(const std::vector<Entity*>& outline)
 
 void Hatch::appendLoop(Loop loop)
 {
-    if (loop.vertices.size() < 3)
+    if (loop.vertices.empty() || (loop.vertices.size() < 3 && loop.curves.empty()))
         throw DrawingError("Ένα περίγραμμα διαγράμμισης χρειάζεται τουλάχιστον τρεις κορυφές");
     for (const auto& v : loop.vertices)
         requireFinitePoint(v, "κορυφή διαγράμμισης");
+    for (std::size_t i = 0; i < loop.curves.size(); ++i) {
+        const HatchCurve& c = loop.curves[i];
+        requireFinitePoint(c.centre, "κέντρο τόξου διαγράμμισης");
+        const double radius = c.radius();
+        if (c.from >= loop.vertices.size() || (i > 0 && c.from <= loop.curves[i - 1].from) ||
+            !std::isfinite(radius) || radius <= 0.0 || !(c.ratio > 0.0 && c.ratio <= 1.0) ||
+            !std::isfinite(c.start) || !std::isfinite(c.end) || (c.circular && c.ratio != 1.0))
+            throw DrawingError("Μη έγκυρο τόξο περιγράμματος διαγράμμισης");
+    }
     loops_.push_back(std::move(loop));
     changed();
 }
@@ -715,29 +727,148 @@ void Hatch::evaluate()
 Extents Hatch::extents() const
 {
     Extents e;
-    for (const auto& loop : loops_)
+    for (const auto& loop : loops_) {
         for (const auto& v : loop.vertices)
             e.add(v.x, v.y);
+        for (const auto& c : loop.curves)
+            e.add(c.extents());
+    }
     return e;
 }
 
 void Hatch::move(const Point3& from, const Point3& to)
 {
     requireMove(from, to);
-    for (auto& loop : loops_)
+    for (auto& loop : loops_) {
         for (auto& v : loop.vertices)
             v = translated(v, from, to);
+        for (auto& c : loop.curves)
+            c.centre = translated(c.centre, from, to);
+    }
     changed();
 }
 
 void Hatch::rotate(const Point3& base, double angle)
 {
     requireRotation(base, angle);
-    for (auto& loop : loops_)
+    for (auto& loop : loops_) {
         for (auto& v : loop.vertices)
             v = rotatedAbout(v, base, angle);
+        for (auto& c : loop.curves) {
+            c.centre = rotatedAbout(c.centre, base, angle);
+            if (c.circular) {
+                // A circle's arc keeps its axis along X and turns its angles; those of a
+                // clockwise edge are mirrored.
+                const double turn = (c.ccw ? angle : -angle) * (180.0 / M_PI);
+                c.start = std::fmod(c.start + turn, 360.0);
+                c.end = std::fmod(c.end + turn, 360.0);
+            } else {
+                const Point3 axis = rotatedAbout({c.majorX, c.majorY, 0.0}, {}, angle);
+                c.majorX = axis.x;
+                c.majorY = axis.y;
+            }
+        }
+    }
     patternAngle_ = patternAngle_.turnedBy(angle);
     changed();
+}
+
+// ---------------------------------------------------------------- Hatch curves
+
+namespace {
+
+constexpr double kRadiansPerDegree = M_PI / 180.0;
+// The most chords one curved edge is drawn with, however large it shows.
+constexpr double kMaxChordsPerCurve = 4096.0;
+
+// Where `degrees` lies past `start` on the run, in [0, 360).
+double offsetOnRun(double degrees, double start)
+{
+    double offset = std::fmod(degrees - start, 360.0);
+    if (offset < 0.0)
+        offset += 360.0;
+    return offset;
+}
+
+}  // namespace
+
+Point3 HatchCurve::pointAt(double degrees) const
+{
+    const double angle = (ccw ? degrees : -degrees) * kRadiansPerDegree;
+    const double length = radius();
+    const double u = length * std::cos(angle);
+    const double v = length * ratio * std::sin(angle);
+    const double c = majorX / length;
+    const double s = majorY / length;
+    return {centre.x + u * c - v * s, centre.y + u * s + v * c, centre.z};
+}
+
+double HatchCurve::sweep() const
+{
+    // By remainder, so that angles of any size cost the same.
+    double run = std::fmod(std::fmod(end, 360.0) - std::fmod(start, 360.0), 360.0);
+    if (run <= 0.0)
+        run += 360.0;
+    return run;
+}
+
+Extents HatchCurve::extents() const
+{
+    Extents box;
+    const Point3 a = startPoint();
+    const Point3 b = pointAt(start + sweep());
+    box.add(a.x, a.y);
+    box.add(b.x, b.y);
+    // The angles on the ellipse where X or Y is largest or smallest, and their
+    // opposites: those the run passes count too.
+    const double length = radius();
+    const double c = majorX / length;
+    const double s = majorY / length;
+    for (const double extreme : {std::atan2(-ratio * s, c), std::atan2(ratio * c, s)})
+        for (const double angle : {extreme, extreme + M_PI}) {
+            const double degrees = (ccw ? angle : -angle) / kRadiansPerDegree;
+            if (offsetOnRun(degrees, start) <= sweep()) {
+                const Point3 p = pointAt(degrees);
+                box.add(p.x, p.y);
+            }
+        }
+    return box;
+}
+
+std::vector<Point3> loopOutline(const HatchLoop& loop, double tolerance, std::size_t maxPoints)
+{
+    // Chords per curved edge: a chord of a circle of radius r over the angle a stands
+    // r (1 - cos(a / 2)) off it, at most the tolerance.
+    std::vector<double> chords(loop.curves.size(), 1.0);
+    double inner = 0.0;  // the points inside the curves, before any cut
+    for (std::size_t i = 0; i < loop.curves.size(); ++i) {
+        const HatchCurve& c = loop.curves[i];
+        const double r = c.radius();
+        double n = kMaxChordsPerCurve;
+        if (!(r > tolerance))
+            n = 1.0;
+        else if (const double step = 2.0 * std::acos(1.0 - tolerance / r); step > 0.0)
+            n = std::ceil(c.sweep() * kRadiansPerDegree / step);
+        chords[i] = std::clamp(n, 1.0, kMaxChordsPerCurve);
+        inner += chords[i] - 1.0;
+    }
+    const double room = maxPoints > loop.vertices.size() ? double(maxPoints - loop.vertices.size()) : 0.0;
+    const double share = inner > room ? room / inner : 1.0;
+    std::vector<Point3> points;
+    points.reserve(loop.vertices.size() + static_cast<std::size_t>(std::min(inner, room)));
+    std::size_t next = 0;
+    for (std::size_t v = 0; v < loop.vertices.size(); ++v) {
+        points.push_back(loop.vertices[v]);
+        if (next >= loop.curves.size() || loop.curves[next].from != v)
+            continue;
+        const HatchCurve& c = loop.curves[next];
+        const int n = 1 + static_cast<int>(std::floor((chords[next] - 1.0) * share));
+        const double run = c.sweep();
+        for (int k = 1; k < n; ++k)
+            points.push_back(c.pointAt(c.start + run * k / n));
+        ++next;
+    }
+    return points;
 }
 
 }  // namespace cad

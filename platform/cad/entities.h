@@ -9,6 +9,7 @@
 
 #include "platform/cad/drawing_types.h"
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -264,14 +265,47 @@ private:
     std::vector<std::unique_ptr<AttributeReference>> attributes_;
 };
 
-// A hatch: an outer loop and any inner loops, each a closed polygon, filled with a
-// line pattern.
+// A curved edge of a hatch boundary, kept as files give it: an arc of a circle or of
+// an ellipse. The point at parameter t (degrees) lies at the angle t on the ellipse,
+// at -t for a clockwise edge; the edge runs from `start` up to `end` (a whole turn
+// where they meet).
+struct HatchCurve {
+    std::size_t from = 0;  // the vertex the edge leaves; it ends at the loop's next vertex
+    Point3 centre;
+    // The end of the major axis, from the centre; a circle's radius along X.
+    double majorX = 1.0, majorY = 0.0;
+    double ratio = 1.0;               // the minor axis over the major one, in (0, 1]
+    double start = 0.0, end = 360.0;  // degrees, each less than a turn from 0
+    bool ccw = true;
+    bool circular = true;  // an arc of a circle (ratio 1), written as one
+
+    Point3 pointAt(double degrees) const;
+    // The run from start to end, in (0, 360] degrees.
+    double sweep() const;
+    Point3 startPoint() const { return pointAt(start); }
+    double radius() const { return std::hypot(majorX, majorY); }
+    // The box of the edge itself, not of its whole circle.
+    Extents extents() const;
+};
+
+// A closed boundary of a hatch: straight edges from vertex to vertex, and the curved
+// edges that leave some of the vertices.
+struct HatchLoop {
+    bool outer = true;
+    std::vector<Point3> vertices;    // where each edge starts; the last edge ends at the first
+    std::vector<HatchCurve> curves;  // by ascending `from`, at most one per vertex
+};
+
+// The points of a loop for drawing: its vertices and, along each curved edge, as many
+// more as keep the chords within `tolerance` (drawing units) of the curve; at most
+// about `maxPoints` in all, however many the tolerance would take.
+std::vector<Point3> loopOutline(const HatchLoop& loop, double tolerance, std::size_t maxPoints);
+
+// A hatch: an outer loop and any inner loops, each a closed boundary of straight and
+// curved edges, filled with a line pattern.
 class Hatch : public Entity {
 public:
-    struct Loop {
-        bool outer = true;
-        std::vector<Point3> vertices;  // closed: the last vertex joins the first
-    };
+    using Loop = HatchLoop;
     Hatch(int patternType, std::string patternName, bool associative);
     int patternType() const { return patternType_; }
     const std::string& patternName() const { return patternName_; }
@@ -282,10 +316,12 @@ public:
     void setPatternAngle(double radians);
     double patternAngleDegrees() const { return patternAngle_.degrees(); }
     void setPatternAngleDegrees(double degrees);
-    // A loop from the outline entities (lines joined end to end, or one circle).
+    // A loop from the outline entities (lines joined end to end, or one circle, which
+    // becomes one curved edge).
     void appendOuterLoop(const std::vector<Entity*>& outline);
     void appendInnerLoop(const std::vector<Entity*>& outline);
-    void appendLoop(Loop loop);  // used by the file reader
+    // Used by the file reader: at least three vertices, or a curved edge.
+    void appendLoop(Loop loop);
     // Checks that the hatch has an outer loop.
     void evaluate();
     const std::vector<Loop>& loops() const { return loops_; }

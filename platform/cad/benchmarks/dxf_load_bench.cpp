@@ -1,10 +1,20 @@
 // Loading drawings with large tables: 100 000 layers, 100 000 blocks, and 100 000
 // lines spread over 20 000 layers with the layer changing on every line. Each should
 // load in well under a second.
+//
+// Loading and painting (a 1600 x 1000 frame) drawings whose references multiply or
+// whose hatches are all arcs, each under a megabyte: blocks nested 31 deep, each
+// inserting the next twice (stacked, and side by side); a block of 10 000 lines
+// inserted 10 000 times; hatches of 22 500 arc edges; and 30 levels of 38 blocks, each
+// inserting 20 blocks of the next level. Each must load and paint within 10 s and
+// 256 MB (run the benchmark under /usr/bin/time for the memory).
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -65,6 +75,99 @@ void load(benchmark::State& state, const std::string& content)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(content.size()));
 }
 
+std::string block(const std::string& name, const std::string& body)
+{
+    return "0\nBLOCK\n8\n0\n2\n" + name + "\n70\n0\n10\n0\n20\n0\n30\n0\n" + body + "0\nENDBLK\n8\n0\n";
+}
+
+std::string insert(const std::string& name, long long x, long long y = 0)
+{
+    return "0\nINSERT\n8\n0\n2\n" + name + "\n10\n" + std::to_string(x) + "\n20\n" + std::to_string(y) + "\n";
+}
+
+std::string line(long long x1, long long y1, long long x2, long long y2)
+{
+    return "0\nLINE\n8\n0\n10\n" + std::to_string(x1) + "\n20\n" + std::to_string(y1) + "\n11\n" +
+           std::to_string(x2) + "\n21\n" + std::to_string(y2) + "\n";
+}
+
+std::string doublingBlocks(bool sideBySide)
+{
+    std::string blocks = block("L0", line(0, 0, 1, 1));
+    for (int k = 1; k < 31; ++k) {
+        const std::string inner = "L" + std::to_string(k - 1);
+        blocks += block("L" + std::to_string(k), insert(inner, 0) + insert(inner, sideBySide ? 1LL << (k - 1) : 0));
+    }
+    return section("BLOCKS", blocks) + section("ENTITIES", insert("L30", 0)) + "0\nEOF\n";
+}
+
+std::string largeBlockManyTimes()
+{
+    std::string lines;
+    for (int i = 0; i < 10000; ++i)
+        lines += line(0, i, 9000, i);
+    std::string references;
+    for (int j = 0; j < 10000; ++j)
+        references += insert("B", 10000LL * (j % 100), 10000LL * (j / 100));
+    return section("BLOCKS", block("B", lines)) + section("ENTITIES", references) + "0\nEOF\n";
+}
+
+std::string arcHatches()
+{
+    std::string hatches;
+    for (int h = 0; h < 450; ++h) {
+        std::string edges;
+        for (int i = 0; i < 50; ++i)
+            edges += "72\n2\n10\n" + std::to_string(i) + ".5\n20\n" + std::to_string(h) + "\n40\n0.5\n50\n180\n51\n0\n73\n1\n";
+        hatches += "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n51\n" + edges + "72\n1\n10\n50\n20\n" +
+                   std::to_string(h) + "\n11\n0\n21\n" + std::to_string(h) + "\n97\n0\n75\n0\n76\n1\n98\n0\n";
+    }
+    return section("ENTITIES", hatches) + "0\nEOF\n";
+}
+
+std::string deepWideNesting()
+{
+    std::string blocks;
+    for (int level = 29; level >= 0; --level)
+        for (int i = 0; i < 38; ++i) {
+            std::string body = line(i, level, i + 1, level);
+            if (level < 29)
+                for (int j = 0; j < 20; ++j)
+                    body += insert("B" + std::to_string(level + 1) + "_" + std::to_string((i + j) % 38), 0);
+            blocks += block("B" + std::to_string(level) + "_" + std::to_string(i), body);
+        }
+    return section("BLOCKS", blocks) + section("ENTITIES", insert("B0_0", 0)) + "0\nEOF\n";
+}
+
+void loadAndPaint(benchmark::State& state, const std::string& content)
+{
+    if (content.size() >= 1024 * 1024) {
+        state.SkipWithError("the file is not under a megabyte");
+        return;
+    }
+    for (auto _ : state) {
+        cad::Drawing d;
+        cad::dxf::LoadReport report;
+        if (!cad::dxf::readDrawing(d, content, "bench.dxf", report))
+            state.SkipWithError(report.error.c_str());
+        cad::DrawingView view;
+        view.resize(1600, 1000);
+        view.setDrawing(&d);
+        QImage image(1600, 1000, QImage::Format_RGB32);
+        QPainter painter(&image);
+        view.render(painter);
+        state.counters["placements"] = static_cast<double>(view.lastPaint().placements);
+        state.counters["cut"] = view.lastPaint().cut ? 1 : 0;
+    }
+    state.counters["bytes"] = static_cast<double>(content.size());
+}
+
+void LoadAndPaintStackedDoubling(benchmark::State& state) { loadAndPaint(state, doublingBlocks(false)); }
+void LoadAndPaintSideBySideDoubling(benchmark::State& state) { loadAndPaint(state, doublingBlocks(true)); }
+void LoadAndPaintLargeBlockManyTimes(benchmark::State& state) { loadAndPaint(state, largeBlockManyTimes()); }
+void LoadAndPaintArcHatches(benchmark::State& state) { loadAndPaint(state, arcHatches()); }
+void LoadAndPaintDeepWideNesting(benchmark::State& state) { loadAndPaint(state, deepWideNesting()); }
+
 void LoadManyLayers(benchmark::State& state) { load(state, manyLayers(100000)); }
 void LoadManyBlocks(benchmark::State& state) { load(state, manyBlocks(100000)); }
 void LoadLinesSwitchingLayers(benchmark::State& state) { load(state, linesOnManyLayers(100000, 20000)); }
@@ -74,3 +177,8 @@ void LoadLinesSwitchingLayers(benchmark::State& state) { load(state, linesOnMany
 BENCHMARK(LoadManyLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadManyBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLinesSwitchingLayers)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintStackedDoubling)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintSideBySideDoubling)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintLargeBlockManyTimes)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintArcHatches)->Unit(benchmark::kMillisecond);
+BENCHMARK(LoadAndPaintDeepWideNesting)->Unit(benchmark::kMillisecond);

@@ -42,7 +42,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reader.finish();
     std::size_t points = 0;
     for (const auto& loop : reader.loops())
-        points += loop.size();
+        points += loop.vertices.size() + loop.curves.size();
     (void)points;
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QLabel>
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QLineEdit>
@@ -287,4 +288,30 @@ TEST(DrawingViewPaint, NestedReferencesArePaintedWhereTheyLie)
     // The line runs from (150, 150) to (160, 150) in the drawing.
     EXPECT_EQ(colourAt(155, 150), QColor(255, 0, 0));
     EXPECT_EQ(colourAt(55, 50), background);
+}
+
+// The window's status line says when a frame's bound cut the paint (blocks stacked 20
+// deep, each inserting the one below twice in the same place: 2^19 placements), and
+// stops saying it once a frame is whole again.
+TEST_F(DrawingWindowPicks, TheStatusLineSaysWhenTheBoundCutsAPaint)
+{
+    Drawing& d = drawing();
+    d.blocks().add("S0", {}).addLine({0, 0, 0}, {100, 100, 0});
+    for (int k = 1; k < 20; ++k) {
+        Block& b = d.blocks().add("S" + std::to_string(k), {});
+        for (int twice = 0; twice < 2; ++twice)
+            b.addReference({0, 0, 0}, "S" + std::to_string(k - 1), 1, 1, 1, 0);
+    }
+    Entity& top = d.modelSpace().addReference({0, 0, 0}, "S19", 1, 1, 1, 0);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
+    QLabel& note = window().paintLimitNote();
+    view().repaint();
+    EXPECT_TRUE(view().lastPaint().cut);
+    EXPECT_TRUE(note.isVisible());
+    EXPECT_TRUE(note.text().startsWith(QStringLiteral("Η σχεδίαση περιορίστηκε:"))) << note.text().toStdString();
+
+    top.erase();
+    view().repaint();
+    EXPECT_FALSE(view().lastPaint().cut);
+    EXPECT_FALSE(note.isVisible());
 }

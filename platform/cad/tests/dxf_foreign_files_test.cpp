@@ -95,7 +95,7 @@ TEST(ForeignDxf, PlansOfAnotherWriterLoadWithExactlyWhatTheyLeaveOutReported)
 }
 
 // Special codes of texts, and hatches bounded by a polyline path with a bulge or by
-// edges with an arc: kept, the curves as short chords on the true circle.
+// edges with an arc: kept, the curves as arcs of the true circle.
 TEST(ForeignDxf, SpecialCodesAndHatchesOfAnotherWriterAreKept)
 {
     const Loaded l = load("r2000_other_writer.dxf");
@@ -107,22 +107,31 @@ TEST(ForeignDxf, SpecialCodesAndHatchesOfAnotherWriterAreKept)
     ASSERT_EQ(hatches.size(), 2u);
     // (0,0) to (10,0) with bulge 1: the half circle about (5,0) on the upper side.
     // An edge path: a line from (20,0) to (30,0) and the upper half circle about (25,0).
+    // The polyline repeats its first vertex at its end.
     const struct {
         double cx;
-    } centres[] = {{5.0}, {25.0}};
+        std::size_t vertices;
+    } centres[] = {{5.0, 3}, {25.0, 2}};
     for (std::size_t i = 0; i < hatches.size(); ++i) {
         ASSERT_EQ(hatches[i]->loops().size(), 1u) << i;
-        const auto& vertices = hatches[i]->loops()[0].vertices;
-        ASSERT_GT(vertices.size(), 10u) << i;
-        double top = 0.0;
-        for (const Point3& v : vertices) {
+        const HatchLoop& loop = hatches[i]->loops()[0];
+        ASSERT_EQ(loop.vertices.size(), centres[i].vertices) << i;
+        ASSERT_EQ(loop.curves.size(), 1u) << i;
+        EXPECT_NEAR(loop.curves[0].centre.x, centres[i].cx, 1e-9) << i;
+        EXPECT_NEAR(loop.curves[0].centre.y, 0.0, 1e-9) << i;
+        EXPECT_NEAR(loop.curves[0].radius(), 5.0, 1e-9) << i;
+        EXPECT_NEAR(loop.curves[0].sweep(), 180.0, 1e-9) << i;
+        const Extents box = hatches[i]->extents();
+        EXPECT_NEAR(box.minX, centres[i].cx - 5.0, 1e-9) << i;
+        EXPECT_NEAR(box.maxX, centres[i].cx + 5.0, 1e-9) << i;
+        EXPECT_NEAR(box.minY, 0.0, 1e-9) << i;
+        EXPECT_NEAR(box.maxY, 5.0, 1e-9) << i;
+        for (const Point3& v : loopOutline(loop, 0.01, 10000)) {
             EXPECT_GE(v.y, -1e-9) << i;
             if (v.y > 1e-9) {
                 EXPECT_NEAR(std::hypot(v.x - centres[i].cx, v.y), 5.0, 1e-9) << i;
             }
-            top = std::max(top, v.y);
         }
-        EXPECT_NEAR(top, 5.0, 0.01) << i;
     }
 }
 

@@ -1,4 +1,4 @@
-// The boundary of a hatch read from its pairs: arcs become chords whatever their angles.
+// The boundary of a hatch read from its pairs: arcs stay arcs whatever their angles.
 
 #include "platform/cad/dxf_hatch_reader.h"
 
@@ -32,8 +32,8 @@ double angleOf(const cad::Point3& p) { return std::atan2(p.y, p.x) * 180.0 / M_P
 
 }  // namespace
 
-// Angles far beyond one turn reduce to it at once: no loop runs by the angle's size,
-// and an arc has at most a turn's chords (72) whatever it says.
+// Angles far beyond one turn reduce to it at once: the arc is one curved edge of a
+// few numbers whatever it says, and every point of it is a number.
 TEST(HatchReader, HugeArcAnglesReduceToOneTurn)
 {
     const struct {
@@ -44,33 +44,53 @@ TEST(HatchReader, HugeArcAnglesReduceToOneTurn)
         const HatchReader reader = arcPath(c.start, c.end);
         ASSERT_EQ(reader.loops().size(), 1u) << c.start << " " << c.end;
         const auto& loop = reader.loops()[0];
-        EXPECT_LE(loop.size(), 72u + 1u) << c.start << " " << c.end;
-        for (const cad::Point3& p : loop)
+        ASSERT_EQ(loop.vertices.size(), 2u) << c.start << " " << c.end;  // the arc's start, the line's
+        ASSERT_EQ(loop.curves.size(), 1u) << c.start << " " << c.end;
+        const cad::HatchCurve& arc = loop.curves[0];
+        EXPECT_LT(std::abs(arc.start), 360.0);
+        EXPECT_LT(std::abs(arc.end), 360.0);
+        EXPECT_GT(arc.sweep(), 0.0);
+        EXPECT_LE(arc.sweep(), 360.0);
+        for (const cad::Point3& p : cad::loopOutline(loop, 0.01, 100000))
             EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.start << " " << c.end;
     }
 }
 
 // Ordinary arcs keep their place: the sweep runs anticlockwise from start to end,
-// across 0° where the end is the smaller, mirrored for a clockwise edge.
-TEST(HatchReader, ArcChordsFollowTheSweep)
+// across 0° where the end is the smaller, mirrored for a clockwise edge; angles
+// within a turn keep the digits they were read with.
+TEST(HatchReader, ArcsFollowTheSweep)
 {
     const struct {
         const char* start;
         const char* end;
         bool ccw;
-        double first, sweep;  // degrees of the first point, and the sweep
+        double first, sweep;  // degrees of the first point, and the signed sweep
     } cases[] = {{"0", "90", true, 0, 90},      {"350", "10", true, -10, 20},   {"720", "810", true, 0, 90},
                  {"30", "30", true, 30, 360},   {"0", "90", false, 0, -90},     {"-90", "0", true, -90, 90}};
     for (const auto& c : cases) {
         const HatchReader reader = arcPath(c.start, c.end, c.ccw);
         ASSERT_EQ(reader.loops().size(), 1u);
         const auto& loop = reader.loops()[0];
-        const auto chords = static_cast<double>(loop.size() - 1);  // the last point is the line edge's
-        EXPECT_NEAR(std::hypot(loop[0].x, loop[0].y), 10.0, 1e-9);
-        EXPECT_NEAR(std::remainder(angleOf(loop[0]) - c.first, 360.0), 0.0, 1e-9) << c.start << " " << c.end;
-        // The chords step evenly by the sweep over their number.
-        EXPECT_NEAR(std::remainder(angleOf(loop[1]) - angleOf(loop[0]) - c.sweep / chords, 360.0), 0.0, 1e-9)
+        ASSERT_EQ(loop.curves.size(), 1u);
+        const cad::HatchCurve& arc = loop.curves[0];
+        EXPECT_EQ(arc.from, 0u);
+        EXPECT_TRUE(arc.circular);
+        EXPECT_EQ(arc.ccw, c.ccw);
+        EXPECT_DOUBLE_EQ(arc.radius(), 10.0);
+        EXPECT_NEAR(std::abs(c.sweep), arc.sweep(), 1e-9) << c.start << " " << c.end;
+        const cad::Point3& first = loop.vertices[0];
+        EXPECT_NEAR(std::hypot(first.x, first.y), 10.0, 1e-9);
+        EXPECT_NEAR(std::remainder(angleOf(first) - c.first, 360.0), 0.0, 1e-9) << c.start << " " << c.end;
+        // The end of the arc, a sweep further round, and a point a quarter of the way.
+        const cad::Point3 last = arc.pointAt(arc.start + arc.sweep());
+        EXPECT_NEAR(std::remainder(angleOf(last) - c.first - c.sweep, 360.0), 0.0, 1e-9) << c.start << " " << c.end;
+        const cad::Point3 quarter = arc.pointAt(arc.start + arc.sweep() / 4);
+        EXPECT_NEAR(std::remainder(angleOf(quarter) - c.first - c.sweep / 4, 360.0), 0.0, 1e-9)
             << c.start << " " << c.end;
-        EXPECT_EQ(chords, std::ceil(std::abs(c.sweep) / 5.0)) << c.start << " " << c.end;
+        if (std::string(c.start) == "350") {
+            EXPECT_EQ(arc.start, 350.0);
+            EXPECT_EQ(arc.end, 10.0);
+        }
     }
 }

@@ -89,7 +89,8 @@ int deepestNesting(const Drawing& d, const EntityContainer& container)
 
 // A chain of blocks 100 deep, defined from either end: wherever a reference would
 // make references nest deeper than 32, it is left out and reported, which cuts the
-// chain into pieces of 32 at most.
+// chain into pieces of 32 at most, counted from the top whatever the order of the
+// definitions.
 TEST(HostileDxf, ReferencesNestNoDeeperThanTheBound)
 {
     for (const bool topFirst : {true, false}) {
@@ -108,9 +109,8 @@ TEST(HostileDxf, ReferencesNestNoDeeperThanTheBound)
             EXPECT_LT(deepestNesting(d, d.blocks().item(i)), kMaxBlockNesting);
         walkEverything(d);
         // The model's reference at x = 1 places block k's line (k to k+1 in the block)
-        // k + 1 further: read from the top, 32 blocks down to B31; from the bottom, the
-        // pieces of 32 start at B99 and leave B0 to B3 to the model's reference.
-        EXPECT_EQ(d.extents().maxX, topFirst ? 2.0 * 31 + 2 : 2.0 * 3 + 2);
+        // k + 1 further: 32 blocks down to B31.
+        EXPECT_EQ(d.extents().maxX, 2.0 * 31 + 2);
     }
 }
 

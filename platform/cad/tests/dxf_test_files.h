@@ -2,11 +2,14 @@
 // For tests: drawings through files in a temporary folder.
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 #include "testing/file_bytes.h"
 
 #include <QByteArray>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
 
@@ -43,6 +46,15 @@ inline bool saveAndLoad(const cad::Drawing& d, cad::Drawing& loaded, cad::dxf::L
     QTemporaryDir dir;
     const std::string path = dir.filePath("saved.dxf").toStdString();
     return saveFile(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
+}
+
+// What the view paints, as the window would, in an image of the view's size.
+inline QImage paintedImage(cad::DrawingView& view)
+{
+    QImage image(view.size(), QImage::Format_RGB32);
+    QPainter painter(&image);
+    view.render(painter);
+    return image;
 }
 
 inline QByteArray fileBytes(const QString& path) { return testing_support::readAll(path); }
