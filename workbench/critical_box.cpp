@@ -22,9 +22,3 @@ void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const 
     QMessageBox::information(parent, title, text);
 }
 
-ScopedCriticalBox::ScopedCriticalBox(CriticalBoxHandler& slot) : slot_(slot)
-{
-    previous_ = std::exchange(slot_, [this](const CriticalBoxRequest& request) { requests_.push_back(request); });
-}
-
-ScopedCriticalBox::~ScopedCriticalBox() { slot_ = std::move(previous_); }
