@@ -258,3 +258,17 @@ function(zarmeti_add_fuzzer)
   add_test(NAME ${F_NAME}_seeds COMMAND ${F_NAME} -runs=0 ${seeds})
   set_tests_properties(${F_NAME}_seeds PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 300)
 endfunction()
+
+# zarmeti_gcc12_library_false_positives(<file>...)
+# g++ 12 reports code of its own standard library, inlined at -O2, as writes or reads
+# out of bounds, overlapping copies or uninitialised values where nothing of the kind
+# happens (GCC bugs 105329, 105562 and 105651: a string + a literal, a string assigned
+# a literal, a variant moved). Only the files named here turn these checks off, and
+# only under g++ before 13; every other file keeps them. (Clang has no such checks but
+# -Warray-bounds, which stays on everywhere.)
+function(zarmeti_gcc12_library_false_positives)
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    set_property(SOURCE ${ARGN} APPEND PROPERTY COMPILE_OPTIONS
+      -Wno-maybe-uninitialized -Wno-restrict -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+  endif()
+endfunction()

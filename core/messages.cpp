@@ -103,41 +103,4 @@ std::optional<std::string> MessageSink::Input_Box(const std::string& prompt, con
     return std::nullopt;
 }
 
-ScopedAssistant::ScopedAssistant(MessageSink& sink, AssistantHandler handler)
-    : sink_(sink), previous_(sink_.setAssistantHandler(std::move(handler)))
-{
-}
-
-ScopedAssistant::ScopedAssistant(MessageSink& sink, std::vector<AssistantResult> answers)
-    : sink_(sink), answers_(std::move(answers))
-{
-    previous_ = sink_.setAssistantHandler([this](const AssistantRequest& request) -> AssistantResult {
-        requests_.push_back(request);
-        if (requests_.size() <= answers_.size())
-            return answers_[requests_.size() - 1];
-        return cancelAnswer(request);
-    });
-}
-
-ScopedAssistant::~ScopedAssistant()
-{
-    sink_.setAssistantHandler(std::move(previous_));
-}
-
-ScopedInputBox::ScopedInputBox(MessageSink& sink, std::vector<std::optional<std::string>> answers)
-    : sink_(sink), answers_(std::move(answers))
-{
-    previous_ = sink_.setInputBoxHandler([this](const InputBoxRequest& request) -> std::optional<std::string> {
-        requests_.push_back(request);
-        if (requests_.size() <= answers_.size())
-            return answers_[requests_.size() - 1];
-        return std::nullopt;
-    });
-}
-
-ScopedInputBox::~ScopedInputBox()
-{
-    sink_.setInputBoxHandler(std::move(previous_));
-}
-
 }  // namespace messages

@@ -4,7 +4,8 @@
 // Every message, question and one-line input request goes through a MessageSink's
 // Show_Assistant. Code is handed the sink it reports to: the workbench's, in which the
 // shell installs the real message box at start. Tests install a scripted handler in
-// the sink they hand over (ScopedAssistant), so no test has to click a modal box.
+// the sink they hand over (ScopedAssistant, testing/scripted_messages.h), so no test
+// has to click a modal box.
 // Report_Error is the one uniform report of an unexpected failure and is shown through
 // Show_Assistant as well.
 
@@ -93,44 +94,5 @@ std::string Label_Item(const std::string& text);
 // The title and text that Report_Error shows, "title|text".
 std::string errorReportLabels(const std::string& sentence, const std::string& procedure,
                               const std::string& module, const std::string& cause);
-
-// Installs a handler in a sink for the lifetime of the object and restores the
-// previous one. Tests use it to script answers and record what was asked.
-class ScopedAssistant {
-public:
-    ScopedAssistant(MessageSink& sink, AssistantHandler handler);
-    // Answers each request with the next scripted answer (then with the cancel answer)
-    // and records every request.
-    explicit ScopedAssistant(MessageSink& sink, std::vector<AssistantResult> answers = {});
-    ~ScopedAssistant();
-    ScopedAssistant(const ScopedAssistant&) = delete;
-    ScopedAssistant& operator=(const ScopedAssistant&) = delete;
-
-    const std::vector<AssistantRequest>& requests() const { return requests_; }
-
-private:
-    MessageSink& sink_;
-    AssistantHandler previous_;
-    std::vector<AssistantResult> answers_;
-    std::vector<AssistantRequest> requests_;
-};
-
-// Installs a scripted input box in a sink for the lifetime of the object: each request
-// gets the next answer (then a cancel) and is recorded.
-class ScopedInputBox {
-public:
-    explicit ScopedInputBox(MessageSink& sink, std::vector<std::optional<std::string>> answers = {});
-    ~ScopedInputBox();
-    ScopedInputBox(const ScopedInputBox&) = delete;
-    ScopedInputBox& operator=(const ScopedInputBox&) = delete;
-
-    const std::vector<InputBoxRequest>& requests() const { return requests_; }
-
-private:
-    MessageSink& sink_;
-    InputBoxHandler previous_;
-    std::vector<std::optional<std::string>> answers_;
-    std::vector<InputBoxRequest> requests_;
-};
 
 }  // namespace messages

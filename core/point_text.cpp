@@ -3,6 +3,7 @@
 #include "core/core_context.h"
 #include "core/number_text.h"
 #include "core/point_sources.h"
+#include "core/run_reporting.h"
 
 #include <algorithm>
 #include <limits>
@@ -12,6 +13,8 @@ namespace point_text {
 namespace {
 
 const std::string kNewLine = "\r\n";
+// The module named in the error report of an unexpected failure.
+constexpr const char* kModule = "mnΠεριβάλλον";
 
 // Message type numbers of the message box.
 constexpr int kTypeNotice = 4;
@@ -185,7 +188,8 @@ PointRecord recordOf(const point_sources::PickedObject& object, const std::strin
 // Shows the program's windows again however the pick ends.
 class PickScreenGuard {
 public:
-    explicit PickScreenGuard(point_sources::PickScreen* screen, const std::string& prompt) : screen_(screen)
+    PickScreenGuard(point_sources::PickScreen* screen, const std::string& prompt, const messages::MessageSink& sink)
+        : screen_(screen), sink_(sink)
     {
         if (!screen_)
             return;
@@ -196,20 +200,21 @@ public:
     {
         if (!screen_)
             return;
-        try {
-            screen_->Close_Pick_Prompt();
-        } catch (...) {
-        }
-        try {
-            screen_->Show_Main_Window();
-        } catch (...) {
-        }
+        // Each step runs whatever the other did; a failure is reported, never thrown
+        // out of the destructor.
+        messages::runReporting(
+            sink_, [this] { screen_->Close_Pick_Prompt(); }, "Σφάλμα κατά το κλείσιμο της οδηγίας επιλογής",
+            "Pick_AutoCAD_Points", "Function", kModule);
+        messages::runReporting(
+            sink_, [this] { screen_->Show_Main_Window(); }, "Σφάλμα κατά την επαναφορά του κύριου παραθύρου",
+            "Pick_AutoCAD_Points", "Function", kModule);
     }
     PickScreenGuard(const PickScreenGuard&) = delete;
     PickScreenGuard& operator=(const PickScreenGuard&) = delete;
 
 private:
     point_sources::PickScreen* screen_;
+    const messages::MessageSink& sink_;
 };
 
 bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& context)
@@ -223,7 +228,8 @@ bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& conte
     std::vector<point_sources::PickedObject> picked;
     {
         PickScreenGuard screen(sources.screen, "Επιλέξτε σημεία " + joinCodes(codes)
-                                                   + " με τη σειρά που δίνονται και πατήστε ENTER.");
+                                                   + " με τη σειρά που δίνονται και πατήστε ENTER.",
+                               context.sink);
         sources.cad->Restore_Drawing_Window();
         picked = sources.cad->ACAD_Select_Points();
         if (picked.size() < codes.size()) {
@@ -249,11 +255,11 @@ bool startsCharacter(char byte)
 
 PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreContext& context)
 {
-    try {
-        return parsePoint(text, showMessages, context);
-    } catch (...) {
-        return failed();
-    }
+    PointRecord point = failed();
+    messages::runReporting(
+        context.sink, [&] { point = parsePoint(text, showMessages, context); },
+        "Σφάλμα κατά την ανάγνωση του σημείου", "Parse_Point", "Function", kModule);
+    return point;
 }
 
 bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context)
@@ -262,11 +268,10 @@ bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const Core
         return true;  // nothing can have been queued
     bool picked = true;
     if (!skip && !context.points->pickQueue.empty()) {
-        try {
-            picked = pickQueuedPoints(points, context);
-        } catch (...) {
-            picked = false;
-        }
+        picked = false;
+        messages::runReporting(
+            context.sink, [&] { picked = pickQueuedPoints(points, context); },
+            "Σφάλμα κατά την επιλογή σημείων στο σχέδιο", "Pick_AutoCAD_Points", "Function", kModule);
     }
     context.points->pickQueue.clear();
     return picked;

@@ -75,9 +75,9 @@ void FitWindow::Erase_Point_Grid(tabulon& grid) const
 
 int FitWindow::Point_Count(const tabulon& grid) { return std::max(grid.Rows() - 1, 0); }
 
-std::optional<FitWindow::InvalidPoint> FitWindow::Find_Invalid_Point(tabulon& grid)
+std::optional<FitWindow::InvalidPoint> FitWindow::Find_Invalid_Point(tabulon& grid) const
 {
-    mnΠεριβάλλον::End_Grid_Edit(grid);
+    mnΠεριβάλλον::End_Grid_Edit(grid, Messages());
     for (std::int32_t row = 1; row <= Point_Count(grid); ++row) {
         if (number_text::Is_Number(mnΠεριβάλλον::cellText(grid, row, 2)) &&
             number_text::Is_Number(mnΠεριβάλλον::cellText(grid, row, 3)))
@@ -94,11 +94,11 @@ QString FitWindow::Invalid_Point_Text(const InvalidPoint& point)
     return QStringLiteral("Το σημείο ") + point.name + QStringLiteral(" δεν είναι έγκυρο");
 }
 
-mthΣυνορθώσεις::PointLists FitWindow::Read_Grid_Points(tabulon& grid)
+mthΣυνορθώσεις::PointLists FitWindow::Read_Grid_Points(tabulon& grid) const
 {
     std::int32_t rows = Point_Count(grid);
-    const ValueList xs = mnΠεριβάλλον::Grid_Column(grid, 2, true, rows);
-    const ValueList ys = mnΠεριβάλλον::Grid_Column(grid, 3, true, rows);
+    const ValueList xs = mnΠεριβάλλον::Grid_Column(Messages(), grid, 2, true, rows);
+    const ValueList ys = mnΠεριβάλλον::Grid_Column(Messages(), grid, 3, true, rows);
     return {mthΜαθηματικά::toNumbers(xs), mthΜαθηματικά::toNumbers(ys)};
 }
 

@@ -77,12 +77,12 @@ protected:
         QString name;
     };
     // The first such row of the data rows, or none.
-    static std::optional<InvalidPoint> Find_Invalid_Point(tabulon& grid);
+    std::optional<InvalidPoint> Find_Invalid_Point(tabulon& grid) const;
     // "Το σημείο <name> δεν είναι έγκυρο".
     static QString Invalid_Point_Text(const InvalidPoint& point);
 
     // X (column 2) and Y (column 3) of the data rows, as numbers.
-    static mthΣυνορθώσεις::PointLists Read_Grid_Points(tabulon& grid);
+    mthΣυνορθώσεις::PointLists Read_Grid_Points(tabulon& grid) const;
     // The points of a window's one grid, or none after the window's message: every
     // data row must be a point ("Σφάλμα - Εισαγωγή σημείων" naming the first that is
     // not), and there must be at least `minimum`.

@@ -117,7 +117,7 @@ QStringList MultipleIntersectionWindow::Angle_Codes() const
 void MultipleIntersectionWindow::SetAngleCodes(KeepAngles keep)
 {
     // An angle still in the cell editor is kept with the others.
-    mnΠεριβάλλον::End_Grid_Edit(*angles_);
+    mnΠεριβάλλον::End_Grid_Edit(*angles_, Messages());
     const QStringList codes = Angle_Codes();
     const auto rows = static_cast<std::int32_t>(codes.size());
 

@@ -102,10 +102,10 @@ void PointAdjustmentWindow::Clear_Point_Result()
     Clear_Result();
 }
 
-std::vector<double> PointAdjustmentWindow::Column_Numbers(tabulon& grid, std::int32_t column, std::int32_t count)
+std::vector<double> PointAdjustmentWindow::Column_Numbers(tabulon& grid, std::int32_t column, std::int32_t count) const
 {
     std::vector<double> numbers;
-    for (const Value& value : mnΠεριβάλλον::Grid_Column(grid, column, true, count))
+    for (const Value& value : mnΠεριβάλλον::Grid_Column(Messages(), grid, column, true, count))
         numbers.push_back(value.asNumber().value_or(0.0));
     return numbers;
 }

@@ -73,7 +73,7 @@ protected:
     void Clear_Point_Result();
 
     // The numbers of rows 1 … count of a grid column (0 for a cell without one).
-    static std::vector<double> Column_Numbers(tabulon& grid, std::int32_t column, std::int32_t count);
+    std::vector<double> Column_Numbers(tabulon& grid, std::int32_t column, std::int32_t count) const;
 
     // The report sheet's result block: the "X", "Y" heading, M at full precision and
     // lineBreaks line breaks, then each line of the statistics box.

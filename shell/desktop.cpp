@@ -86,9 +86,15 @@ void Desktop::Play_Sound(const QString& fileName, int number)
     try {
         soundPlayer_(fileName.isEmpty() ? soundFile(number) : fileName);
     } catch (...) {
-        // A sound is never worth a failure.
+        // A sound is never worth stopping a command for: reported once, then silent.
+        if (soundFailureReported_ || !failureSink_)
+            return;
+        soundFailureReported_ = true;
+        failureSink_->Report_Error("Δεν είναι δυνατή η αναπαραγωγή του ήχου", "Play_Sound", "Sub", "API_Multimedia");
     }
 }
+
+void Desktop::reportFailuresTo(const messages::MessageSink& sink) { failureSink_ = &sink; }
 
 void Desktop::playWithSoundEffect(const QString& file)
 {

@@ -51,7 +51,11 @@ public:
 
     // Plays the file, or, for an empty file name, the program's sound "Sound_<number>"
     // in its folder "Sounds". Asynchronous; a missing file or sound device is silent.
+    // A player that fails is reported once through the sink given to
+    // reportFailuresTo (it would fail again with every command) and is silent after.
     void Play_Sound(const QString& fileName, int number);
+    // The sink that reports a failing sound player; it must outlive its use here.
+    void reportFailuresTo(const messages::MessageSink& sink);
     // The file Play_Sound plays for an empty file name and that number.
     QString soundFile(int number) const;
 
@@ -74,4 +78,6 @@ private:
     platform_api::ProgramStarter programStarter_;
     QHash<QString, QPointer<QSoundEffect>> effects_;
     QPointer<HelpWindow> helpWindow_;
+    const messages::MessageSink* failureSink_ = nullptr;
+    bool soundFailureReported_ = false;
 };

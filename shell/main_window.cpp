@@ -550,7 +550,7 @@ void frmMain::MDIForm_Unload()
         return;
     unloaded_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shutdown_hooks::runConnectionReleases(workbench_.connectionReleases);
+    shutdown_hooks::runConnectionReleases(workbench_.connectionReleases, workbench_.messages);
     SaveSettings();
     if (unloadMessageBox_)
         unloadMessageBox_();

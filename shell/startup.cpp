@@ -81,6 +81,7 @@ int Main(QApplication& app)
     Desktop desktop;
     Workbench workbench;
     desktop.messageBox.install(workbench.messages, workbench.ProgramSettings);
+    desktop.reportFailuresTo(workbench.messages);
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store, workbench, desktop);
     installInputBox(workbench.messages, main.get());

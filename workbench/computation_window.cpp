@@ -665,7 +665,7 @@ void ComputationWindow::End_Grid_Edits()
 {
     for (const QPointer<tabulon>& grid : grids_)
         if (grid)
-            mnΠεριβάλλον::End_Grid_Edit(*grid);
+            mnΠεριβάλλον::End_Grid_Edit(*grid, Messages());
 }
 
 // ---- Report sheets and drawing ----------------------------------------------------------------

@@ -45,9 +45,3 @@ void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const 
     showPlatformBox(parent, QMessageBox::Information, title, text);
 }
 
-ScopedCriticalBox::ScopedCriticalBox(CriticalBoxHandler& slot) : slot_(slot)
-{
-    previous_ = std::exchange(slot_, [this](const CriticalBoxRequest& request) { requests_.push_back(request); });
-}
-
-ScopedCriticalBox::~ScopedCriticalBox() { slot_ = std::move(previous_); }

@@ -5,8 +5,8 @@
 //
 // Windows show it through Show_Critical with the workbench's criticalBox handler,
 // which is empty in the program (the platform's own box); tests put a scripted box in
-// its place (ScopedCriticalBox) that records what was shown, so that no test clicks a
-// modal box.
+// its place (ScopedCriticalBox, testing/scoped_critical_box.h) that records what was
+// shown, so that no test clicks a modal box.
 
 #include <QString>
 #include <functional>
@@ -35,19 +35,3 @@ void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QSt
 void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const QString& title,
                       const QString& text);
 
-// Puts a handler that records every box in the place of the one in `slot`, for the
-// lifetime of the object.
-class ScopedCriticalBox {
-public:
-    explicit ScopedCriticalBox(CriticalBoxHandler& slot);
-    ~ScopedCriticalBox();
-    ScopedCriticalBox(const ScopedCriticalBox&) = delete;
-    ScopedCriticalBox& operator=(const ScopedCriticalBox&) = delete;
-
-    const std::vector<CriticalBoxRequest>& requests() const { return requests_; }
-
-private:
-    CriticalBoxHandler& slot_;
-    CriticalBoxHandler previous_;
-    std::vector<CriticalBoxRequest> requests_;
-};

@@ -3,6 +3,7 @@
 #include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
+#include "core/run_reporting.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "workbench/workbench.h"
 
@@ -66,21 +67,20 @@ std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column)
     }
 }
 
-void End_Grid_Edit(tabulon& grid)
+void End_Grid_Edit(tabulon& grid, const messages::MessageSink& sink)
 {
     qint16 key = kEnterKey;
     qint16 shift = 0;
-    try {
-        grid.EditKeyDown(key, shift);
-    } catch (...) {
-        // A host's AfterEdit handler that fails must not stop the command that asked.
-    }
+    // A host's AfterEdit handler that fails is reported; the command that asked goes on.
+    messages::runReporting(
+        sink, [&] { grid.EditKeyDown(key, shift); }, "Σφάλμα κατά το τέλος της επεξεργασίας ενός κελιού",
+        "End_Grid_Edit", "Sub", "mnΠεριβάλλον");
 }
 
 GridCheckResult Check_Grid_Points(const messages::MessageSink& sink, tabulon& grid, bool includeLast,
                                   const std::vector<std::int32_t>& furtherColumns)
 {
-    End_Grid_Edit(grid);
+    End_Grid_Edit(grid, sink);
     const std::int32_t last = includeLast ? grid.Rows() : grid.Rows() - 1;
     for (std::int32_t row = 1; row <= last; ++row) {
         if (!isNumberCell(grid, row, 2) || !isNumberCell(grid, row, 3)) {
@@ -94,9 +94,10 @@ GridCheckResult Check_Grid_Points(const messages::MessageSink& sink, tabulon& gr
     return {0, 0};
 }
 
-ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber, std::int32_t& count)
+ValueList Grid_Column(const messages::MessageSink& sink, tabulon& grid, std::int32_t column, bool asNumber,
+                      std::int32_t& count)
 {
-    End_Grid_Edit(grid);
+    End_Grid_Edit(grid, sink);
     if (count == -1)
         count = grid.Rows();
     ValueList values;
@@ -114,10 +115,10 @@ ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber, std::in
     return values;
 }
 
-ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber)
+ValueList Grid_Column(const messages::MessageSink& sink, tabulon& grid, std::int32_t column, bool asNumber)
 {
     std::int32_t count = -1;
-    return Grid_Column(grid, column, asNumber, count);
+    return Grid_Column(sink, grid, column, asNumber, count);
 }
 
 void Follow_Grid_Focus(tabulon& grid)
@@ -137,7 +138,7 @@ void Follow_Grid_Focus(tabulon& grid)
 
 void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
 {
-    End_Grid_Edit(grid);
+    End_Grid_Edit(grid, workbench.messages);
     workbench.excel.EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;

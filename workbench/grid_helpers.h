@@ -8,7 +8,7 @@
 //     mnΠεριβάλλον::Follow_Grid_Focus(*grid);     // at load: border 5 with the focus, else 6
 //     mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);   // at load: right button -> grid menu
 //     ...
-//     mnΠεριβάλλον::End_Grid_Edit(*grid);         // first thing in every calculate/save command
+//     mnΠεριβάλλον::End_Grid_Edit(*grid, Messages());   // first thing in every calculate/save command
 //     const auto check = mnΠεριβάλλον::Check_Grid_Points(Messages(), *grid, false, {4});
 //     if (check.code != 0) return;               // code 1: the user has been told
 //     std::int32_t count = -1;
@@ -55,15 +55,17 @@ GridCheckResult Check_Grid_Points(const messages::MessageSink& sink, tabulon& gr
 // cell is empty the list ends before it. As texts, or as numbers when asNumber
 // (the leading number of the text, 0 when it has none). The list's size is the
 // number of rows read: iterate by size(), not by count.
-ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber, std::int32_t& count);
-ValueList Grid_Column(tabulon& grid, std::int32_t column, bool asNumber);
+ValueList Grid_Column(const messages::MessageSink& sink, tabulon& grid, std::int32_t column, bool asNumber,
+                      std::int32_t& count);
+ValueList Grid_Column(const messages::MessageSink& sink, tabulon& grid, std::int32_t column, bool asNumber);
 
 // A cell's text; a cell the grid refuses to give (outside the grid) counts as empty.
 std::string cellText(const tabulon& grid, std::int32_t row, std::int32_t column);
 
 // Ends an open cell edit keeping its text, as Enter in the editor does (the grid
-// tells its host through AfterEdit). Nothing when no edit is open.
-void End_Grid_Edit(tabulon& grid);
+// tells its host through AfterEdit). Nothing when no edit is open. A host's AfterEdit
+// handler that fails is reported through the sink and does not stop the caller.
+void End_Grid_Edit(tabulon& grid, const messages::MessageSink& sink);
 
 // A scoped repaint batch of the grid: inside it the per-cell look members and Refresh
 // only mark the grid, which is repainted once at its end.

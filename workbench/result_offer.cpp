@@ -1,5 +1,6 @@
 #include "workbench/result_offer.h"
 
+#include "core/run_reporting.h"
 #include "workbench/workbench.h"
 
 #include <type_traits>
@@ -39,12 +40,15 @@ void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& 
         return;
     const EmptyPopUpPointAtEnd emptyAtEnd{workbench.PopUp_Point};
     workbench.PopUp_Point = result;
-    try {
-        if (const auto& menus = workbench.resultMenus)
-            menus(*menu, globalPos);
-    } catch (...) {
-        // The handlers report their own failures; nothing may leave a window's slot.
-    }
+    // The handlers report their own failures; anything else that fails is reported
+    // here, since nothing may leave a window's slot.
+    messages::runReporting(
+        workbench.messages,
+        [&] {
+            if (const auto& menus = workbench.resultMenus)
+                menus(*menu, globalPos);
+        },
+        "Σφάλμα στο μενού του αποτελέσματος", "Offer_Result", "Sub", "mnΠεριβάλλον");
 }
 
 }  // namespace mnΠεριβάλλον

@@ -3,6 +3,7 @@
 #include "core/fundamentals.h"
 #include "core/messages.h"
 #include "core/tests/test_context.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 

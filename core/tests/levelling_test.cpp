@@ -2,6 +2,7 @@
 
 #include "core/messages.h"
 #include "core/tests/test_context.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,11 @@
 
 #include "core/messages.h"
 #include "core/tests/test_context.h"
+#include "testing/scripted_messages.h"
 
-#include <Eigen/Dense>
+#include <Eigen/Cholesky>
+#include <Eigen/Eigenvalues>
+#include <Eigen/LU>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,6 +14,8 @@
 #include <limits>
 #include <numbers>
 #include <numeric>
+#include <utility>
+#include <vector>
 
 using namespace mthΣυνορθώσεις;
 
@@ -44,22 +49,39 @@ List shifted(const List& values, double by)
 }
 
 // Ordinary least squares y = A·p by the normal equations, with the standard errors
-// from s²·(AᵀA)⁻¹, s² = Σe² / (rows − unknowns).
+// from s²·(AᵀA)⁻¹, s² = Σe² / (rows − unknowns). The rows are kept as fixed-size
+// vectors, so that the reference solves only small fixed-size systems.
+template <int Unknowns>
 struct OlsSolution {
-    Eigen::VectorXd p, sigma;
+    Eigen::Matrix<double, Unknowns, 1> p, sigma;
     double s2 = 0;
 };
 
-OlsSolution ordinaryLeastSquares(const Eigen::MatrixXd& A, const Eigen::VectorXd& y)
-{
-    const Eigen::MatrixXd N = A.transpose() * A;
-    OlsSolution s;
-    s.p = N.ldlt().solve(A.transpose() * y);
-    const Eigen::VectorXd e = y - A * s.p;
-    s.s2 = e.squaredNorm() / static_cast<double>(A.rows() - A.cols());
-    s.sigma = (s.s2 * N.inverse()).diagonal().cwiseSqrt();
-    return s;
-}
+template <int Unknowns>
+struct OlsRows {
+    using Row = Eigen::Matrix<double, Unknowns, 1>;
+    std::vector<std::pair<Row, double>> rows;
+
+    void add(const Row& a, double y) { rows.emplace_back(a, y); }
+
+    OlsSolution<Unknowns> solve() const
+    {
+        Eigen::Matrix<double, Unknowns, Unknowns> N = Eigen::Matrix<double, Unknowns, Unknowns>::Zero();
+        Row aty = Row::Zero();
+        for (const auto& [a, y] : rows) {
+            N += a * a.transpose();
+            aty += a * y;
+        }
+        OlsSolution<Unknowns> s;
+        s.p = N.ldlt().solve(aty);
+        double squares = 0;
+        for (const auto& [a, y] : rows)
+            squares += (y - a.dot(s.p)) * (y - a.dot(s.p));
+        s.s2 = squares / static_cast<double>(rows.size() - Unknowns);
+        s.sigma = (s.s2 * N.inverse()).diagonal().cwiseSqrt();
+        return s;
+    }
+};
 
 // Points near y = 0.8·x + 3 with fixed deviations.
 const List kX = {0, 2, 3.5, 5, 7.2, 9};
@@ -75,11 +97,10 @@ TEST(LinearFit, MatchesOrdinaryLeastSquares)
     TestContext context;
     const auto fit = Linear_Fit(kX, kY, context);
     ASSERT_TRUE(fit.hasResult());
-    Eigen::MatrixXd A(kX.size(), 2);
-    Eigen::VectorXd y(kX.size());
+    OlsRows<2> rows;
     for (std::size_t i = 0; i < kX.size(); ++i)
-        A(i, 0) = kX[i], A(i, 1) = 1.0, y(i) = kY[i];
-    const auto ols = ordinaryLeastSquares(A, y);
+        rows.add({kX[i], 1.0}, kY[i]);
+    const auto ols = rows.solve();
     EXPECT_NEAR(fit->a, ols.p(0), 1e-12);
     EXPECT_NEAR(fit->b, ols.p(1), 1e-12);
     EXPECT_NEAR(fit->sigmaA, ols.sigma(0), 1e-12);
@@ -203,13 +224,12 @@ TEST(ParallelFit, MatchesOrdinaryLeastSquaresWithTwoIntercepts)
     const auto fit = Parallel_Fit(kX, kY, kX2, kY2, context);
     ASSERT_TRUE(fit.hasResult());
     const std::size_t n1 = kX.size(), n2 = kX2.size();
-    Eigen::MatrixXd A = Eigen::MatrixXd::Zero(n1 + n2, 3);
-    Eigen::VectorXd y(n1 + n2);
+    OlsRows<3> rows;
     for (std::size_t i = 0; i < n1; ++i)
-        A(i, 0) = kX[i], A(i, 1) = 1, y(i) = kY[i];
+        rows.add({kX[i], 1, 0}, kY[i]);
     for (std::size_t i = 0; i < n2; ++i)
-        A(n1 + i, 0) = kX2[i], A(n1 + i, 2) = 1, y(n1 + i) = kY2[i];
-    const auto ols = ordinaryLeastSquares(A, y);
+        rows.add({kX2[i], 0, 1}, kY2[i]);
+    const auto ols = rows.solve();
     EXPECT_NEAR(fit->a1, ols.p(0), 1e-12);
     EXPECT_EQ(fit->a2, fit->a1);
     EXPECT_NEAR(fit->b1, ols.p(1), 1e-12);
@@ -511,19 +531,30 @@ Eigen::Vector3d perpendicularStandardErrors(const List& X1, const List& Y1, cons
     const std::size_t n1 = X1.size(), n2 = X2.size();
     auto mean = [](const List& v) { return std::accumulate(v.begin(), v.end(), 0.0) / static_cast<double>(v.size()); };
     const double b1 = mean(Y1) - a * mean(X1), b2 = mean(Y2) + mean(X2) / a;
-    Eigen::MatrixXd J = Eigen::MatrixXd::Zero(n1 + n2, 3);
-    Eigen::VectorXd e(n1 + n2);
-    for (std::size_t i = 0; i < n1; ++i) {
-        J.row(i) << X1[i], 1, 0;
-        e(i) = Y1[i] - a * X1[i] - b1;
-    }
-    for (std::size_t i = 0; i < n2; ++i) {
-        J.row(n1 + i) << std::abs(a) * X2[i] / (a * a), 0, std::abs(a);
-        e(n1 + i) = std::abs(a) * (Y2[i] + X2[i] / a - b2);
-    }
-    const double s2 = e.squaredNorm() / static_cast<double>(n1 + n2 - 3);
-    const Eigen::HouseholderQR<Eigen::MatrixXd> qr(J);
-    const Eigen::Matrix3d R = qr.matrixQR().topLeftCorner(3, 3).triangularView<Eigen::Upper>();
+    // R of a QR decomposition of √W·J, built a row at a time by Givens rotations: as
+    // stable as the decomposition of the whole matrix, far from the origin too, where
+    // the normal matrix would lose the digits compared here.
+    Eigen::Matrix3d R = Eigen::Matrix3d::Zero();
+    double squares = 0;
+    auto add = [&](Eigen::Vector3d row, double residual) {
+        for (int k = 0; k < 3; ++k) {
+            const double r = std::hypot(R(k, k), row(k));
+            if (r == 0)
+                continue;
+            const double c = R(k, k) / r, s = row(k) / r;
+            for (int j = k; j < 3; ++j) {
+                const double upper = R(k, j);
+                R(k, j) = c * upper + s * row(j);
+                row(j) = -s * upper + c * row(j);
+            }
+        }
+        squares += residual * residual;
+    };
+    for (std::size_t i = 0; i < n1; ++i)
+        add({X1[i], 1, 0}, Y1[i] - a * X1[i] - b1);
+    for (std::size_t i = 0; i < n2; ++i)
+        add({std::abs(a) * X2[i] / (a * a), 0, std::abs(a)}, std::abs(a) * (Y2[i] + X2[i] / a - b2));
+    const double s2 = squares / static_cast<double>(n1 + n2 - 3);
     const Eigen::Matrix3d Rinv = R.inverse();
     return (s2 * Rinv * Rinv.transpose()).diagonal().cwiseSqrt();
 }

@@ -1,4 +1,5 @@
 #include "core/messages.h"
+#include "testing/scripted_messages.h"
 
 #include <stdexcept>
 

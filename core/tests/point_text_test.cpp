@@ -1,6 +1,7 @@
 #include "core/point_text.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "core/messages.h"
 #include "core/point_sources.h"
 #include "core/tests/test_context.h"
+#include "testing/scripted_messages.h"
 
 using messages::AssistantRequest;
 using messages::ScopedAssistant;
@@ -44,6 +46,7 @@ public:
     explicit FakeCad(std::vector<std::string>& log) : log_(log) {}
     bool attachable = true;
     std::vector<PickedObject> selection;
+    bool selectionFails = false;
 
     bool ACAD_Connect() override
     {
@@ -54,6 +57,8 @@ public:
     std::vector<PickedObject> ACAD_Select_Points() override
     {
         log_.push_back("select");
+        if (selectionFails)
+            throw std::runtime_error("drawing closed");
         return selection;
     }
 
@@ -281,6 +286,22 @@ TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
     ASSERT_EQ(points.size(), 3u);
     for (const auto& p : points)
         EXPECT_TRUE(p.Code.empty() && p.X == 0 && p.Y == 0);
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], "close prompt");
+    EXPECT_EQ(log.back(), "show main");
+    EXPECT_TRUE(sources.pickQueue.empty());
+}
+
+TEST_F(PointTextTest, ASelectionThatFailsIsReportedAndTheWindowsComeBack)
+{
+    Parse_Point("&5", false, context);
+    cad.selectionFails = true;
+    std::vector<PointRecord> points;
+    ScopedAssistant box(context.sink);
+    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
+    const auto request = onlyMessage(box);
+    EXPECT_EQ(request.AssistantType, 7);
+    EXPECT_NE(request.strLabels.find("drawing closed"), std::string::npos);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "close prompt");
     EXPECT_EQ(log.back(), "show main");

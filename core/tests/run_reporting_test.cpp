@@ -1,4 +1,5 @@
 #include "core/run_reporting.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 

@@ -5,6 +5,7 @@
 // a CoreContext.
 
 #include "core/core_context.h"
+#include "testing/scripted_messages.h"
 
 class TestContext {
 public:

@@ -7,6 +7,8 @@
 #include "grid/tabulon.h"
 #include "workbench/critical_box.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scoped_critical_box.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QTest>

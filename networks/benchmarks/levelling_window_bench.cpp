@@ -8,6 +8,7 @@
 #include "grid/tabulon.h"
 #include "networks/levelling_window.h"
 #include "workbench/workbench.h"
+#include "testing/scripted_messages.h"
 
 #include <benchmark/benchmark.h>
 

@@ -9,6 +9,8 @@
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
 #include "workbench/workbench.h"
+#include "testing/scripted_messages.h"
+#include "testing/scoped_critical_box.h"
 
 #include <QCloseEvent>
 #include <QLabel>

@@ -11,6 +11,7 @@
 #include "workbench/tests/workbench_excel_test.h"
 #include "network_window_support.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QPointer>
 

@@ -11,6 +11,7 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
 #include "workbench/grid_helpers.h"
+#include "testing/scripted_messages.h"
 
 #include <QPointer>
 

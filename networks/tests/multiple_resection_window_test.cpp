@@ -13,6 +13,7 @@
 #include "networks/approx_values_dialog.h"
 #include "point_adjustment_support.h"
 #include "workbench/grid_helpers.h"
+#include "testing/scripted_messages.h"
 
 #include <QLabel>
 #include <QPointer>

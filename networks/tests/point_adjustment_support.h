@@ -16,6 +16,7 @@
 #include "networks/point_adjustment_window.h"
 #include "network_window_support.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QApplication>
 #include <QLineEdit>

@@ -15,6 +15,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QComboBox>
 #include <QLocale>

@@ -34,42 +34,6 @@ public:
     virtual void prompt(const std::string& text) = 0;
 };
 
-// Scripted answers for tests, used in the order given. A pick with no answer left
-// fails, as a cancel does.
-class ScriptedPicks : public PickSource {
-public:
-    void addPoint(const Point3& p);
-    void addCancel();
-    // A selection that clicks near each point in turn (nearest entity within the
-    // tolerance, drawing units), then presses Enter.
-    void addClicks(std::vector<Point3> clicks, double tolerance = 0.5);
-    // A selection by a window from one corner to the other; crossing takes what the
-    // window touches, otherwise what lies wholly inside.
-    void addWindow(const Point3& a, const Point3& b, bool crossing = false);
-
-    std::optional<Point3> getPoint(const std::optional<Point3>& base, const std::string& prompt) override;
-    std::optional<Point3> getCorner(const Point3& first, const std::string& prompt) override;
-    std::optional<std::vector<Entity*>> selectOnScreen(Drawing& drawing, const EntityAcceptor& accept,
-                                                       const std::string& prompt) override;
-    void prompt(const std::string& text) override;
-
-    const std::vector<std::string>& prompts() const { return prompts_; }
-    std::size_t remaining() const { return answers_.size(); }
-
-private:
-    struct Answer {
-        enum Kind { Point, Cancel, Clicks, Window } kind = Cancel;
-        Point3 point;
-        Point3 corner;
-        std::vector<Point3> clicks;
-        double tolerance = 0.5;
-        bool crossing = false;
-    };
-    std::optional<Answer> next();
-    std::deque<Answer> answers_;
-    std::vector<std::string> prompts_;
-};
-
 // The entity nearest to a point within a tolerance, among those accepted; nullptr
 // when none is close enough. Shared by the window's clicks and the scripted clicks.
 Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept);

@@ -27,14 +27,4 @@ int ask(const Answerer& answerer, const Question& question)
     return answerer ? answerer(question) : cancelAnswer(question);
 }
 
-Answerer ScriptedAnswers::answerer()
-{
-    return [this](const Question& question) {
-        requests_.push_back(question);
-        if (requests_.size() <= answers_.size())
-            return answers_[requests_.size() - 1];
-        return cancelAnswer(question);
-    };
-}
-
 }  // namespace questions

@@ -3,6 +3,7 @@
 #include "shell/program_info.h"
 #include "shell/update_search.h"
 #include "shell_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QDate>
 #include <QPlainTextEdit>

@@ -1,5 +1,6 @@
 #include "core/messages.h"
 #include "shell/calculator_window.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QListWidget>

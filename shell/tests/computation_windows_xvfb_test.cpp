@@ -20,6 +20,7 @@
 #include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
 #include "surveying/resection_window.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QMdiArea>
@@ -112,8 +113,11 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
         promptText = prompt->text();
         if (!QTest::qWaitForWindowExposed(prompt))
             return;
-        QTest::qWait(300);  // the window system settles the focus
-        promptTookTheFocus = QGuiApplication::focusWindow() == prompt->windowHandle();
+        // The prompt is shown without activation and never accepts the focus: its
+        // window says so to the window system, so no later focus change can reach it.
+        promptTookTheFocus = QGuiApplication::focusWindow() == prompt->windowHandle()
+                             || !prompt->testAttribute(Qt::WA_ShowWithoutActivating)
+                             || !prompt->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
         QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
     });
     messages::ScopedAssistant answers(workbench.messages);

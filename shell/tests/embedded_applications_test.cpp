@@ -23,6 +23,8 @@
 #include "shell/startup.h"
 #include "shell_test_support.h"
 #include "testing/test_scope.h"
+#include "testing/scripted_messages.h"
+#include "testing/scripted_picks.h"
 
 #include <QMainWindow>
 #include <QMenuBar>

@@ -16,6 +16,7 @@
 #include "grid/tabulon.h"
 #include "platform/spreadsheet/workbook.h"
 #include "workbench/control_helpers.h"
+#include "testing/scripted_messages.h"
 
 #include <QLabel>
 #include <QMdiArea>

@@ -5,6 +5,7 @@
 #include "shell/numbered_menu.h"
 #include "shell/splash_window.h"
 #include "shell_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLabel>
 #include <QMdiArea>
@@ -425,8 +426,13 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     registerWindows({"frmΑΘεμ"});
     main->m_Menus_Click(15);  // an open computation window does not keep the program alive
     main->m_Menus_Click(9);   // hidden at exit, hidden at the next start
+    messages::ScopedAssistant box(workbench.messages);
     EXPECT_TRUE(main->close());
     EXPECT_EQ(order, (std::vector<QString>{"spreadsheet", "cad", "message box"}));
+    // The release that failed is reported, and did not stop the others.
+    ASSERT_EQ(box.requests().size(), 1u);
+    EXPECT_EQ(box.requests()[0].AssistantType, 7);
+    EXPECT_NE(box.requests()[0].strLabels.find("CAD connection already gone"), std::string::npos);
     EXPECT_TRUE(main->isUnloaded());
     EXPECT_EQ(store->GetSetting("Coolbar", "Band 3 Visible", ""), "False");
     main->MDIForm_Unload();  // the end of the session after the close: nothing twice

@@ -12,6 +12,7 @@
 #include "shell/main_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

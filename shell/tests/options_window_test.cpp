@@ -7,6 +7,7 @@
 #include "shell/cad_color_box.h"
 #include "shell/desktop.h"
 #include "shell/options_window.h"
+#include "testing/scripted_messages.h"
 
 #include <QApplication>
 #include <QCheckBox>

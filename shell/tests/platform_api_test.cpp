@@ -4,11 +4,14 @@
 #include "shell/help_window.h"
 #include "shell/program_info.h"
 #include "shell_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QDialog>
 #include <QLocale>
 #include <QSoundEffect>
 #include <QTextBrowser>
+
+#include <stdexcept>
 
 namespace {
 
@@ -21,6 +24,19 @@ TEST_F(PlatformApiTest, SoundsComeFromTheSoundsFolderByNumber)
     ASSERT_EQ(sounds.size(), 2u);
     EXPECT_EQ(sounds[0], folder.path() + "/Sounds/Sound_7");
     EXPECT_EQ(sounds[1], "/tmp/own.wav");
+}
+
+TEST_F(PlatformApiTest, AFailingSoundPlayerIsReportedOnceAndThenSilent)
+{
+    messages::MessageSink sink;
+    messages::ScopedAssistant box(sink);
+    desktop.reportFailuresTo(sink);
+    desktop.setSoundPlayer([](const QString&) { throw std::runtime_error("no audio"); });
+    desktop.Play_Sound({}, 9);
+    desktop.Play_Sound({}, 9);
+    ASSERT_EQ(box.requests().size(), 1u);
+    EXPECT_EQ(box.requests()[0].AssistantType, 7);
+    EXPECT_NE(box.requests()[0].strLabels.find("Play_Sound"), std::string::npos);
 }
 
 TEST_F(PlatformApiTest, HelpAndSoundsOfAnInstalledProgramComeFromItsDataFolder)

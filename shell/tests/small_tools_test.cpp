@@ -5,6 +5,7 @@
 #include "shell/options_window.h"
 #include "shell/program_windows.h"
 #include "shell_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

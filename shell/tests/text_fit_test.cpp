@@ -16,6 +16,7 @@
 #include "shell/main_window.h"
 #include "shell_test_support.h"
 #include "workbench/caption_label.h"
+#include "testing/scripted_messages.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>

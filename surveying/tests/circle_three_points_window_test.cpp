@@ -5,6 +5,8 @@
 #include "core/point_text.h"
 #include "workbench/critical_box.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
+#include "testing/scoped_critical_box.h"
 
 #include <QLabel>
 #include <cmath>

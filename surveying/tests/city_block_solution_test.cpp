@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 

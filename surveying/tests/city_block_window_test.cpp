@@ -12,6 +12,7 @@
 #include "grid/tabulon.h"
 #include "workbench/tests/grid_window_test_support.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QComboBox>
 #include <QFontMetrics>

@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "workbench/window_contract.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QCursor>
 #include <QEvent>

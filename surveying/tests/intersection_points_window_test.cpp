@@ -4,6 +4,7 @@
 #include "core/messages.h"
 #include "core/point_text.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QComboBox>
 #include <QLabel>

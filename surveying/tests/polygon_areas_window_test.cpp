@@ -8,6 +8,7 @@
 #include "workbench/tests/grid_window_test_support.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/tests/window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 

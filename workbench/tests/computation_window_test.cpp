@@ -18,6 +18,7 @@
 
 #include "grid_window_test_support.h"
 #include "window_test_support.h"
+#include "testing/scripted_messages.h"
 
 #include <QLineEdit>
 #include <QMdiArea>

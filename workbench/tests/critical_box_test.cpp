@@ -1,4 +1,5 @@
 #include "workbench/critical_box.h"
+#include "testing/scoped_critical_box.h"
 
 #include <gtest/gtest.h>
 

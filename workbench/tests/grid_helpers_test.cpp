@@ -6,6 +6,7 @@
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
+#include "testing/scripted_messages.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -13,6 +14,8 @@
 #include <QVBoxLayout>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace mnΠεριβάλλον;
 using messages::ScopedAssistant;
@@ -126,26 +129,45 @@ TEST_F(PointGridTest, AValueTypedAndLeftInEditIsRead)
 
     grid->setFocus();
     type(QStringLiteral("7.25"));
-    EXPECT_EQ(Grid_Column(*grid, 2, true), (ValueList{7.25}));
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true), (ValueList{7.25}));
+}
+
+TEST_F(PointGridTest, AFailingAfterEditHandlerIsReportedAndTheReadGoesOn)
+{
+    fill({{"A", "1", "2"}, {"", "", ""}});
+    QObject::connect(grid, &tabulon::AfterEdit, grid,
+                     [](qint16&, qint16&, QString&) { throw std::runtime_error("handler failed"); });
+    grid->setFocus();
+    grid->setRow(1);
+    grid->setCol(2);
+    type(QStringLiteral("5"));
+    ASSERT_TRUE(editor()->isVisible());
+
+    ScopedAssistant box(workbench.messages);
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true), (ValueList{5.0}));
+    ASSERT_EQ(box.requests().size(), 1u);
+    EXPECT_EQ(box.requests()[0].AssistantType, 7);  // the error report
+    EXPECT_NE(box.requests()[0].strLabels.find("End_Grid_Edit"), std::string::npos);
+    EXPECT_NE(box.requests()[0].strLabels.find("handler failed"), std::string::npos);
 }
 
 TEST_F(PointGridTest, GridColumnDropsTheEmptyInputRowOnly)
 {
     fill({{"A", "1"}, {"B", "12abc"}, {"C", "x"}, {"D", "-0.5"}, {"", ""}});
     std::int32_t count = -1;
-    EXPECT_EQ(Grid_Column(*grid, 2, true, count), (ValueList{1.0, 12.0, 0.0, -0.5}));
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true, count), (ValueList{1.0, 12.0, 0.0, -0.5}));
     EXPECT_EQ(count, 5);
 
     grid->setTextMatrix(5, 2, QStringLiteral("9"));
     count = -1;
-    EXPECT_EQ(Grid_Column(*grid, 2, false, count), (ValueList{"1", "12abc", "x", "-0.5", "9"}));
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, false, count), (ValueList{"1", "12abc", "x", "-0.5", "9"}));
     EXPECT_EQ(count, 5);
 
     count = 2;
-    EXPECT_EQ(Grid_Column(*grid, 1, false, count), (ValueList{"A", "B"}));
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 1, false, count), (ValueList{"A", "B"}));
     // A column the grid does not have reads as empty cells.
     count = 2;
-    EXPECT_EQ(Grid_Column(*grid, 99, false, count), (ValueList{"", ""}));
+    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 99, false, count), (ValueList{"", ""}));
 }
 
 TEST_F(PointGridTest, CellTextReadsACellAndGivesEmptyTextOutsideTheGrid)

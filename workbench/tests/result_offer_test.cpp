@@ -3,6 +3,7 @@
 
 #include "workbench/result_offer.h"
 #include "workbench/workbench.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -30,10 +31,15 @@ TEST(OfferResult, ThePopUpValueIsSetDuringTheMenuAndEmptiedAfterIt)
     EXPECT_EQ(std::get<PopUpLineData>(during[1]).Kind, 1);
     EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 
-    // A handler that fails: the value is emptied all the same and nothing escapes.
-    workbench.resultMenus = [](ResultMenu, const QPoint&) { throw std::runtime_error("menu"); };
+    // A handler that fails: the value is emptied all the same, nothing escapes, and
+    // the failure is reported.
+    workbench.resultMenus = [](ResultMenu, const QPoint&) { throw std::runtime_error("menu failed"); };
+    messages::ScopedAssistant box(workbench.messages);
     Offer_Result(workbench, PopUpPointData{1, 2, 3}, {});
     EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    ASSERT_EQ(box.requests().size(), 1u);
+    EXPECT_EQ(box.requests()[0].AssistantType, 7);
+    EXPECT_NE(box.requests()[0].strLabels.find("menu failed"), std::string::npos);
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "platform/cad/drawing_application.h"
+#include "testing/scripted_messages.h"
+#include "testing/scripted_picks.h"
 
 #include <QTemporaryDir>
 

@@ -7,6 +7,7 @@
 #include "platform/cad/entities.h"
 #include "platform/cad/pick_source.h"
 #include "platform/recovery/recovery_service.h"
+#include "testing/scripted_picks.h"
 
 #include <memory>
 #include <vector>

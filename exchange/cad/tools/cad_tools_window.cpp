@@ -937,19 +937,22 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     // The walls picked so far are shown as lines while picking; they go at the end.
     TemporaryLines picked(documents_.acad);
     std::vector<cad_tools::BandPoint> picks;
-    try {
-        for (int k = 1;; ++k) {
-            const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.olderVersion(), k));
-            lblCommandLine_->setText(pickedText(documents_.acad.olderVersion(), k));
-            if (!p)
-                break;
-            picks.push_back({p->x, p->y});
-            if (picks.size() > 1)
-                picked.add(picks[picks.size() - 2], picks.back());
-        }
-    } catch (...) {
-        // A failed pick ends the picking as Enter does.
-    }
+    // A pick that fails is reported and ends the picking as Enter does: the walls
+    // picked before it are still drawn.
+    messages::runReporting(
+        documents_.acad.messages(),
+        [&] {
+            for (int k = 1;; ++k) {
+                const auto p = drawing->utility().getPoint(std::nullopt, pickPrompt(documents_.acad.olderVersion(), k));
+                lblCommandLine_->setText(pickedText(documents_.acad.olderVersion(), k));
+                if (!p)
+                    break;
+                picks.push_back({p->x, p->y});
+                if (picks.size() > 1)
+                    picked.add(picks[picks.size() - 2], picks.back());
+            }
+        },
+        "Σφάλμα κατά την επιλογή των κορυφών του κτιρίου", "Κτίριο_Διαγράμμιση", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
     if (picks.empty())
         return;

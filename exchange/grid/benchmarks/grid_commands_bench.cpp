@@ -9,6 +9,7 @@
 #include "platform/cad/pick_source.h"
 #include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook_app.h"
+#include "testing/scripted_picks.h"
 
 #include <benchmark/benchmark.h>
 

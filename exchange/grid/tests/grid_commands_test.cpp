@@ -16,6 +16,8 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/pick_source.h"
+#include "testing/scripted_messages.h"
+#include "testing/scripted_picks.h"
 
 #include <QApplication>
 #include <QRadioButton>

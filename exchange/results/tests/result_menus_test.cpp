@@ -12,6 +12,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/pick_source.h"
+#include "testing/scripted_messages.h"
 
 #include <gtest/gtest.h>
 

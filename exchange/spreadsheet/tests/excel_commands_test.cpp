@@ -3,6 +3,7 @@
 #include "excel_fixture.h"
 
 #include "core/program_settings.h"
+#include "testing/scripted_messages.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -8,6 +8,7 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "platform/spreadsheet/workbook_window.h"
+#include "testing/scripted_messages.h"
 
 #include <QString>
 #include <QTemporaryDir>

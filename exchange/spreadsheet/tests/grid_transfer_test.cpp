@@ -7,6 +7,7 @@
 #include "exchange/spreadsheet/save_points_dialog.h"
 #include "grid/tabulon.h"
 #include "testing/test_scope.h"
+#include "testing/scripted_messages.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -8,6 +8,7 @@
 #include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 #include "testing/test_scope.h"
+#include "testing/scripted_messages.h"
 
 #include <QComboBox>
 #include <QLabel>

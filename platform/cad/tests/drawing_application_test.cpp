@@ -4,6 +4,7 @@
 
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
+#include "testing/scripted_answers.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,4 +1,5 @@
 #include "platform/cad/drawing.h"
+#include "testing/scripted_picks.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 
 #include "platform/questions/questions.h"
 #include "testing/test_scope.h"
+#include "testing/scripted_answers.h"
 
 #include <QApplication>
 #include <QImage>

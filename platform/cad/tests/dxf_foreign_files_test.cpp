@@ -9,6 +9,7 @@
 #include "platform/cad/tests/dxf_test_files.h"
 
 #include "platform/questions/questions.h"
+#include "testing/scripted_answers.h"
 
 #include <QFile>
 #include <QTemporaryDir>

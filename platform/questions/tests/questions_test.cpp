@@ -1,4 +1,5 @@
 #include "platform/questions/questions.h"
+#include "testing/scripted_answers.h"
 
 #include <gtest/gtest.h>
 

@@ -10,6 +10,7 @@
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_window.h"
 #include "testing/test_scope.h"
+#include "testing/scripted_answers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -17,6 +17,7 @@
 #include "exchange/cad/tools/progress_window.h"
 #include "platform/cad/drawing.h"
 #include "platform/spreadsheet/workbook.h"
+#include "testing/scripted_messages.h"
 
 #include <QAction>
 #include <QLabel>

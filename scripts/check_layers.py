@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a project header from a layer above its own.
+
+The layers, bottom up (shared/ARCHITECTURE.md): platform, core, the controls'
+common library, the controls and the grid, the command sets (exchange), the
+workbench, the computation windows, the shell. A layer includes only its own and
+those below. Siblings of one layer stay apart: a control never includes another
+control or the grid, a window folder never another window folder. The update and
+registration programs stand apart and include only the platform and the controls.
+Test support (testing/) is for tests, benchmarks and fuzzers only.
+
+Usage: check_layers.py SOURCE_ROOT
+"""
+import os
+import re
+import sys
+
+# Folder (a prefix of a path below the source root) -> (rank, sibling group).
+# Folders of one group with the same rank may include each other; folders of the
+# same rank in different groups may not.
+LAYERS = [
+    ("platform/", 0, "platform"),
+    ("core/", 1, "core"),
+    ("controls/common/", 2, "controls/common"),
+    ("controls/textbox/", 3, "controls/textbox"),
+    ("controls/splitter/", 3, "controls/splitter"),
+    ("controls/trayicon/", 3, "controls/trayicon"),
+    ("grid/", 3, "grid"),
+    ("exchange/", 4, "exchange"),
+    ("workbench/", 5, "workbench"),
+    ("surveying/", 6, "surveying"),
+    ("networks/", 6, "networks"),
+    ("fits/", 6, "fits"),
+    ("shell/", 7, "shell"),
+]
+
+# The programs that stand apart: what each may include besides its own folder.
+APART = {
+    "update/": ("platform/", "controls/"),
+    "register/": ("platform/", "controls/"),
+}
+
+# The one header the shell and the update program both speak: the arguments with
+# which the shell starts the update program.
+SHARED_PROTOCOL = {("shell/", "update/update_request.h")}
+
+TEST_FOLDERS = ("/tests/", "/benchmarks/", "/fuzz/")
+INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+
+
+def layer_of(path):
+    for prefix, rank, group in LAYERS:
+        if path.startswith(prefix):
+            return prefix, rank, group
+    return None
+
+
+def is_test_file(path):
+    return path.startswith("testing/") or any(folder in "/" + path for folder in TEST_FOLDERS)
+
+
+def violation(source, header):
+    """Why `source` may not include `header`, or None when it may."""
+    if header.startswith("testing/"):
+        return None if is_test_file(source) else "test support outside a test"
+    for apart, allowed in APART.items():
+        if source.startswith(apart):
+            if header.startswith(apart) or header.startswith(allowed):
+                return None
+            return "the program stands apart and includes only " + ", ".join(allowed)
+        if header.startswith(apart):
+            if any(source.startswith(s) and header == h for s, h in SHARED_PROTOCOL):
+                return None
+            return "a program that stands apart"
+    mine, theirs = layer_of(source), layer_of(header)
+    if mine is None or theirs is None:
+        return None
+    if theirs[1] > mine[1]:
+        return "a layer above"
+    if theirs[1] == mine[1] and theirs[2] != mine[2]:
+        return "a sibling of the same layer"
+    return None
+
+
+def project_files(root):
+    for folder, subfolders, files in os.walk(root):
+        relative = os.path.relpath(folder, root)
+        subfolders[:] = [s for s in subfolders if not s.startswith((".", "build"))]
+        for name in files:
+            if name.endswith((".cpp", ".h")):
+                yield os.path.normpath(os.path.join(relative, name)).replace(os.sep, "/")
+
+
+def main():
+    root = sys.argv[1] if len(sys.argv) > 1 else "."
+    faults = []
+    checked = 0
+    for path in sorted(project_files(root)):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                checked += 1
+                header = match.group(1)
+                if "/" not in header:  # beside the including file
+                    header = os.path.dirname(path) + "/" + header
+                why = violation(path, header)
+                if why:
+                    faults.append(f"{path}:{number}: includes {match.group(1)} ({why})")
+    for fault in faults:
+        print(fault)
+    print(f"layers: {checked} includes checked, {len(faults)} from a layer they may not see")
+    return 1 if faults else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
