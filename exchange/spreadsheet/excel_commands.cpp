@@ -273,7 +273,8 @@ void CommandSet::EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
         if (!cell || !cell->hasValue())
             continue;
         // About one character width per character; bold text is wider.
-        const double width = workbook::displayText(cell->value, locale).size() * (cell->format.bold ? 1.1 : 1.0);
+        const double width =
+            workbook::displayText(cell->value, locale, cell->format).size() * (cell->format.bold ? 1.1 : 1.0);
         widest = std::max(widest, width);
     }
     sheet->setColumnWidth(col, widest > 0 ? widest + 1 : workbook::kDefaultColumnWidth);
@@ -421,7 +422,7 @@ std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int
     QSet<QString> taken;
     for (int r = 1; r <= last; ++r)
         if (const workbook::Cell* cell = sheet->cell(r, 1); cell && cell->hasValue())
-            taken.insert(workbook::valueText(cell->value));
+            taken.insert(workbook::formattedText(cell->value, cell->format));
     QString code = qs(Code);
     // At most last + 1 suffixes are needed before one is free.
     for (int j = 0; taken.contains(code) && j <= last + 1; ++j)

@@ -89,6 +89,12 @@ std::string argb(ColourNumber colour)
     return text;
 }
 
+// The number format code of a fixed count of decimals: "0", "0.0", "0.000", ...
+std::string decimalsFormatCode(int decimals)
+{
+    return decimals <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
 // The styles part: one font, fill and border per distinct kind, one cell format per
 // distinct cell format of the workbook (index 0 is the default).
 class StyleSheet {
@@ -119,8 +125,11 @@ public:
                                                                       + argb(*f.fillColour)
                                                                       + "\"/><bgColor indexed=\"64\"/></patternFill></fill>")
                                                     : 0;
-            xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(fontId) + "\" fillId=\"" + std::to_string(fillId)
-                + "\" borderId=\"" + (f.bottomBorder ? "1" : "0") + "\" xfId=\"0\"";
+            const int numberFormatId = f.decimals ? numberFormat(*f.decimals) : 0;
+            xfs += "<xf numFmtId=\"" + std::to_string(numberFormatId) + "\" fontId=\"" + std::to_string(fontId)
+                + "\" fillId=\"" + std::to_string(fillId) + "\" borderId=\"" + (f.bottomBorder ? "1" : "0")
+                + "\" xfId=\"0\"";
+            xfs += numberFormatId != 0 ? " applyNumberFormat=\"1\"" : "";
             xfs += fontId != 0 ? " applyFont=\"1\"" : "";
             xfs += fillId != 0 ? " applyFill=\"1\"" : "";
             xfs += f.bottomBorder ? " applyBorder=\"1\"" : "";
@@ -135,6 +144,13 @@ public:
         }
         std::string out = kXmlHeader;
         out += std::string("<styleSheet xmlns=\"") + kMainNamespace + "\">";
+        if (!numberFormats_.empty()) {
+            out += "<numFmts count=\"" + std::to_string(numberFormats_.size()) + "\">";
+            for (std::size_t i = 0; i < numberFormats_.size(); ++i)
+                out += "<numFmt numFmtId=\"" + std::to_string(kFirstCustomNumberFormat + i) + "\" formatCode=\""
+                    + decimalsFormatCode(numberFormats_[i]) + "\"/>";
+            out += "</numFmts>";
+        }
         out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
         out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
         out += "<cellXfs count=\"" + std::to_string(formats_.size() + 1) + "\">" + xfs + "</cellXfs>";
@@ -144,6 +160,21 @@ public:
     }
 
 private:
+    // Number formats 1 ("0") and 2 ("0.00") are built into every reader; the others
+    // are listed in the part from the first number free for a file's own formats.
+    static constexpr int kFirstCustomNumberFormat = 164;
+    int numberFormat(int decimals)
+    {
+        if (decimals == 0 || decimals == 2)
+            return decimals == 0 ? 1 : 2;
+        std::size_t i = 0;
+        while (i < numberFormats_.size() && numberFormats_[i] != decimals)
+            ++i;
+        if (i == numberFormats_.size())
+            numberFormats_.push_back(decimals);
+        return kFirstCustomNumberFormat + static_cast<int>(i);
+    }
+
     static std::string font(bool bold, bool italic, std::optional<ColourNumber> colour)
     {
         std::string f = "<font>";
@@ -171,6 +202,7 @@ private:
     }
 
     std::vector<CellFormat> formats_;
+    std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
 };
 
 class SharedStrings {
