@@ -605,6 +605,8 @@ TEST_F(WorkbookAppTest, NumbersWiderThanTheirColumnAreRoundedOrHashes)
     sheet.setValue(2, 1, 123456789012.0);
     sheet.setValue(3, 1, 2.5);
     sheet.setValue(4, 1, QStringLiteral("κείμενο που δεν χωρά"));
+    sheet.setValue(5, 1, 1.73);
+    sheet.editFormat(5, 1, [](workbook::CellFormat& f) { f.decimals = 3; });
     book().setModified(false);
     WorkbookWindow* window = app().window();
     window->show();
@@ -621,6 +623,8 @@ TEST_F(WorkbookAppTest, NumbersWiderThanTheirColumnAreRoundedOrHashes)
     EXPECT_EQ(shown(4), QStringLiteral("κείμενο που δεν χωρά"));  // texts run on as they are
     window->table()->setColumnWidth(0, 300);
     EXPECT_EQ(shown(1), QStringLiteral("0.3333333333333333"));
+    EXPECT_EQ(shown(5), QStringLiteral("1.730"));  // the decimals of its format
+    EXPECT_EQ(window->model()->data(window->model()->index(4, 0), Qt::EditRole), QStringLiteral("1.73"));
     window->close();
 }
 
