@@ -11,44 +11,9 @@
 #include "platform/spreadsheet/workbook_app.h"
 
 #include <algorithm>
-#include <optional>
 
 namespace ΕντολέςEXCEL {
 namespace {
-
-// A grid text as a cell: a number when the text is how the program writes that
-// number, or how a number shows with a fixed count of decimals ("1.730"), whose cell
-// then shows those decimals; any other text as it stands. Either way the cell shows,
-// and reads back as, the grid's text.
-struct GridCell {
-    workbook::CellValue value;
-    std::optional<std::uint8_t> decimals;
-};
-
-GridCell cellFromGridText(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    const auto number = number_text::Read_Number(text.toStdString());
-    if (!number)
-        return {text, std::nullopt};
-    if (workbook::numberText(*number) == text)
-        return {*number, std::nullopt};
-    const qsizetype point = text.indexOf(u'.');
-    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
-    if (point >= 0 && decimals <= workbook::kMaxDecimals && workbook::fixedNumberText(*number, int(decimals)) == text)
-        return {*number, static_cast<std::uint8_t>(decimals)};
-    return {text, std::nullopt};
-}
-
-// Writes a grid text into a cell, with the decimals it shows; other formats stay.
-void setCellFromGridText(workbook::Sheet& sheet, int row, int col, const QString& text)
-{
-    GridCell cell = cellFromGridText(text);
-    if (cell.decimals || sheet.format(row, col).decimals)
-        sheet.editFormat(row, col, [&](workbook::CellFormat& f) { f.decimals = cell.decimals; });
-    sheet.setValue(row, col, std::move(cell.value));
-}
 
 // The text a cell hands to a grid: numbers with "." and the decimals the cell
 // shows, texts unchanged.
@@ -74,7 +39,7 @@ void CommandSet::EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
     const auto start = sheet->activeCell();
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
-            setCellFromGridText(*sheet, start.row + r - 1, start.col + c - 1, Grid.TextMatrix(r, c));
+            Write_Text_Cell(*sheet, start.row + r - 1, start.col + c - 1, Grid.TextMatrix(r, c).toStdString());
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
             sheet->editFormat(start.row + r - 1, start.col + c - 1,
@@ -163,7 +128,7 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
             return;
         }
         for (int f = 1; f <= cols; ++f)
-            setCellFromGridText(*sheet, row, f, Grid.TextMatrix(rows[k], f));
+            Write_Text_Cell(*sheet, row, f, Grid.TextMatrix(rows[k], f).toStdString());
     }
 }
 
