@@ -138,15 +138,9 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
 
 int SheetTableModel::filledColumnBefore(const QModelIndex& index) const
 {
-    int found = -1;
     if (!sheet_ || !index.isValid())
-        return found;
-    const int col = index.column() + 1;
-    sheet_->forEachCellInRow(index.row() + 1, [&](int c, const workbook::Cell& cell) {
-        if (c < col && cell.hasValue())
-            found = c - 1;
-    });
-    return found;
+        return -1;
+    return sheet_->filledColumnBefore(index.row() + 1, index.column() + 1) - 1;
 }
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const

@@ -292,6 +292,18 @@ int Sheet::rowAfter(int row) const
     return next == rows_.end() ? 0 : next->first;
 }
 
+int Sheet::filledColumnBefore(int row, int col) const
+{
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
+        return 0;
+    const Row& cells = found->second;
+    for (auto at = columnPosition(cells, col); at != cells.begin();)
+        if ((--at)->cell.hasValue())
+            return at->col;
+    return 0;
+}
+
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
 {
     const auto found = rows_.find(row);

@@ -162,6 +162,8 @@ public:
     void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
     // The stored cells of one row, left to right.
     void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // The nearest column left of col whose cell in row holds a value; 0 when none does.
+    int filledColumnBefore(int row, int col) const;
     // The first row below row that holds stored cells; 0 when none does.
     int rowAfter(int row) const;
     // How many cells are stored.

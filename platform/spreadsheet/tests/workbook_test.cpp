@@ -55,6 +55,19 @@ TEST(CellNumberText, FixedDecimalsAsACellOfThatFormatShowsThem)
     EXPECT_EQ(sheet.findInColumn(1, QStringLiteral("1.73")), 0);
 }
 
+TEST(Sheet, FilledColumnBeforeSkipsFormattedEmptyCells)
+{
+    Sheet sheet(QStringLiteral("Φύλλο1"));
+    sheet.setValue(2, 2, QStringLiteral("B"));
+    sheet.editFormat(2, 4, [](CellFormat& f) { f.bold = true; });  // formatted, no value
+    sheet.setValue(2, 6, 6.0);
+    const struct {
+        int row, col, expected;
+    } cases[] = {{2, 1, 0}, {2, 2, 0}, {2, 3, 2}, {2, 5, 2}, {2, 6, 2}, {2, 7, 6}, {2, 100, 6}, {3, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sheet.filledColumnBefore(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
 TEST(CellInput, ReadsPlainNumbersFirstThenTheLocaleForm)
 {
     const QLocale greek(QLocale::Greek, QLocale::Greece);
