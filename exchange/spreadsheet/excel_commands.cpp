@@ -45,13 +45,13 @@ TextCell cellFromProgramText(const std::string& plain)
     return {text, std::nullopt};
 }
 
-// Writes an item into a cell: a number as it is, a text by Write_Text_Cell.
+// Writes an item into a cell: a number as it is, a text by writeTextCell.
 void writeItem(workbook::Sheet& sheet, int row, int col, const Item& item)
 {
     if (const auto* number = std::get_if<double>(&item))
         sheet.setValue(row, col, *number);
     else
-        Write_Text_Cell(sheet, row, col, std::get<std::string>(item));
+        writeTextCell(sheet, row, col, std::get<std::string>(item));
 }
 
 bool isLineBreak(const Item& item)
@@ -259,7 +259,7 @@ std::string Value_Text(const SheetValue& value)
     return {};
 }
 
-void Write_Text_Cell(workbook::Sheet& sheet, int row, int col, const std::string& text)
+void writeTextCell(workbook::Sheet& sheet, int row, int col, const std::string& text)
 {
     TextCell cell = cellFromProgramText(text);
     if (cell.decimals || sheet.format(row, col).decimals)

@@ -78,7 +78,7 @@ std::string Value_Text(const SheetValue& value);
 // program writes that number, or how it shows with a fixed count of decimals
 // ("1.730", whose cell then shows three decimals); any other text as it stands. The
 // cell shows, and reads back as, the same text; its other formats stay.
-void Write_Text_Cell(workbook::Sheet& sheet, int row, int col, const std::string& text);
+void writeTextCell(workbook::Sheet& sheet, int row, int col, const std::string& text);
 
 // The time text of G1: the current time, " - ", the current date.
 std::string Report_Time_Text();
@@ -139,7 +139,7 @@ public:
     void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt);
     // The value of the cell (defaults: the active cell's row and column); afterwards the
     // cell to its right is active. A number that shows a fixed count of decimals comes
-    // as the text it shows ("1.730"), as Write_Text_Cell took it.
+    // as the text it shows ("1.730"), as writeTextCell took it.
     SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row = std::nullopt,
                                std::optional<std::int32_t> Col = std::nullopt);
 

@@ -39,7 +39,7 @@ void CommandSet::EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
     const auto start = sheet->activeCell();
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
-            Write_Text_Cell(*sheet, start.row + r - 1, start.col + c - 1, Grid.TextMatrix(r, c).toStdString());
+            writeTextCell(*sheet, start.row + r - 1, start.col + c - 1, Grid.TextMatrix(r, c).toStdString());
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
             sheet->editFormat(start.row + r - 1, start.col + c - 1,
@@ -128,7 +128,7 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
             return;
         }
         for (int f = 1; f <= cols; ++f)
-            Write_Text_Cell(*sheet, row, f, Grid.TextMatrix(rows[k], f).toStdString());
+            writeTextCell(*sheet, row, f, Grid.TextMatrix(rows[k], f).toStdString());
     }
 }
 
