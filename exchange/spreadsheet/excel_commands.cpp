@@ -22,14 +22,36 @@ namespace {
 QString qs(const std::string& text) { return QString::fromStdString(text); }
 std::string ss(const QString& text) { return text.toStdString(); }
 
-workbook::CellValue toCellValue(const Item& item)
+// A text the program made as a cell value, and the decimals its cell shows.
+struct TextCell {
+    workbook::CellValue value;
+    std::optional<std::uint8_t> decimals;
+};
+
+TextCell cellFromProgramText(const std::string& plain)
+{
+    if (plain.empty())
+        return {};
+    const QString text = qs(plain);
+    const auto number = number_text::Read_Number(plain);
+    if (!number)
+        return {text, std::nullopt};
+    if (workbook::numberText(*number) == text)
+        return {*number, std::nullopt};
+    const qsizetype point = text.indexOf(u'.');
+    const qsizetype decimals = point < 0 ? 0 : text.size() - point - 1;
+    if (point >= 0 && decimals <= workbook::kMaxDecimals && workbook::fixedNumberText(*number, int(decimals)) == text)
+        return {*number, static_cast<std::uint8_t>(decimals)};
+    return {text, std::nullopt};
+}
+
+// Writes an item into a cell: a number as it is, a text by writeTextCell.
+void writeItem(workbook::Sheet& sheet, int row, int col, const Item& item)
 {
     if (const auto* number = std::get_if<double>(&item))
-        return *number;
-    const std::string& text = std::get<std::string>(item);
-    if (text.empty())
-        return {};
-    return qs(text);
+        sheet.setValue(row, col, *number);
+    else
+        writeTextCell(sheet, row, col, std::get<std::string>(item));
 }
 
 bool isLineBreak(const Item& item)
@@ -237,6 +259,14 @@ std::string Value_Text(const SheetValue& value)
     return {};
 }
 
+void writeTextCell(workbook::Sheet& sheet, int row, int col, const std::string& text)
+{
+    TextCell cell = cellFromProgramText(text);
+    if (cell.decimals || sheet.format(row, col).decimals)
+        sheet.editFormat(row, col, [&](workbook::CellFormat& f) { f.decimals = cell.decimals; });
+    sheet.setValue(row, col, std::move(cell.value));
+}
+
 void CommandSet::EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2, std::optional<std::int32_t> Col2)
 {
     if (workbook::Sheet* sheet = EXCEL_ActiveSheet())
@@ -273,7 +303,8 @@ void CommandSet::EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
         if (!cell || !cell->hasValue())
             continue;
         // About one character width per character; bold text is wider.
-        const double width = workbook::displayText(cell->value, locale).size() * (cell->format.bold ? 1.1 : 1.0);
+        const double width =
+            workbook::displayText(cell->value, locale, cell->format).size() * (cell->format.bold ? 1.1 : 1.0);
         widest = std::max(widest, width);
     }
     sheet->setColumnWidth(col, widest > 0 ? widest + 1 : sheet->defaultColumnWidth());
@@ -287,9 +318,10 @@ SheetValue CommandSet::EXCEL_Read_Cell(std::optional<std::int32_t> Row, std::opt
     const int row = Row.value_or(sheet->activeCell().row);
     const int col = Col.value_or(sheet->activeCell().col);
     const workbook::CellValue value = sheet->value(row, col);
+    const workbook::CellFormat format = sheet->format(row, col);
     sheet->selectCell(row, col + 1);
     if (const auto* number = std::get_if<double>(&value))
-        return *number;
+        return format.decimals ? SheetValue(ss(workbook::formattedText(value, format))) : SheetValue(*number);
     if (const auto* text = std::get_if<QString>(&value))
         return ss(*text);
     return {};
@@ -328,7 +360,7 @@ void CommandSet::EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items)
             if (centred)
                 f.align = workbook::HAlign::Centre;
         });
-        sheet->setValue(row, c, toCellValue(item));
+        writeItem(*sheet, row, c, item);
         ++k;
     }
     sheet->selectCell(row, col + k);
@@ -350,7 +382,7 @@ void CommandSet::EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Ite
             k = 0;
             continue;
         }
-        sheet->setValue(row, col + k, toCellValue(item));
+        writeItem(*sheet, row, col + k, item);
         ++k;
     }
     if (k == 0)
@@ -421,7 +453,7 @@ std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int
     QSet<QString> taken;
     for (int r = 1; r <= last; ++r)
         if (const workbook::Cell* cell = sheet->cell(r, 1); cell && cell->hasValue())
-            taken.insert(workbook::valueText(cell->value));
+            taken.insert(workbook::formattedText(cell->value, cell->format));
     QString code = qs(Code);
     // At most last + 1 suffixes are needed before one is free.
     for (int j = 0; taken.contains(code) && j <= last + 1; ++j)

@@ -74,6 +74,12 @@ using SheetValue = std::variant<std::monostate, double, std::string>;
 // The value as text: numbers with "." (never the locale's separator), texts unchanged.
 std::string Value_Text(const SheetValue& value);
 
+// Writes a text the program made into a cell: a number when the text is how the
+// program writes that number, or how it shows with a fixed count of decimals
+// ("1.730", whose cell then shows three decimals); any other text as it stands. The
+// cell shows, and reads back as, the same text; its other formats stay.
+void writeTextCell(workbook::Sheet& sheet, int row, int col, const std::string& text);
+
 // The time text of G1: the current time, " - ", the current date.
 std::string Report_Time_Text();
 
@@ -132,7 +138,8 @@ public:
     std::array<std::int32_t, 2> EXCEL_ActiveCell_Position();
     void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt);
     // The value of the cell (defaults: the active cell's row and column); afterwards the
-    // cell to its right is active.
+    // cell to its right is active. A number that shows a fixed count of decimals comes
+    // as the text it shows ("1.730"), as writeTextCell took it.
     SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row = std::nullopt,
                                std::optional<std::int32_t> Col = std::nullopt);
 

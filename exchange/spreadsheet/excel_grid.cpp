@@ -15,23 +15,9 @@
 namespace ΕντολέςEXCEL {
 namespace {
 
-// A grid text as a cell value: a number when the text is exactly how the program
-// writes that number, so that reading it back gives the same text.
-workbook::CellValue cellFromGridText(const QString& text)
-{
-    if (text.isEmpty())
-        return {};
-    const std::string plain = text.toStdString();
-    if (const auto number = number_text::Read_Number(plain); number && workbook::numberText(*number) == text)
-        return *number;
-    return text;
-}
-
-// The text a cell hands to a grid: numbers with ".", texts unchanged.
-QString gridTextOfCell(const workbook::Sheet& sheet, int row, int col)
-{
-    return workbook::valueText(sheet.value(row, col));
-}
+// The text a cell hands to a grid: numbers with "." and the decimals the cell
+// shows, texts unchanged.
+QString gridTextOfCell(const workbook::Sheet& sheet, int row, int col) { return sheet.text(row, col); }
 
 bool rowIsEmpty(const workbook::Sheet& sheet, int row, int col0, int cols)
 {
@@ -53,7 +39,7 @@ void CommandSet::EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols)
     const auto start = sheet->activeCell();
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
-            sheet->setValue(start.row + r - 1, start.col + c - 1, cellFromGridText(Grid.TextMatrix(r, c)));
+            writeTextCell(*sheet, start.row + r - 1, start.col + c - 1, Grid.TextMatrix(r, c).toStdString());
     for (int r = 1; r <= rows; ++r)
         for (int c = 1; c <= cols; ++c)
             sheet->editFormat(start.row + r - 1, start.col + c - 1,
@@ -142,7 +128,7 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
             return;
         }
         for (int f = 1; f <= cols; ++f)
-            sheet->setValue(row, f, cellFromGridText(Grid.TextMatrix(rows[k], f)));
+            writeTextCell(*sheet, row, f, Grid.TextMatrix(rows[k], f).toStdString());
     }
 }
 

@@ -3,7 +3,8 @@
 // the user's selection into a point grid, and a grid's points into sheet rows.
 //
 // Cell texts cross unchanged: a grid text that is a number in the program's own
-// form ("." decimal point, as Number_To_Text writes it) becomes a number cell, any
+// form ("." decimal point, as Number_To_Text writes it, or with a fixed count of
+// decimals such as "1.730") becomes a number cell that shows those decimals, any
 // other text a text cell; reading back gives numbers in the same "." form and texts
 // as they stand, whatever the locale. The user's clipboard is never touched.
 

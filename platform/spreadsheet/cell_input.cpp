@@ -47,10 +47,10 @@ CellValue valueFromInput(const QString& text, const QLocale* locale)
     return text;
 }
 
-QString displayText(const CellValue& value, const QLocale& locale)
+QString displayText(const CellValue& value, const QLocale& locale, const CellFormat& format)
 {
-    if (const auto* number = std::get_if<double>(&value)) {
-        QString text = numberText(*number);
+    if (std::holds_alternative<double>(value)) {
+        QString text = formattedText(value, format);
         const QString decimal = locale.decimalPoint();
         if (decimal != QStringLiteral("."))
             text.replace(QLatin1Char('.'), decimal);
@@ -59,19 +59,18 @@ QString displayText(const CellValue& value, const QLocale& locale)
     return valueText(value);
 }
 
-QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits)
+QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits,
+                         const CellFormat& format)
 {
-    const QString full = displayText(value, locale);
+    const QString full = displayText(value, locale, format);
     if (fits(full) || !std::isfinite(value))
         return full;
     const QString decimal = locale.decimalPoint();
-    const QString plain = numberText(value);
+    const QString plain = formattedText(value, format);
     const qsizetype point = plain.indexOf(u'.');
     const int decimals = point < 0 ? 0 : static_cast<int>(std::min<qsizetype>(plain.size() - point - 1, 17));
     for (int d = decimals - 1; d >= 0; --d) {
-        QString text = QString::number(value, 'f', d);
-        if (text.startsWith(u'-') && text.count(u'0') + 1 + (d > 0 ? 1 : 0) == text.size())
-            text.remove(0, 1);  // "-0.00" is shown as "0.00"
+        QString text = fixedNumberText(value, d);
         text.replace(u'.', decimal);
         if (fits(text))
             return text;

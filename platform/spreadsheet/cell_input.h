@@ -21,12 +21,14 @@ std::optional<double> parseCellNumber(const QString& text, const QLocale* locale
 CellValue valueFromInput(const QString& text, const QLocale* locale);
 
 // How the window shows a value: numbers in the locale's form without group
-// separators (as a spreadsheet shows them), texts as they stand.
-QString displayText(const CellValue& value, const QLocale& locale);
+// separators (as a spreadsheet shows them), with the format's decimals when it has
+// them, texts as they stand.
+QString displayText(const CellValue& value, const QLocale& locale, const CellFormat& format = {});
 
 // A number as shown in a column of limited width: the whole displayText when it
 // fits, else rounded to as many decimals as fit, else as many "#" as fit (at least
 // one): never cut. fits tells whether a text fits the column.
-QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits);
+QString fittedNumberText(double value, const QLocale& locale, const std::function<bool(const QString&)>& fits,
+                         const CellFormat& format = {});
 
 }  // namespace workbook

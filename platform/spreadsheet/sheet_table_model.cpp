@@ -85,7 +85,8 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
     const auto& format = cell->format;
     switch (role) {
     case Qt::DisplayRole:
-    case Qt::EditRole:
+        return workbook::displayText(cell->value, QLocale(), format);
+    case Qt::EditRole:  // the whole number to edit, whatever decimals the cell shows
         return workbook::displayText(cell->value, QLocale());
     case Qt::FontRole: {
         if (!format.bold && !format.italic)
@@ -115,6 +116,8 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
         if (const auto* number = std::get_if<double>(&cell->value))
             return *number;
         return {};
+    case kDecimalsRole:
+        return format.decimals ? QVariant(int(*format.decimals)) : QVariant();
     default:
         return {};
     }
@@ -131,6 +134,13 @@ bool SheetTableModel::setData(const QModelIndex& index, const QVariant& value, i
     sheet_->setValue(index.row() + 1, index.column() + 1, workbook::valueFromInput(text, &locale));
     emit dataChanged(index, index);
     return true;
+}
+
+int SheetTableModel::filledColumnBefore(const QModelIndex& index) const
+{
+    if (!sheet_ || !index.isValid())
+        return -1;
+    return sheet_->filledColumnBefore(index.row() + 1, index.column() + 1) - 1;
 }
 
 Qt::ItemFlags SheetTableModel::flags(const QModelIndex& index) const

@@ -13,6 +13,8 @@ inline constexpr int kBottomBorderRole = Qt::UserRole + 1;
 // Custom role: the number a cell holds (none for other cells), so that the view can
 // show it rounded to the column's width.
 inline constexpr int kNumberRole = Qt::UserRole + 2;
+// Custom role: the decimals a number cell's format shows (none: as many as needed).
+inline constexpr int kDecimalsRole = Qt::UserRole + 3;
 
 class SheetTableModel : public QAbstractTableModel {
     Q_OBJECT
@@ -33,6 +35,10 @@ public:
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
 
     static QString columnName(int col);
+
+    // The nearest column left of index's (zero-based, as the model counts) whose cell
+    // in that row holds a value; -1 when none does.
+    int filledColumnBefore(const QModelIndex& index) const;
 
 private:
     void computeSize(int& rows, int& cols) const;

@@ -28,6 +28,25 @@ QString numberText(double value)
     return QString::fromLatin1(buffer, static_cast<int>(result.ptr - buffer));
 }
 
+QString fixedNumberText(double value, int decimals)
+{
+    if (!std::isfinite(value))
+        return numberText(value);
+    // QString::number is independent of the locale and rounds a value halfway between
+    // two texts away from zero, as spreadsheets show it (0.125 as "0.13").
+    QString text = QString::number(value, 'f', std::clamp(decimals, 0, kMaxDecimals));
+    if (text.startsWith(u'-') && std::all_of(text.cbegin() + 1, text.cend(), [](QChar c) { return c == u'0' || c == u'.'; }))
+        text.remove(0, 1);
+    return text;
+}
+
+QString formattedText(const CellValue& value, const CellFormat& format)
+{
+    if (const auto* number = std::get_if<double>(&value); number && format.decimals)
+        return fixedNumberText(*number, *format.decimals);
+    return valueText(value);
+}
+
 QString valueText(const CellValue& value)
 {
     if (const auto* number = std::get_if<double>(&value))
@@ -98,6 +117,12 @@ CellFormat Sheet::format(int row, int col) const
 {
     const Cell* c = cell(row, col);
     return c ? c->format : CellFormat{};
+}
+
+QString Sheet::text(int row, int col) const
+{
+    const Cell* c = cell(row, col);
+    return c ? formattedText(c->value, c->format) : QString();
 }
 
 Cell& Sheet::cellRef(int row, int col)
@@ -279,8 +304,8 @@ int Sheet::findInColumn(int col, const QString& sought) const
         if (const auto* text = std::get_if<QString>(&v)) {
             if (*text == sought)
                 return key.first;
-        } else if (const auto* number = std::get_if<double>(&v)) {
-            if (numberText(*number) == sought)
+        } else if (std::holds_alternative<double>(v)) {
+            if (formattedText(v, at->cell().format) == sought)
                 return key.first;
         }
     }
@@ -329,6 +354,18 @@ int Sheet::rowAfter(int row) const
 {
     const auto next = rows_.upper_bound({row, kAfterEveryColumn});
     return next == rows_.end() ? 0 : next->first.first;
+}
+
+int Sheet::filledColumnBefore(int row, int col) const
+{
+    const auto found = rows_.find(row);
+    if (found == rows_.end())
+        return 0;
+    const Row& cells = found->second;
+    for (auto at = columnPosition(cells, col); at != cells.begin();)
+        if ((--at)->cell.hasValue())
+            return at->col;
+    return 0;
 }
 
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const

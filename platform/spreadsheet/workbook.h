@@ -35,6 +35,9 @@ struct CellFormat {
     HAlign align = HAlign::General;
     std::optional<ColourNumber> fontColour;  // none: the automatic (black) text colour
     std::optional<ColourNumber> fillColour;  // none: no fill
+    // A number shows this many decimals ("0.000" shows three, "1.73" as "1.730");
+    // none: as many as it needs. At most kMaxDecimals.
+    std::optional<std::uint8_t> decimals;
 
     bool operator==(const CellFormat&) const = default;
     bool isDefault() const { return *this == CellFormat{}; }
@@ -74,6 +77,7 @@ inline constexpr int kMaxRows = 1048576;
 inline constexpr int kMaxCols = 16384;
 inline constexpr double kDefaultColumnWidth = 8.43;  // characters
 inline constexpr int kMaxTextLength = 32767;         // characters a cell can keep in a file
+inline constexpr int kMaxDecimals = 30;              // decimals a number format can show
 
 bool isValidAddress(int row, int col);
 
@@ -81,9 +85,17 @@ bool isValidAddress(int row, int col);
 // shortest text that reads back to the same number ("-0" is written as "0").
 QString numberText(double value);
 
+// A number with a fixed count of decimals (0 to kMaxDecimals), "." as decimal point,
+// the double's exact value rounded half away from zero; a negative number that
+// rounds to zero shows no sign ("0.000").
+QString fixedNumberText(double value, int decimals);
+
 // The value as the program's readers see it: numbers by numberText, texts as they
 // stand, nothing as "".
 QString valueText(const CellValue& value);
+// The value as a cell of that format shows it, "." as decimal point: a number with
+// the format's decimals, anything else as valueText.
+QString formattedText(const CellValue& value, const CellFormat& format);
 
 // An element of a loaded file kept as it stood, to be written back unchanged: the
 // page layout of a sheet (margins, paper, header and footer, page breaks) is small
@@ -140,7 +152,8 @@ public:
     const Cell* cell(int row, int col) const;
     CellValue value(int row, int col) const;
     CellFormat format(int row, int col) const;
-    QString text(int row, int col) const { return valueText(value(row, col)); }
+    // The text the cell shows (formattedText), "." as decimal point.
+    QString text(int row, int col) const;
 
     // Out-of-range addresses are ignored.
     void setValue(int row, int col, CellValue value);
@@ -160,7 +173,7 @@ public:
     bool insertCellsDown(const CellRange& range);
 
     // First row, from the top, whose cell in col has the whole text sought (numbers
-    // compared by their numberText, texts exactly, case included); 0 when none.
+    // compared by the text they show, texts exactly, case included); 0 when none.
     int findInColumn(int col, const QString& sought) const;
     // The last row holding a value in col; 0 when the column is empty.
     int lastFilledRow(int col) const;
@@ -172,6 +185,8 @@ public:
     void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
     // The stored cells of one row, left to right.
     void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // The nearest column left of col whose cell in row holds a value; 0 when none does.
+    int filledColumnBefore(int row, int col) const;
     // The first row below row that holds stored cells; 0 when none does.
     int rowAfter(int row) const;
     // How many cells are stored.

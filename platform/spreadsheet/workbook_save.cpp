@@ -109,6 +109,12 @@ constexpr std::uint64_t kSheetFrameBytes = (64 << 10) + std::uint64_t(kMaxCols) 
 // Shared strings, styles and the small parts.
 constexpr std::uint64_t kOtherPartBytes = 64ull << 20;
 
+// The number format code of a fixed count of decimals: "0", "0.0", "0.000", ...
+std::string decimalsFormatCode(int decimals)
+{
+    return decimals <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
 // The styles part: one font, fill and border per distinct kind, one cell format per
 // distinct cell format of the workbook (index 0 is the default). Past the formats a
 // reader takes, a format gets none and full() says so.
@@ -145,8 +151,11 @@ public:
                                                                       + argb(*f.fillColour)
                                                                       + "\"/><bgColor indexed=\"64\"/></patternFill></fill>")
                                                     : 0;
-            xfs += "<xf numFmtId=\"0\" fontId=\"" + std::to_string(fontId) + "\" fillId=\"" + std::to_string(fillId)
-                + "\" borderId=\"" + (f.bottomBorder ? "1" : "0") + "\" xfId=\"0\"";
+            const int numberFormatId = f.decimals ? numberFormat(*f.decimals) : 0;
+            xfs += "<xf numFmtId=\"" + std::to_string(numberFormatId) + "\" fontId=\"" + std::to_string(fontId)
+                + "\" fillId=\"" + std::to_string(fillId) + "\" borderId=\"" + (f.bottomBorder ? "1" : "0")
+                + "\" xfId=\"0\"";
+            xfs += numberFormatId != 0 ? " applyNumberFormat=\"1\"" : "";
             xfs += fontId != 0 ? " applyFont=\"1\"" : "";
             xfs += fillId != 0 ? " applyFill=\"1\"" : "";
             xfs += f.bottomBorder ? " applyBorder=\"1\"" : "";
@@ -161,6 +170,13 @@ public:
         }
         std::string out = kXmlHeader;
         out += std::string("<styleSheet xmlns=\"") + kMainNamespace + "\">";
+        if (!numberFormats_.empty()) {
+            out += "<numFmts count=\"" + std::to_string(numberFormats_.size()) + "\">";
+            for (std::size_t i = 0; i < numberFormats_.size(); ++i)
+                out += "<numFmt numFmtId=\"" + std::to_string(kFirstCustomNumberFormat + i) + "\" formatCode=\""
+                    + decimalsFormatCode(numberFormats_[i]) + "\"/>";
+            out += "</numFmts>";
+        }
         out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
         out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
         out += "<cellXfs count=\"" + std::to_string(formats_.size() + 1) + "\">" + xfs + "</cellXfs>";
@@ -170,6 +186,21 @@ public:
     }
 
 private:
+    // Number formats 1 ("0") and 2 ("0.00") are built into every reader; the others
+    // are listed in the part from the first number free for a file's own formats.
+    static constexpr int kFirstCustomNumberFormat = 164;
+    int numberFormat(int decimals)
+    {
+        if (decimals == 0 || decimals == 2)
+            return decimals == 0 ? 1 : 2;
+        std::size_t i = 0;
+        while (i < numberFormats_.size() && numberFormats_[i] != decimals)
+            ++i;
+        if (i == numberFormats_.size())
+            numberFormats_.push_back(decimals);
+        return kFirstCustomNumberFormat + static_cast<int>(i);
+    }
+
     static std::string font(bool bold, bool italic, std::optional<ColourNumber> colour)
     {
         std::string f = "<font>";
@@ -198,6 +229,7 @@ private:
 
     std::vector<CellFormat> formats_;
     bool full_ = false;
+    std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
 };
 
 class SharedStrings {

@@ -1,7 +1,9 @@
 #include "platform/spreadsheet/workbook_window.h"
 
 #include "platform/spreadsheet/cell_input.h"
+#include "platform/spreadsheet/sheet_cell_delegate.h"
 #include "platform/spreadsheet/sheet_table_model.h"
+#include "platform/spreadsheet/sheet_view.h"
 #include "platform/spreadsheet/workbook_app.h"
 
 #include <QApplication>
@@ -13,11 +15,8 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QMessageBox>
-#include <QPainter>
 #include <QScopedValueRollback>
 #include <QStackedWidget>
-#include <QStyle>
-#include <QStyledItemDelegate>
 #include <QTabBar>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -25,45 +24,8 @@
 namespace workbook_app {
 namespace {
 
-// The text of a number in a cell of the given width, as the cell's painting shows it.
-QString numberInWidth(double value, int cellWidth, const QFont& font, const QWidget* widget, const QLocale& locale)
-{
-    const QStyle* style = widget ? widget->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, widget) + 1;
-    const int room = cellWidth - 2 * margin;
-    const QFontMetrics metrics(font);
-    return workbook::fittedNumberText(value, locale,
-                                      [&](const QString& text) { return metrics.horizontalAdvance(text) <= room; });
-}
-
 int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
 double widthForPixels(int pixels) { return pixels > 5 ? (pixels - 5) / 7.0 : 0.0; }
-
-// Draws a cell's bottom border on top of the usual cell painting, and shows a
-// number wider than its column rounded to fit, or as "###", never cut.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void initStyleOption(QStyleOptionViewItem* option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::initStyleOption(option, index);
-        const QVariant number = index.data(kNumberRole);
-        if (!number.isValid() || option->rect.width() <= 0)
-            return;
-        option->text = numberInWidth(number.toDouble(), option->rect.width(), option->font, option->widget, option->locale);
-        option->textElideMode = Qt::ElideNone;
-    }
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
-        QStyledItemDelegate::paint(painter, option, index);
-        if (index.data(kBottomBorderRole).toBool()) {
-            painter->save();
-            painter->setPen(QPen(Qt::black, 1));
-            painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-            painter->restore();
-        }
-    }
-};
 
 }  // namespace
 
@@ -84,11 +46,14 @@ WorkbookWindow::WorkbookWindow(Application& app) : QMainWindow(nullptr), app_(ap
     auto* layout = new QVBoxLayout(sheetPage);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    table_ = new QTableView(sheetPage);
+    table_ = new SheetView(sheetPage);
     table_->setObjectName(QStringLiteral("grdCells"));
     model_ = new SheetTableModel(this);
     table_->setModel(model_);
-    table_->setItemDelegate(new CellDelegate(table_));
+    // The cells draw the grid lines themselves, so that a text running on over its
+    // empty neighbours is not crossed by them.
+    table_->setShowGrid(false);
+    table_->setItemDelegate(new SheetCellDelegate(table_));
     table_->setEditTriggers(QAbstractItemView::AnyKeyPressed | QAbstractItemView::DoubleClicked
                             | QAbstractItemView::EditKeyPressed);
     table_->verticalHeader()->setDefaultSectionSize(20);
@@ -310,14 +275,11 @@ void WorkbookWindow::paste()
 
 QString WorkbookWindow::shownText(const QModelIndex& index) const
 {
-    const QVariant number = index.data(kNumberRole);
-    if (!number.isValid())
+    if (!index.data(kNumberRole).isValid())
         return index.data(Qt::DisplayRole).toString();
     const QVariant cellFont = index.data(Qt::FontRole);
     const QFont font = cellFont.isValid() ? cellFont.value<QFont>() : table_->font();
-    // The view paints a cell inside its grid lines.
-    const int width = table_->columnWidth(index.column()) - (table_->showGrid() ? 1 : 0);
-    return numberInWidth(number.toDouble(), width, font, table_, table_->locale());
+    return numberInColumn(index, table_->columnWidth(index.column()), font, table_, table_->locale());
 }
 
 void WorkbookWindow::commitPendingEdit()

@@ -477,6 +477,19 @@ private:
         return std::nullopt;
     }
 
+    // The decimals of a format code of fixed decimals ("0", "0.000"); none for others.
+    static std::optional<int> fixedDecimals(std::string_view code)
+    {
+        if (code == "0")
+            return 0;
+        if (code.size() < 3 || code.size() > 2 + static_cast<std::size_t>(kMaxDecimals) || code.substr(0, 2) != "0.")
+            return std::nullopt;
+        for (const char c : code.substr(2))
+            if (c != '0')
+                return std::nullopt;
+        return static_cast<int>(code.size()) - 2;
+    }
+
     CellFormat build(const Xf& xf, std::vector<QString>& lost) const
     {
         CellFormat format;
@@ -520,9 +533,15 @@ private:
         }
         if (xf.numberFormat != 0) {
             const auto custom = numberFormats_.find(xf.numberFormat);
+            const std::optional<int> decimals = custom != numberFormats_.end() ? fixedDecimals(custom->second)
+                : xf.numberFormat == 1                                        ? std::optional<int>(0)
+                : xf.numberFormat == 2                                        ? std::optional<int>(2)
+                                                                              : std::nullopt;
             const bool dated = custom == numberFormats_.end() ? isBuiltInDateFormat(xf.numberFormat)
                                                               : isDateFormatCode(custom->second);
-            if (dated)
+            if (decimals)
+                format.decimals = static_cast<std::uint8_t>(*decimals);
+            else if (dated)
                 lost.push_back(QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως αριθμοί)"));
             else if (custom == numberFormats_.end() || (custom->second != "General" && !custom->second.empty()))
                 lost.push_back(QStringLiteral("μορφές αριθμών"));

@@ -134,6 +134,26 @@ TEST_F(ExcelTest, StyledWriterMovesLikeACursor)
     EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{7, 1}));
 }
 
+// Texts of numbers, as the windows hand over their grids' texts: numbers that show
+// what was written, with its decimals; other texts as they stand.
+TEST_F(ExcelTest, WritersTurnNumberTextsIntoNumbersThatShowThem)
+{
+    excel.EXCEL_Select(3, 1);
+    excel.EXCEL_Write_Styled(0, {std::string("1.730"), std::string("1.73"), std::string("007"), kLineBreak});
+    excel.EXCEL_Write_Formatted(1, {std::string("44.1320"), std::string("Κωδ.")});
+    EXPECT_EQ(active().value(3, 1), CellValue(1.73));
+    EXPECT_EQ(active().format(3, 1).decimals, std::optional<std::uint8_t>(3));
+    EXPECT_EQ(active().value(3, 2), CellValue(1.73));
+    EXPECT_EQ(active().format(3, 2).decimals, std::nullopt);
+    EXPECT_EQ(active().value(3, 3), CellValue(QStringLiteral("007")));
+    EXPECT_EQ(active().value(4, 1), CellValue(44.132));
+    for (const auto& [row, col, shown] : {std::tuple{3, 1, "1.730"}, {3, 2, "1.73"}, {4, 1, "44.1320"}, {4, 2, "Κωδ."}})
+        EXPECT_EQ(text(row, col), shown);
+    // Read back as written.
+    EXPECT_EQ(excel.EXCEL_Read_Cell(3, 1), SheetValue(std::string("1.730")));
+    EXPECT_EQ(excel.EXCEL_Read_Cell(3, 2), SheetValue(1.73));
+}
+
 TEST_F(ExcelTest, StyleCodesSetTheirBits)
 {
     struct Case {

@@ -63,16 +63,33 @@ protected:
 TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
 {
     QApplication::clipboard()->setText(QStringLiteral("του χρήστη"));
-    fillGrid({{"Σ.1", "1234.56", "007"}, {"Σ2", "-0.5", "1234.50"}, {"Σ3", "1e3", "x"}, {"", "", ""}});
+    fillGrid({{"Σ.1", "1234.56", "007"},
+              {"Σ2", "-0.5", "1234.50"},
+              {"Σ3", "1e3", "x"},
+              {"1.730", "44.1320", "-0.000"},
+              {"12.", "5", "0.500000000000000000000000000000"},
+              {"", "", ""}});
+    active().editFormat(9, 2, [](workbook::CellFormat& f) { f.decimals = 3; });  // a plain number clears it
     excel.EXCEL_Select(5, 1);
     excel.EXCEL_Write_Grid(grid, -1);
     EXPECT_EQ(active().value(5, 1), CellValue(QStringLiteral("Σ.1")));
     EXPECT_EQ(active().value(5, 2), CellValue(1234.56));
     EXPECT_EQ(active().value(5, 3), CellValue(QStringLiteral("007")));
-    EXPECT_EQ(active().value(6, 3), CellValue(QStringLiteral("1234.50")));  // kept as typed
     EXPECT_EQ(active().value(7, 2), CellValue(QStringLiteral("1e3")));
-    EXPECT_EQ(active().format(8, 3).align, workbook::HAlign::Centre);    // the empty row is part of the block
-    EXPECT_EQ(active().format(9, 1).align, workbook::HAlign::General);
+    // Trailing zeros: a number that shows the grid's decimals.
+    const struct {
+        int row, col;
+        double value;
+        std::optional<std::uint8_t> decimals;
+    } numbers[] = {{6, 3, 1234.5, 2}, {8, 1, 1.73, 3}, {8, 2, 44.132, 4}, {9, 2, 5, {}}, {9, 3, 0.5, 30}};
+    for (const auto& n : numbers) {
+        EXPECT_EQ(active().value(n.row, n.col), CellValue(n.value)) << n.row << "," << n.col;
+        EXPECT_EQ(active().format(n.row, n.col).decimals, n.decimals) << n.row << "," << n.col;
+    }
+    EXPECT_EQ(active().value(8, 3), CellValue(QStringLiteral("-0.000")));  // would show without its sign
+    EXPECT_EQ(active().value(9, 1), CellValue(QStringLiteral("12.")));
+    EXPECT_EQ(active().format(10, 3).align, workbook::HAlign::Centre);    // the empty row is part of the block
+    EXPECT_EQ(active().format(11, 1).align, workbook::HAlign::General);
     EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{5, 1}));
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("του χρήστη"));
 
@@ -82,11 +99,11 @@ TEST_F(GridTransferTest, WriteGridKeepsTextsAndNumbersAndTheClipboard)
     back.setCols(3);
     back.setRows(0);
     excel.EXCEL_Read_Grid(back, 3);
-    ASSERT_EQ(back.Rows(), 3);
-    for (int r = 1; r <= 3; ++r)
+    ASSERT_EQ(back.Rows(), 5);
+    for (int r = 1; r <= 5; ++r)
         for (int c = 1; c <= 3; ++c)
             EXPECT_EQ(back.TextMatrix(r, c), grid.TextMatrix(r, c)) << r << "," << c;
-    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{8, 1}));
+    EXPECT_EQ(excel.EXCEL_ActiveCell_Position(), (std::array<std::int32_t, 2>{10, 1}));
 }
 
 TEST_F(GridTransferTest, ReadGridStopsAtTheFirstRowEmptyInItsColumns)

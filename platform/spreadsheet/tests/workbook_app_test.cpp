@@ -4,6 +4,7 @@
 #include "platform/recovery/tests/crashed_session.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/files/safe_save.h"
+#include "platform/spreadsheet/sheet_cell_delegate.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -326,6 +327,210 @@ TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
     EXPECT_FALSE(app().hasWorkbook());
 }
 
+// The keys of a spreadsheet, pressed as the user presses them: each key goes to the
+// widget that has the focus, the cell's editor once typing opened it.
+TEST_F(WorkbookAppTest, KeysCommitAndMoveAsInASpreadsheet)
+{
+    WorkbookWindow* window = app().window();
+    window->show();
+    QTableView* table = window->table();
+    QApplication::setActiveWindow(window);
+    table->setFocus();
+    workbook::Sheet& sheet = book().activeSheet();
+    auto at = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QWidget* focus = QApplication::focusWidget();
+        QTest::keyClick(focus ? focus : table, key, modifiers);
+    };
+    auto type = [&](const QString& text) {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : table, c.toLatin1());
+        }
+    };
+    auto editorOpen = [&] { return table->indexWidget(table->currentIndex()) != nullptr; };
+    using workbook::CellValue;
+
+    // A column typed with Enter; a row typed with Tabs, and Enter back to its first column.
+    table->setCurrentIndex(at(1, 1));
+    for (const char* value : {"12", "3", "4.5"}) {
+        type(QString::fromLatin1(value));
+        press(Qt::Key_Return);
+    }
+    EXPECT_EQ(sheet.value(1, 1), CellValue(12.0));
+    EXPECT_EQ(sheet.value(2, 1), CellValue(3.0));
+    EXPECT_EQ(sheet.value(3, 1), CellValue(4.5));
+    EXPECT_EQ(table->currentIndex(), at(4, 1));
+    type(QStringLiteral("P1"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("10"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("20"));
+    press(Qt::Key_Enter, Qt::KeypadModifier);
+    EXPECT_EQ(sheet.value(4, 1), CellValue(QStringLiteral("P1")));
+    EXPECT_EQ(sheet.value(4, 2), CellValue(10.0));
+    EXPECT_EQ(sheet.value(4, 3), CellValue(20.0));
+    EXPECT_EQ(table->currentIndex(), at(5, 1));
+
+    // Shift turns Enter and Tab back; typing over a cell, an arrow commits and moves.
+    struct Move {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int row, col;  // where the typed cell's value goes, and the cell after it
+        int toRow, toCol;
+    };
+    const Move moves[] = {
+        {Qt::Key_Return, Qt::ShiftModifier, 5, 1, 4, 1}, {Qt::Key_Right, Qt::NoModifier, 4, 1, 4, 2},
+        {Qt::Key_Down, Qt::NoModifier, 4, 2, 5, 2},       {Qt::Key_Left, Qt::NoModifier, 5, 2, 5, 1},
+        {Qt::Key_Up, Qt::NoModifier, 5, 1, 4, 1},         {Qt::Key_Tab, Qt::ShiftModifier, 4, 1, 4, 1},
+    };
+    table->setCurrentIndex(at(5, 1));
+    int typed = 100;
+    for (const Move& m : moves) {
+        type(QString::number(++typed));
+        press(m.key, m.modifiers);
+        EXPECT_EQ(sheet.value(m.row, m.col), CellValue(double(typed))) << typed;
+        EXPECT_EQ(table->currentIndex(), at(m.toRow, m.toCol)) << typed;  // Shift+Tab stops at column A
+        EXPECT_FALSE(editorOpen()) << typed;
+    }
+
+    // Only Enter goes back to where a run of Tabs began; an arrow moves from where it is.
+    table->setCurrentIndex(at(6, 1));
+    type(QStringLiteral("7"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("8"));
+    press(Qt::Key_Down);
+    EXPECT_EQ(sheet.value(6, 2), CellValue(8.0));
+    EXPECT_EQ(table->currentIndex(), at(7, 2));
+
+    // F2 edits in place: the caret starts after the text and the arrows move it. F2
+    // while typing over a cell does the same.
+    table->setCurrentIndex(at(4, 3));  // holds 20
+    press(Qt::Key_F2);
+    type(QStringLiteral("5"));
+    press(Qt::Key_Left);
+    type(QStringLiteral("9"));
+    EXPECT_EQ(table->currentIndex(), at(4, 3));
+    press(Qt::Key_Return);
+    EXPECT_EQ(sheet.value(4, 3), CellValue(2095.0));
+    EXPECT_EQ(table->currentIndex(), at(5, 3));
+    type(QStringLiteral("12"));
+    press(Qt::Key_F2);
+    press(Qt::Key_Left);
+    type(QStringLiteral("3"));
+    press(Qt::Key_Tab);
+    EXPECT_EQ(sheet.value(5, 3), CellValue(132.0));
+    EXPECT_EQ(table->currentIndex(), at(5, 4));
+
+    // Esc leaves the cell as it was, whether typing over it or editing in place.
+    table->setCurrentIndex(at(4, 3));
+    type(QStringLiteral("7"));
+    press(Qt::Key_Escape);
+    press(Qt::Key_F2);
+    press(Qt::Key_Backspace);
+    press(Qt::Key_Escape);
+    EXPECT_EQ(sheet.value(4, 3), CellValue(2095.0));
+    EXPECT_FALSE(editorOpen());
+    EXPECT_EQ(table->currentIndex(), at(4, 3));
+
+    // Without an editor Enter and Tab move too, and stop at the sheet's first row and column.
+    const Move plain[] = {{Qt::Key_Return, Qt::NoModifier, 0, 0, 5, 3}, {Qt::Key_Tab, Qt::NoModifier, 0, 0, 5, 4},
+                          {Qt::Key_Tab, Qt::ShiftModifier, 0, 0, 5, 3}, {Qt::Key_Return, Qt::ShiftModifier, 0, 0, 4, 3}};
+    for (const Move& m : plain) {
+        press(m.key, m.modifiers);
+        EXPECT_EQ(table->currentIndex(), at(m.toRow, m.toCol)) << m.toRow << "," << m.toCol;
+    }
+    table->setCurrentIndex(at(1, 1));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_EQ(table->currentIndex(), at(1, 1));
+    EXPECT_EQ(sheet.value(1, 1), CellValue(12.0));  // moving changes no value
+    book().setModified(false);
+    window->close();
+}
+
+TEST(CellOverflow, ATextRunsOverEmptyNeighboursUpToTheFirstFilledOne)
+{
+    // Columns 0 to 5, 50 pixels each but column 2 of 20.
+    const auto width = [](int c) { return c == 2 ? 20 : 50; };
+    struct Case {
+        int textWidth;
+        std::vector<int> filled;  // columns right of column 0 that hold a value
+        int lastCol;
+        int end;
+    };
+    const Case cases[] = {
+        {50, {}, 5, 0},        // fits its own column
+        {51, {}, 5, 1},        // one pixel more takes the neighbour
+        {120, {}, 5, 2},       // 50 + 50 + 20 reach exactly
+        {121, {}, 5, 3},
+        {1000, {}, 5, 5},      // never past the last column
+        {1000, {3}, 5, 2},     // stops before a filled cell
+        {1000, {1}, 5, 0},     // a filled neighbour: cut at its own edge
+        {1000, {}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const auto isEmpty = [&](int col) { return std::find(c.filled.begin(), c.filled.end(), col) == c.filled.end(); };
+        EXPECT_EQ(overflowEnd(0, c.textWidth, c.lastCol, width, isEmpty), c.end) << c.textWidth << " " << c.lastCol;
+    }
+}
+
+// A report sheet's long texts show whole over the empty cells to their right, in the
+// window as it paints them.
+TEST_F(WorkbookAppTest, LongTextsArePaintedOverTheirEmptyNeighbours)
+{
+    workbook::Sheet& sheet = book().activeSheet();
+    const QString title = QStringLiteral("Συνόρθωση Χωροσταθμικού Δικτύου - σx = 0.0123 m");
+    sheet.setValue(1, 1, title);                       // runs on to the filled G1
+    sheet.setValue(1, 7, QStringLiteral("12:00"));
+    sheet.setValue(2, 1, title);                       // B2 is filled: cut at A2's edge
+    sheet.setValue(2, 2, QStringLiteral("x"));
+    sheet.setValue(3, 1, 123456789012345.0);           // numbers never run on
+    sheet.setValue(4, 1, title);                       // centred texts stay in their cell
+    sheet.editFormat(4, 1, [](workbook::CellFormat& f) { f.align = workbook::HAlign::Centre; });
+    sheet.setValue(5, 2, title);                       // runs over C5 on a filled cell
+    sheet.editFormat(5, 3, [](workbook::CellFormat& f) { f.fillColour = 0xC0FFFFu; });
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QTableView* table = window->table();
+    auto* delegate = dynamic_cast<SheetCellDelegate*>(table->itemDelegate());
+    ASSERT_NE(delegate, nullptr);
+    auto at = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
+
+    // Which text covers a cell, and how far it runs.
+    const QFontMetrics metrics(table->font());
+    ASSERT_GT(metrics.horizontalAdvance(title), 4 * table->columnWidth(0)) << "the text must need more than 4 columns";
+    EXPECT_EQ(delegate->overflowAt(at(1, 1)).source, at(1, 1));
+    EXPECT_EQ(delegate->overflowAt(at(1, 4)).source, at(1, 1));
+    EXPECT_EQ(delegate->overflowAt(at(1, 4)).lastColumn, 5);  // F1, before the filled G1
+    EXPECT_FALSE(delegate->overflowAt(at(1, 8)).source.isValid());
+    EXPECT_EQ(delegate->overflowAt(at(2, 1)).lastColumn, 0);
+    EXPECT_FALSE(delegate->overflowAt(at(3, 2)).source.isValid());
+    EXPECT_FALSE(delegate->overflowAt(at(4, 2)).source.isValid());
+    EXPECT_EQ(delegate->overflowAt(at(5, 3)).source, at(5, 2));
+
+    // The pixels: text strokes are dark, the grid lines and fills are not.
+    const QImage image = table->viewport()->grab().toImage();
+    auto darkPixels = [&](int row, int col) {
+        const QRect cell = table->visualRect(at(row, col)).adjusted(1, 1, -2, -2);
+        int dark = 0;
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+            for (int x = cell.left(); x <= cell.right(); ++x)
+                dark += qGray(image.pixel(x, y)) < 100 ? 1 : 0;
+        return dark;
+    };
+    EXPECT_GT(darkPixels(1, 2), 0);
+    EXPECT_GT(darkPixels(1, 5), 0);
+    EXPECT_EQ(darkPixels(1, 8), 0);
+    EXPECT_EQ(darkPixels(2, 3), 0);
+    EXPECT_EQ(darkPixels(3, 2), 0);
+    EXPECT_EQ(darkPixels(4, 3), 0);
+    EXPECT_GT(darkPixels(5, 3), 0);  // over the neighbour's fill, not under it
+    window->close();
+}
+
 TEST_F(WorkbookAppTest, ColumnWidthsFollowTheWindowBothWays)
 {
     book().activeSheet().setColumnWidth(2, 20);
@@ -430,6 +635,8 @@ TEST_F(WorkbookAppTest, NumbersWiderThanTheirColumnAreRoundedOrHashes)
     sheet.setValue(2, 1, 123456789012.0);
     sheet.setValue(3, 1, 2.5);
     sheet.setValue(4, 1, QStringLiteral("κείμενο που δεν χωρά"));
+    sheet.setValue(5, 1, 1.73);
+    sheet.editFormat(5, 1, [](workbook::CellFormat& f) { f.decimals = 3; });
     book().setModified(false);
     WorkbookWindow* window = app().window();
     window->show();
@@ -446,6 +653,8 @@ TEST_F(WorkbookAppTest, NumbersWiderThanTheirColumnAreRoundedOrHashes)
     EXPECT_EQ(shown(4), QStringLiteral("κείμενο που δεν χωρά"));  // texts run on as they are
     window->table()->setColumnWidth(0, 300);
     EXPECT_EQ(shown(1), QStringLiteral("0.3333333333333333"));
+    EXPECT_EQ(shown(5), QStringLiteral("1.730"));  // the decimals of its format
+    EXPECT_EQ(window->model()->data(window->model()->index(4, 0), Qt::EditRole), QStringLiteral("1.73"));
     window->close();
 }
 

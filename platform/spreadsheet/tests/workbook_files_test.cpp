@@ -65,14 +65,14 @@ TEST(WorkbookFiles, XlsxRoundTripKeepsValuesFormatsWidthsAndCursor)
     s.setValue(3, 1, -0.001);
     s.setValue(3, 2, QStringLiteral("1234.56"));  // a number text stays a text
     const CellFormat formats[] = {
-        {true, false, false, HAlign::General, {}, {}},
-        {false, true, false, HAlign::General, {}, {}},
-        {false, false, true, HAlign::General, {}, {}},
-        {false, false, false, HAlign::Centre, {}, {}},
-        {false, false, false, HAlign::General, 0x0000FFu, {}},       // red text
-        {false, false, false, HAlign::General, {}, 0xC0FFFFu},       // light yellow fill
-        {true, true, true, HAlign::Centre, 0xFFFFFFu, 0xFFFFFFu},    // hidden on white
-        {false, false, false, HAlign::General, 0u, 0x123456u},       // black on a colour
+        {true, false, false, HAlign::General, {}, {}, {}},
+        {false, true, false, HAlign::General, {}, {}, {}},
+        {false, false, true, HAlign::General, {}, {}, {}},
+        {false, false, false, HAlign::Centre, {}, {}, {}},
+        {false, false, false, HAlign::General, 0x0000FFu, {}, {}},       // red text
+        {false, false, false, HAlign::General, {}, 0xC0FFFFu, {}},       // light yellow fill
+        {true, true, true, HAlign::Centre, 0xFFFFFFu, 0xFFFFFFu, {}},    // hidden on white
+        {false, false, false, HAlign::General, 0u, 0x123456u, {}},       // black on a colour
     };
     for (int i = 0; i < 8; ++i) {
         s.setValue(5, i + 1, QStringLiteral("κελί %1").arg(i));
@@ -207,6 +207,39 @@ TEST(WorkbookFiles, ContentThatCannotBeKeptIsReportedAndForcesANewName)
     EXPECT_EQ(loaded.lost.size(), 3u) << lost;
     EXPECT_TRUE(loaded.book->mustSaveUnderNewName());
     EXPECT_EQ(loaded.book->sheet(0).value(5, 1), CellValue(2.0));  // the formula's value is kept
+}
+
+// Formats of fixed decimals from another program are kept, given by their code or
+// by the number every reader knows; other number formats are reported.
+TEST(WorkbookFiles, FixedDecimalsOfAnotherProgramAreKept)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("decimals.xlsx"));
+    lxw_workbook* lxw = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* ws = workbook_add_worksheet(lxw, "Data");
+    const struct {
+        const char* code;  // nullptr: the built-in format 2, "0.00"
+        double value;
+    } written[] = {{"0.000", 1.73}, {nullptr, 2.5}, {"0", 7.25}, {"0.0%", 0.5}};
+    for (lxw_row_t r = 0; r < std::size(written); ++r) {
+        lxw_format* format = workbook_add_format(lxw);
+        if (written[r].code)
+            format_set_num_format(format, written[r].code);
+        else
+            format_set_num_format_index(format, 2);
+        worksheet_write_number(ws, r, 0, written[r].value, format);
+    }
+    ASSERT_EQ(workbook_close(lxw), LXW_NO_ERROR);
+
+    const LoadResult loaded = loadWorkbook(path);
+    ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
+    const Sheet& sheet = loaded.book->sheet(0);
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("1.730"));
+    EXPECT_EQ(sheet.text(2, 1), QStringLiteral("2.50"));
+    EXPECT_EQ(sheet.text(3, 1), QStringLiteral("7"));
+    EXPECT_EQ(sheet.value(3, 1), CellValue(7.25));  // shown rounded, kept whole
+    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("0.5"));
+    EXPECT_EQ(loaded.lost, std::vector<QString>{QStringLiteral("μορφές αριθμών")});
 }
 
 TEST(WorkbookFiles, UnreadableFilesAreReported)

@@ -30,6 +30,15 @@ const double kNumbers[] = {0.1 + 0.2,
                            452310.125,
                            2.0 / 3};
 
+// A value, the decimals its cell shows, and the format code that says so.
+struct ShownDecimals {
+    double value;
+    std::uint8_t decimals;
+    const char* code;
+};
+const ShownDecimals kShownDecimals[] = {
+    {1.73, 3, "0.000"}, {44.132, 4, "0.0000"}, {2.5, 2, "0.00"}, {7, 0, "0"}, {-0.1, 1, "0.0"}, {0.3, 3, "0.000"}};
+
 std::unique_ptr<Workbook> sampleBook()
 {
     auto book = std::make_unique<Workbook>(std::vector<QString>{QStringLiteral("Σημεία"), QStringLiteral("Δεύτερο")});
@@ -41,9 +50,15 @@ std::unique_ptr<Workbook> sampleBook()
     s.setValue(3, 1, QStringLiteral("δύο\nγραμμές\tκαι στηλοθέτης"));
     s.setValue(4, 1, QStringLiteral("_x0041_ μένει όπως γράφτηκε"));
     s.setValue(5, 1, QString(QChar(0x01)) + QStringLiteral("\r"));
-    s.setFormat(1, 1, {true, false, false, HAlign::Centre, 0x0000FFu, 0x00FFFFu});
-    s.setFormat(2, 1, {false, true, true, HAlign::Right, {}, {}});
-    s.setFormat(6, 3, {false, false, true, HAlign::Left, 0u, 0xFFFFFFu});
+    s.setFormat(1, 1, {true, false, false, HAlign::Centre, 0x0000FFu, 0x00FFFFu, {}});
+    s.setFormat(2, 1, {false, true, true, HAlign::Right, {}, {}, {}});
+    s.setFormat(6, 3, {false, false, true, HAlign::Left, 0u, 0xFFFFFFu, {}});
+    // Numbers that show a fixed count of decimals, as a report sheet writes them.
+    for (int i = 0; i < static_cast<int>(std::size(kShownDecimals)); ++i) {
+        s.setValue(i + 1, 4, kShownDecimals[i].value);
+        s.editFormat(i + 1, 4, [&](CellFormat& f) { f.decimals = kShownDecimals[i].decimals; });
+    }
+    s.editFormat(2, 4, [](CellFormat& f) { f.bold = true; });
     s.setColumnWidth(1, 25.5);
     s.setColumnWidth(3, 4);
     s.select({2, 1, 5, 2});
@@ -83,6 +98,7 @@ for row in sheet.iter_rows():
             "bottom": c.border.bottom.style,
             "left": c.border.left.style,
             "align": c.alignment.horizontal,
+            "numberFormat": c.number_format,
         }
 print(json.dumps({
     "sheets": book.sheetnames,
@@ -108,12 +124,14 @@ TEST(PeerCheck, OwnFileReadsBackTheSameValuesAndFormats)
     const Sheet& a = book->sheet(0);
     const Sheet& b = loaded.book->sheet(0);
     for (int row = 1; row <= 9; ++row)
-        for (int col = 1; col <= 3; ++col) {
+        for (int col = 1; col <= 4; ++col) {
             EXPECT_EQ(b.value(row, col), a.value(row, col)) << row << "," << col;
             EXPECT_EQ(b.format(row, col), a.format(row, col)) << row << "," << col;
         }
     EXPECT_EQ(b.activeCell(), (CellAddress{4, 2}));
     EXPECT_EQ(b.selection(), (CellRange{2, 1, 5, 2}));
+    EXPECT_EQ(b.text(1, 4), QStringLiteral("1.730"));
+    EXPECT_EQ(b.text(2, 4), QStringLiteral("44.1320"));
 }
 
 TEST(PeerCheck, OpenpyxlReadsWhatWasWritten)
@@ -140,6 +158,14 @@ TEST(PeerCheck, OpenpyxlReadsWhatWasWritten)
         const QString repr = cells.value(cell).toObject().value("value").toString();
         EXPECT_EQ(repr.toDouble(), kNumbers[i]) << cell.toStdString() << " " << repr.toStdString();
     }
+    // Numbers with their decimals: the value exact, the format the one written.
+    for (int i = 0; i < static_cast<int>(std::size(kShownDecimals)); ++i) {
+        const QJsonObject cell = cells.value(QStringLiteral("D%1").arg(i + 1)).toObject();
+        EXPECT_EQ(cell.value("value").toVariant().toDouble(), kShownDecimals[i].value) << i;
+        EXPECT_EQ(cell.value("numberFormat").toString(), QLatin1String(kShownDecimals[i].code)) << i;
+    }
+    EXPECT_TRUE(cells.value("D2").toObject().value("bold").toBool());
+    EXPECT_EQ(cells.value("B1").toObject().value("numberFormat").toString(), QStringLiteral("General"));
     const QJsonObject a1 = cells.value("A1").toObject();
     EXPECT_EQ(a1.value("value").toString(), QStringLiteral("Κωδικός & <σημείο>"));
     EXPECT_TRUE(a1.value("bold").toBool());

@@ -28,6 +28,54 @@ TEST(CellNumberText, WritesFixedPointShortestForm)
         EXPECT_EQ(numberText(c.value), QString::fromLatin1(c.text)) << c.text;
 }
 
+// A number's text with a fixed count of decimals: hand-rounded expectations, ties of
+// exactly representable values away from zero, no sign on a rounded-away negative.
+TEST(CellNumberText, FixedDecimalsAsACellOfThatFormatShowsThem)
+{
+    struct Case {
+        double value;
+        int decimals;
+        const char* text;
+    };
+    const Case cases[] = {{1.73, 3, "1.730"},  {44.132, 4, "44.1320"}, {0.125, 2, "0.13"},     {-0.125, 2, "-0.13"},
+                          {2.5, 0, "3"},       {-0.0004, 3, "0.000"},  {-0.0005, 3, "-0.001"}, {1e20, 1, "100000000000000000000.0"},
+                          {0.5, 30, "0.500000000000000000000000000000"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(fixedNumberText(c.value, c.decimals), QString::fromLatin1(c.text)) << c.text;
+
+    CellFormat threeDecimals;
+    threeDecimals.decimals = 3;
+    EXPECT_EQ(formattedText(CellValue(1.73), threeDecimals), QStringLiteral("1.730"));
+    EXPECT_EQ(formattedText(CellValue(QStringLiteral("Σ1")), threeDecimals), QStringLiteral("Σ1"));
+    EXPECT_EQ(formattedText(CellValue(1.73), CellFormat{}), QStringLiteral("1.73"));
+    EXPECT_EQ(displayText(CellValue(1.73), QLocale(QLocale::Greek, QLocale::Greece), threeDecimals),
+              QStringLiteral("1,730"));
+    // A column too narrow for the decimals shows fewer, never more than the format's.
+    const auto fitsFive = [](const QString& text) { return text.size() <= 5; };
+    EXPECT_EQ(fittedNumberText(12.3456, QLocale::c(), fitsFive, threeDecimals), QStringLiteral("12.35"));
+    EXPECT_EQ(fittedNumberText(1.7, QLocale::c(), fitsFive, threeDecimals), QStringLiteral("1.700"));
+
+    Sheet sheet(QStringLiteral("Φύλλο1"));
+    sheet.setValue(4, 1, 1.73);
+    sheet.setFormat(4, 1, threeDecimals);
+    EXPECT_EQ(sheet.text(4, 1), QStringLiteral("1.730"));
+    EXPECT_EQ(sheet.findInColumn(1, QStringLiteral("1.730")), 4);  // found as it shows
+    EXPECT_EQ(sheet.findInColumn(1, QStringLiteral("1.73")), 0);
+}
+
+TEST(Sheet, FilledColumnBeforeSkipsFormattedEmptyCells)
+{
+    Sheet sheet(QStringLiteral("Φύλλο1"));
+    sheet.setValue(2, 2, QStringLiteral("B"));
+    sheet.editFormat(2, 4, [](CellFormat& f) { f.bold = true; });  // formatted, no value
+    sheet.setValue(2, 6, 6.0);
+    const struct {
+        int row, col, expected;
+    } cases[] = {{2, 1, 0}, {2, 2, 0}, {2, 3, 2}, {2, 5, 2}, {2, 6, 2}, {2, 7, 6}, {2, 100, 6}, {3, 5, 0}};
+    for (const auto& c : cases)
+        EXPECT_EQ(sheet.filledColumnBefore(c.row, c.col), c.expected) << c.row << "," << c.col;
+}
+
 TEST(CellInput, ReadsPlainNumbersFirstThenTheLocaleForm)
 {
     const QLocale greek(QLocale::Greek, QLocale::Greece);
