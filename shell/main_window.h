@@ -74,10 +74,6 @@ public:
 
     // Public values that other windows hand over.
     PopUpValue& PopUp_Point() { return workbench_.PopUp_Point; }
-    std::string& Όνομα_Φύλλου() { return workbench_.mailbox.Όνομα_Φύλλου; }
-    std::string& Description() { return workbench_.mailbox.Description; }
-    bool& SaveToSheet_Cancel() { return workbench_.mailbox.SaveToSheet_Cancel; }
-    bool& LoadFromSheet_Cancel() { return workbench_.mailbox.LoadFromSheet_Cancel; }
     Workbench& workbench() const { return workbench_; }
     // The shell's desktop: sounds, help, addresses, programs and the message box.
     Desktop& desktop() const { return desktop_; }

@@ -7,7 +7,6 @@
 // Workbench, or only the part it tests, and no test sees what another left behind.
 
 #include "core/core_context.h"
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/popup_point.h"
@@ -71,8 +70,6 @@ public:
     // of the spreadsheet and CAD connections, in the order added. A release that
     // fails does not stop the others or the writing of the settings.
     std::vector<std::function<void()>> connectionReleases;
-    // The values the sheet dialogs hand back to the window that opened them.
-    SheetMailbox mailbox;
     // The recovery copies of the workbook's and the drawing's unsaved work; it outlives
     // both applications.
     recovery::Service recovery;
