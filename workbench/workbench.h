@@ -55,8 +55,6 @@ public:
     // The platform's critical and information boxes of the windows; empty: the
     // platform's own.
     CriticalBoxHandler criticalBox;
-    // The result a window hands over to the main window's result menu.
-    PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
     mnΠεριβάλλον::ResultMenus resultMenus;
     // The main window's grid menu, which a grid's right button pops up: the chosen

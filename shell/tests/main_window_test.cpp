@@ -439,11 +439,4 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     EXPECT_FALSE(next.m_ToolbarPopUp()->checked(2));
 }
 
-TEST_F(MainWindowTest, HandOverValuesAreTheSharedOnes)
-{
-    auto main = loadedMain();
-    main->PopUp_Point() = PopUpPointData{1.5, 2.5, 3};
-    EXPECT_TRUE(std::holds_alternative<PopUpPointData>(workbench.PopUp_Point));
-}
-
 }  // namespace
