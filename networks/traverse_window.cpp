@@ -536,8 +536,7 @@ void TraverseWindow::Save_Points_To_Excel()
 {
     if (!Excel().EXCEL_Connect())
         return;
-    Excel().EXCEL_Point_Columns = 3;
-    Excel().EXCEL_Save_Grid_Points(*Grid(kSolution));
+    Excel().EXCEL_Save_Grid_Points(*Grid(kSolution), 3);  // code, X and Y
 }
 
 void TraverseWindow::Mark_Points_In_CAD()

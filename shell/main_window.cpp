@@ -223,59 +223,84 @@ void frmMain::Build_Menus()
 void frmMain::Build_Result_Menus()
 {
     // Items named as a control array, "mnuPoint_Place(0)" …, with their index as data.
+    // Their handlers are connected for each pop-up, with the result it offers.
     const auto makeMenu = [this](const QString& name, const QString& title, const QString& itemName,
-                                 const QStringList& captions, const std::function<void(int)>& handler) {
+                                 const QStringList& captions) {
         auto* menu = new QMenu(title, this);
         menu->setObjectName(name);
         for (int index = 0; index < captions.size(); ++index) {
             QAction* action = menu->addAction(captions[index]);
             action->setObjectName(captions.size() > 1 ? QStringLiteral("%1(%2)").arg(itemName).arg(index) : itemName);
             action->setData(index);
-            connect(action, &QAction::triggered, this, [handler, index] { handler(index); });
         }
         return menu;
     };
     using namespace result_menus;
     mnuPointPlace1_ = makeMenu(QStringLiteral("mnuPoint_Place1"), kPointMenuTitle, QStringLiteral("mnuPoint_Place"),
-                               {kPointMenuItems[0], kPointMenuItems[1]}, [this](int i) { mnuPoint_Place_Click(i); });
+                               {kPointMenuItems[0], kPointMenuItems[1]});
     mnuLine1_ = makeMenu(QStringLiteral("mnuLine1"), kLineMenuTitle, QStringLiteral("mnuLine"),
-                         {kLineMenuItems[0], kLineMenuItems[1]}, [this](int i) { mnuLine_Click(i); });
+                         {kLineMenuItems[0], kLineMenuItems[1]});
     mnuDrawCircle1_ = makeMenu(QStringLiteral("mnuDraw_Circle1"), kCircleMenuTitle, QStringLiteral("mnuDraw_Circle"),
-                               {kCircleMenuItem}, [this](int) { mnuDraw_Circle_Click(); });
+                               {kCircleMenuItem});
 }
 
 void frmMain::Install_Window_Helpers()
 {
     const QPointer<frmMain> self(this);
     workbench_.gridMenu = [self](const QPoint& globalPos) { return self ? self->showGridPopUp(globalPos) : 0; };
-    workbench_.resultMenus = [self](mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos) {
+    workbench_.resultMenus = [self](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point,
+                                    const QPoint& globalPos) {
         if (self)
-            self->popUpResultMenu(menu, globalPos);
+            self->popUpResultMenu(menu, PopUp_Point, globalPos);
     };
 }
 
-void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos)
+void frmMain::popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& globalPos)
 {
     QMenu* shown = menu == mnΠεριβάλλον::ResultMenu::Point  ? mnuPointPlace1_
                    : menu == mnΠεριβάλλον::ResultMenu::Line ? mnuLine1_
                                                             : mnuDrawCircle1_;
-    if (shown)
-        shown->exec(globalPos);
+    if (!shown)
+        return;
+    // The items carry this pop-up's result to their handler; the connections end with
+    // the pop-up, so a later one never sees this result.
+    QObject popUp;
+    for (QAction* action : shown->actions()) {
+        const int index = action->data().toInt();
+        connect(action, &QAction::triggered, &popUp,
+                [this, menu, PopUp_Point, index] { runResultItem(menu, PopUp_Point, index); });
+    }
+    shown->exec(globalPos);
 }
 
-void frmMain::mnuPoint_Place_Click(int Index)
+void frmMain::runResultItem(mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, int index)
 {
-    result_menus::mnuPoint_Place_Click(workbench_.documents(), workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
+    switch (menu) {
+    case mnΠεριβάλλον::ResultMenu::Point:
+        mnuPoint_Place_Click(PopUp_Point, index);
+        break;
+    case mnΠεριβάλλον::ResultMenu::Line:
+        mnuLine_Click(PopUp_Point, index);
+        break;
+    case mnΠεριβάλλον::ResultMenu::Circle:
+        mnuDraw_Circle_Click(PopUp_Point);
+        break;
+    }
 }
 
-void frmMain::mnuLine_Click(int Index)
+void frmMain::mnuPoint_Place_Click(const PopUpValue& PopUp_Point, int Index)
 {
-    result_menus::mnuLine_Click(workbench_.documents(), workbench_.PopUp_Point, static_cast<std::int16_t>(Index));
+    result_menus::mnuPoint_Place_Click(workbench_.documents(), PopUp_Point, static_cast<std::int16_t>(Index));
 }
 
-void frmMain::mnuDraw_Circle_Click()
+void frmMain::mnuLine_Click(const PopUpValue& PopUp_Point, int Index)
 {
-    result_menus::mnuDraw_Circle_Click(workbench_.documents(), workbench_.PopUp_Point);
+    result_menus::mnuLine_Click(workbench_.documents(), PopUp_Point, static_cast<std::int16_t>(Index));
+}
+
+void frmMain::mnuDraw_Circle_Click(const PopUpValue& PopUp_Point)
+{
+    result_menus::mnuDraw_Circle_Click(workbench_.documents(), PopUp_Point);
 }
 
 void frmMain::m_Menus_Click(int item)

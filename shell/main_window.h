@@ -61,23 +61,17 @@ public:
     // Shows the grid context menu at the point (global): the chosen item, 0 for none.
     int showGridPopUp(const QPoint& globalPos);
 
-    // The result menus, hidden and used only as pop-ups. Their handlers read
-    // PopUp_Point; the CAD tools window calls the first two directly.
+    // The result menus, hidden and used only as pop-ups. Their handlers get the
+    // PopUp_Point the menu was popped up with.
     QMenu* mnuPoint_Place1() const { return mnuPointPlace1_; }
     QMenu* mnuLine1() const { return mnuLine1_; }
     QMenu* mnuDraw_Circle1() const { return mnuDrawCircle1_; }
-    void mnuPoint_Place_Click(int Index);
-    void mnuLine_Click(int Index);
+    void mnuPoint_Place_Click(const PopUpValue& PopUp_Point, int Index);
+    void mnuLine_Click(const PopUpValue& PopUp_Point, int Index);
     // Pops up the result menu of that form at the point (global) and returns when it
-    // has closed; the chosen item's handler has run by then.
-    void popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const QPoint& globalPos);
+    // has closed; the chosen item's handler has run by then with PopUp_Point.
+    void popUpResultMenu(mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& globalPos);
 
-    // Public values that other windows hand over.
-    PopUpValue& PopUp_Point() { return workbench_.PopUp_Point; }
-    std::string& Όνομα_Φύλλου() { return workbench_.mailbox.Όνομα_Φύλλου; }
-    std::string& Description() { return workbench_.mailbox.Description; }
-    bool& SaveToSheet_Cancel() { return workbench_.mailbox.SaveToSheet_Cancel; }
-    bool& LoadFromSheet_Cancel() { return workbench_.mailbox.LoadFromSheet_Cancel; }
     Workbench& workbench() const { return workbench_; }
     // The shell's desktop: sounds, help, addresses, programs and the message box.
     Desktop& desktop() const { return desktop_; }
@@ -117,7 +111,9 @@ private:
     void Build_Result_Menus();
     // What the window helpers need of this window: the grid menu and the result menus.
     void Install_Window_Helpers();
-    void mnuDraw_Circle_Click();
+    void mnuDraw_Circle_Click(const PopUpValue& PopUp_Point);
+    // Runs the handler of the menu's item with the result the menu was offered.
+    void runResultItem(mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, int index);
     void runCommand(const main_commands::Command& command);
     QWidget* openWindow(const main_commands::Command& command);
     // A new instance of the registered window; nullptr (and logged) when none is.

@@ -435,10 +435,7 @@ void frmOptions::Preview()
         // The main window comes back in every path: a cancel, a failed write, a success.
         excel.Hide_Main_Window();
         const auto showMainWindow = qScopeGuard([&excel] { excel.Show_Main_Window(); });
-        SheetMailbox& mailbox = workbench_.mailbox;
-        mailbox.Όνομα_Φύλλου = ReportKind::Προεπισκόπηση;
-        ΕντολέςEXCEL::Show_Save_To_Excel(excel, mailbox);
-        if (!mailbox.SaveToSheet_Cancel) {
+        if (!ΕντολέςEXCEL::Show_Save_To_Excel(excel, ReportKind::Προεπισκόπηση).SaveToSheet_Cancel) {
             writePreviewBlocks(excel);
             written = true;
         }

@@ -77,10 +77,10 @@ void Register_Program_Windows(Workbench& workbench, Desktop& desktop)
     registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench, desktop);
     registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench, desktop);
     registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench, desktop);
-    // One window of its own, beside the drawing: it fills the workbench's hand-over and
-    // shows its help as the computation windows do.
+    // One window of its own, beside the drawing: it hands its results to the result-menu
+    // handlers and shows its help as the computation windows do.
     workbench.windows.registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
-        auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point, parent);
+        auto* tools = new CadToolsWindow(workbench.documents(), parent);
         tools->setHelp([&workbench](const QString& page) {
             if (workbench.frameHooks.showHelp)
                 workbench.frameHooks.showHelp(page);

@@ -57,33 +57,31 @@ void cRemoteFile::fail(int status, const QString& info) { emit StatusChanged(sta
 
 void cRemoteFile::succeed(int status) { emit StatusChanged(status, {}); }
 
-// One block of a download: kept in FileData (in write-to-file mode only until it is
-// written), counted, and written to the local file in that mode.
-bool cRemoteFile::takeBlock(const QByteArray& block)
+// One block of a download: kept in FileData (when it goes to a local file, only until
+// it is written there) and counted.
+void cRemoteFile::keepBlock(const QByteArray& block)
 {
     fileData_.append(block);
     received_ += block.size();
     emit ProgressChanged(received_);
-    if (!localFile_)
-        return true;
-    writeError_ = WriteFileData();
-    return writeError_.isEmpty();
 }
 
 // Appends FileData to the local file as it stands (no line breaks, no re-encoding), so
 // that the copy holds exactly the bytes received.
-QString cRemoteFile::WriteFileData()
+QString cRemoteFile::WriteFileData(QFile& localFile)
 {
-    if (localFile_->write(fileData_) != fileData_.size()) {
-        const QString reason = localFile_->errorString();
-        localFile_->close();
+    if (localFile.write(fileData_) != fileData_.size()) {
+        const QString reason = localFile.errorString();
+        localFile.close();
         return reason;
     }
     fileData_.clear();
     return {};
 }
 
-void cRemoteFile::DownloadFile(cConnection* Connection)
+void cRemoteFile::DownloadFile(cConnection* Connection) { download(Connection, nullptr); }
+
+void cRemoteFile::download(cConnection* Connection, QFile* localFile)
 {
     if (!Connection || !Connection->Connected() || !Connection->hInternet())
         return fail(ConnectionStatus::OperationFailed, status_text::kNotConnected);
@@ -94,8 +92,14 @@ void cRemoteFile::DownloadFile(cConnection* Connection)
 
     fileData_.clear();
     received_ = 0;
-    writeError_.clear();
-    BlockCutter cutter([this](const QByteArray& block) { return takeBlock(block); });
+    QString writeError;
+    BlockCutter cutter([this, localFile, &writeError](const QByteArray& block) {
+        keepBlock(block);
+        if (!localFile)
+            return true;
+        writeError = WriteFileData(*localFile);
+        return writeError.isEmpty();
+    });
     http_exchange::Request request;
     request.url = url;
     request.timeoutMs = Connection->timeout();
@@ -114,7 +118,7 @@ void cRemoteFile::DownloadFile(cConnection* Connection)
             return succeed(ConnectionStatus::OperationSucceeded);
         [[fallthrough]];
     case http_exchange::Outcome::Refused:
-        return fail(ConnectionStatus::OperationFailed, QStringLiteral("Error while writing to local file : ") + writeError_);
+        return fail(ConnectionStatus::OperationFailed, QStringLiteral("Error while writing to local file : ") + writeError);
     }
 }
 
@@ -123,9 +127,7 @@ void cRemoteFile::DownloadFileEx(cConnection* Connection, const QString& LocalFi
     QFile file(LocalFile);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return fail(ConnectionStatus::OperationFailed, status_text::kLocalFileError);
-    localFile_ = &file;
-    DownloadFile(Connection);
-    localFile_ = nullptr;
+    download(Connection, &file);
     const bool wasOpen = file.isOpen();  // a failed write has closed it already
     file.close();
     if (wasOpen && file.error() != QFileDevice::NoError)
@@ -158,7 +160,10 @@ void cRemoteFile::GetFile(cConnection* Connection)
     fileData_.clear();
     received_ = 0;
     qint64 arrived = 0;
-    BlockCutter cutter([this](const QByteArray& block) { return takeBlock(block); });
+    BlockCutter cutter([this](const QByteArray& block) {
+        keepBlock(block);
+        return true;
+    });
     const bool ok = Connection->hConnection()->download(ftpPath(), [&](const char* data, size_t size) {
         arrived += static_cast<qint64>(size);
         return arrived <= maximumSize_ && cutter.add(data, static_cast<qsizetype>(size));

@@ -71,8 +71,10 @@ signals:
     void ProgressChanged(qint64 nBytes);
 
 private:
-    bool takeBlock(const QByteArray& block);
-    QString WriteFileData();
+    // A download, into FileData alone or, given a local file, into that file too.
+    void download(cConnection* Connection, QFile* localFile);
+    void keepBlock(const QByteArray& block);
+    QString WriteFileData(QFile& localFile);
     bool requireFtp(cConnection* connection);
     QString ftpPath() const;
     http_exchange::Result runExchange(http_exchange::Session& session, const http_exchange::Request& request);
@@ -84,7 +86,5 @@ private:
     qint64 maximumSize_ = kDefaultMaximumSize;
     int timeLimitMs_ = kDefaultTimeLimitMs;
     qint64 received_ = 0;
-    QFile* localFile_ = nullptr;  // the write-to-file mode, during DownloadFileEx only
-    QString writeError_;
     http_exchange::Session* running_ = nullptr;  // the session of a running HTTP(S) transfer
 };

@@ -696,7 +696,7 @@ bool ComputationWindow::Save_Report(const std::string& kind, const std::string& 
                                     const std::function<void()>& writeBlocks)
 {
     End_Grid_Edits();
-    if (!Excel().Begin_Report_Save(workbench_.mailbox, kind, title))
+    if (!Excel().Begin_Report_Save(kind, title))
         return false;
     try {
         writeBlocks();
@@ -713,7 +713,7 @@ bool ComputationWindow::Load_Report(const std::string& kind, const std::function
                                     const std::function<bool()>& acceptSheet)
 {
     SequenceEnd end([this] { Excel().End_Report_Load(); });
-    if (!Excel().Begin_Report_Load(workbench_.mailbox, kind))
+    if (!Excel().Begin_Report_Load(kind))
         return false;
     if (acceptSheet && !acceptSheet())
         return false;

@@ -354,7 +354,7 @@ protected:
     // window is closed meanwhile nothing is offered.
     void Add_Hand_Over(CaptionLabel* caption, HandOverEvent event, std::function<PopUpValue()> result);
     // Offers a result in the main window's result menu at a global position (the
-    // mouse); PopUp_Point is empty again when it returns. The menu's handlers run
+    // mouse), which hands it to the chosen item's handler. The menu's handlers run
     // with the event loop going and the window may be closed meanwhile: false when
     // it is gone, and then the caller touches nothing of it.
     bool Offer(const PopUpValue& value, const QPoint& globalPos);

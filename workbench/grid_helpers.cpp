@@ -139,7 +139,6 @@ void Follow_Grid_Focus(tabulon& grid)
 void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
 {
     End_Grid_Edit(grid, workbench.messages);
-    workbench.excel.EXCEL_Point_Columns = 3;
     const QPointer<tabulon> target(&grid);
     int item = 0;
     if (const auto& menu = workbench.gridMenu)

@@ -75,7 +75,7 @@ using Grid_Repaint_Batch = tabulon::RepaintBatch;
 // editor included, and at 6 (etched) otherwise; sets it now. For the grid's lifetime.
 void Follow_Grid_Focus(tabulon& grid);
 
-// The grid context menu: ends an open edit, sets EXCEL_Point_Columns to 3, shows the
+// The grid context menu: ends an open edit, shows the
 // workbench's grid menu at the point (global pixels) and hands the chosen item (0 for
 // none) with the grid to the workbench's gridCommands.GridCommand.
 void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos);

@@ -6,15 +6,6 @@
 #include <type_traits>
 
 namespace mnΠεριβάλλον {
-namespace {
-
-// Empties the hand-over on every way out, a failure of a handler included.
-struct EmptyPopUpPointAtEnd {
-    PopUpValue& handOver;
-    ~EmptyPopUpPointAtEnd() { handOver = PopUpValue(); }
-};
-
-}  // namespace
 
 std::optional<ResultMenu> Result_Menu_Of(const PopUpValue& result)
 {
@@ -38,15 +29,13 @@ void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& 
     const auto menu = Result_Menu_Of(result);
     if (!menu)
         return;
-    const EmptyPopUpPointAtEnd emptyAtEnd{workbench.PopUp_Point};
-    workbench.PopUp_Point = result;
     // The handlers report their own failures; anything else that fails is reported
     // here, since nothing may leave a window's slot.
     messages::runReporting(
         workbench.messages,
         [&] {
             if (const auto& menus = workbench.resultMenus)
-                menus(*menu, globalPos);
+                menus(*menu, result, globalPos);
         },
         "Σφάλμα στο μενού του αποτελέσματος", "Offer_Result", "Sub", "mnΠεριβάλλον");
 }

@@ -1,8 +1,7 @@
 #pragma once
-// The result hand-over of a computation window: the result goes into the workbench's
-// PopUp_Point, the matching result menu pops up at the mouse (either button chooses;
-// the item's handler runs before the call returns), and PopUp_Point is emptied
-// afterwards, whatever was chosen.
+// The result hand-over of a computation window: the matching result menu pops up at
+// the mouse with the result, which the menu hands to the chosen item's handler as its
+// PopUp_Point (either button chooses; the handler runs before the call returns).
 //
 //     mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{x, y, decimals}, QCursor::pos());
 //
@@ -24,12 +23,13 @@ enum class ResultMenu { Point, Line, Circle };
 // The menu of a result form; nothing for an empty value.
 std::optional<ResultMenu> Result_Menu_Of(const PopUpValue& result);
 
-// Pops up the main window's menu for the form and returns when it has closed.
-using ResultMenus = std::function<void(ResultMenu menu, const QPoint& globalPos)>;
+// Pops up the main window's menu for the form, whose chosen item's handler gets
+// PopUp_Point, and returns when the menu has closed.
+using ResultMenus = std::function<void(ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& globalPos)>;
 
-// Fills the workbench's PopUp_Point, pops up its result menu of the result's form at
-// the point (global pixels) and empties PopUp_Point when the menu has closed. An
-// empty result, or a workbench without menus, does nothing.
+// Pops up the workbench's result menu of the result's form at the point (global
+// pixels) with the result. An empty result, or a workbench without menus, does
+// nothing.
 void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& globalPos);
 
 }  // namespace mnΠεριβάλλον

@@ -7,7 +7,6 @@
 // Workbench, or only the part it tests, and no test sees what another left behind.
 
 #include "core/core_context.h"
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/popup_point.h"
@@ -56,8 +55,6 @@ public:
     // The platform's critical and information boxes of the windows; empty: the
     // platform's own.
     CriticalBoxHandler criticalBox;
-    // The result a window hands over to the main window's result menu.
-    PopUpValue PopUp_Point;
     // The main window's result menus, which Offer_Result pops up; none until it loads.
     mnΠεριβάλλον::ResultMenus resultMenus;
     // The main window's grid menu, which a grid's right button pops up: the chosen
@@ -71,8 +68,6 @@ public:
     // of the spreadsheet and CAD connections, in the order added. A release that
     // fails does not stop the others or the writing of the settings.
     std::vector<std::function<void()>> connectionReleases;
-    // The values the sheet dialogs hand back to the window that opened them.
-    SheetMailbox mailbox;
     // The recovery copies of the workbook's and the drawing's unsaved work; it outlives
     // both applications.
     recovery::Service recovery;

@@ -330,7 +330,6 @@ void CommandSet::ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::
 void CommandSet::ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool DrawLine, std::optional<int> Color,
                                 std::int16_t Decimals)
 {
-    ACAD_Line = Line;
     reportingFailures(sink_, kDrawingFailure, "ACAD_Draw_Line", [&] {
         cad::Drawing& d = drawing();
         const LineRecord& line = Line;

@@ -66,7 +66,6 @@ public:
     bool ACAD_Connected = false;           // the latest attach succeeded
     bool ACAD_Held = false;                // the CAD tools window holds the connection
     std::string ACAD_Version;              // version text of the latest attach, e.g. "14.0"
-    LineRecord ACAD_Line;                  // the line ACAD_Draw_Line drew last
 
     // The attached drawing is of the older version "14.0": no prompt line, picks end
     // with Esc, point blocks and text alignment of its own.
@@ -93,7 +92,7 @@ public:
     void ACAD_Label_Point(const PointRecord& Point, bool ShowCode, std::int16_t Decimals);
 
     // Draws Line as a construction line (DrawLine) and its equation near a point the
-    // user picks (ShowEquation); ACAD_Line records it.
+    // user picks (ShowEquation).
     void ACAD_Draw_Line(const LineRecord& Line, bool ShowEquation, bool DrawLine, std::optional<int> Color,
                         std::int16_t Decimals);
 

@@ -242,7 +242,7 @@ void CommandSet::pointsFromWorkbook(tabulon& grid)
 void CommandSet::savePointsToWorkbook(tabulon& grid)
 {
     if (excel_.EXCEL_Connect())
-        excel_.EXCEL_Save_Grid_Points(grid);
+        excel_.EXCEL_Save_Grid_Points(grid, 3);  // code, X and Y
 }
 
 void CommandSet::runCommand(std::int16_t item, tabulon& grid)

@@ -43,18 +43,17 @@ std::optional<std::string> typedCode(const messages::MessageSink& sink, const st
     return code;
 }
 
-// True when the point was saved, so the hand-over is done.
-bool savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPointData& point)
+// Asks the point's code and writes it as a point row of the workbook.
+void savePointToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpPointData& point)
 {
     if (!excel.EXCEL_Connect())
-        return false;
+        return;
     const auto answer = excel.messages().Show_Assistant("Ok|Ακύρωση", "Κωδικός σημείου", 2, "0|0|0|", -1, -1);
     const auto* code = std::get_if<std::string>(&answer);
     if (!code || code->empty())
-        return false;
+        return;
     std::vector<double> values{point.X, point.Y};
     excel.EXCEL_Insert_Coded_Row(*code, point.Decimals, values);
-    return true;
 }
 
 // The two ways of marking, asked after the code: 0 point block, 1 coordinate label.
@@ -73,11 +72,11 @@ int markingWay(const messages::MessageSink& sink, const std::string& layer)
     return index ? *index : 1;
 }
 
-// True when the point was marked, so the hand-over is done.
-bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointData& point)
+// Asks the point's code and the way of marking, and marks the point in the drawing.
+void markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointData& point)
 {
     if (!acad.ACAD_Connect(false))
-        return false;
+        return;
     // The layer active before and the connection are given back on every path.
     const std::string previous = acad.ACAD_Active_Layer();
     const auto giveBack = qScopeGuard([&previous, &acad] {
@@ -89,7 +88,7 @@ bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointDa
     acad.ACAD_Layer_Command(layer, acad.ACAD_Layer_Command(layer, 4) ? 0 : 2);
     const auto code = typedCode(acad.messages(), "Κωδικός σημείου :", "AutoCAD - Ραπορτάρισμα σημείου");
     if (!code)
-        return false;
+        return;
     const PointRecord record = point_text::Make_Point(std::vector<double>{point.X, point.Y}, *code);
     if (markingWay(acad.messages(), layer) == 0) {
         if (acad.ACAD_Create_Point_Block())
@@ -97,23 +96,21 @@ bool markPointInDrawing(ΕντολέςACAD::CommandSet& acad, const PopUpPointDa
     } else {
         acad.ACAD_Label_Point(record, true, point.Decimals);
     }
-    return true;
 }
 
-// True when the line was saved, so the hand-over is done.
-bool saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineData& line)
+// Asks the line's code and writes it as a line row of the workbook.
+void saveLineToWorkbook(ΕντολέςEXCEL::CommandSet& excel, const PopUpLineData& line)
 {
     const auto code = typedCode(excel.messages(), "Κωδικός ευθείας :", "EXCEL - Αποθήκευση Ευθείας");
     if (!code || !excel.EXCEL_Connect())
-        return false;
+        return;
     const int extra = excel.settings().AddPrecision;
     std::vector<double> values{rounded(line.a, extra + 7), rounded(line.b, extra + line.Decimals),
                                static_cast<double>(line.Kind)};
     excel.EXCEL_Insert_Coded_Row(*code, number_text::kUnrounded, values);
-    return true;
 }
 
-// Leaves the hand-over to the caller and keeps the connection.
+// Asks whether to show the equation and draws the line; keeps the connection.
 void drawLine(ΕντολέςACAD::CommandSet& acad, const PopUpLineData& line)
 {
     const auto answer = acad.messages().Show_Assistant(
@@ -131,34 +128,35 @@ void drawLine(ΕντολέςACAD::CommandSet& acad, const PopUpLineData& line)
 
 }  // namespace
 
-void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuPoint_Place_Click(const Documents& documents, const PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* point = std::get_if<PopUpPointData>(&PopUp_Point);
     if (!point)
         return;
     const PopUpPointData value = *point;
     reportingFailures(documents.excel.messages(), "mnuPoint_Place_Click", [&] {
-        const bool done = (Index == 0 && savePointToWorkbook(documents.excel, value)) || (Index == 1 && markPointInDrawing(documents.acad, value));
-        if (done)
-            PopUp_Point = PopUpValue();
+        if (Index == 0)
+            savePointToWorkbook(documents.excel, value);
+        else if (Index == 1)
+            markPointInDrawing(documents.acad, value);
     });
 }
 
-void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index)
+void mnuLine_Click(const Documents& documents, const PopUpValue& PopUp_Point, std::int16_t Index)
 {
     const auto* line = std::get_if<PopUpLineData>(&PopUp_Point);
     if (!line)
         return;
     const PopUpLineData value = *line;
     reportingFailures(documents.excel.messages(), "mnuLine_Click", [&] {
-        if (Index == 0 && saveLineToWorkbook(documents.excel, value))
-            PopUp_Point = PopUpValue();
+        if (Index == 0)
+            saveLineToWorkbook(documents.excel, value);
         else if (Index == 1)
             drawLine(documents.acad, value);
     });
 }
 
-void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point)
+void mnuDraw_Circle_Click(const Documents& documents, const PopUpValue& PopUp_Point)
 {
     const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)
@@ -169,7 +167,6 @@ void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point)
             return;
         documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
                                      std::int16_t{0});
-        PopUp_Point = PopUpValue();
     });
 }
 

@@ -1,11 +1,10 @@
 #pragma once
-// The handlers of the main window's result menus, as free functions: frmMain's public
-// members of the same names call them with the workbench's PopUp_Point, and so does
-// the CAD tools window with its own result. Each reads the hand-over it is given and
-// empties it once the result is saved or drawn, in the documents it is given.
+// The handlers of the main window's result menus, as free functions: frmMain's
+// members of the same names call them with the PopUp_Point its menu was offered, and
+// so does the CAD tools window with its own result. Each saves or draws the result it
+// is given in the documents it is given.
 //
-//     PopUpValue result = PopUpPointData{x, y, 3};
-//     result_menus::mnuPoint_Place_Click({excel, acad}, result, 1);    // mark the point in the drawing
+//     result_menus::mnuPoint_Place_Click({excel, acad}, PopUpPointData{x, y, 3}, 1);  // mark the point in the drawing
 //
 // mnuPoint_Place1: 0 save the point to the workbook, 1 mark it in the drawing.
 // mnuLine1:        0 save the line to the workbook, 1 draw it in the drawing.
@@ -29,9 +28,9 @@ struct Documents {
     ΕντολέςACAD::CommandSet& acad;
 };
 
-void mnuPoint_Place_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index);
-void mnuLine_Click(const Documents& documents, PopUpValue& PopUp_Point, std::int16_t Index);
-void mnuDraw_Circle_Click(const Documents& documents, PopUpValue& PopUp_Point);
+void mnuPoint_Place_Click(const Documents& documents, const PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuLine_Click(const Documents& documents, const PopUpValue& PopUp_Point, std::int16_t Index);
+void mnuDraw_Circle_Click(const Documents& documents, const PopUpValue& PopUp_Point);
 
 // The menus' titles and item captions, for the main window that builds them.
 inline const QString kPointMenuTitle = QStringLiteral("Ραπορτάρισμα/Αποθήκευση αποτελέσματος");

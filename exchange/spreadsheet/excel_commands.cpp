@@ -155,13 +155,14 @@ workbook::Sheet* CommandSet::EXCEL_ActiveSheet()
 
 // ---------------------------------------------------------------- sheets
 
-bool CommandSet::EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName, bool DisplayAlerts)
+SheetCommandResult CommandSet::EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName,
+                                                   bool DisplayAlerts)
 {
-    lastRefusal_.clear();
+    SheetCommandResult result;
     workbook::Workbook* book = openWorkbook();
     if (!book) {
-        lastRefusal_ = "Δεν υπάρχει ανοιχτό βιβλίο εργασίας.";
-        return false;
+        result.refusal = "Δεν υπάρχει ανοιχτό βιβλίο εργασίας.";
+        return result;
     }
     workbook_app::Application& app = application();
     const bool alerts = app.displayAlerts();
@@ -170,47 +171,46 @@ bool CommandSet::EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code,
     const QString name = qs(Name);
     const int index = book->indexOf(name);
     const std::string missing = "Δεν υπάρχει φύλλο με όνομα '" + Name + "'.";
-    bool result = false;
     switch (Code) {
     case kActivate:
         if (index < 0)
-            lastRefusal_ = missing;
+            result.refusal = missing;
         else
             book->activate(index);
         break;
     case kDelete:
         if (index < 0)
-            lastRefusal_ = missing;
+            result.refusal = missing;
         else if (!book->deleteSheet(index))
-            lastRefusal_ = "Το βιβλίο εργασίας κρατά τουλάχιστον ένα φύλλο.";
+            result.refusal = "Το βιβλίο εργασίας κρατά τουλάχιστον ένα φύλλο.";
         break;
     case kAddAndName: {
         // The name is checked completely before the sheet is added, so a refused
         // name leaves no stray sheet behind.
         const auto problem = book->checkSheetName(name);
         if (problem != workbook::SheetNameProblem::None)
-            lastRefusal_ = ss(workbook::Workbook::problemText(problem));
+            result.refusal = ss(workbook::Workbook::problemText(problem));
         else
             book->addSheet(name);
         break;
     }
     case kClear:
         if (index < 0)
-            lastRefusal_ = missing;
+            result.refusal = missing;
         else {
             book->sheet(index).clear();
             book->activeSheet().selectCell(1, 1);
         }
         break;
     case kExists:
-        result = index >= 0;
+        result.exists = index >= 0;
         break;
     case kRename: {
         const auto problem = index < 0 ? workbook::SheetNameProblem::None : book->checkSheetName(qs(NewName), index);
         if (index < 0)
-            lastRefusal_ = missing;
+            result.refusal = missing;
         else if (problem != workbook::SheetNameProblem::None)
-            lastRefusal_ = ss(workbook::Workbook::problemText(problem));
+            result.refusal = ss(workbook::Workbook::problemText(problem));
         else
             book->renameSheet(index, qs(NewName));
         break;

@@ -9,8 +9,7 @@
 // last item active. Rows and columns are one-based (A = 1).
 //
 // A call that the workbook refuses (a name already taken, no workbook open) ends
-// the operation without a change; the sheet commands tell why through
-// EXCEL_Last_Refusal.
+// the operation without a change; a sheet command's result tells why.
 //
 // The command set is one object, CommandSet, that the program keeps for as long as it
 // runs (the shell's Workbench owns it); windows and tools receive it and call its
@@ -32,7 +31,6 @@
 
 class QWidget;
 class tabulon;
-struct SheetMailbox;
 
 namespace workbook {
 class Sheet;
@@ -53,6 +51,13 @@ enum SheetCommand : std::int32_t {
     kClear = 3,
     kExists = 4,
     kRename = 5,
+};
+
+// What a sheet command did.
+struct SheetCommandResult {
+    bool exists = false;  // kExists: a sheet of exactly that name exists
+    std::string refusal;  // why the command changed nothing; "" when it did what it was asked
+    bool refused() const { return !refusal.empty(); }
 };
 
 // The answer of EXCEL_Sheets: the names, the empty text (no sheet matched the
@@ -117,13 +122,11 @@ public:
 
     // ---- Sheets
 
-    // One sheet command; true only for kExists when a sheet of exactly that name
-    // (case included) exists. The workbook's alert setting is set to DisplayAlerts for
-    // the command and restored afterwards.
-    bool EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName = {},
-                             bool DisplayAlerts = false);
-    // Why the last sheet command changed nothing ("" when it did what it was asked).
-    const std::string& EXCEL_Last_Refusal() const { return lastRefusal_; }
+    // One sheet command; exists is true only for kExists when a sheet of exactly that
+    // name (case included) exists. The workbook's alert setting is set to
+    // DisplayAlerts for the command and restored afterwards.
+    SheetCommandResult EXCEL_Sheet_Command(const std::string& Name, std::int32_t Code, const std::string& NewName = {},
+                                           bool DisplayAlerts = false);
 
     // Without a prefix: the active sheet first, then the others in workbook order.
     // With a prefix: the sheets whose names begin with it (case included), in order.
@@ -158,9 +161,6 @@ public:
 
     // ---- Sheet points (code in A, X in B, Y in C)
 
-    // How many columns EXCEL_Save_Grid_Points writes per point row.
-    std::int32_t EXCEL_Point_Columns = 3;
-
     // The first row of the active sheet whose column A holds exactly Code (a number
     // cell by its "." text): X from B, Y from C, each by value (a number cell) or read
     // with "." from the start of its text (a text cell). Code "False" when there is none.
@@ -188,8 +188,9 @@ public:
     // then writes the selection from the grid's last row on, within the grid's columns.
     void EXCEL_Selection_To_Grid(tabulon& Grid);
     // Asks with frmSavePoints, then inserts the chosen grid rows as point rows at the
-    // active cell's row (EXCEL_Point_Columns columns each), on a new sheet if asked.
-    void EXCEL_Save_Grid_Points(tabulon& Grid);
+    // active cell's row (the first EXCEL_Point_Columns grid columns each, at most the
+    // grid's), on a new sheet if asked. The point grids save 3: code, X and Y.
+    void EXCEL_Save_Grid_Points(tabulon& Grid, std::int32_t EXCEL_Point_Columns);
 
     // ---- Report sheets (report_sheet.h shows the sequences)
 
@@ -197,12 +198,12 @@ public:
     // window, asks with frmSaveToExcel for the kind and, unless cancelled (then the main
     // window is shown again and the answer is false), writes the sheet's header with
     // the title and the typed description; the window's blocks follow from A3.
-    bool Begin_Report_Save(SheetMailbox& mailbox, const std::string& kind, const std::string& title);
+    bool Begin_Report_Save(const std::string& kind, const std::string& title);
     // After the blocks: the return window, which brings the main window back.
     void End_Report_Save();
     // Attaches (false when the user gives up), hides the main window and asks with
     // frmLoadFromExcel; true when the chosen sheet is active and ready to be read.
-    bool Begin_Report_Load(SheetMailbox& mailbox, const std::string& kind);
+    bool Begin_Report_Load(const std::string& kind);
     // Shows the main window again (also after a cancelled or failed attach).
     void End_Report_Load();
 
@@ -232,7 +233,6 @@ private:
     workbook_app::Application& app_;
     const ProgramSettingsRecord& settings_;
     const messages::MessageSink& sink_;
-    std::string lastRefusal_;
     ShellHooks hooks_;
 };
 

@@ -93,7 +93,7 @@ void CommandSet::EXCEL_Selection_To_Grid(tabulon& Grid)
     Grid.Refresh();
 }
 
-void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
+void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid, std::int32_t EXCEL_Point_Columns)
 {
     frmSavePoints dialog(application(), sink_, Main_Window());
     execBesideWorkbook(dialog);
@@ -110,9 +110,9 @@ void CommandSet::EXCEL_Save_Grid_Points(tabulon& Grid)
             rows.push_back(r);
     }
     if (!destination->newSheet.empty()) {
-        EXCEL_Sheet_Command(destination->newSheet, kAddAndName);
-        if (!EXCEL_Last_Refusal().empty()) {
-            sink_.Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + EXCEL_Last_Refusal(), 5);
+        const SheetCommandResult added = EXCEL_Sheet_Command(destination->newSheet, kAddAndName);
+        if (added.refused()) {
+            sink_.Show_Assistant("", "Τα σημεία δεν αποθηκεύτηκαν.|" + added.refusal, 5);
             return;
         }
     }

@@ -1,6 +1,5 @@
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 
-#include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
@@ -12,8 +11,8 @@
 
 namespace ΕντολέςEXCEL {
 
-frmLoadFromExcel::frmLoadFromExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent)
-    : SheetDialog(excel, parent), mailbox_(mailbox)
+frmLoadFromExcel::frmLoadFromExcel(CommandSet& excel, const std::string& Όνομα_Φύλλου, QWidget* parent)
+    : SheetDialog(excel, parent), kind_(Όνομα_Φύλλου)
 {
     setObjectName(QStringLiteral("frmLoadFromExcel"));
     styleSheetDialog(*this, 5304, 1596);
@@ -40,16 +39,15 @@ frmLoadFromExcel::frmLoadFromExcel(CommandSet& excel, SheetMailbox& mailbox, QWi
 
 bool frmLoadFromExcel::prepare()
 {
-    const std::string kind = mailbox_.Όνομα_Φύλλου;
-    const SheetList list = excel_.EXCEL_Sheets(kind);
+    const SheetList list = excel_.EXCEL_Sheets(kind_);
     if (!list.isArray()) {
         excel_.Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
                       QStringLiteral("Τα δεδομένα που ζητάτε δεν υπάρχουν στο τρέχων βιβλίο του EXCEL\n\n"
                                      "Τα δεδομένα αυτά θα πρέπει να βρίσκονται σε ένα φύλλο με όνομα της μορφής : "
                                      "%1 xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την "
                                      "εντολή 'Αποθήκευση δεδομένων στο Excel'")
-                          .arg(QString::fromStdString(kind)));
-        mailbox_.LoadFromSheet_Cancel = true;
+                          .arg(QString::fromStdString(kind_)));
+        answer_ = {};
         return false;
     }
     for (const std::string& name : list.names)
@@ -64,25 +62,31 @@ bool frmLoadFromExcel::prepare()
 void frmLoadFromExcel::finish(bool cancelled)
 {
     cancelled_ = cancelled;
+    answer_.sheet.clear();
     if (!cancelled) {
         // The sheet chosen here is the one loaded, even if the user switched sheets
         // in the workbook window meanwhile.
-        excel_.EXCEL_Sheet_Command(cmbSheets_->currentText().toStdString(), kActivate);
+        answer_.sheet = cmbSheets_->currentText().toStdString();
+        excel_.EXCEL_Sheet_Command(answer_.sheet, kActivate);
     }
     done(cancelled ? Rejected : Accepted);
 }
 
 void frmLoadFromExcel::done(int result)
 {
-    mailbox_.LoadFromSheet_Cancel = cancelled_;
+    answer_.LoadFromSheet_Cancel = cancelled_;
+    if (cancelled_)
+        answer_.sheet.clear();
     QDialog::done(result);
 }
 
-void Show_Load_From_Excel(CommandSet& excel, SheetMailbox& mailbox)
+LoadFromSheetAnswer Show_Load_From_Excel(CommandSet& excel, const std::string& Όνομα_Φύλλου)
 {
-    frmLoadFromExcel dialog(excel, mailbox, excel.Main_Window());
-    if (dialog.prepare())
-        execBesideWorkbook(dialog);
+    frmLoadFromExcel dialog(excel, Όνομα_Φύλλου, excel.Main_Window());
+    if (!dialog.prepare())
+        return {};
+    execBesideWorkbook(dialog);
+    return dialog.answer();
 }
 
 }  // namespace ΕντολέςEXCEL

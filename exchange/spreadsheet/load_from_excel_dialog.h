@@ -1,33 +1,44 @@
 #pragma once
 // frmLoadFromExcel: chooses the report sheet of the window's kind from which a
-// computation window loads. Lists the sheets whose names begin with the kind word
-// in the Όνομα_Φύλλου of the mailbox it is given and answers through its
-// LoadFromSheet_Cancel; the chosen
-// sheet is left active.
+// computation window loads. Lists the sheets whose names begin with the kind word it
+// is given and returns its answer; the chosen sheet is left active.
 
-#include "core/mailbox.h"
 #include "exchange/spreadsheet/sheet_dialog_common.h"
+
+#include <string>
 
 namespace ΕντολέςEXCEL {
 
+// The answer of frmLoadFromExcel.
+struct LoadFromSheetAnswer {
+    // True after "Cancel", Esc or closing, and when no sheet of the kind exists.
+    bool LoadFromSheet_Cancel = true;
+    // The chosen sheet, now active; empty after a cancel.
+    std::string sheet;
+};
+
 class frmLoadFromExcel : public SheetDialog {
 public:
-    frmLoadFromExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent = nullptr);
+    frmLoadFromExcel(CommandSet& excel, const std::string& Όνομα_Φύλλου, QWidget* parent = nullptr);
 
     // Fills the dialog (the activation step). False when no sheet of the kind
     // exists or the listing failed: the error notice has been shown and the load
     // is answered as cancelled.
     bool prepare();
 
+    // What the dialog answered once it has closed (cancelled until then).
+    const LoadFromSheetAnswer& answer() const { return answer_; }
+
     void done(int result) override;
 
 private:
     void finish(bool cancelled);
 
-    SheetMailbox& mailbox_;
+    std::string kind_;
+    LoadFromSheetAnswer answer_;
 };
 
-// Shows frmLoadFromExcel modally for the kind word in the mailbox's Όνομα_Φύλλου.
-void Show_Load_From_Excel(CommandSet& excel, SheetMailbox& mailbox);
+// Shows frmLoadFromExcel modally for the kind word and returns its answer.
+LoadFromSheetAnswer Show_Load_From_Excel(CommandSet& excel, const std::string& Όνομα_Φύλλου);
 
 }  // namespace ΕντολέςEXCEL

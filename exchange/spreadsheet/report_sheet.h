@@ -3,11 +3,11 @@
 // and the kind words that name its report sheets ("Όδευση 3" is the third traverse
 // saved into a workbook).
 //
-// Save:  if (excel.Begin_Report_Save(mailbox, ReportKind::Όδευση, title)) {
+// Save:  if (excel.Begin_Report_Save(ReportKind::Όδευση, title)) {
 //            … the window's blocks with EXCEL_Write_Formatted / _Styled / _Grid …
 //            excel.End_Report_Save();
 //        }
-// Load:  if (excel.Begin_Report_Load(mailbox, ReportKind::Όδευση)) {
+// Load:  if (excel.Begin_Report_Load(ReportKind::Όδευση)) {
 //            … erase the window, EXCEL_Select, EXCEL_Read_Grid …
 //        }
 //        excel.End_Report_Load();   // whatever Begin_Report_Load answered

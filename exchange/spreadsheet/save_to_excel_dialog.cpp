@@ -1,6 +1,5 @@
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
 
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
@@ -25,8 +24,8 @@ QString firstWord(const QString& name)
 
 }  // namespace
 
-frmSaveToExcel::frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget* parent)
-    : SheetDialog(excel, parent), mailbox_(mailbox)
+frmSaveToExcel::frmSaveToExcel(CommandSet& excel, const std::string& Όνομα_Φύλλου, QWidget* parent)
+    : SheetDialog(excel, parent), kind_(QString::fromStdString(Όνομα_Φύλλου))
 {
     setObjectName(QStringLiteral("frmSaveToExcel"));
     styleSheetDialog(*this, 5148, 1908);
@@ -65,7 +64,6 @@ frmSaveToExcel::frmSaveToExcel(CommandSet& excel, SheetMailbox& mailbox, QWidget
 
 bool frmSaveToExcel::prepare()
 {
-    kind_ = QString::fromStdString(mailbox_.Όνομα_Φύλλου);
     const SheetList list = excel_.EXCEL_Sheets();
     if (!list.isArray())
         return false;
@@ -103,22 +101,23 @@ void frmSaveToExcel::onOptionChanged()
 
 void frmSaveToExcel::onOk()
 {
+    SheetCommandResult step;
     if (optNew_->isChecked()) {
-        excel_.EXCEL_Sheet_Command(txtSheetName_->text().toStdString(), kAddAndName);
+        step = excel_.EXCEL_Sheet_Command(txtSheetName_->text().toStdString(), kAddAndName);
     } else {
         const QString chosen = cmbSheets_->currentText();
         if (!excel_.Ask_Yes_No(this, QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;")))
             return;
         // The user may have switched sheets in the workbook window meanwhile: the
         // chosen sheet is made active again before it is cleared and written.
-        excel_.EXCEL_Sheet_Command(chosen.toStdString(), kActivate);
-        if (excel_.EXCEL_Last_Refusal().empty())
-            excel_.EXCEL_Sheet_Command(chosen.toStdString(), kClear);
-        if (excel_.EXCEL_Last_Refusal().empty() && firstWord(chosen) != kind_)
-            excel_.EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
+        step = excel_.EXCEL_Sheet_Command(chosen.toStdString(), kActivate);
+        if (!step.refused())
+            step = excel_.EXCEL_Sheet_Command(chosen.toStdString(), kClear);
+        if (!step.refused() && firstWord(chosen) != kind_)
+            step = excel_.EXCEL_Sheet_Command(chosen.toStdString(), kRename, txtSheetName_->text().toStdString());
     }
-    if (!excel_.EXCEL_Last_Refusal().empty()) {
-        excel_.messages().Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + excel_.EXCEL_Last_Refusal(), 5);
+    if (step.refused()) {
+        excel_.messages().Show_Assistant("", "Η αποθήκευση στο φύλλο δεν έγινε.|" + step.refusal, 5);
         return;
     }
     cancelled_ = false;
@@ -133,21 +132,18 @@ void frmSaveToExcel::onCancel()
 
 void frmSaveToExcel::done(int result)
 {
-    mailbox_.SaveToSheet_Cancel = cancelled_;
-    mailbox_.Description = txtDescription_->text().toStdString();
+    answer_.SaveToSheet_Cancel = cancelled_;
+    answer_.Description = txtDescription_->text().toStdString();
     QDialog::done(result);
 }
 
-void Show_Save_To_Excel(CommandSet& excel, SheetMailbox& mailbox)
+SaveToSheetAnswer Show_Save_To_Excel(CommandSet& excel, const std::string& Όνομα_Φύλλου)
 {
-    frmSaveToExcel dialog(excel, mailbox, excel.Main_Window());
-    if (!dialog.prepare()) {
-        // The listing failed and has reported it: the save ends as cancelled.
-        mailbox.SaveToSheet_Cancel = true;
-        mailbox.Description.clear();
-        return;
-    }
+    frmSaveToExcel dialog(excel, Όνομα_Φύλλου, excel.Main_Window());
+    if (!dialog.prepare())
+        return {};  // the listing failed and has reported it: the save ends as cancelled
     execBesideWorkbook(dialog);
+    return dialog.answer();
 }
 
 }  // namespace ΕντολέςEXCEL

@@ -115,9 +115,8 @@ int execBesideWorkbook(QDialog& dialog)
 
 SheetHeader showSheet(CommandSet& excel, const QString& name)
 {
-    excel.EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false);
     SheetHeader header;
-    if (!excel.EXCEL_Last_Refusal().empty())
+    if (excel.EXCEL_Sheet_Command(name.toStdString(), kActivate, {}, false).refused())
         return header;
     header.description = QString::fromStdString(Value_Text(excel.EXCEL_Read_Cell(2, 2)));
     header.date = QString::fromStdString(Value_Text(excel.EXCEL_Read_Cell(1, 7)));

@@ -110,7 +110,6 @@ protected:
         if (menus.offers.empty())
             return std::nullopt;
         EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
         return std::get<Value>(menus.offers[0].value);
     }
 
@@ -122,7 +121,6 @@ protected:
 
 // ---- Report sheets on the embedded workbook
 
-#include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"

@@ -5,7 +5,6 @@
 #include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "workbench/tests/workbench_excel_test.h"

@@ -6,7 +6,6 @@
 #include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"

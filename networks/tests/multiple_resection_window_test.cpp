@@ -6,7 +6,6 @@
 #include "networks/multiple_resection_window.h"
 #include "workbench/workbench.h"
 
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"

@@ -5,7 +5,6 @@
 // settles and the messages shown.
 
 #include "controls/common/tests/qt_printers.h"
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "core/multiple_intersection_resection.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"

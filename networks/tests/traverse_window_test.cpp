@@ -5,7 +5,6 @@
 #include "networks/traverse_window.h"
 #include "workbench/workbench.h"
 
-#include "core/mailbox.h"
 #include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"

@@ -17,6 +17,7 @@
 #include "workbench/caption_label.h"
 #include "surveying/city_block_window.h"
 #include "workbench/computation_window.h"
+#include "workbench/result_offer.h"
 #include "surveying/forward_intersection_window.h"
 #include "surveying/intersection_points_window.h"
 #include "surveying/resection_window.h"
@@ -32,9 +33,27 @@
 #include <QTimer>
 #include <QToolBar>
 
+#include <functional>
+
 namespace {
 
-class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {};
+class ComputationWindowsOnX11 : public ProgramWindowsOnX11 {
+protected:
+    // Runs the action and returns the result that the main window's result menu was
+    // popped up with (empty when none was).
+    PopUpValue resultOfferedBy(const std::function<void()>& action)
+    {
+        const mnΠεριβάλλον::ResultMenus shown = workbench.resultMenus;
+        PopUpValue handed;
+        workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& at) {
+            handed = PopUp_Point;
+            shown(menu, PopUp_Point, at);
+        };
+        action();
+        workbench.resultMenus = shown;
+        return handed;
+    }
+};
 
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
@@ -63,20 +82,17 @@ TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes
     EXPECT_TRUE(window->txtOutput(0)->isVisible());
 
     // Releasing the mouse on the result caption pops the main window's point menu up
-    // with the point in PopUp_Point; dismissed, the value is empty again.
+    // with the point.
     QString shownMenu;
-    bool heldThePoint = false;
     QTimer::singleShot(50, window, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
             shownMenu = menu->objectName();
-            heldThePoint = std::holds_alternative<PopUpPointData>(main->PopUp_Point());
             menu->close();
         }
     });
-    QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3));
+    const PopUpValue handed = resultOfferedBy([&] { QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3)); });
     EXPECT_EQ(shownMenu, "mnuPoint_Place1");
-    EXPECT_TRUE(heldThePoint);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(main->PopUp_Point()));
+    EXPECT_TRUE(std::holds_alternative<PopUpPointData>(handed));
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());
@@ -159,17 +175,18 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
               "126.88 , 185.2\n112.44 , 227.79");
 
     // The second point's caption pops the point menu up with that point.
-    double handedY = 0;
+    bool menuShown = false;
     QTimer::singleShot(50, window, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
-            if (const auto* point = std::get_if<PopUpPointData>(&main->PopUp_Point()))
-                handedY = point->Y;
+            menuShown = true;
             menu->close();
         }
     });
-    QTest::mouseClick(window->lblOutPut(1), Qt::LeftButton, {}, QPoint(3, 3));
-    EXPECT_NEAR(handedY, 227.7940756796688, 1e-9);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(main->PopUp_Point()));
+    const PopUpValue handed = resultOfferedBy([&] { QTest::mouseClick(window->lblOutPut(1), Qt::LeftButton, {}, QPoint(3, 3)); });
+    EXPECT_TRUE(menuShown);
+    const auto* point = std::get_if<PopUpPointData>(&handed);
+    ASSERT_NE(point, nullptr);
+    EXPECT_NEAR(point->Y, 227.7940756796688, 1e-9);
 
     window->Toolbar1_ButtonClick(QStringLiteral("ok"));
     QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());

@@ -109,18 +109,16 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
         mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
         ASSERT_EQ(answers.requests().size(), 1u);
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         // The question showed the workbook window for the user to open a workbook in.
         if (QWidget* shown = workbench.workbook.visibleWindow())
             shown->hide();
     }
     {
-        // A dismissed menu runs nothing and empties the value all the same.
+        // A dismissed menu runs nothing.
         messages::ScopedAssistant answers(workbench.messages);
         chooseInNextMenu(main.get(), -1);
         mnΠεριβάλλον::Offer_Result(workbench, PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
         EXPECT_TRUE(answers.requests().empty());
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
     }
 }
 
@@ -229,5 +227,15 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ1"));
     EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(2.0));
     EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(4.0));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+
+    // The next offer's item runs once, with that offer's point only.
+    caption->result = PopUpPointData{7.25, 8.75, 2};
+    messages::ScopedAssistant second(workbench.messages, {messages::AssistantResult{std::string("Σ2")}});
+    chooseInNextMenu(main.get(), 0);
+    QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
+    EXPECT_EQ(second.requests().size(), 1u);
+    EXPECT_EQ(sheet.usedRows(), 2);
+    EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ2"));
+    EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(7.25));
+    EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(8.75));
 }

@@ -445,15 +445,4 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     EXPECT_FALSE(next.m_ToolbarPopUp()->checked(2));
 }
 
-TEST_F(MainWindowTest, HandOverValuesAreTheSharedOnes)
-{
-    auto main = loadedMain();
-    main->Όνομα_Φύλλου() = "Όδευση";
-    EXPECT_EQ(workbench.mailbox.Όνομα_Φύλλου, "Όδευση");
-    workbench.mailbox.SaveToSheet_Cancel = true;
-    EXPECT_TRUE(main->SaveToSheet_Cancel());
-    main->PopUp_Point() = PopUpPointData{1.5, 2.5, 3};
-    EXPECT_TRUE(std::holds_alternative<PopUpPointData>(workbench.PopUp_Point));
-}
-
 }  // namespace

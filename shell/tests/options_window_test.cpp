@@ -1,4 +1,3 @@
-#include "core/mailbox.h"
 #include "workbench/workbench.h"
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_hooks.h"
@@ -268,7 +267,6 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
     });
     options.cmdPreview()->click();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "show"}));
-    EXPECT_EQ(workbench.mailbox.Όνομα_Φύλλου, "Προεπισκόπηση");
     EXPECT_TRUE(active().name().startsWith("Προεπισκόπηση"));
 
     const std::vector<std::vector<const char*>> rows = {

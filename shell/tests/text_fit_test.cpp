@@ -305,7 +305,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
     check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages), workbench.criticalBox), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook, workbench.messages), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
-    check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel, workbench.mailbox), "frmSaveToExcel");
+    check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel, "Όδευση"), "frmSaveToExcel");
 
     // The message box, with a long title and a title of one long word.
     for (const char* labels : {"Προσοχή, δεν δώσατε επαρκή δεδομένα για τον υπολογισμό|Ελέγξτε τα δεδομένα.",

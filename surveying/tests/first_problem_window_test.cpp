@@ -41,7 +41,6 @@ protected:
         RecordedResultMenus menus(workbench);
         clickOn(window.lblOutPut(0));
         EXPECT_EQ(menus.offers.size(), 1u);
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
         if (menus.offers.empty())
             return {};
         EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Point);
@@ -225,7 +224,6 @@ TEST_F(FirstProblem, CaptionHandsOverOnlyWhileAResultIsHeld)
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Link);
     clickOn(window.lblOutPut(0), Qt::RightButton);  // any button hands over
     EXPECT_EQ(menus.offers.size(), 1u);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 
     press(window, "erase");
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);

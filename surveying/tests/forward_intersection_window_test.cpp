@@ -64,7 +64,6 @@ protected:
         clickOn(window->lblOutPut(0));
         if (asked)
             *asked = box.requests();
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         if (menus.offers.empty())
             return std::nullopt;
         EXPECT_EQ(menus.offers.size(), 1u);
@@ -187,7 +186,7 @@ TEST_F(ForwardIntersection, ResultMenuOpensAtTheCaptionAfterTheQuestion)
     QWidget* caption = window->lblOutPut(0);
     const QPoint atCaption = caption->mapToGlobal(QPoint(2, 2));
     QPoint menuAt;
-    workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const QPoint& at) { menuAt = at; };
+    workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const PopUpValue&, const QPoint& at) { menuAt = at; };
     messages::ScopedAssistant box(workbench.messages, [](const messages::AssistantRequest&) -> messages::AssistantResult {
         QCursor::setPos(QPoint(700, 500));  // the user answers on the question's button
         return 1;
@@ -383,7 +382,6 @@ TEST_F(ForwardIntersection, WindowClosedDuringTheQuestionOffersNothing)
     clickOn(window->lblOutPut(0));
     EXPECT_TRUE(window.isNull());
     EXPECT_TRUE(menus.offers.empty());
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
 }
 
 }  // namespace

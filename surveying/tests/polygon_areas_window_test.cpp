@@ -202,16 +202,15 @@ TEST_F(PolygonAreas, KindChangesCaptionAndHeadersOnly)
 TEST_F(PolygonAreas, RightButtonHandsTheClickedRowAndTheChosenItemToTheGridCommand)
 {
     typeRows({{"1", "0", "0"}, {"2", "10.5", "0"}, {"3", "0", "4.25"}});
-    workbench.excel.EXCEL_Point_Columns = 2;
-    std::vector<int> shown;
+    int shown = 0;
     workbench.gridMenu = [&](const QPoint&) {
-        shown.push_back(workbench.excel.EXCEL_Point_Columns);
+        ++shown;
         return 1;  // "&Εισαγωγή Γραμμής"
     };
     const QPoint onRow2 = cellCentre(grid(), 2, 2);
     QTest::mousePress(grid().viewport(), Qt::RightButton, {}, onRow2);
     QTest::mouseRelease(grid().viewport(), Qt::RightButton, {}, onRow2);
-    ASSERT_EQ(shown, std::vector<int>{3}) << "three columns per point saved";
+    ASSERT_EQ(shown, 1);
     EXPECT_EQ(grid().Rows(), 5);
     EXPECT_EQ(cell(1, 1), "1");
     EXPECT_TRUE(cell(2, 1).isEmpty()) << "inserted at the clicked row";
@@ -220,7 +219,7 @@ TEST_F(PolygonAreas, RightButtonHandsTheClickedRowAndTheChosenItemToTheGridComma
 
     // The left button offers no menu.
     QTest::mouseClick(grid().viewport(), Qt::LeftButton, {}, onRow2);
-    EXPECT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown, 1);
 }
 
 TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)

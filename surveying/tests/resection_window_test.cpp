@@ -60,7 +60,6 @@ protected:
     {
         RecordedResultMenus menus(workbench);
         clickOn(window->lblOutPut(0));
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
         if (menus.offers.empty())
             return std::nullopt;
         return std::get<PopUpPointData>(menus.offers.at(0).value);

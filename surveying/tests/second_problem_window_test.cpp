@@ -62,7 +62,6 @@ TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
         EXPECT_NEAR(line.b, c.line.b, 1e-9) << c.first << " " << c.second;
         EXPECT_EQ(line.Kind, c.line.Kind) << c.first << " " << c.second;
         EXPECT_EQ(line.Decimals, c.line.Decimals) << c.first << " " << c.second;
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
     }
 }
 

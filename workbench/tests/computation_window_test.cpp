@@ -5,7 +5,6 @@
 #include "workbench/computation_window.h"
 
 #include "controls/common/twips.h"
-#include "core/mailbox.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"

@@ -202,14 +202,12 @@ TEST_F(PointGridTest, TheRightButtonShowsTheGridMenuAndRunsTheChosenCommand)
         shownAt.push_back(at);
         return 5;  // "&Αυτόματη Αρίθμηση"
     };
-    workbench.excel.EXCEL_Point_Columns = 1;
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, cellCentre(1, 1));
     EXPECT_TRUE(shownAt.empty());
     QTest::mousePress(grid->viewport(), Qt::RightButton, {}, cellCentre(2, 1));
     QTest::mouseRelease(grid->viewport(), Qt::RightButton, {}, cellCentre(2, 1));
     ASSERT_EQ(shownAt.size(), 1u);
     EXPECT_EQ(shownAt[0], grid->viewport()->mapToGlobal(cellCentre(2, 1)));
-    EXPECT_EQ(workbench.excel.EXCEL_Point_Columns, 3);
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("13"));
 
     // Without a menu installed nothing is chosen.

@@ -4,7 +4,6 @@
 // with the main window's hiding and showing recorded and the sheet dialogs answered as
 // the user does.
 
-#include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
@@ -20,7 +19,7 @@
 #include <string>
 #include <vector>
 
-// A fresh workbook, empty mailbox values, and the main window's hide, show and
+// A fresh workbook, and the main window's hide, show and
 // return window recorded in mainWindow.
 class ReportSheetTest : public WorkbenchExcelTest {
 protected:

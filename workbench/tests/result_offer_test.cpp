@@ -1,5 +1,5 @@
-// The result hand-over: the workbench's PopUp_Point holds the result while its menu
-// is up and is empty again afterwards, whatever the menu did.
+// The result hand-over: the menu of the result's form pops up with the result, which
+// it hands to its handlers; nothing escapes a failing menu.
 
 #include "workbench/result_offer.h"
 #include "workbench/workbench.h"
@@ -12,31 +12,32 @@
 
 namespace {
 
-TEST(OfferResult, ThePopUpValueIsSetDuringTheMenuAndEmptiedAfterIt)
+TEST(OfferResult, TheMenuOfTheFormPopsUpWithTheResult)
 {
     using namespace mnΠεριβάλλον;
     std::vector<ResultMenu> shown;
-    std::vector<PopUpValue> during;
+    std::vector<PopUpValue> handed;
     Workbench workbench;
-    workbench.resultMenus = [&](ResultMenu menu, const QPoint&) {
+    workbench.resultMenus = [&](ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint&) {
         shown.push_back(menu);
-        during.push_back(workbench.PopUp_Point);
+        handed.push_back(PopUp_Point);
     };
     Offer_Result(workbench, PopUpPointData{1, 2, 3}, {});
     Offer_Result(workbench, PopUpLineData{1, 2, 1, 3}, {});
     Offer_Result(workbench, PopUpCircleData{1, 2, 3}, {});
     Offer_Result(workbench, PopUpValue(), {});  // nothing on offer: no menu
     EXPECT_EQ(shown, (std::vector<ResultMenu>{ResultMenu::Point, ResultMenu::Line, ResultMenu::Circle}));
-    ASSERT_EQ(during.size(), 3u);
-    EXPECT_EQ(std::get<PopUpLineData>(during[1]).Kind, 1);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    ASSERT_EQ(handed.size(), 3u);
+    EXPECT_EQ(std::get<PopUpPointData>(handed[0]).Decimals, 3);
+    EXPECT_EQ(std::get<PopUpLineData>(handed[1]).Kind, 1);
+    EXPECT_EQ(std::get<PopUpCircleData>(handed[2]).Radius, 3);
 
-    // A handler that fails: the value is emptied all the same, nothing escapes, and
-    // the failure is reported.
-    workbench.resultMenus = [](ResultMenu, const QPoint&) { throw std::runtime_error("menu failed"); };
+    // A handler that fails: nothing escapes, and the failure is reported.
+    workbench.resultMenus = [](ResultMenu, const PopUpValue&, const QPoint&) {
+        throw std::runtime_error("menu failed");
+    };
     messages::ScopedAssistant box(workbench.messages);
-    Offer_Result(workbench, PopUpPointData{1, 2, 3}, {});
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point));
+    EXPECT_NO_THROW(Offer_Result(workbench, PopUpPointData{1, 2, 3}, {}));
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 7);
     EXPECT_NE(box.requests()[0].strLabels.find("menu failed"), std::string::npos);

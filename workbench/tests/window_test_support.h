@@ -25,7 +25,7 @@
 #include <vector>
 
 // The result menus of a workbench as a test sees them: each offer's menu and the
-// value that PopUp_Point held while the menu was up.
+// PopUp_Point it was popped up with.
 class RecordedResultMenus {
 public:
     struct Offer {
@@ -35,8 +35,8 @@ public:
 
     explicit RecordedResultMenus(Workbench& workbench) : workbench_(workbench)
     {
-        workbench.resultMenus = [this](mnΠεριβάλλον::ResultMenu menu, const QPoint&) {
-            offers.push_back({menu, workbench_.PopUp_Point});
+        workbench.resultMenus = [this](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint&) {
+            offers.push_back({menu, PopUp_Point});
         };
     }
     ~RecordedResultMenus() { workbench_.resultMenus = nullptr; }
@@ -137,16 +137,14 @@ inline QPoint cellCentre(const tabulon& grid, int row, int col)
     return {x + grid.ColWidth(col) / 2, y + grid.RowHeight(row) / 2};
 }
 
-// What a click on the caption hands over, in the shape of the menu expected, with
-// PopUp_Point empty again afterwards; a test failure and an empty shape when nothing
-// or something else is offered.
+// What a click on the caption hands over, in the shape of the menu expected; a test
+// failure and an empty shape when nothing or something else is offered.
 template <typename Shape>
 Shape handedOver(QWidget* caption, mnΠεριβάλλον::ResultMenu menu)
 {
     Workbench& workbench = workbenchOf(caption);
     RecordedResultMenus menus(workbench);
     clickOn(caption);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(workbench.PopUp_Point)) << "emptied after the menu";
     if (menus.offers.size() != 1 || menus.offers[0].menu != menu ||
         !std::holds_alternative<Shape>(menus.offers[0].value)) {
         ADD_FAILURE() << menus.offers.size() << " offers, not the one expected";

@@ -136,14 +136,13 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow,
+CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, QWidget* mainWindow,
                                const TrayBackendFactory& trayBackend)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
       documents_(documents),
-      points_{&documents.excel, nullptr, nullptr, {}},
-      popUpPoint_(PopUp_Point)
+      points_{&documents.excel, nullptr, nullptr, {}}
 {
     // The name the shell registers the window under (window_names::frmAutoCAD).
     setObjectName(QStringLiteral("frmAutoCAD"));
@@ -556,8 +555,7 @@ bool CadToolsWindow::drawLine()
         return false;
     }
     const auto decimals = std::max(Morvex1_->Accuracy(), Morvex2_->Accuracy());
-    popUpPoint_ = PopUpLineData{line.a, line.b, line.Kind, decimals};
-    result_menus::mnuLine_Click(documents_, popUpPoint_, 1);
+    result_menus::mnuLine_Click(documents_, PopUpLineData{line.a, line.b, line.Kind, decimals}, 1);
     return true;
 }
 
@@ -566,9 +564,7 @@ bool CadToolsWindow::markPoint()
     const auto point = readPoint(*Morvex1_, readingContext());
     if (!point)
         return false;
-    popUpPoint_ = PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()};
-    result_menus::mnuPoint_Place_Click(documents_, popUpPoint_, 1);
-    popUpPoint_ = PopUpValue();
+    result_menus::mnuPoint_Place_Click(documents_, PopUpPointData{point->X, point->Y, Morvex1_->Accuracy()}, 1);
     return true;
 }
 

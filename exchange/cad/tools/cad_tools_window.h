@@ -6,8 +6,7 @@
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
 //
-//     auto* tools = new CadToolsWindow(workbench.documents(), workbench.PopUp_Point,
-//                                      mainWindow);           // the shell's factory
+//     auto* tools = new CadToolsWindow(workbench.documents(), mainWindow);  // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
 
@@ -36,12 +35,12 @@ class CadToolsWindow : public QWidget {
 public:
     // The main window is hidden while this window is open and shown again when it
     // closes; this window is a top-level window of its own, not its child, so that
-    // hiding the main window leaves it on screen. Its results go through the main
-    // window's hand-over PopUp_Point, which must outlive this window; it works on the
-    // documents through their command sets, which must outlive it too. Its icon in the
+    // hiding the main window leaves it on screen. Its results go to the result-menu
+    // handlers; it works on the documents through their command sets, which must
+    // outlive it. Its icon in the
     // notification area is shown through the backend trayBackend makes (the desktop's
     // own when it is empty).
-    CadToolsWindow(const result_menus::Documents& documents, PopUpValue& PopUp_Point, QWidget* mainWindow = nullptr,
+    CadToolsWindow(const result_menus::Documents& documents, QWidget* mainWindow = nullptr,
                    const TrayBackendFactory& trayBackend = {});
     ~CadToolsWindow() override;
 
@@ -129,7 +128,6 @@ private:
     result_menus::Documents documents_;
     // The typed points' sources: "#" codes in the workbook; "&" codes are refused here.
     point_sources::PointSources points_;
-    PopUpValue& popUpPoint_;
     std::function<void(const QString& page)> showHelp_;
     Mode mode_ = NoMode;
     bool activated_ = false;

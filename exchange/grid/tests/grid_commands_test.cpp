@@ -335,7 +335,6 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
     EXPECT_EQ(contents(), (Rows{{"A", "1", "2"}, {"Σ1", "1.5", "2.5"}, {"", "", ""}}));
 
     useSheets({"Φύλλο1"});
-    excel.EXCEL_Point_Columns = 3;
     QTimer::singleShot(0, &grid, [] {
         auto* dialog = dynamic_cast<ΕντολέςEXCEL::frmSavePoints*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -346,6 +345,7 @@ TEST_F(GridCommandTest, PointsFromAndToTheWorkbook)
     EXPECT_EQ(text(1, 1), "A");
     EXPECT_EQ(text(2, 1), "Σ1");
     EXPECT_EQ(active().value(2, 2), workbook::CellValue(1.5));
+    EXPECT_EQ(active().value(2, 3), workbook::CellValue(2.5));  // code, X and Y
 }
 
 TEST_F(GridCommandTest, ACancelledWorkbookAttachChangesNothing)

@@ -49,8 +49,6 @@ protected:
 
     OpenDrawing open;
     ΕντολέςACAD::CommandSet acad{open.app(), settings, sink};
-    // The main window's hand-over that the handlers read and empty.
-    PopUpValue PopUp_Point;
 
     Documents documents() { return {excel, acad}; }
 };
@@ -64,32 +62,27 @@ TEST_F(ResultMenusTest, SavingAPointInsertsACodedRowRoundedHalfToEven)
         double expected;
     };
     for (const Case c : {Case{2.5, 2}, Case{3.5, 4}}) {
-        PopUp_Point = PopUpPointData{c.x, 1.25, 0};
         ScopedAssistant box(sink, {std::string("P")});
-        mnuPoint_Place_Click(documents(), PopUp_Point, 0);
+        mnuPoint_Place_Click(documents(), PopUpPointData{c.x, 1.25, 0}, 0);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].strButtons, "Ok|Ακύρωση");
         EXPECT_EQ(box.requests()[0].strLabels, "Κωδικός σημείου");
         EXPECT_EQ(active().value(1, 2), CellValue(c.expected)) << c.x;
-        EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
     }
     // The second "P" went in above the first, under a code of its own.
     EXPECT_EQ(text(1, 1), "P0");
     EXPECT_EQ(text(2, 1), "P");
 
-    // An empty code writes nothing and leaves PopUp_Point to the caller.
-    PopUp_Point = PopUpPointData{1, 2, 3};
+    // An empty code writes nothing.
     ScopedAssistant cancelled(sink, {std::string()});
-    mnuPoint_Place_Click(documents(), PopUp_Point, 0);
+    mnuPoint_Place_Click(documents(), PopUpPointData{1, 2, 3}, 0);
     EXPECT_EQ(active().usedRows(), 2);
-    EXPECT_FALSE(std::holds_alternative<std::monostate>(PopUp_Point));
 }
 
 TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
 {
-    PopUp_Point = PopUpLineData{0.123456789012, 10.123456, 1, 2};
     ScopedInputBox code(sink, {std::string("E1")});
-    mnuLine_Click(documents(), PopUp_Point, 0);
+    mnuLine_Click(documents(), PopUpLineData{0.123456789012, 10.123456, 1, 2}, 0);
     ASSERT_EQ(code.requests().size(), 1u);
     EXPECT_EQ(code.requests()[0].prompt, "Κωδικός ευθείας :");
     EXPECT_EQ(code.requests()[0].title, "EXCEL - Αποθήκευση Ευθείας");
@@ -98,12 +91,10 @@ TEST_F(ResultMenusTest, SavingALineRoundsTheSlopeAndTheIntercept)
     EXPECT_EQ(active().value(1, 2), CellValue(0.12345679));  // 1 + 7 decimals
     EXPECT_EQ(active().value(1, 3), CellValue(10.123));      // 1 + 2 decimals
     EXPECT_EQ(active().value(1, 4), CellValue(1.0));
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
 
     // A cancelled code does not even attach.
-    PopUp_Point = PopUpLineData{1, 2, 0, 2};
     ScopedInputBox cancel(sink, {std::nullopt});
-    mnuLine_Click(documents(), PopUp_Point, 0);
+    mnuLine_Click(documents(), PopUpLineData{1, 2, 0, 2}, 0);
     EXPECT_EQ(active().usedRows(), 1);
 }
 
@@ -111,11 +102,10 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
 {
     useLayer("Οικόπεδα");
     // The second way: code and coordinates as texts on the point-marking layer.
-    PopUp_Point = PopUpPointData{100.125, 200, 2};
     {
         ScopedInputBox code(sink, {std::string("Σ1")});
         ScopedAssistant way(sink, Answers{1});
-        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUpPointData{100.125, 200, 2}, 1);
         ASSERT_EQ(code.requests().size(), 1u);
         EXPECT_EQ(code.requests()[0].title, "AutoCAD - Ραπορτάρισμα σημείου");
         ASSERT_EQ(way.requests().size(), 1u);
@@ -129,15 +119,13 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     for (const auto* t : texts)
         EXPECT_EQ(t->layer(), "Points");
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
     EXPECT_EQ(acad.ACAD_App, nullptr);
 
     // The first way: a point block carrying the code.
-    PopUp_Point = PopUpPointData{5, 6, 2};
     {
         ScopedInputBox code(sink, {std::string("Σ2")});
         ScopedAssistant way(sink, Answers{0});
-        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUpPointData{5, 6, 2}, 1);
     }
     const auto blocks = entitiesOf<cad::BlockReference>(cad::EntityKind::BlockReference);
     ASSERT_EQ(blocks.size(), 1u);
@@ -146,12 +134,11 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
 
     // A cancelled code marks nothing and gives the layer back.
-    PopUp_Point = PopUpPointData{7, 8, 2};
     const auto before = drawing().modelSpace().count();
     {
         ScopedInputBox cancel(sink, {std::nullopt});
         ScopedAssistant none(sink);
-        mnuPoint_Place_Click(documents(), PopUp_Point, 1);
+        mnuPoint_Place_Click(documents(), PopUpPointData{7, 8, 2}, 1);
         EXPECT_TRUE(none.requests().empty());
     }
     EXPECT_EQ(drawing().modelSpace().count(), before);
@@ -161,7 +148,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
 
 TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
 {
-    PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
+    const PopUpValue PopUp_Point = PopUpLineData{0.5, 3, 0, 2};
     {
         ScopedAssistant cancel(sink, Answers{2});  // "Άκυρο": nothing drawn, nothing attached
         mnuLine_Click(documents(), PopUp_Point, 1);
@@ -173,35 +160,36 @@ TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
         ScopedAssistant no(sink, Answers{1});  // "Όχι": the line without its equation
         mnuLine_Click(documents(), PopUp_Point, 1);
     }
-    EXPECT_EQ(entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline).size(), 1u);
+    const auto xlines = entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
+    ASSERT_EQ(xlines.size(), 1u);
     EXPECT_TRUE(entitiesOf<cad::TextEntity>(cad::EntityKind::Text).empty());
-    EXPECT_EQ(acad.ACAD_Line, (LineRecord{0.5, 3, 0}));
-    EXPECT_FALSE(std::holds_alternative<std::monostate>(PopUp_Point)) << "left to the caller";
+    // y = 0.5·x + 3: through (0, 3) with slope 0.5.
+    EXPECT_NEAR(xlines[0]->basePoint().x, 0, 1e-9);
+    EXPECT_NEAR(xlines[0]->basePoint().y, 3, 1e-9);
+    EXPECT_NEAR(xlines[0]->directionVector().y / xlines[0]->directionVector().x, 0.5, 1e-9);
 }
 
 TEST_F(ResultMenusTest, DrawingACircle)
 {
-    PopUp_Point = PopUpCircleData{1, 2, 3};
-    mnuDraw_Circle_Click(documents(), PopUp_Point);
+    mnuDraw_Circle_Click(documents(), PopUpCircleData{1, 2, 3});
     const auto circles = entitiesOf<cad::CircleEntity>(cad::EntityKind::Circle);
     ASSERT_EQ(circles.size(), 1u);
     EXPECT_EQ(circles[0]->center().x, 1);
     EXPECT_EQ(circles[0]->center().y, 2);
     EXPECT_EQ(circles[0]->radius(), 3);
     EXPECT_EQ(circles[0]->color(), 0);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
 }
 
 TEST_F(ResultMenusTest, AHandlerGivenAnotherFormOrIndexDoesNothing)
 {
-    PopUp_Point = PopUpCircleData{1, 2, 3};
     ScopedAssistant box(sink);
     ScopedInputBox input(sink);
-    mnuPoint_Place_Click(documents(), PopUp_Point, 0);
-    mnuLine_Click(documents(), PopUp_Point, 1);
-    PopUp_Point = PopUpPointData{1, 2, 3};
-    mnuPoint_Place_Click(documents(), PopUp_Point, 2);
-    mnuDraw_Circle_Click(documents(), PopUp_Point);
+    const PopUpValue circle = PopUpCircleData{1, 2, 3};
+    mnuPoint_Place_Click(documents(), circle, 0);
+    mnuLine_Click(documents(), circle, 1);
+    const PopUpValue point = PopUpPointData{1, 2, 3};
+    mnuPoint_Place_Click(documents(), point, 2);
+    mnuDraw_Circle_Click(documents(), point);
     EXPECT_TRUE(box.requests().empty());
     EXPECT_TRUE(input.requests().empty());
     EXPECT_EQ(drawing().modelSpace().count(), 0);

@@ -90,31 +90,27 @@ TEST_F(ExcelTest, SheetCommands)
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
     EXPECT_TRUE(app().displayAlerts());  // restored
 
-    EXPECT_TRUE(excel.EXCEL_Sheet_Command("Φύλλο3", kExists));
-    EXPECT_FALSE(excel.EXCEL_Sheet_Command("φύλλο3", kExists));  // case counts
-    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο3", 7));
+    EXPECT_TRUE(excel.EXCEL_Sheet_Command("Φύλλο3", kExists).exists);
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("φύλλο3", kExists).exists);  // case counts
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο3", 7).exists);
     EXPECT_EQ(book().sheetCount(), 3);
 
-    excel.EXCEL_Sheet_Command("Όδευση 1", kAddAndName);
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Όδευση 1", kAddAndName).refused());
     EXPECT_EQ(active().name().toStdString(), "Όδευση 1");
-    excel.EXCEL_Sheet_Command("Φύλλο3", kActivate);
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο3", kActivate).refused());
     EXPECT_EQ(book().activeIndex(), 2);
-    excel.EXCEL_Sheet_Command("Φύλλο3", kRename, "Γωνιακή.Εμπροσθ. 1");
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο3", kRename, "Γωνιακή.Εμπροσθ. 1").refused());
     EXPECT_EQ(book().sheet(2).name().toStdString(), "Γωνιακή.Εμπροσθ. 1");
-    excel.EXCEL_Sheet_Command("Φύλλο2", kDelete);
+    EXPECT_FALSE(excel.EXCEL_Sheet_Command("Φύλλο2", kDelete).refused());
     EXPECT_EQ(book().sheetCount(), 3);
-    EXPECT_TRUE(excel.EXCEL_Last_Refusal().empty());
 
     // Refused names change nothing and leave no stray sheet.
     for (const char* refused : {"a:b", "ΌΔΕΥΣΗ 1", "", "x[1]"}) {
-        excel.EXCEL_Sheet_Command(refused, kAddAndName);
-        EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty()) << refused;
+        EXPECT_TRUE(excel.EXCEL_Sheet_Command(refused, kAddAndName).refused()) << refused;
         EXPECT_EQ(book().sheetCount(), 3) << refused;
     }
-    excel.EXCEL_Sheet_Command("Όδευση 1", kRename, "Φύλλο1");
-    EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty());
-    excel.EXCEL_Sheet_Command("Δεν υπάρχει", kActivate);
-    EXPECT_FALSE(excel.EXCEL_Last_Refusal().empty());
+    EXPECT_TRUE(excel.EXCEL_Sheet_Command("Όδευση 1", kRename, "Φύλλο1").refused());
+    EXPECT_EQ(excel.EXCEL_Sheet_Command("Δεν υπάρχει", kActivate).refusal, "Δεν υπάρχει φύλλο με όνομα 'Δεν υπάρχει'.");
 }
 
 // ---------------------------------------------------------------- writers and readers

@@ -174,14 +174,13 @@ TEST_F(GridTransferTest, SaveAllPointsIncludingTheEmptyInputRow)
     fillGrid({{"Σ1", "1.5", "2.5"}, {"Σ2", "3", "4"}, {"Σ3", "5", "6"}, {"Σ4", "7", "8"}, {"", "", ""}});
     active().setValue(3, 1, QStringLiteral("παλιό"));
     excel.EXCEL_Select(3, 1);
-    excel.EXCEL_Point_Columns = 3;
     std::optional<PointsDestination> answer;
     answerSavePoints([&answer](frmSavePoints& dialog) {
         dialog.option2(0)->click();  // the active sheet
         dialog.cmdOk()->click();
         answer = dialog.answer();
     });
-    excel.EXCEL_Save_Grid_Points(grid);
+    excel.EXCEL_Save_Grid_Points(grid, 3);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(answer->newSheet, "");
     EXPECT_FALSE(answer->currentRowOnly);
@@ -201,7 +200,7 @@ TEST_F(GridTransferTest, SaveTheCurrentRowToANewSheet)
         dialog.Text1()->setText(QStringLiteral("Σημεία Α"));
         dialog.cmdOk()->click();
     });
-    excel.EXCEL_Save_Grid_Points(grid);
+    excel.EXCEL_Save_Grid_Points(grid, 3);
     EXPECT_EQ(active().name(), QStringLiteral("Σημεία Α"));
     EXPECT_EQ(text(1, 1), "Σ4");
     EXPECT_EQ(active().value(1, 3), CellValue(8.0));
@@ -241,6 +240,6 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
 
     fillGrid({{"Σ1", "1", "2"}});
     answerSavePoints([](frmSavePoints& dialog) { dialog.cmdCancel()->click(); });
-    excel.EXCEL_Save_Grid_Points(grid);
+    excel.EXCEL_Save_Grid_Points(grid, 3);
     EXPECT_EQ(active().usedRows(), 0);
 }

@@ -1,8 +1,7 @@
-// The report-sheet save and load dialogs and their answers through the mailbox.
+// The report-sheet save and load dialogs and the answers they return.
 
 #include "excel_fixture.h"
 
-#include "core/mailbox.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/report_sheet.h"
@@ -54,8 +53,6 @@ private:
 
 class SheetDialogTest : public ExcelTest {
 protected:
-    // The hand-over values between a window and the dialogs, fresh for every test.
-    SheetMailbox mailbox;
     void TearDown() override
     {
         if (app().visibleWindow())
@@ -85,8 +82,7 @@ TEST_F(SheetDialogTest, SaveOffersTheSmallestFreeNameOfTheKind)
     };
     for (const Case& c : cases) {
         useSheets(c.sheets);
-        mailbox.Όνομα_Φύλλου = "Όδευση";
-        frmSaveToExcel dialog(excel, mailbox);
+        frmSaveToExcel dialog(excel, "Όδευση");
         ASSERT_TRUE(dialog.prepare());
         EXPECT_EQ(dialog.txtSheetName()->text(), QString::fromUtf8(c.proposed));
         EXPECT_EQ(dialog.cmbSheets()->count(), static_cast<int>(c.sheets.size()));
@@ -98,16 +94,16 @@ TEST_F(SheetDialogTest, SaveToANewSheetAddsItAndHandsOverTheDescription)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
     writeHeader(0, "παλιά", "10:00:00 - 01/01/2020");
-    mailbox.Όνομα_Φύλλου = "Όδευση";
-    frmSaveToExcel dialog(excel, mailbox);
+    frmSaveToExcel dialog(excel, "Όδευση");
     ASSERT_TRUE(dialog.prepare());
+    EXPECT_TRUE(dialog.answer().SaveToSheet_Cancel) << "cancelled until answered";
     EXPECT_EQ(dialog.objectName(), QStringLiteral("frmSaveToExcel"));
     EXPECT_TRUE(dialog.txtDescription()->text().isEmpty());  // the new-sheet option empties it
     EXPECT_TRUE(dialog.lblDate()->text().contains(QStringLiteral(" - ")));
     dialog.txtDescription()->setText(QStringLiteral("Όδευση Α-Β"));
     QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
-    EXPECT_FALSE(mailbox.SaveToSheet_Cancel);
-    EXPECT_EQ(mailbox.Description, "Όδευση Α-Β");
+    EXPECT_FALSE(dialog.answer().SaveToSheet_Cancel);
+    EXPECT_EQ(dialog.answer().Description, "Όδευση Α-Β");
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 2"));
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
 }
@@ -128,9 +124,8 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         const int index = book().indexOf(QString::fromUtf8(c.chosen));
         writeHeader(index, "περιγραφή φύλλου", "09:30:00 - 02/02/2021");
         book().sheet(index).setValue(10, 1, 5.0);
-        mailbox.Όνομα_Φύλλου = "Όδευση";
         ScriptedBoxes boxes(excel, {true});
-        frmSaveToExcel dialog(excel, mailbox);
+        frmSaveToExcel dialog(excel, "Όδευση");
         ASSERT_TRUE(dialog.prepare());
         dialog.optSheet1()->click();
         EXPECT_TRUE(dialog.cmbSheets()->isEnabled());
@@ -141,7 +136,8 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         QTest::keyClick(&dialog, Qt::Key_Return);  // Enter acts as Ok
         ASSERT_EQ(boxes.questions.size(), 1u);
         EXPECT_EQ(boxes.questions[0], QStringLiteral("Διαγραφή των περιεχομένων αυτού του φύλλου ;"));
-        EXPECT_FALSE(mailbox.SaveToSheet_Cancel);
+        EXPECT_FALSE(dialog.answer().SaveToSheet_Cancel);
+        EXPECT_EQ(dialog.answer().Description, "περιγραφή φύλλου");
         EXPECT_EQ(active().name(), QString::fromUtf8(c.nameAfter)) << c.chosen;
         EXPECT_EQ(active().usedRows(), 0) << c.chosen;
         EXPECT_EQ(active().activeCell(), (workbook::CellAddress{1, 1}));
@@ -152,9 +148,8 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
     book().sheet(1).setValue(5, 5, 1.0);
-    mailbox.Όνομα_Φύλλου = "Όδευση";
     ScriptedBoxes boxes(excel, {false});
-    frmSaveToExcel dialog(excel, mailbox);
+    frmSaveToExcel dialog(excel, "Όδευση");
     ASSERT_TRUE(dialog.prepare());
     dialog.show();
     dialog.optSheet1()->click();
@@ -175,24 +170,22 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
 
 TEST_F(SheetDialogTest, EscAndClosingCancelTheSaveButHandOverTheDescription)
 {
-    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
     {
-        frmSaveToExcel dialog(excel, mailbox);
+        frmSaveToExcel dialog(excel, "Συν.Ευθ.");
         ASSERT_TRUE(dialog.prepare());
         dialog.txtDescription()->setText(QStringLiteral("πρόχειρο"));
         QTest::keyClick(dialog.txtDescription(), Qt::Key_Escape);
-        EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
-        EXPECT_EQ(mailbox.Description, "πρόχειρο");
+        EXPECT_TRUE(dialog.answer().SaveToSheet_Cancel);
+        EXPECT_EQ(dialog.answer().Description, "πρόχειρο");
     }
-    mailbox.SaveToSheet_Cancel = false;
     {
-        frmSaveToExcel dialog(excel, mailbox);
+        frmSaveToExcel dialog(excel, "Συν.Ευθ.");
         ASSERT_TRUE(dialog.prepare());
         dialog.show();
         dialog.txtDescription()->setText(QStringLiteral("κλείσιμο"));
         dialog.close();
-        EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
-        EXPECT_EQ(mailbox.Description, "κλείσιμο");
+        EXPECT_TRUE(dialog.answer().SaveToSheet_Cancel);
+        EXPECT_EQ(dialog.answer().Description, "κλείσιμο");
     }
     EXPECT_EQ(book().sheetCount(), 1);
 }
@@ -201,8 +194,7 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
 {
     useSheets({"Φύλλο1", "Συν.Ευθ. 1", "Όδευση 1", "Συν.Ευθ. 2", "Συν.Ευθ.Παλιό"});
     writeHeader(3, "δεύτερη ευθεία", "11:00:00 - 03/03/2022");
-    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
-    frmLoadFromExcel dialog(excel, mailbox);
+    frmLoadFromExcel dialog(excel, "Συν.Ευθ.");
     ASSERT_TRUE(dialog.prepare());
     ASSERT_EQ(dialog.cmbSheets()->count(), 3);
     EXPECT_EQ(dialog.cmbSheets()->itemText(2), QStringLiteral("Συν.Ευθ.Παλιό"));
@@ -214,23 +206,22 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
     EXPECT_TRUE(dialog.txtDescription()->isReadOnly());
     book().activate(0);  // the user looks at another sheet meanwhile
     QTest::mouseClick(dialog.cmdOk(), Qt::LeftButton);
-    EXPECT_FALSE(mailbox.LoadFromSheet_Cancel);
+    EXPECT_FALSE(dialog.answer().LoadFromSheet_Cancel);
+    EXPECT_EQ(dialog.answer().sheet, "Συν.Ευθ. 2");
     EXPECT_EQ(active().name(), QStringLiteral("Συν.Ευθ. 2"));
 
-    frmLoadFromExcel again(excel, mailbox);
+    frmLoadFromExcel again(excel, "Συν.Ευθ.");
     ASSERT_TRUE(again.prepare());
     QTest::keyClick(&again, Qt::Key_Escape);
-    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
+    EXPECT_TRUE(again.answer().LoadFromSheet_Cancel);
+    EXPECT_TRUE(again.answer().sheet.empty());
 }
 
 TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
-    mailbox.Όνομα_Φύλλου = "Συν.Ευθ.";
-    mailbox.LoadFromSheet_Cancel = false;
     ScriptedBoxes boxes(excel, {});
-    Show_Load_From_Excel(excel, mailbox);
-    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
+    EXPECT_TRUE(Show_Load_From_Excel(excel, "Συν.Ευθ.").LoadFromSheet_Cancel);
     ASSERT_EQ(boxes.notices.size(), 1u);
     EXPECT_TRUE(boxes.notices[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
     EXPECT_TRUE(boxes.notices[0].contains(QStringLiteral("της μορφής : Συν.Ευθ. xx")));
@@ -238,13 +229,11 @@ TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
     // No workbook open: the listing reports, the load dialog explains, the load is cancelled.
     app().adopt(nullptr);
     messages::ScopedAssistant report(sink);
-    mailbox.LoadFromSheet_Cancel = false;
-    Show_Load_From_Excel(excel, mailbox);
-    EXPECT_TRUE(mailbox.LoadFromSheet_Cancel);
+    EXPECT_TRUE(Show_Load_From_Excel(excel, "Συν.Ευθ.").LoadFromSheet_Cancel);
     EXPECT_EQ(report.requests().size(), 1u);
-    mailbox.SaveToSheet_Cancel = false;
-    Show_Save_To_Excel(excel, mailbox);
-    EXPECT_TRUE(mailbox.SaveToSheet_Cancel);
+    const SaveToSheetAnswer save = Show_Save_To_Excel(excel, "Συν.Ευθ.");
+    EXPECT_TRUE(save.SaveToSheet_Cancel);
+    EXPECT_TRUE(save.Description.empty());
 }
 
 TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
@@ -261,7 +250,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         dialog->txtDescription()->setText(QStringLiteral("πρώτη όδευση"));
         dialog->cmdOk()->click();
     });
-    ASSERT_TRUE(excel.Begin_Report_Save(mailbox, ReportKind::Όδευση, "Συνόρθωση όδευσης"));
+    ASSERT_TRUE(excel.Begin_Report_Save(ReportKind::Όδευση, "Συνόρθωση όδευσης"));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
     EXPECT_EQ(active().text(2, 2), QStringLiteral("πρώτη όδευση"));
     EXPECT_EQ(active().activeCell(), (workbook::CellAddress{3, 1}));
@@ -273,7 +262,7 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
         ASSERT_NE(dialog, nullptr);
         dialog->cmdOk()->click();
     });
-    EXPECT_TRUE(excel.Begin_Report_Load(mailbox, ReportKind::Όδευση));
+    EXPECT_TRUE(excel.Begin_Report_Load(ReportKind::Όδευση));
     EXPECT_EQ(active().name(), QStringLiteral("Όδευση 1"));
     excel.End_Report_Load();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));

@@ -54,7 +54,7 @@ protected:
     // The window shown and attached, as the main window's menu item opens it.
     CadToolsWindow& openWindow()
     {
-        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel, acad}, PopUp_Point, &mainWindow,
+        window = std::make_unique<CadToolsWindow>(result_menus::Documents{excel, acad}, &mainWindow,
                                                   [this] {
                                                       auto fake = std::make_unique<FakeTrayBackend>();
                                                       tray = fake.get();
@@ -97,8 +97,6 @@ protected:
     ΕντολέςACAD::CommandSet acad{open.app(), settings, sink};
     QWidget mainWindow;
     FakeTrayBackend* tray = nullptr;
-    // The main window's hand-over, which the window fills and the handlers empty.
-    PopUpValue PopUp_Point;
     std::unique_ptr<CadToolsWindow> window;
 };
 
@@ -328,7 +326,6 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().x, 5.0);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().y, 6.0);
-    EXPECT_TRUE(std::holds_alternative<std::monostate>(PopUp_Point));
     EXPECT_TRUE(acad.ACAD_Held);
 
     pressKey("circle");
