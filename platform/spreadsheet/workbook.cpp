@@ -358,13 +358,16 @@ int Sheet::rowAfter(int row) const
 
 int Sheet::filledColumnBefore(int row, int col) const
 {
-    const auto found = rows_.find(row);
-    if (found == rows_.end())
-        return 0;
-    const Row& cells = found->second;
-    for (auto at = columnPosition(cells, col); at != cells.begin();)
-        if ((--at)->cell.hasValue())
-            return at->col;
+    // A chunk keyed at or after the column holds no cell before it: the search starts
+    // at the chunk before those and goes back through the row's chunks.
+    for (auto chunk = rows_.lower_bound({row, col}); chunk != rows_.begin();) {
+        if ((--chunk)->first.first != row)
+            return 0;
+        const Chunk& cells = chunk->second;
+        for (auto at = columnPosition(cells, col); at != cells.begin();)
+            if ((--at)->cell().hasValue())
+                return at->col;
+    }
     return 0;
 }
 
