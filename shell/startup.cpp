@@ -4,6 +4,7 @@
 #include "platform/translations/qt_translations.h"
 #include "shell/desktop.h"
 #include "shell/embedded_applications.h"
+#include "shell/first_paint.h"
 #include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
@@ -45,6 +46,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
     main->showMaximized();
+    first_paint::markFirstPaintWhenAsked(main.get());
     embedded_applications::Show_Windows_Behind(workbench, main.get());
     splash->raise();
     splash->activateWindow();
