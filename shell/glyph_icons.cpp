@@ -1,15 +1,23 @@
 #include "shell/glyph_icons.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace glyph_icons {
+namespace {
 
-QIcon glyphIcon(const QString& glyph, int size)
+int tilesDrawnSoFar = 0;
+
+QPixmap drawTile(const QString& glyph, int size)
 {
+    ++tilesDrawnSoFar;
     QPixmap tile(size, size);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
@@ -23,7 +31,74 @@ QIcon glyphIcon(const QString& glyph, int size)
     painter.setFont(font);
     painter.setPen(QColor(20, 40, 90));
     painter.drawText(tile.rect(), Qt::AlignCenter, glyph);
-    return QIcon(tile);
+    return tile;
+}
+
+// Each glyph and size is drawn once, when a menu or toolbar first shows it: the main
+// window builds dozens of icons, most in menus not yet open at its first paint.
+// Drawing, sizing and the disabled look are those of an icon of the drawn tile.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(QString glyph, int size) : glyph_(std::move(glyph)), size_(size) {}
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_, size_); }
+    QString key() const override { return QStringLiteral("glyph"); }
+    bool isNull() override { return size_ <= 0; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(size_, size_)}; }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // A tile is never enlarged, and shrinks to fit, as an icon of a picture does.
+        return QSize(size_, size_).scaled(size.boundedTo(QSize(size_, size_)), Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    const QIcon& drawn() const
+    {
+        QHash<QPair<QString, int>, QIcon>& tiles = drawnTiles();
+        const QPair<QString, int> key(glyph_, size_);
+        auto found = tiles.find(key);
+        if (found == tiles.end())
+            found = tiles.insert(key, QIcon(drawTile(glyph_, size_)));
+        return *found;
+    }
+
+    // The pictures go with the application object, not after it.
+    static QHash<QPair<QString, int>, QIcon>& drawnTiles()
+    {
+        static QHash<QPair<QString, int>, QIcon> tiles;
+        static const bool clearedAtExit = [] {
+            qAddPostRoutine([] { drawnTiles().clear(); });
+            return true;
+        }();
+        Q_UNUSED(clearedAtExit);
+        return tiles;
+    }
+
+    QString glyph_;
+    int size_;
+};
+
+}  // namespace
+
+QIcon glyphIcon(const QString& glyph, int size)
+{
+    return QIcon(new GlyphIconEngine(glyph, size));
+}
+
+int tilesDrawn()
+{
+    return tilesDrawnSoFar;
 }
 
 QPixmap splashPicture()

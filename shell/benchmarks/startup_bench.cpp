@@ -1,8 +1,10 @@
 // The start: time from starting the program to its main window's first paint, against
 // a plain main window with the same menus, toolbars and status bar
 // (zarmeti_bare_window). Each round starts both, in turns first, and takes the ratio;
-// best and median ratio are reported (goal: at most 1.3). Run under an X server, e.g.
-//   xvfb-run -a -s '-screen 0 1600x1000x24' build/bin/zarmeti_shell_bench --benchmark_filter=FirstPaint
+// the ratio of the best starts and the median of the rounds' ratios are reported
+// (goal: at most 1.3 both). Run under an X server, e.g.
+//   xvfb-run -a -s '-noreset -screen 0 1600x1000x24' build/bin/zarmeti_shell_bench --benchmark_filter=FirstPaint
+// (-noreset: a server that resets when its last client goes refuses the next start).
 // ZARMETI_STARTUP_PROGRAM names another program to time in place of build/bin/zarmeti.
 
 #include "shell/first_paint.h"
@@ -15,7 +17,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <csignal>
 #include <vector>
 
 namespace {
@@ -66,7 +67,7 @@ double millisecondsToFirstPaint(const QString& program, const QString& home)
         }
     }
     // The program ends as at the end of a session: it writes its settings and goes.
-    ::kill(static_cast<pid_t>(process.processId()), SIGTERM);
+    process.terminate();
     if (!process.waitForFinished(10000)) {
         process.kill();
         process.waitForFinished();
@@ -104,12 +105,15 @@ void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
     }
     if (ratios.empty())
         return;
-    state.counters["ratio_best"] = *std::min_element(ratios.begin(), ratios.end());
+    const double programBest = *std::min_element(programTimes.begin(), programTimes.end());
+    const double bareBest = *std::min_element(bareTimes.begin(), bareTimes.end());
+    // The best start of each against the other's; the median of the rounds' ratios.
+    state.counters["ratio_best"] = programBest / bareBest;
     state.counters["ratio_median"] = median(ratios);
     state.counters["program_ms_median"] = median(programTimes);
     state.counters["bare_ms_median"] = median(bareTimes);
-    state.counters["program_ms_best"] = *std::min_element(programTimes.begin(), programTimes.end());
-    state.counters["bare_ms_best"] = *std::min_element(bareTimes.begin(), bareTimes.end());
+    state.counters["program_ms_best"] = programBest;
+    state.counters["bare_ms_best"] = bareBest;
 }
 BENCHMARK(BM_FirstPaintAgainstBareWindow)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 

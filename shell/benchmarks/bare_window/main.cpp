@@ -12,6 +12,7 @@
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QToolBar>
 
@@ -69,6 +70,9 @@ int main(int argc, char** argv)
     addToolbars(window);
     window.setStatusBar(new QStatusBar(&window));
     window.statusBar()->addWidget(new QLabel(&window), 1);
+    // As the program does: without a window manager "maximized" means nothing.
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        window.setGeometry(screen->availableGeometry());
     window.showMaximized();
     first_paint::markFirstPaintWhenAsked(&window);
     return app.exec();
