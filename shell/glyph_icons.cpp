@@ -105,16 +105,18 @@ QPixmap splashPicture()
 {
     QPixmap picture(420, 240);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient sky(0, 0, 0, picture.height());
     sky.setColorAt(0, QColor(30, 60, 110));
     sky.setColorAt(1, QColor(120, 160, 210));
     painter.fillRect(picture.rect(), sky);
-    painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
-    for (int x = 0; x < picture.width(); x += 30)  // a survey grid
-        painter.drawLine(x, 0, x, picture.height());
+    // A survey grid of crisp one-pixel lines, filled as thin bands: smoothed lines cost
+    // several milliseconds on the start's path.
+    const QColor gridColour(255, 255, 255, 90);
+    for (int x = 0; x < picture.width(); x += 30)
+        painter.fillRect(x, 0, 1, picture.height(), gridColour);
     for (int y = 0; y < picture.height(); y += 30)
-        painter.drawLine(0, y, picture.width(), y);
+        painter.fillRect(0, y, picture.width(), 1, gridColour);
+    painter.setRenderHint(QPainter::Antialiasing);  // for the text
     QFont title = painter.font();
     title.setPixelSize(44);
     title.setBold(true);
