@@ -57,13 +57,18 @@ public:
         return drawn().pixmap(size, mode, state);
     }
 
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return drawn().pixmap(size, scale, mode, state);
+    }
+
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
         drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
     }
 
 private:
-    const QIcon& drawn() const
+    QIcon drawn() const
     {
         QHash<QPair<QString, int>, QIcon>& tiles = drawnTiles();
         const QPair<QString, int> key(glyph_, size_);
