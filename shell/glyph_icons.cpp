@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QHash>
+#include <QImage>
 #include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
@@ -106,21 +107,41 @@ int tilesDrawn()
     return tilesDrawnSoFar;
 }
 
+namespace {
+
+// The splash's sky: a vertical blend from dark to light blue under a survey grid of
+// one-pixel lines, white at 35 % over the sky. Written pixel by pixel: painted
+// gradients and translucent fills cost several milliseconds on the start's path.
+QImage skyWithGrid(int width, int height)
+{
+    constexpr int kGridStep = 30;
+    constexpr int kGridAlpha = 90;  // of 255
+    const QColor top(30, 60, 110);
+    const QColor bottom(120, 160, 210);
+    const auto blend = [](int from, int to, double share) { return static_cast<int>(from + (to - from) * share + 0.5); };
+    const double line = kGridAlpha / 255.0;
+    QImage sky(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const double t = (y + 0.5) / height;
+        const int r = blend(top.red(), bottom.red(), t);
+        const int g = blend(top.green(), bottom.green(), t);
+        const int b = blend(top.blue(), bottom.blue(), t);
+        const QRgb skyPixel = qRgb(r, g, b);
+        const QRgb linePixel = qRgb(blend(r, 255, line), blend(g, 255, line), blend(b, 255, line));
+        auto* row = reinterpret_cast<QRgb*>(sky.scanLine(y));
+        const bool gridRow = y % kGridStep == 0;
+        for (int x = 0; x < width; ++x)
+            row[x] = gridRow || x % kGridStep == 0 ? linePixel : skyPixel;
+    }
+    return sky;
+}
+
+}  // namespace
+
 QPixmap splashPicture()
 {
-    QPixmap picture(420, 240);
+    QImage picture = skyWithGrid(420, 240);
     QPainter painter(&picture);
-    QLinearGradient sky(0, 0, 0, picture.height());
-    sky.setColorAt(0, QColor(30, 60, 110));
-    sky.setColorAt(1, QColor(120, 160, 210));
-    painter.fillRect(picture.rect(), sky);
-    // A survey grid of crisp one-pixel lines, filled as thin bands: smoothed lines cost
-    // several milliseconds on the start's path.
-    const QColor gridColour(255, 255, 255, 90);
-    for (int x = 0; x < picture.width(); x += 30)
-        painter.fillRect(x, 0, 1, picture.height(), gridColour);
-    for (int y = 0; y < picture.height(); y += 30)
-        painter.fillRect(0, y, picture.width(), 1, gridColour);
     painter.setRenderHint(QPainter::Antialiasing);  // for the text
     QFont title = painter.font();
     title.setPixelSize(44);
@@ -134,7 +155,8 @@ QPixmap splashPicture()
     painter.setFont(subtitle);
     painter.drawText(picture.rect().adjusted(0, 130, 0, -20), Qt::AlignCenter,
                      QStringLiteral("Τοπογραφικοί υπολογισμοί και συνορθώσεις"));
-    return picture;
+    painter.end();
+    return QPixmap::fromImage(std::move(picture));
 }
 
 QPixmap logoBanner(const QSize& size)
