@@ -1,5 +1,7 @@
 #include "shell/first_paint.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QPointer>
 #include <QTimer>
@@ -54,7 +56,22 @@ private:
     bool fired_ = false;
 };
 
+// Started with the application object, when the marker is asked for.
+QElapsedTimer& sinceApplicationObject()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+void startClockWithApplicationObject()
+{
+    if (std::getenv(kMarkerVariable))
+        sinceApplicationObject().start();
+}
+
 }  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startClockWithApplicationObject)
 
 void afterFirstPaint(QWidget* window, std::function<void()> action)
 {
@@ -73,7 +90,8 @@ void markFirstPaintWhenAsked(QWidget* window)
     if (!std::getenv(kMarkerVariable))
         return;
     afterFirstPaint(window, [] {
-        std::printf("%s\n", kMarkerLine);
+        const QElapsedTimer& clock = sinceApplicationObject();
+        std::printf("%s %.3f\n", kMarkerLine, clock.isValid() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1.0);
         std::fflush(stdout);
     });
 }

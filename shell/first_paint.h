@@ -20,9 +20,10 @@ inline constexpr const char* kMarkerVariable = "ZARMETI_FIRST_PAINT_MARKER";
 // The line the marker prints.
 inline constexpr const char* kMarkerLine = "first paint";
 
-// When the environment variable kMarkerVariable is set, prints kMarkerLine on its own
-// line to the standard output once `window` has first been drawn: the start-up
-// benchmark times the program to it. Give it before any other action for the window.
+// When the environment variable kMarkerVariable is set, prints a line of kMarkerLine
+// and the milliseconds since the application object was made to the standard output
+// once `window` has first been drawn: the start-up benchmark times the program to it.
+// Give it before any other action for the window.
 void markFirstPaintWhenAsked(QWidget* window);
 
 }  // namespace first_paint

@@ -17,6 +17,8 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -48,8 +50,14 @@ QProcessEnvironment startupEnvironment(const QString& home)
     return environment;
 }
 
-// Milliseconds from the start of `program` to its marker; negative when it never came.
-double millisecondsToFirstPaint(const QString& program, const QString& home)
+// One start: milliseconds to the first paint from the start of the process and from
+// its application object; negative when the marker never came.
+struct Start {
+    double fromProcess = -1;
+    double fromApplication = -1;
+};
+
+Start startToFirstPaint(const QString& program, const QString& home)
 {
     QProcess process;
     process.setProcessEnvironment(startupEnvironment(home));
@@ -57,12 +65,15 @@ double millisecondsToFirstPaint(const QString& program, const QString& home)
     QElapsedTimer clock;
     clock.start();
     process.start(program, {});
-    double elapsed = -1;
+    Start start;
     QByteArray output;
     while (process.waitForReadyRead(20000)) {
         output += process.readAllStandardOutput();
-        if (output.contains(first_paint::kMarkerLine)) {
-            elapsed = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+        const qsizetype marker = output.indexOf(first_paint::kMarkerLine);
+        if (marker >= 0 && output.indexOf('\n', marker) > marker) {
+            start.fromProcess = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+            const QByteArray line = output.mid(marker, output.indexOf('\n', marker) - marker);
+            start.fromApplication = line.mid(qsizetype(std::strlen(first_paint::kMarkerLine))).trimmed().toDouble();
             break;
         }
     }
@@ -72,7 +83,7 @@ double millisecondsToFirstPaint(const QString& program, const QString& home)
         process.kill();
         process.waitForFinished();
     }
-    return elapsed;
+    return start;
 }
 
 double median(std::vector<double> values)
@@ -82,38 +93,60 @@ double median(std::vector<double> values)
     return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double best(const std::vector<double>& values)
+{
+    return *std::min_element(values.begin(), values.end());
+}
+
+// The times of one clock over the rounds, the program's and the plain window's.
+struct Rounds {
+    std::vector<double> program, bare, ratios;
+
+    void add(double programTime, double bareTime)
+    {
+        program.push_back(programTime);
+        bare.push_back(bareTime);
+        ratios.push_back(programTime / bareTime);
+    }
+
+    // The best start of each against the other's; the median of the rounds' ratios.
+    void report(benchmark::State& state, const std::string& prefix) const
+    {
+        state.counters[prefix + "ratio_best"] = best(program) / best(bare);
+        state.counters[prefix + "ratio_median"] = median(ratios);
+        state.counters[prefix + "program_ms_best"] = best(program);
+        state.counters[prefix + "program_ms_median"] = median(program);
+        state.counters[prefix + "bare_ms_best"] = best(bare);
+        state.counters[prefix + "bare_ms_median"] = median(bare);
+    }
+};
+
+// Counters without a prefix time from the start of the process; those with "app_"
+// from the application object on (the libraries loaded before it differ).
 void BM_FirstPaintAgainstBareWindow(benchmark::State& state)
 {
     const QString program = timedProgram();
     const QString bare = programBeside("zarmeti_bare_window");
-    std::vector<double> ratios, programTimes, bareTimes;
+    Rounds fromProcess, fromApplication;
     for (auto _ : state) {
         const QTemporaryDir home;
-        const bool bareFirst = ratios.size() % 2 == 0;
-        double bareTime = bareFirst ? millisecondsToFirstPaint(bare, home.path()) : 0;
-        const double programTime = millisecondsToFirstPaint(program, home.path());
+        const bool bareFirst = fromProcess.ratios.size() % 2 == 0;
+        Start bareStart = bareFirst ? startToFirstPaint(bare, home.path()) : Start{};
+        const Start programStart = startToFirstPaint(program, home.path());
         if (!bareFirst)
-            bareTime = millisecondsToFirstPaint(bare, home.path());
-        if (programTime <= 0 || bareTime <= 0) {
+            bareStart = startToFirstPaint(bare, home.path());
+        if (programStart.fromApplication <= 0 || bareStart.fromApplication <= 0) {
             state.SkipWithError("a program did not paint its main window");
             break;
         }
-        state.SetIterationTime(programTime / 1000);
-        programTimes.push_back(programTime);
-        bareTimes.push_back(bareTime);
-        ratios.push_back(programTime / bareTime);
+        state.SetIterationTime(programStart.fromProcess / 1000);
+        fromProcess.add(programStart.fromProcess, bareStart.fromProcess);
+        fromApplication.add(programStart.fromApplication, bareStart.fromApplication);
     }
-    if (ratios.empty())
+    if (fromProcess.ratios.empty())
         return;
-    const double programBest = *std::min_element(programTimes.begin(), programTimes.end());
-    const double bareBest = *std::min_element(bareTimes.begin(), bareTimes.end());
-    // The best start of each against the other's; the median of the rounds' ratios.
-    state.counters["ratio_best"] = programBest / bareBest;
-    state.counters["ratio_median"] = median(ratios);
-    state.counters["program_ms_median"] = median(programTimes);
-    state.counters["bare_ms_median"] = median(bareTimes);
-    state.counters["program_ms_best"] = programBest;
-    state.counters["bare_ms_best"] = bareBest;
+    fromProcess.report(state, "");
+    fromApplication.report(state, "app_");
 }
 BENCHMARK(BM_FirstPaintAgainstBareWindow)->Iterations(30)->UseManualTime()->Unit(benchmark::kMillisecond);
 
