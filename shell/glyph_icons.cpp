@@ -1,15 +1,24 @@
 #include "shell/glyph_icons.h"
 
+#include <QCoreApplication>
 #include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QIconEngine>
 #include <QLinearGradient>
 #include <QPainter>
 
 #include <algorithm>
+#include <utility>
 
 namespace glyph_icons {
+namespace {
 
-QIcon glyphIcon(const QString& glyph, int size)
+int tilesDrawnSoFar = 0;
+
+QPixmap drawTile(const QString& glyph, int size)
 {
+    ++tilesDrawnSoFar;
     QPixmap tile(size, size);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
@@ -23,23 +32,117 @@ QIcon glyphIcon(const QString& glyph, int size)
     painter.setFont(font);
     painter.setPen(QColor(20, 40, 90));
     painter.drawText(tile.rect(), Qt::AlignCenter, glyph);
-    return QIcon(tile);
+    return tile;
 }
+
+// Each glyph and size is drawn once, when a menu or toolbar first shows it: the main
+// window builds dozens of icons, most in menus not yet open at its first paint.
+// Drawing, sizing and the disabled look are those of an icon of the drawn tile.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(QString glyph, int size) : glyph_(std::move(glyph)), size_(size) {}
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_, size_); }
+    QString key() const override { return QStringLiteral("glyph"); }
+    bool isNull() override { return size_ <= 0; }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(size_, size_)}; }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        // A tile is never enlarged, and shrinks to fit, as an icon of a picture does.
+        return QSize(size_, size_).scaled(size.boundedTo(QSize(size_, size_)), Qt::KeepAspectRatio);
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return drawn().pixmap(size, mode, state);
+    }
+
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State state, qreal scale) override
+    {
+        return drawn().pixmap(size, scale, mode, state);
+    }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        drawn().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+
+private:
+    QIcon drawn() const
+    {
+        QHash<QPair<QString, int>, QIcon>& tiles = drawnTiles();
+        const QPair<QString, int> key(glyph_, size_);
+        auto found = tiles.find(key);
+        if (found == tiles.end())
+            found = tiles.insert(key, QIcon(drawTile(glyph_, size_)));
+        return *found;
+    }
+
+    // The pictures go with the application object, not after it.
+    static QHash<QPair<QString, int>, QIcon>& drawnTiles()
+    {
+        static QHash<QPair<QString, int>, QIcon> tiles;
+        static const bool clearedAtExit = [] {
+            qAddPostRoutine([] { drawnTiles().clear(); });
+            return true;
+        }();
+        Q_UNUSED(clearedAtExit);
+        return tiles;
+    }
+
+    QString glyph_;
+    int size_;
+};
+
+}  // namespace
+
+QIcon glyphIcon(const QString& glyph, int size)
+{
+    return QIcon(new GlyphIconEngine(glyph, size));
+}
+
+int tilesDrawn()
+{
+    return tilesDrawnSoFar;
+}
+
+namespace {
+
+// The splash's sky: a vertical blend from dark to light blue under a survey grid of
+// one-pixel lines, white at 35 % over the sky. Written pixel by pixel: painted
+// gradients and translucent fills cost several milliseconds on the start's path.
+QImage skyWithGrid(int width, int height)
+{
+    constexpr int kGridStep = 30;
+    constexpr int kGridAlpha = 90;  // of 255
+    const QColor top(30, 60, 110);
+    const QColor bottom(120, 160, 210);
+    const auto blend = [](int from, int to, double share) { return static_cast<int>(from + (to - from) * share + 0.5); };
+    const double line = kGridAlpha / 255.0;
+    QImage sky(width, height, QImage::Format_RGB32);
+    for (int y = 0; y < height; ++y) {
+        const double t = (y + 0.5) / height;
+        const int r = blend(top.red(), bottom.red(), t);
+        const int g = blend(top.green(), bottom.green(), t);
+        const int b = blend(top.blue(), bottom.blue(), t);
+        const QRgb skyPixel = qRgb(r, g, b);
+        const QRgb linePixel = qRgb(blend(r, 255, line), blend(g, 255, line), blend(b, 255, line));
+        auto* row = reinterpret_cast<QRgb*>(sky.scanLine(y));
+        const bool gridRow = y % kGridStep == 0;
+        for (int x = 0; x < width; ++x)
+            row[x] = gridRow || x % kGridStep == 0 ? linePixel : skyPixel;
+    }
+    return sky;
+}
+
+}  // namespace
 
 QPixmap splashPicture()
 {
-    QPixmap picture(420, 240);
+    QImage picture = skyWithGrid(420, 240);
     QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    QLinearGradient sky(0, 0, 0, picture.height());
-    sky.setColorAt(0, QColor(30, 60, 110));
-    sky.setColorAt(1, QColor(120, 160, 210));
-    painter.fillRect(picture.rect(), sky);
-    painter.setPen(QPen(QColor(255, 255, 255, 90), 1));
-    for (int x = 0; x < picture.width(); x += 30)  // a survey grid
-        painter.drawLine(x, 0, x, picture.height());
-    for (int y = 0; y < picture.height(); y += 30)
-        painter.drawLine(0, y, picture.width(), y);
+    painter.setRenderHint(QPainter::Antialiasing);  // for the text
     QFont title = painter.font();
     title.setPixelSize(44);
     title.setBold(true);
@@ -52,7 +155,8 @@ QPixmap splashPicture()
     painter.setFont(subtitle);
     painter.drawText(picture.rect().adjusted(0, 130, 0, -20), Qt::AlignCenter,
                      QStringLiteral("Τοπογραφικοί υπολογισμοί και συνορθώσεις"));
-    return picture;
+    painter.end();
+    return QPixmap::fromImage(std::move(picture));
 }
 
 QPixmap logoBanner(const QSize& size)

@@ -4,6 +4,7 @@
 #include "platform/translations/qt_translations.h"
 #include "shell/desktop.h"
 #include "shell/embedded_applications.h"
+#include "shell/first_paint.h"
 #include "shell/input_box.h"
 #include "shell/main_window.h"
 #include "shell/platform_api.h"
@@ -13,11 +14,38 @@
 #include "workbench/workbench.h"
 
 #include <QApplication>
+#include <QPointer>
 #include <QScreen>
 #include <QSessionManager>
 #include <QTimer>
 
+#include <functional>
+#include <memory>
+
 namespace General {
+namespace {
+
+// The workbook and drawing windows are built and shown behind the main window once it
+// has been drawn, so that it appears sooner; at the latest when the splash closes,
+// before the recovery copies are offered. The splash, while up, stays on top.
+std::function<void()> documentWindowsBehind(Workbench& workbench, frmMain* main, frmSplash* splash)
+{
+    const QPointer<frmMain> window(main);
+    const QPointer<frmSplash> shownSplash(splash);
+    auto shown = std::make_shared<bool>(false);
+    return [&workbench, window, shownSplash, shown] {
+        if (*shown || !window || window->isUnloaded())
+            return;
+        *shown = true;
+        embedded_applications::Show_Windows_Behind(workbench, window);
+        if (shownSplash && shownSplash->isVisible()) {
+            shownSplash->raise();
+            shownSplash->activateWindow();
+        }
+    };
+}
+
+}  // namespace
 
 std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbench& workbench, Desktop& desktop)
 {
@@ -45,12 +73,15 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->setGeometry(screen->availableGeometry());
     main->showMaximized();
-    embedded_applications::Show_Windows_Behind(workbench, main.get());
     splash->raise();
     splash->activateWindow();
+    first_paint::markFirstPaintWhenAsked(main.get());
+    const std::function<void()> showDocumentWindows = documentWindowsBehind(workbench, main.get(), splash);
+    first_paint::afterFirstPaint(main.get(), showDocumentWindows);
     // Recovery copies are offered once the main window takes input.
     frmMain* shown = main.get();
-    QObject::connect(splash, &QObject::destroyed, shown, [shown, &workbench] {
+    QObject::connect(splash, &QObject::destroyed, shown, [shown, &workbench, showDocumentWindows] {
+        showDocumentWindows();
         QTimer::singleShot(0, shown, [&workbench] { embedded_applications::Offer_Recovery_Copies(workbench); });
     });
 

@@ -128,10 +128,35 @@ TEST_F(EmbeddedApplicationsTest, StartOpensAnEmptyWorkbookAndDrawingWithTheirWin
     ASSERT_TRUE(drawing().isRunning());
     EXPECT_FALSE(drawing().activeDocument()->isModified());
     EXPECT_EQ(drawing().activeDocument()->modelSpace().count(), 0);
-    // The user reaches both windows from the desktop: they are shown behind the main window.
+    // Their windows are built once the main window has been drawn, not before.
+    EXPECT_EQ(workbook().visibleWindow(), nullptr);
+    EXPECT_FALSE(drawing().hasWindow());
+    // The user reaches both windows from the desktop: they are shown behind the main
+    // window soon after, while the splash is still up.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return workbook().visibleWindow() && drawing().window().isVisible(); }, 5000));
+    EXPECT_TRUE(main->isVisible());
+    EXPECT_FALSE(main->isEnabled()) << "the splash is still up";
+}
+
+TEST_F(EmbeddedApplicationsTest, TheDocumentWindowsAreShownWhenTheSplashClosesFirst)
+{
+    start();
+    closeSplashWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);  // the splash goes
     EXPECT_NE(workbook().visibleWindow(), nullptr);
     EXPECT_TRUE(drawing().window().isVisible());
-    EXPECT_TRUE(main->isVisible());
+}
+
+TEST_F(EmbeddedApplicationsTest, AProgramEndedBehindTheSplashShowsNoDocumentWindowAfterwards)
+{
+    start();
+    main->close();  // as a termination signal does before the first paint
+    ASSERT_TRUE(main->isUnloaded());
+    closeSplashWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(workbook().visibleWindow(), nullptr);
+    EXPECT_FALSE(drawing().hasWindow() && drawing().window().isVisible());
 }
 
 TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)

@@ -1,0 +1,99 @@
+#include "shell/first_paint.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+
+#include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
+
+namespace first_paint {
+namespace {
+
+// Watches a window's native window for its first expose: the paint of the widgets
+// runs within that event, so a zero timer started there fires once it is drawn.
+class FirstExposeWatcher : public QObject {
+public:
+    FirstExposeWatcher(QWidget* window, QWindow* handle) : QObject(handle), window_(window)
+    {
+        handle->installEventFilter(this);
+    }
+
+    void add(std::function<void()> action) { actions_.push_back(std::move(action)); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && handle && handle->isExposed() && !fired_) {
+            fired_ = true;
+            handle->removeEventFilter(this);
+            QTimer::singleShot(0, this, [this] { runActions(); });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    void runActions()
+    {
+        const std::vector<std::function<void()>> actions = std::move(actions_);
+        actions_.clear();
+        setParent(nullptr);  // a later call finds the window drawn already
+        for (const auto& action : actions)
+            if (window_)
+                action();
+        deleteLater();
+    }
+
+    QPointer<QWidget> window_;
+    std::vector<std::function<void()>> actions_;
+    bool fired_ = false;
+};
+
+// Started with the application object, when the marker is asked for.
+QElapsedTimer& sinceApplicationObject()
+{
+    static QElapsedTimer clock;
+    return clock;
+}
+
+void startClockWithApplicationObject()
+{
+    if (std::getenv(kMarkerVariable))
+        sinceApplicationObject().start();
+}
+
+}  // namespace
+
+Q_COREAPP_STARTUP_FUNCTION(startClockWithApplicationObject)
+
+void afterFirstPaint(QWidget* window, std::function<void()> action)
+{
+    if (!window || !window->windowHandle())
+        return;
+    auto* pending = window->windowHandle()->findChild<FirstExposeWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    if (!pending && window->windowHandle()->isExposed()) {
+        QTimer::singleShot(0, window, std::move(action));  // drawn already
+        return;
+    }
+    (pending ? pending : new FirstExposeWatcher(window, window->windowHandle()))->add(std::move(action));
+}
+
+void markFirstPaintWhenAsked(QWidget* window)
+{
+    if (!std::getenv(kMarkerVariable))
+        return;
+    afterFirstPaint(window, [] {
+        const QElapsedTimer& clock = sinceApplicationObject();
+        std::printf("%s %.3f\n", kMarkerLine, clock.isValid() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1.0);
+        std::fflush(stdout);
+    });
+}
+
+}  // namespace first_paint
