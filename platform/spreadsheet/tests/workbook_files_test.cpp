@@ -347,7 +347,8 @@ TEST(WorkbookFiles, ContentTheImportPassesOverIsReportedToo)
 
 // Dates and times stay the day numbers they are in the file, and the load names
 // them, not as any number format: built-in and written date and time formats,
-// elapsed times; a format that only quotes a "d" or shows a colour is none.
+// elapsed times; a format that only quotes a "d" or shows a colour is none. (A plain
+// count of decimals, "0.000", is kept and gives no note at all.)
 TEST(WorkbookFiles, DatesAndTimesInAnXlsxAreNamedAtLoad)
 {
     struct Case {
@@ -355,7 +356,7 @@ TEST(WorkbookFiles, DatesAndTimesInAnXlsxAreNamedAtLoad)
         bool dated;
     };
     const Case cases[] = {{"", true},         {"dd/mm/yyyy hh:mm", true}, {"[h]:mm", true},    {"mm:ss.0", true},
-                          {"h AM/PM", true},  {"[$-408]d mmm", true},     {"0.000", false},    {"#,##0 \"d\"", false},
+                          {"h AM/PM", true},  {"[$-408]d mmm", true},     {"0.000%", false},    {"#,##0 \"d\"", false},
                           {"[Red]0.0", false}, {"0.00E+00", false},        {"0\\d", false},     {"@", false}};
     QTemporaryDir dir;
     for (const Case& c : cases) {
