@@ -127,6 +127,7 @@ function(zarmeti_add_tests)
     return()
   endif()
   add_executable(${T_NAME} ${T_SOURCES})
+  target_include_directories(${T_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${T_NAME} PRIVATE zarmeti_test_support zarmeti_test_home)
   if(T_WIDGETS)
     target_link_libraries(${T_NAME} PRIVATE zarmeti_test_main ${T_LIBS})
@@ -163,6 +164,7 @@ function(zarmeti_add_benchmark)
     return()
   endif()
   add_executable(${B_NAME} ${B_SOURCES})
+  target_include_directories(${B_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   if(B_WIDGETS)
     target_link_libraries(${B_NAME} PRIVATE zarmeti_benchmark_main ${B_LIBS})
   else()
@@ -187,15 +189,22 @@ function(zarmeti_shared_library TARGET)
   install(TARGETS ${TARGET} LIBRARY DESTINATION ${ZARMETI_LIBRARY_DIR} NAMELINK_SKIP)
 endfunction()
 
-# zarmeti_folder_library(<name> STATIC|SHARED [LIBS ...] [TEST_LIBS ...] [WIDGET_TESTS])
+# zarmeti_folder_library(<name> STATIC|SHARED [PUBLIC_LIBS ...] [LIBS ...] [TEST_LIBS ...]
+#                        [WIDGET_TESTS])
 # One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
 # for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
 # benchmarks/*.cpp as <name>_bench (WIDGET_TESTS gives both the Qt main). Sources
-# are globbed so that a new file needs no change here. A folder without sources yet gives an interface library, so that
-# targets that link it still build. A shared library gets the program's version
-# and an export header (zarmeti_shared_library).
+# are globbed so that a new file needs no change here. A folder without sources yet
+# gives an interface library, so that targets that link it still build. A shared
+# library gets the program's version and an export header (zarmeti_shared_library).
+# PUBLIC_LIBS are what the library's own headers include, and so what every target
+# that includes them needs too; LIBS are what only its sources use, linked privately,
+# so that a target reaches a library only by linking it itself (a static library's
+# private links still come along to the final link). The tests and benchmarks link
+# the library and TEST_LIBS: whatever else of the library's they include goes there.
+# Every target of these helpers adds the source root to its own include path.
 function(zarmeti_folder_library NAME TYPE)
-  cmake_parse_arguments(L "WIDGET_TESTS" "" "LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "WIDGET_TESTS" "" "PUBLIC_LIBS;LIBS;TEST_LIBS" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
   file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER src EXCLUDE REGEX "/main\\.cpp$")
@@ -203,9 +212,9 @@ function(zarmeti_folder_library NAME TYPE)
   if(src)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
     add_library(${NAME} ${TYPE} ${src} ${headers})
-    target_include_directories(${NAME} PUBLIC ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${NAME} PUBLIC ${L_LIBS})
-    if("Qt6::Widgets" IN_LIST L_LIBS)
+    target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${NAME} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})
+    if("Qt6::Widgets" IN_LIST L_LIBS OR "Qt6::Widgets" IN_LIST L_PUBLIC_LIBS)
       cmake_language(EVAL CODE "cmake_language(DEFER CALL zarmeti_precompile ${NAME} library)")
     endif()
     if(TYPE STREQUAL "SHARED")
@@ -214,7 +223,7 @@ function(zarmeti_folder_library NAME TYPE)
   else()
     add_library(${NAME} INTERFACE)
     target_include_directories(${NAME} INTERFACE ${CMAKE_SOURCE_DIR})
-    target_link_libraries(${NAME} INTERFACE ${L_LIBS})
+    target_link_libraries(${NAME} INTERFACE ${L_PUBLIC_LIBS} ${L_LIBS})
   endif()
   # Tests and benchmarks of a folder of widgets run on the Qt main.
   set(widgets "")
@@ -240,6 +249,7 @@ function(zarmeti_add_fuzzer)
     return()
   endif()
   add_executable(${F_NAME} ${F_SOURCES})
+  target_include_directories(${F_NAME} PRIVATE ${CMAKE_SOURCE_DIR})
   target_compile_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_options(${F_NAME} PRIVATE -fsanitize=fuzzer)
   target_link_libraries(${F_NAME} PRIVATE ${F_LIBS})
