@@ -358,13 +358,16 @@ int Sheet::rowAfter(int row) const
 
 int Sheet::filledColumnBefore(int row, int col) const
 {
-    const auto found = rows_.find(row);
-    if (found == rows_.end())
-        return 0;
-    const Row& cells = found->second;
-    for (auto at = columnPosition(cells, col); at != cells.begin();)
-        if ((--at)->cell.hasValue())
-            return at->col;
+    // From the chunk that would hold the cell back through the row's earlier chunks.
+    for (auto chunk = chunkFor(rows_, row, col); chunk != rows_.end() && chunk->first.first == row;) {
+        const Chunk& cells = chunk->second;
+        for (auto at = columnPosition(cells, col); at != cells.begin();)
+            if ((--at)->cell().hasValue())
+                return at->col;
+        if (chunk == rows_.begin())
+            break;
+        --chunk;
+    }
     return 0;
 }
 
