@@ -13,7 +13,10 @@
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_readers.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <deque>
 #include <cmath>
 #include <map>
 #include <string>
@@ -44,36 +47,46 @@ std::string utf8(const QString& text)
 // for a literal "_xHHHH_", which would read as an escape ("_x005F_"). Sheet names
 // are read as they stand by every reader: a literal "_xHHHH_" stays as it is there.
 enum class Underscores { Escaped, AsTheyStand };
-std::string xmlText(const QString& text, Underscores underscores = Underscores::Escaped)
+void appendXmlText(std::string& out, const QString& text, Underscores underscores = Underscores::Escaped)
 {
-    std::string out;
-    const std::string bytes = utf8(text);
-    out.reserve(bytes.size());
+    const QByteArray utf8Bytes = text.toUtf8();
+    const std::string_view bytes(utf8Bytes.constData(), static_cast<std::size_t>(utf8Bytes.size()));
     auto isHex = [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); };
+    // Bytes that stand as they are go out in runs, up to the next one that needs an escape.
+    std::size_t run = 0;
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         const auto c = static_cast<unsigned char>(bytes[i]);
+        char escape[16];
+        const char* replacement = nullptr;
         switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
+        case '&': replacement = "&amp;"; break;
+        case '<': replacement = "&lt;"; break;
+        case '>': replacement = "&gt;"; break;
+        case '"': replacement = "&quot;"; break;
         case '_':
             if (underscores == Underscores::Escaped && i + 6 < bytes.size() && bytes[i + 1] == 'x' && isHex(bytes[i + 2]) && isHex(bytes[i + 3])
                 && isHex(bytes[i + 4]) && isHex(bytes[i + 5]) && bytes[i + 6] == '_')
-                out += "_x005F_";
-            else
-                out += '_';
+                replacement = "_x005F_";
             break;
         default:
             if ((c < 0x20 && c != '\t' && c != '\n') || c == 0x7F) {
-                char escape[16];
                 std::snprintf(escape, sizeof escape, "_x%04X_", c);
-                out += escape;
-            } else {
-                out += static_cast<char>(c);
+                replacement = escape;
             }
         }
+        if (replacement) {
+            out.append(bytes.substr(run, i - run));
+            out += replacement;
+            run = i + 1;
+        }
     }
+    out.append(bytes.substr(run));
+}
+
+std::string xmlText(const QString& text, Underscores underscores = Underscores::Escaped)
+{
+    std::string out;
+    appendXmlText(out, text, underscores);
     return out;
 }
 
@@ -85,6 +98,68 @@ std::string numberXml(double value)
 }
 
 std::string cellName(int row, int col) { return utf8(reading::columnLetters(col)) + std::to_string(row); }
+
+template <typename Number>
+void appendNumber(std::string& out, Number value)
+{
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+
+// The shortest text that reads back as value, as std::to_chars gives it, for
+// numbers of 1 or more with up to three decimals (coordinates, heights), found
+// by scaling: a quicker way to the same text. Below 2^49 once scaled, such a
+// number lies within a sixteenth of its last decimal of the scaled whole number,
+// and no other text of as many decimals or fewer reads back as it; the plain form
+// is then never longer than the exponent form, except for whole numbers ending in
+// 0 ("1e+05"). False, and nothing written, for the numbers this does not cover.
+bool appendFewDecimals(std::string& out, double value)
+{
+    const double magnitude = std::fabs(value);
+    if (!(magnitude >= 1))
+        return false;
+    constexpr double kScales[] = {1, 10, 100, 1000};
+    for (int decimals = 0; decimals < 4; ++decimals) {
+        const double scaled = magnitude * kScales[decimals];
+        if (scaled >= 0x1p49)
+            return false;
+        const double whole = std::round(scaled);
+        if (whole / kScales[decimals] != magnitude)
+            continue;
+        const auto digits = static_cast<std::uint64_t>(whole);
+        if (decimals == 0 && digits % 10 == 0)
+            return false;
+        char text[24];
+        const char* end = std::to_chars(text, text + sizeof text, digits).ptr;
+        const char* point = end - decimals;
+        if (value < 0)
+            out += '-';
+        out.append(text, static_cast<std::size_t>(point - text));
+        if (decimals > 0) {
+            out += '.';
+            out.append(point, static_cast<std::size_t>(decimals));
+        }
+        return true;
+    }
+    return false;
+}
+
+void appendNumber(std::string& out, double value)
+{
+    if (!appendFewDecimals(out, value))
+        appendNumber<double>(out, value);
+}
+
+// The letters of a column ("A", "AB") at the end of out.
+void appendColumnLetters(std::string& out, int col)
+{
+    char letters[8];
+    char* start = letters + sizeof letters;
+    for (; col > 0; col = (col - 1) / 26)
+        *--start = static_cast<char>('A' + (col - 1) % 26);
+    out.append(start, letters + sizeof letters);
+}
 
 std::string argb(ColourNumber colour)
 {
@@ -232,33 +307,97 @@ private:
     std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
 };
 
+// The texts of the cells, each once, in the order first met. The index is an
+// open-addressing table of positions into the list, each with its text's hash
+// (8 bytes a slot): a text is hashed once and kept once, its characters shared
+// with the cell it came from.
 class SharedStrings {
 public:
     std::size_t indexOf(const QString& text)
     {
-        const auto found = index_.constFind(text);
-        if (found != index_.cend())
-            return found.value();
-        index_.insert(text, strings_.size());
-        strings_.push_back(text);
-        return strings_.size() - 1;
+        if ((strings_.size() + 1) * 4 > slots_.size() * 3)
+            grow();
+        const auto hash = static_cast<std::uint32_t>(qHash(text, QHashSeed::globalSeed()));
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+            Slot& slot = slots_[at];
+            if (slot.index == kEmpty) {
+                slot = {static_cast<std::uint32_t>(strings_.size()), hash};
+                strings_.push_back(text);
+                return slot.index;
+            }
+            if (slot.hash == hash && strings_[slot.index] == text)
+                return slot.index;
+        }
     }
-    std::string xml() const
+
+    // The shared-strings part, handed to zip about 256 KB at a time. False, with
+    // the part left unfinished, as soon as its text would go past partBytes.
+    bool writeTo(ZipWriter& zip, const std::string& name, std::uint64_t partBytes) const
     {
-        std::string out = kXmlHeader;
-        out += std::string("<sst xmlns=\"") + kMainNamespace + "\" count=\"" + std::to_string(strings_.size())
+        zip.beginPart(name, packing());
+        std::uint64_t written = 0;
+        auto handOn = [&](std::string& piece) {
+            written += piece.size();
+            if (written > partBytes)
+                return false;
+            zip.write(piece);
+            piece.clear();
+            return true;
+        };
+        std::string piece = kXmlHeader;
+        piece += std::string("<sst xmlns=\"") + kMainNamespace + "\" count=\"" + std::to_string(strings_.size())
             + "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
         for (const QString& s : strings_) {
             const bool preserve = !s.isEmpty() && (s.front().isSpace() || s.back().isSpace() || s.contains(u'\n'));
-            out += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
-            out += xmlText(s) + "</t></si>";
+            piece += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
+            appendXmlText(piece, s);
+            piece += "</t></si>";
+            if (piece.size() >= kPieceBytes && !handOn(piece))
+                return false;
         }
-        return out + "</sst>";
+        piece += "</sst>";
+        if (!handOn(piece))
+            return false;
+        zip.endPart();
+        return true;
     }
 
 private:
-    QHash<QString, std::size_t> index_;
-    std::vector<QString> strings_;
+    static constexpr std::size_t kPieceBytes = 1 << 18;
+    static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
+    struct Slot {
+        std::uint32_t index;
+        std::uint32_t hash;
+    };
+
+    // As a whole part would be packed: fastest from about a megabyte of text on
+    // (the characters and some 16 bytes of markup for each).
+    ZipWriter::Packing packing() const
+    {
+        std::size_t estimate = 0;
+        for (const QString& s : strings_)
+            estimate += static_cast<std::size_t>(s.size()) + 16;
+        return estimate >= (1u << 20) ? ZipWriter::Packing::Fastest : ZipWriter::Packing::Smallest;
+    }
+
+    void grow()
+    {
+        std::vector<Slot> old(std::max<std::size_t>(slots_.size() * 2, 1024), Slot{kEmpty, 0});
+        old.swap(slots_);
+        const std::size_t mask = slots_.size() - 1;
+        for (const Slot& slot : old) {
+            if (slot.index == kEmpty)
+                continue;
+            std::size_t at = slot.hash & mask;
+            while (slots_[at].index != kEmpty)
+                at = (at + 1) & mask;
+            slots_[at] = slot;
+        }
+    }
+
+    std::vector<Slot> slots_;
+    std::deque<QString> strings_;  // grows without copying what it holds
 };
 
 // The width written for a column: the characters and the cell's padding of 5
@@ -326,9 +465,12 @@ void appendPageLayout(std::string& out, const PageLayout& layout)
     }
 }
 
-// A worksheet part, given piece by piece (its head, then rows of about a megabyte
-// at a time, its tail last), so that a large sheet's text never stands in memory
-// whole. A text too long for a cell ends the pieces early with error() set.
+// A worksheet part, handed to the zip writer piece by piece (its head, then rows
+// of about 256 KB at a time, its tail last), so that a large sheet's text never
+// stands in memory whole. A text too long for a cell, or a bound passed, stops it
+// with error() set and the part left unfinished: the package is then dropped whole
+// (its open part and deflate stream with the zip writer), as nothing of it has
+// reached the disk.
 class SheetPart {
 public:
     // cellsLeft: what the limits leave for this sheet's cells, less those written.
@@ -338,49 +480,55 @@ public:
     {
     }
 
-    std::optional<std::string_view> next()
+    void writeTo(ZipWriter& zip, const std::string& name, ZipWriter::Packing packing)
     {
-        if (done_ || !error_.isEmpty())
-            return std::nullopt;
-        piece_.clear();
-        if (!headWritten_) {
-            appendHead();
-            headWritten_ = true;
-            return withinBound();
-        }
-        while (piece_.size() < kPieceBytes) {
-            row_ = sheet_.rowAfter(row_);
-            if (row_ == 0) {
-                piece_ += "</sheetData>";
-                appendPageLayout(piece_, sheet_.pageLayout());
-                piece_ += "</worksheet>";
-                done_ = true;
-                break;
+        zip.beginPart(name, packing);
+        appendHead();
+        if (!writePiece(zip))
+            return;
+        // One walk over the stored cells, row by row: no row is looked up.
+        sheet_.forEachCell([&](int row, int col, const Cell& cell) {
+            if (cell.isBlank() || !error_.isEmpty())
+                return;
+            if (row != openRow_) {
+                closeRow();
+                if (piece_.size() >= kPieceBytes && !writePiece(zip))
+                    return;
+                openRow(row);
             }
-            appendRow(row_);
-            if (!error_.isEmpty())
-                return std::nullopt;
-        }
-        return withinBound();
+            appendCell(row, col, cell);
+        });
+        if (!error_.isEmpty())
+            return;
+        closeRow();
+        piece_ += "</sheetData>";
+        appendPageLayout(piece_, sheet_.pageLayout());
+        piece_ += "</worksheet>";
+        if (writePiece(zip))
+            zip.endPart();
     }
 
     const QString& error() const { return error_; }
 
 private:
-    static constexpr std::size_t kPieceBytes = 1 << 20;
+    static constexpr std::size_t kPieceBytes = 1 << 18;
 
-    // The piece, while the part stays within what a reader takes; within the cell
-    // bound only a page layout larger than any real one goes past it.
-    std::optional<std::string_view> withinBound()
+    // Hands the piece to the zip writer while the part stays within what a reader
+    // takes; within the cell bound only a page layout larger than any real one goes
+    // past it. Past it, nothing is handed on and error() says why.
+    bool writePiece(ZipWriter& zip)
     {
         written_ += piece_.size();
-        if (written_ <= limits_.worksheetPartBytes())
-            return piece_;
-        error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το πρόγραμμα "
-                                "για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
-                     .arg(sheet_.name())
-                     .arg(limits_.worksheetPartBytes() >> 20);
-        return std::nullopt;
+        if (written_ > limits_.worksheetPartBytes()) {
+            error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το "
+                                    "πρόγραμμα για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
+                         .arg(sheet_.name())
+                         .arg(limits_.worksheetPartBytes() >> 20);
+            return false;
+        }
+        zip.write(piece_);
+        piece_.clear();
+        return true;
     }
 
     void appendHead()
@@ -424,52 +572,69 @@ private:
         out += "<sheetData>";
     }
 
-    void appendRow(int row)
+    void openRow(int row)
     {
+        openRow_ = row;
+        rowDigits_.clear();
+        appendNumber(rowDigits_, row);
+        piece_ += "<row r=\"";
+        piece_ += rowDigits_;
+        piece_ += "\">";
+    }
+
+    void closeRow()
+    {
+        if (openRow_ != 0)
+            piece_ += "</row>";
+        openRow_ = 0;
+    }
+
+    void appendCell(int row, int col, const Cell& cell)
+    {
+        if (cellsLeft_ == 0) {
+            error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερα από %1 κελιά με περιεχόμενο ή μορφή, "
+                                    "όσα διαβάζει το πρόγραμμα από ένα αρχείο. Μεταφέρετε μέρος τους σε άλλο "
+                                    "βιβλίο εργασίας.")
+                         .arg(limits_.cells);
+            return;
+        }
+        --cellsLeft_;
         std::string& out = piece_;
-        bool open = false;
-        sheet_.forEachCellInRow(row, [&](int col, const Cell& cell) {
-            if (cell.isBlank() || !error_.isEmpty())
+        out += "<c r=\"";
+        appendColumnLetters(out, col);
+        out += rowDigits_;
+        out += '"';
+        if (const int style = styles_.indexOf(cell.format); style != 0) {
+            out += " s=\"";
+            appendNumber(out, style);
+            out += '"';
+        } else if (!cell.format.isDefault()) {
+            error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερες από %1 διαφορετικές μορφές κελιών, "
+                                    "όσες διαβάζει το πρόγραμμα από ένα αρχείο.")
+                         .arg(reading::kMaxStyleRecords - 1);
+        }
+        const auto* number = std::get_if<double>(&cell.value);
+        const auto* text = std::get_if<QString>(&cell.value);
+        if (number && std::isfinite(*number)) {
+            out += "><v>";
+            appendNumber(out, *number);
+            out += "</v></c>";
+        } else if (number || (text && !text->isEmpty())) {
+            // A file has no number for NaN or infinity: the cell keeps the text the
+            // sheet shows.
+            const QString shown = number ? numberText(*number) : *text;
+            if (shown.size() > kMaxTextLength) {
+                error_ = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
+                             .arg(QString::fromStdString(cellName(row, col)), sheet_.name())
+                             .arg(kMaxTextLength);
                 return;
-            if (cellsLeft_ == 0) {
-                error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερα από %1 κελιά με περιεχόμενο ή μορφή, "
-                                        "όσα διαβάζει το πρόγραμμα από ένα αρχείο. Μεταφέρετε μέρος τους σε άλλο "
-                                        "βιβλίο εργασίας.")
-                             .arg(limits_.cells);
-                return;
             }
-            --cellsLeft_;
-            if (!open) {
-                out += "<row r=\"" + std::to_string(row) + "\">";
-                open = true;
-            }
-            out += "<c r=\"" + cellName(row, col) + "\"";
-            if (const int style = styles_.indexOf(cell.format); style != 0)
-                out += " s=\"" + std::to_string(style) + "\"";
-            else if (!cell.format.isDefault())
-                error_ = QStringLiteral("Το βιβλίο εργασίας έχει περισσότερες από %1 διαφορετικές μορφές κελιών, "
-                                        "όσες διαβάζει το πρόγραμμα από ένα αρχείο.")
-                             .arg(reading::kMaxStyleRecords - 1);
-            const auto* number = std::get_if<double>(&cell.value);
-            const auto* text = std::get_if<QString>(&cell.value);
-            if (number && std::isfinite(*number)) {
-                out += "><v>" + numberXml(*number) + "</v></c>";
-            } else if (number || (text && !text->isEmpty())) {
-                // A file has no number for NaN or infinity: the cell keeps the text the
-                // sheet shows.
-                const QString shown = number ? numberText(*number) : *text;
-                if (shown.size() > kMaxTextLength) {
-                    error_ = QStringLiteral("Το κελί %1 του φύλλου '%2' έχει κείμενο μεγαλύτερο από %3 χαρακτήρες.")
-                                 .arg(QString::fromStdString(cellName(row, col)), sheet_.name())
-                                 .arg(kMaxTextLength);
-                    return;
-                }
-                out += " t=\"s\"><v>" + std::to_string(strings_.indexOf(shown)) + "</v></c>";
-            } else {
-                out += "/>";
-            }
-        });
-        out += open ? "</row>" : "";
+            out += " t=\"s\"><v>";
+            appendNumber(out, strings_.indexOf(shown));
+            out += "</v></c>";
+        } else {
+            out += "/>";
+        }
     }
 
     const Sheet& sheet_;
@@ -480,8 +645,8 @@ private:
     std::size_t& cellsLeft_;
     std::uint64_t written_ = 0;
     std::string piece_;
-    bool headWritten_ = false, done_ = false;
-    int row_ = 0;  // the last row written
+    int openRow_ = 0;        // the row whose element is open; 0 when none is
+    std::string rowDigits_;  // its number
     QString error_;
 };
 
@@ -570,8 +735,8 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const 
         SheetPart part(sheet, i == book.activeIndex(), styles, strings, limits, cellsLeft);
         // A sheet of this many cells is a megabyte of text or more: packed fastest.
         constexpr std::size_t kLargeSheetCells = 30000;
-        zip.addPieces("xl/worksheets/sheet" + n + ".xml", [&part] { return part.next(); },
-                      sheet.storedCells() >= kLargeSheetCells ? ZipWriter::Packing::Fastest : ZipWriter::Packing::Smallest);
+        part.writeTo(zip, "xl/worksheets/sheet" + n + ".xml",
+                     sheet.storedCells() >= kLargeSheetCells ? ZipWriter::Packing::Fastest : ZipWriter::Packing::Smallest);
         if (!part.error().isEmpty()) {
             if (error)
                 *error = part.error();
@@ -603,12 +768,10 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const 
     zip.add("xl/_rels/workbook.xml.rels", std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                                               + "\">" + relationships + "</Relationships>");
     zip.add("xl/styles.xml", styles.xml());
-    const std::string stringsXml = strings.xml();
-    if (stringsXml.size() > package.partBytes)
+    if (!strings.writeTo(zip, "xl/sharedStrings.xml", package.partBytes))
         return refuse(QStringLiteral("Τα κείμενα των κελιών θα έπιαναν στο αρχείο περισσότερα από %1 MB, όσα διαβάζει "
                                      "το πρόγραμμα. Μεταφέρετε μέρος τους σε άλλο βιβλίο εργασίας.")
                           .arg(package.partBytes >> 20));
-    zip.add("xl/sharedStrings.xml", stringsXml);
     zip.add("_rels/.rels",
             std::string(kXmlHeader) + "<Relationships xmlns=\"" + kPackageRelationships
                 + "\"><Relationship Id=\"rId1\" "

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace workbook {
 namespace {
@@ -249,63 +250,114 @@ void ZipWriter::add(const std::string& name, std::string_view content)
 void ZipWriter::addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next,
                           Packing packing)
 {
-    QByteArray compressed;
+    beginPart(name, packing);
+    for (auto piece = next(); piece; piece = next())
+        write(*piece);
+    endPart();
+}
+
+// The part being packed: its deflate stream and what its local header needs.
+struct ZipWriter::Deflating {
     z_stream z{};
-    if (deflateInit2(&z, packing == Packing::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-        throw std::runtime_error("deflateInit2");
+    Written entry{};
     uLong crc = crc32(0L, Z_NULL, 0);
     std::uint64_t size = 0;
-    char buffer[1 << 16];
-    int status = Z_OK;
-    auto pump = [&](int flush) {
-        do {
-            z.next_out = reinterpret_cast<Bytef*>(buffer);
-            z.avail_out = sizeof buffer;
-            status = deflate(&z, flush);
-            compressed.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
-        } while (z.avail_out == 0 && status == Z_OK);
-    };
-    for (auto piece = next(); piece; piece = next()) {
-        for (std::string_view rest = *piece; !rest.empty();) {
-            const auto chunk = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
-            crc = crc32(crc, reinterpret_cast<const Bytef*>(rest.data()), chunk);
-            z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
-            z.avail_in = chunk;
-            pump(Z_NO_FLUSH);
-            size += chunk;
-            rest.remove_prefix(chunk);
-        }
-    }
-    pump(Z_FINISH);
-    deflateEnd(&z);
-    if (status != Z_STREAM_END)
-        throw std::runtime_error("deflate");
-    if (static_cast<std::uint64_t>(out_.size()) + static_cast<std::uint64_t>(compressed.size()) + name.size() + 30
-            > 0xFFFFFFFFull
-        || size > 0xFFFFFFFFull)
-        throw std::runtime_error("package larger than 4 GB");
+    std::uint64_t dataStart = 0;  // where the packed bytes begin in the package
+    ~Deflating() { deflateEnd(&z); }
+};
 
-    const Written w{name, static_cast<std::uint32_t>(crc), static_cast<std::uint32_t>(compressed.size()),
-                    static_cast<std::uint32_t>(size), static_cast<std::uint32_t>(out_.size())};
+ZipWriter::ZipWriter() = default;
+ZipWriter::~ZipWriter() = default;
+
+// The local header goes out first with its crc and sizes left 0; endPart fills them
+// in, so that the packed bytes can go straight into the package behind it.
+void ZipWriter::beginPart(const std::string& name, Packing packing)
+{
+    if (open_)
+        throw std::logic_error("a zip part is still open");
+    auto part = std::make_unique<Deflating>();
+    if (deflateInit2(&part->z, packing == Packing::Fastest ? Z_BEST_SPEED : Z_DEFAULT_COMPRESSION, Z_DEFLATED,
+                     -MAX_WBITS, 8, Z_DEFAULT_STRATEGY)
+        != Z_OK)
+        throw std::runtime_error("deflateInit2");
+    if (static_cast<std::uint64_t>(out_.size()) + name.size() + 30 > 0xFFFFFFFFull)
+        throw std::runtime_error("package larger than 4 GB");
+    part->entry = Written{name, 0, 0, 0, static_cast<std::uint32_t>(out_.size())};
     putLe(out_, kLocalHeader, 4);
     putLe(out_, 20, 2);      // version needed: 2.0
     putLe(out_, 0x0800, 2);  // names in UTF-8
     putLe(out_, 8, 2);       // deflate
     putLe(out_, 0, 2);       // time
     putLe(out_, 0x0021, 2);  // date: 1 January 1980
-    putLe(out_, w.crc, 4);
-    putLe(out_, w.compressedSize, 4);
-    putLe(out_, w.size, 4);
+    putLe(out_, 0, 4);       // crc, packed and unpacked size: filled in by endPart
+    putLe(out_, 0, 4);
+    putLe(out_, 0, 4);
     putLe(out_, name.size(), 2);
     putLe(out_, 0, 2);
     out_.append(name.data(), static_cast<qsizetype>(name.size()));
-    out_.append(compressed);
-    written_.push_back(w);
-    unpacked_ += size;
+    part->dataStart = static_cast<std::uint64_t>(out_.size());
+    open_ = std::move(part);
+}
+
+// Deflates what the stream holds into the package, 64 KB at a time.
+void ZipWriter::pump(int flush)
+{
+    char buffer[1 << 16];
+    z_stream& z = open_->z;
+    int status = Z_OK;
+    do {
+        z.next_out = reinterpret_cast<Bytef*>(buffer);
+        z.avail_out = sizeof buffer;
+        status = deflate(&z, flush);
+        if (status == Z_STREAM_ERROR)
+            throw std::runtime_error("deflate");
+        out_.append(buffer, static_cast<qsizetype>(sizeof buffer - z.avail_out));
+        if (static_cast<std::uint64_t>(out_.size()) > 0xFFFFFFFFull)
+            throw std::runtime_error("package larger than 4 GB");
+    } while (z.avail_out == 0 && status == Z_OK);
+    if (flush == Z_FINISH && status != Z_STREAM_END)
+        throw std::runtime_error("deflate");
+}
+
+void ZipWriter::write(std::string_view piece)
+{
+    if (!open_)
+        throw std::logic_error("no zip part is open");
+    for (std::string_view rest = piece; !rest.empty();) {
+        const auto chunk = static_cast<uInt>(std::min<std::size_t>(rest.size(), 1u << 30));
+        open_->crc = crc32(open_->crc, reinterpret_cast<const Bytef*>(rest.data()), chunk);
+        open_->z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(rest.data()));
+        open_->z.avail_in = chunk;
+        pump(Z_NO_FLUSH);
+        open_->size += chunk;
+        rest.remove_prefix(chunk);
+    }
+    if (open_->size > 0xFFFFFFFFull)
+        throw std::runtime_error("package larger than 4 GB");
+}
+
+void ZipWriter::endPart()
+{
+    if (!open_)
+        throw std::logic_error("no zip part is open");
+    pump(Z_FINISH);
+    const std::unique_ptr<Deflating> part = std::move(open_);
+    Written& w = part->entry;
+    w.crc = static_cast<std::uint32_t>(part->crc);
+    w.compressedSize = static_cast<std::uint32_t>(static_cast<std::uint64_t>(out_.size()) - part->dataStart);
+    w.size = static_cast<std::uint32_t>(part->size);
+    unpacked_ += part->size;
+    char* header = out_.data() + w.offset;
+    for (const auto& [at, value] : {std::pair{14, w.crc}, std::pair{18, w.compressedSize}, std::pair{22, w.size}})
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    written_.push_back(std::move(w));
 }
 
 QByteArray ZipWriter::finish()
 {
+    if (open_)
+        throw std::logic_error("a zip part is still open");
     const auto directory = static_cast<std::uint32_t>(out_.size());
     for (const Written& w : written_) {
         putLe(out_, kCentralHeader, 4);

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -73,18 +74,32 @@ private:
 class ZipWriter {
 public:
     enum class Packing { Smallest, Fastest };
+    ZipWriter();
+    ~ZipWriter();
+    ZipWriter(const ZipWriter&) = delete;
+    ZipWriter& operator=(const ZipWriter&) = delete;
+
     // Large parts are packed fastest, small ones smallest.
     void add(const std::string& name, std::string_view content);
     // A part given piece by piece: next() gives the pieces in order and nothing
     // after the last, so that a large part need not stand in memory whole.
     void addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next,
                    Packing packing = Packing::Smallest);
+    // The same for a writer that pushes its pieces: beginPart, write each piece in
+    // order, endPart. The pieces are packed straight into the package as they come.
+    void beginPart(const std::string& name, Packing packing = Packing::Smallest);
+    void write(std::string_view piece);
+    void endPart();
     // The finished package.
     QByteArray finish();
     // What the parts added so far unpack to, together.
     std::uint64_t unpackedBytes() const { return unpacked_; }
 
 private:
+    struct Deflating;
+    void pump(int flush);
+
+    std::unique_ptr<Deflating> open_;  // the part being written, if any
     struct Written {
         std::string name;
         std::uint32_t crc;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
@@ -282,4 +284,68 @@ TEST(FileBounds, AWorksheetPartWithinTheBoundOfItsCellsOpens)
     const LoadResult loaded = loadMeasured(path);
     ASSERT_TRUE(loaded.book) << loaded.error.toStdString();
     EXPECT_EQ(loaded.book->sheet(0).value(1, 1), CellValue(7.0));
+}
+
+// Bounds that only show while a part is being written: a sheet whose kept page
+// layout passes what a reader takes for its part (in its head or in its tail), the
+// cell texts past 64 MB, and all parts together past the package's bound. Each
+// save is refused with its own message before anything reaches the disk.
+TEST(FileBounds, PartsThatPassTheirBoundWhileWrittenAreRefused)
+{
+    FileLimits limits;
+    limits.cells = 300;
+    const std::string pastSheetBound(limits.worksheetPartBytes() + 1, 'p');
+    const std::string withinSheetBound(limits.worksheetPartBytes() - (256 << 10), 'p');
+    // Cell texts of the longest kind, each control character written as 7 bytes:
+    // about 224 KB of the shared-strings part apiece.
+    auto addLongTexts = [](Sheet& sheet, int count) {
+        for (int i = 0; i < count; ++i)
+            sheet.setValue(i + 1, 1, QString::number(i) + QString(kMaxTextLength - 8, QChar(1)));
+    };
+    auto layoutWith = [](const char* name, const std::string& text) {
+        KeptElement element;
+        element.name = name;
+        element.attributes = {{"filler", text}};
+        PageLayout layout;
+        layout.elements.push_back(element);
+        return layout;
+    };
+    const struct {
+        const char* what;
+        std::function<void(Workbook&)> build;
+        QString expected;
+    } cases[] = {
+        {"head",
+         [&](Workbook& book) {
+             book.activeSheet().setValue(1, 1, 1.0);
+             book.activeSheet().setPageLayout(layoutWith("pageSetUpPr", pastSheetBound));
+         },
+         QStringLiteral("(οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες)")},
+        {"tail",
+         [&](Workbook& book) {
+             addLongTexts(book.activeSheet(), 3);
+             book.activeSheet().setPageLayout(layoutWith("headerFooter", pastSheetBound));
+         },
+         QStringLiteral("(οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες)")},
+        {"texts", [&](Workbook& book) { addLongTexts(book.activeSheet(), 300); },
+         QStringLiteral("Τα κείμενα των κελιών θα έπιαναν στο αρχείο περισσότερα από 64 MB")},
+        {"package",
+         [&](Workbook& book) {
+             addLongTexts(book.activeSheet(), 285);
+             for (const char* name : {"Β", "Γ", "Δ"})
+                 book.addSheet(QString::fromUtf8(name))->setPageLayout(layoutWith("headerFooter", withinSheetBound));
+         },
+         QStringLiteral("Το βιβλίο εργασίας θα έπιανε στο αρχείο περισσότερα από %1 MB")
+             .arg(limits.package().packageBytes >> 20)},
+    };
+    QTemporaryDir dir;
+    for (const auto& c : cases) {
+        Workbook book;
+        c.build(book);
+        const QString path = dir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(c.what)));
+        const FileResult refused = saveXlsx(book, path, {}, limits);
+        EXPECT_FALSE(refused.ok) << c.what;
+        EXPECT_TRUE(refused.error.contains(c.expected)) << c.what << ": " << refused.error.toStdString();
+        EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.what;
+    }
 }
