@@ -8,6 +8,7 @@
 // (Workbench::points) and hands them in through CoreContext::points, tests pass
 // fakes. Nothing here owns them.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,8 +24,8 @@ public:
     // ("Ξανά|Άκυρο"); false when the user gave up.
     virtual bool EXCEL_Connect() = 0;
     // The first row of the active sheet whose column A holds exactly `code`:
-    // X from column B, Y from column C, Code = code. Code "False" when there is none.
-    virtual PointRecord EXCEL_Find_Point(const std::string& code) = 0;
+    // X from column B, Y from column C, Code = code; none when there is no such row.
+    virtual std::optional<PointRecord> EXCEL_Find_Point(const std::string& code) = 0;
 };
 
 // One object the user selected in the drawing, in selection order.
@@ -67,13 +68,12 @@ public:
 };
 
 // Where the point reader finds what a typed code stands for (none owned; a missing
-// source makes its look-up or pick fail as a cancelled attach does), and the codes of
-// "&" points typed since the last pick, which wait to be picked in that order.
+// source makes its look-up or pick fail as a cancelled attach does). The codes still
+// to pick are not kept here: each reader holds its own and hands them to the pick.
 struct PointSources {
     SpreadsheetPoints* spreadsheet = nullptr;
     CadPoints* cad = nullptr;
     PickScreen* screen = nullptr;
-    std::vector<std::string> pickQueue;
 };
 
 }  // namespace point_sources

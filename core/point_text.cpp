@@ -66,9 +66,9 @@ void showUnknownFormMessage(const CoreContext& context)
                     + " περιέχονται σημεία). π.χ. &&32", context);
 }
 
-PointRecord failed()
+PointReading missing()
 {
-    return PointRecord{0.0, 0.0, kFailedCode};
+    return PointReading{PointStatus::Missing, PointRecord{}};
 }
 
 std::vector<std::string> splitAll(const std::string& text, const std::string& delimiter)
@@ -95,59 +95,56 @@ std::string trimBlanks(const std::string& text)
     return text.substr(first, last - first + 1);
 }
 
-PointRecord parseCoordinates(const std::string& xText, const std::string& yText, bool showMessages,
-                             const CoreContext& context)
+PointReading parseCoordinates(const std::string& xText, const std::string& yText, bool showMessages,
+                              const CoreContext& context)
 {
     const auto x = number_text::Read_Number(xText);
     const auto y = number_text::Read_Number(yText);
     if (!x || !y) {
         if (showMessages)
             showInvalidCoordinatesMessage(context);
-        return failed();
+        return missing();
     }
-    return PointRecord{*x, *y, std::string()};
+    return PointReading{PointStatus::Found, PointRecord{*x, *y, std::string()}};
 }
 
-PointRecord lookUpInSpreadsheet(const std::string& code, bool showMessages, const CoreContext& context)
+PointReading lookUpInSpreadsheet(const std::string& code, bool showMessages, const CoreContext& context)
 {
     if (code.empty()) {
         if (showMessages)
             showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel", context);
-        return failed();
+        return missing();
     }
     auto* spreadsheet = context.points ? context.points->spreadsheet : nullptr;
     // The attach asks the user itself; a cancelled attach needs no second message.
     if (!spreadsheet || !spreadsheet->EXCEL_Connect())
-        return failed();
-    PointRecord found = spreadsheet->EXCEL_Find_Point(code);
-    if (isFailed(found)) {
+        return missing();
+    std::optional<PointRecord> found = spreadsheet->EXCEL_Find_Point(code);
+    if (!found) {
         if (showMessages)
             showNotFoundMessage(code, context);
-        return failed();
+        return missing();
     }
-    found.Code = code;
-    return found;
+    found->Code = code;
+    return PointReading{PointStatus::Found, *found};
 }
 
-PointRecord queueForPick(const std::string& code, bool showMessages, const CoreContext& context)
+PointReading pickLater(const std::string& code, bool showMessages, const CoreContext& context)
 {
     if (code.empty()) {
         if (showMessages)
             showMessage(kTypeError, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD", context);
-        return failed();
+        return missing();
     }
-    // Without sources the code has nowhere to wait: the pick that follows finds none.
-    if (context.points)
-        context.points->pickQueue.push_back(code);
-    return PointRecord{0.0, 0.0, kFromCadCode};
+    return PointReading{PointStatus::ToPick, PointRecord{0.0, 0.0, code}};
 }
 
-PointRecord parsePoint(const std::string& text, bool showMessages, const CoreContext& context)
+PointReading parsePoint(const std::string& text, bool showMessages, const CoreContext& context)
 {
     if (text.empty()) {
         if (showMessages)
             showEmptyTextMessage(context);
-        return failed();
+        return missing();
     }
     const auto items = splitAll(text, ",");
     if (items.size() == 2)
@@ -155,16 +152,16 @@ PointRecord parsePoint(const std::string& text, bool showMessages, const CoreCon
     if (items.size() > 2) {
         if (showMessages)
             showInvalidCoordinatesMessage(context);
-        return failed();
+        return missing();
     }
     const std::string single = trimBlanks(text);
     if (!single.empty() && single.front() == '#')
         return lookUpInSpreadsheet(single.substr(1), showMessages, context);
     if (!single.empty() && single.front() == '&')
-        return queueForPick(single.substr(1), showMessages, context);
+        return pickLater(single.substr(1), showMessages, context);
     if (showMessages)
         showUnknownFormMessage(context);
-    return failed();
+    return missing();
 }
 
 std::string joinCodes(const std::vector<std::string>& codes)
@@ -178,11 +175,9 @@ std::string joinCodes(const std::vector<std::string>& codes)
     return joined;
 }
 
-PointRecord recordOf(const point_sources::PickedObject& object, const std::string& queuedCode)
+PointRecord recordOf(const point_sources::PickedObject& object, const std::string& typedCode)
 {
-    if (!object.readable)
-        return failed();
-    return PointRecord{object.X, object.Y, object.pointBlock ? object.code : queuedCode};
+    return PointRecord{object.X, object.Y, object.pointBlock ? object.code : typedCode};
 }
 
 // Shows the program's windows again however the pick ends.
@@ -217,14 +212,13 @@ private:
     const messages::MessageSink& sink_;
 };
 
-bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& context)
+std::optional<std::vector<PointRecord>> pickPoints(const std::vector<std::string>& codes,
+                                                   const CoreContext& context)
 {
     const point_sources::PointSources& sources = *context.points;
-    const auto& codes = sources.pickQueue;
     if (!sources.cad || !sources.cad->ACAD_Connect())
-        return false;
+        return std::nullopt;
 
-    points.assign(codes.size(), PointRecord{});
     std::vector<point_sources::PickedObject> picked;
     {
         PickScreenGuard screen(sources.screen, "Επιλέξτε σημεία " + joinCodes(codes)
@@ -234,15 +228,16 @@ bool pickQueuedPoints(std::vector<PointRecord>& points, const CoreContext& conte
         picked = sources.cad->ACAD_Select_Points();
         if (picked.size() < codes.size()) {
             showMessage(kTypeRejected, "Δεν επιλέξατε αρκετά σημεία", context);
-            return false;
+            return std::nullopt;
         }
     }
-    bool allRead = true;
+    std::vector<PointRecord> points;
     for (std::size_t i = 0; i < codes.size(); ++i) {
-        points[i] = recordOf(picked[i], codes[i]);
-        allRead = allRead && !isFailed(points[i]);
+        if (!picked[i].readable)
+            return std::nullopt;
+        points.push_back(recordOf(picked[i], codes[i]));
     }
-    return allRead;
+    return points;
 }
 
 // Number of UTF-8 characters: every byte but continuation bytes starts one.
@@ -253,27 +248,26 @@ bool startsCharacter(char byte)
 
 }  // namespace
 
-PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreContext& context)
+PointReading Parse_Point(const std::string& text, bool showMessages, const CoreContext& context)
 {
-    PointRecord point = failed();
+    PointReading point = missing();
     messages::runReporting(
         context.sink, [&] { point = parsePoint(text, showMessages, context); },
         "Σφάλμα κατά την ανάγνωση του σημείου", "Parse_Point", "Function", kModule);
     return point;
 }
 
-bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context)
+std::optional<std::vector<PointRecord>> Pick_AutoCAD_Points(const std::vector<std::string>& codes,
+                                                            const CoreContext& context)
 {
+    if (codes.empty())
+        return std::vector<PointRecord>{};
     if (!context.points)
-        return true;  // nothing can have been queued
-    bool picked = true;
-    if (!skip && !context.points->pickQueue.empty()) {
-        picked = false;
-        messages::runReporting(
-            context.sink, [&] { picked = pickQueuedPoints(points, context); },
-            "Σφάλμα κατά την επιλογή σημείων στο σχέδιο", "Pick_AutoCAD_Points", "Function", kModule);
-    }
-    context.points->pickQueue.clear();
+        return std::nullopt;  // no drawing to pick in
+    std::optional<std::vector<PointRecord>> picked;
+    messages::runReporting(
+        context.sink, [&] { picked = pickPoints(codes, context); }, "Σφάλμα κατά την επιλογή σημείων στο σχέδιο",
+        "Pick_AutoCAD_Points", "Function", kModule);
     return picked;
 }
 

@@ -4,13 +4,16 @@
 // Every coordinate box accepts three forms:
 //   "X,Y"    two numbers with "." as the decimal point, e.g. "4343.32,-6532.21";
 //   "#code"  the point with that code in column A of the workbook's active sheet;
-//   "&code"  a point of the drawing, picked later: the code is queued and the point
-//            comes back with the Code "From AutoCAD" until Pick_AutoCAD_Points
-//            resolves the queue in one selection.
+//   "&code"  a point of the drawing, picked later: the reading says so and carries the
+//            code; the caller collects such codes and resolves them with one
+//            selection through Pick_AutoCAD_Points.
+// What a reading found is said by its status, never by the point's Code: a code is
+// whatever the user or the sheet gave.
 // The workbook and the drawing are reached through point_sources.h only.
 // Texts are UTF-8.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,21 +22,35 @@
 
 namespace point_text {
 
-// Reads a typed point. On failure returns X 0, Y 0, Code "False", after a message
-// through the context's message sink when showMessages is true; silently otherwise.
-// Never throws.
-PointRecord Parse_Point(const std::string& text, bool showMessages, const CoreContext& context);
+enum class PointStatus {
+    Found,    // point holds the coordinates and the code
+    ToPick,   // point is (0, 0) with the code to pick in the drawing
+    Missing,  // nothing usable; point is (0, 0) without a code
+};
 
-// Resolves the queued "&" codes by one selection in the drawing, in the order the
-// codes were typed. Every call ends with an empty queue.
-// - skip: only empties the queue; true.
-// - nothing queued: true at once, without attaching to the drawing.
-// - the drawing cannot be attached: false, points left as they were.
-// - otherwise points gets one record per queued code; false (with a message to the
-//   context's sink) when fewer objects were selected than codes queued, and false
-//   when an object's coordinates could not be read (that record has the Code
-//   "False"), so that a failed pick never passes for points at (0,0).
-bool Pick_AutoCAD_Points(std::vector<PointRecord>& points, bool skip, const CoreContext& context);
+struct PointReading {
+    PointStatus status = PointStatus::Missing;
+    PointRecord point;
+
+    bool found() const { return status == PointStatus::Found; }
+    bool toPick() const { return status == PointStatus::ToPick; }
+    bool missing() const { return status == PointStatus::Missing; }
+};
+
+// Reads a typed point. When it is missing, a message has gone through the context's
+// message sink if showMessages is true; silently otherwise. Never throws.
+PointReading Parse_Point(const std::string& text, bool showMessages, const CoreContext& context);
+
+// Picks the points of the given "&" codes by one selection in the drawing: one point
+// per code, in the order of the codes, each with its code (a point block brings its
+// own code attribute).
+// - no codes: none to pick, an empty list at once, without attaching to the drawing.
+// - the drawing cannot be attached: none.
+// - none (after a message to the context's sink) when fewer objects were selected
+//   than codes given, and none when an object's coordinates could not be read, so
+//   that a failed pick never passes for points at (0,0).
+std::optional<std::vector<PointRecord>> Pick_AutoCAD_Points(const std::vector<std::string>& codes,
+                                                            const CoreContext& context);
 
 
 // X = values[0], Y = values[1], each 0 when missing (or, for texts, not a number).

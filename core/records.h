@@ -12,8 +12,9 @@
 #include <optional>
 #include <string>
 
-// A point: X is the easting, Y the northing. Code "False" marks a computation or
-// look-up without a result; "From AutoCAD" marks a point still to be picked.
+// A point: X is the easting, Y the northing. In the record form of a failed
+// computation (failedPoint) the Code is "False"; the point reader never marks
+// anything through the Code (point_text.h).
 struct PointRecord {
     double X = 0.0;
     double Y = 0.0;
@@ -23,7 +24,6 @@ struct PointRecord {
 };
 
 inline const std::string kFailedCode = "False";
-inline const std::string kFromCadCode = "From AutoCAD";
 
 inline bool isFailed(const PointRecord& p) { return p.Code == kFailedCode; }
 

@@ -43,13 +43,6 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& text)
     return button;
 }
 
-// Codes queued by another window and never picked are not this dialog's.
-void dropQueuedCodes(const CoreContext& context)
-{
-    std::vector<PointRecord> dropped;
-    point_text::Pick_AutoCAD_Points(dropped, true, context);
-}
-
 }  // namespace
 
 ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, const CriticalBoxHandler& platformBox,
@@ -116,21 +109,23 @@ ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, const Critica
 
 void ApproxValuesDialog::cmdOk_Click()
 {
-    dropQueuedCodes(context_);
-    const PointRecord point = point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
-    if (isFailed(point)) {
+    const point_text::PointReading reading =
+        point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
+    if (reading.missing()) {
         Show_Information(platformBox_, this, windowTitle(), kWrongValues);
         return;
     }
-    X_ = point.X;
-    Y_ = point.Y;
-    code_ = point.Code;
+    X_ = reading.point.X;
+    Y_ = reading.point.Y;
+    code_ = reading.point.Code;
+    pickPending_ = reading.toPick();
     accept();
 }
 
 void ApproxValuesDialog::reject()
 {
     code_ = kFailedCode;
+    pickPending_ = false;
     QDialog::reject();
 }
 
@@ -171,14 +166,13 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         ApproxValuesDialog dialog(context, platformBox, parent);
         dialog.setWindowTitle(caption);
         dialog.txtValue()->setText(typed);
-        dialog.exec();
-        if (dialog.Κωδ() == kFailedCode)
+        if (dialog.exec() != QDialog::Accepted)
             return std::nullopt;
-        if (dialog.Κωδ() != kFromCadCode)
+        if (!dialog.Pick_Pending())
             return PointRecord{dialog.X(), dialog.Y(), dialog.Κωδ()};
-        std::vector<PointRecord> picked;
-        if (point_text::Pick_AutoCAD_Points(picked, false, context) && picked.size() == 1 && !isFailed(picked.front()))
-            return picked.front();
+        const auto picked = point_text::Pick_AutoCAD_Points({dialog.Κωδ()}, context);
+        if (picked && picked->size() == 1)
+            return picked->front();
         Show_Information(platformBox, parent, caption, kWrongValues);
         typed = dialog.txtValue()->Text();
     }

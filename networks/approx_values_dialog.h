@@ -32,10 +32,14 @@ public:
     ApproxValuesDialog(const CoreContext& context, const CriticalBoxHandler& platformBox, QWidget* parent = nullptr);
 
     // The answer, read after the dialog has closed: the accepted point's X, Y and
-    // Code (empty for typed coordinates), or Κωδ "False" after a cancel.
+    // Code (empty for typed coordinates), or Κωδ "False" after a cancel. Whether the
+    // dialog was accepted and whether its point is still to pick is said by
+    // result() and Pick_Pending(), never by the code, which is the user's own.
     double X() const { return X_; }
     double Y() const { return Y_; }
     const std::string& Κωδ() const { return code_; }
+    // An "&code" point was accepted: Κωδ is the code to pick in the drawing.
+    bool Pick_Pending() const { return pickPending_; }
 
     MorvexBox* txtValue() const { return txtValue_; }
     QPushButton* cmdOk() const { return cmdOk_; }
@@ -68,4 +72,5 @@ private:
     double X_ = 0.0;
     double Y_ = 0.0;
     std::string code_;
+    bool pickPending_ = false;
 };

@@ -29,6 +29,8 @@
 #include <QStyle>
 #include <QToolBar>
 
+#include <utility>
+
 namespace {
 
 // The result boxes' colour, &H00FFFF00 (0x00BBGGRR): cyan.
@@ -453,10 +455,8 @@ void ComputationWindow::resizeEvent(QResizeEvent* event)
 
 std::optional<std::vector<PointRecord>> ComputationWindow::Parse_Points(std::initializer_list<const MorvexBox*> boxes)
 {
-    // The queue of "&" codes is one for the program: codes typed in other windows
-    // and never picked are not this calculation's.
-    std::vector<PointRecord> dropped;
-    point_text::Pick_AutoCAD_Points(dropped, true, Core_Context());
+    pointsRead_ = 0;
+    pendingPicks_.clear();
     return Parse_More_Points(boxes);
 }
 
@@ -465,32 +465,36 @@ std::optional<std::vector<PointRecord>> ComputationWindow::Parse_More_Points(
 {
     std::vector<PointRecord> points;
     for (const MorvexBox* box : boxes) {
-        PointRecord point = point_text::Parse_Point(S(box->Text()), true, Core_Context());
-        if (isFailed(point))
+        point_text::PointReading reading = point_text::Parse_Point(S(box->Text()), true, Core_Context());
+        if (reading.missing())
             return std::nullopt;
-        points.push_back(std::move(point));
+        if (reading.toPick())
+            pendingPicks_.push_back({pointsRead_, reading.point.Code});
+        ++pointsRead_;
+        points.push_back(std::move(reading.point));
     }
     return points;
 }
 
 bool ComputationWindow::Resolve_CAD_Points(std::vector<PointRecord>& points)
 {
+    // The picks are taken over first: a read during the pick starts afresh.
+    const std::vector<PendingPick> pending = std::exchange(pendingPicks_, {});
+    std::vector<std::string> codes;
+    for (const PendingPick& pick : pending) {
+        if (pick.place >= points.size())
+            return false;
+        codes.push_back(pick.code);
+    }
     // The pick runs its own event loop in the drawing: the user may close the window
     // meanwhile, and it may even be deleted. Nothing of it is touched then.
     const QPointer<ComputationWindow> alive(this);
     const int closingsBefore = closings_;
-    std::vector<PointRecord> picked;
-    const bool pickedAll = point_text::Pick_AutoCAD_Points(picked, false, Core_Context());
-    if (!alive || closings_ != closingsBefore || !pickedAll)
+    const auto picked = point_text::Pick_AutoCAD_Points(codes, Core_Context());
+    if (!alive || closings_ != closingsBefore || !picked || picked->size() != pending.size())
         return false;
-    std::size_t next = 0;
-    for (PointRecord& point : points) {
-        if (point.Code != kFromCadCode)
-            continue;
-        if (next >= picked.size() || isFailed(picked[next]))
-            return false;
-        point = picked[next++];
-    }
+    for (std::size_t i = 0; i < pending.size(); ++i)
+        points[pending[i].place] = (*picked)[i];
     return true;
 }
 

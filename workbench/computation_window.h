@@ -123,6 +123,7 @@
 #include <QPointer>
 #include <QString>
 #include <QWidget>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -314,16 +315,17 @@ protected:
     // sink they report to: every core routine the window calls takes it.
     CoreContext Core_Context() const;
     // Reads the point boxes in order through the point parser with its messages; the
-    // first failing point stops (none). "&code" points stay unresolved (Code
-    // "From AutoCAD"); codes queued by other windows are dropped first.
+    // first failing point stops (none). Starts a new calculation: "&code" points come
+    // back as (0, 0) with their code and are noted as this window's picks to make.
     std::optional<std::vector<PointRecord>> Parse_Points(std::initializer_list<const MorvexBox*> boxes);
     // Reads further point boxes of the same calculation, after other checks: as
-    // Parse_Points, but the codes that the points read before have queued stay queued,
-    // so that one pick resolves them all.
+    // Parse_Points, but the picks noted before stay noted, so that one pick resolves
+    // them all.
     std::optional<std::vector<PointRecord>> Parse_More_Points(std::initializer_list<const MorvexBox*> boxes);
     // Replaces the "&code" points by one pick in the drawing, in the order typed;
-    // false when the pick failed or was cancelled (the points are then unusable), or
-    // when the window was closed during the pick: the caller then returns at once.
+    // `points` is every point read since Parse_Points, in the order read. False when
+    // the pick failed or was cancelled (the points are then unusable), or when the
+    // window was closed during the pick: the caller then returns at once.
     bool Resolve_CAD_Points(std::vector<PointRecord>& points);
     // Both at once.
     std::optional<std::vector<PointRecord>> Read_Points(std::initializer_list<const MorvexBox*> boxes);
@@ -445,4 +447,13 @@ private:
     window_contract::OpeningFlag pendingFlag_ = window_contract::OpeningFlag::None;
     // Counts the accepted closes, so that a pick can tell the window was closed meanwhile.
     int closings_ = 0;
+    // The points read since the last Parse_Points, and which of them (by place in
+    // that order) wait for a pick, with their codes: this window's own, so that no
+    // other window's picks mix with them.
+    struct PendingPick {
+        std::size_t place = 0;
+        std::string code;
+    };
+    std::size_t pointsRead_ = 0;
+    std::vector<PendingPick> pendingPicks_;
 };

@@ -1,6 +1,7 @@
 #include "core/point_text.h"
 
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,6 +18,8 @@ using messages::ScopedAssistant;
 using point_sources::PickedObject;
 using point_text::Parse_Point;
 using point_text::Pick_AutoCAD_Points;
+using point_text::PointStatus;
+using Codes = std::vector<std::string>;
 
 namespace {
 
@@ -33,10 +36,10 @@ public:
         ++connects;
         return attachable;
     }
-    PointRecord EXCEL_Find_Point(const std::string& code) override
+    std::optional<PointRecord> EXCEL_Find_Point(const std::string& code) override
     {
         const auto row = sheet.find(code);
-        return row == sheet.end() ? PointRecord{0, 0, kFailedCode} : row->second;
+        return row == sheet.end() ? std::nullopt : std::optional<PointRecord>(row->second);
     }
 };
 
@@ -84,11 +87,9 @@ protected:
     {
         context.values.points = &sources;
         spreadsheet.sheet["32"] = PointRecord{1000.25, -2000.5, "32"};
-    }
-    void TearDown() override
-    {
-        std::vector<PointRecord> none;
-        Pick_AutoCAD_Points(none, true, context);
+        // Codes that once were the reader's own markers are codes like any other.
+        spreadsheet.sheet["False"] = PointRecord{11.5, 12.5, "False"};
+        spreadsheet.sheet["From AutoCAD"] = PointRecord{21.5, 22.5, "From AutoCAD"};
     }
 
     // Answers every message with "Ok" and records it, together with the log.
@@ -110,7 +111,7 @@ protected:
     FakeSpreadsheet spreadsheet;
     FakeCad cad{log};
     FakeScreen screen{log};
-    point_sources::PointSources sources{&spreadsheet, &cad, &screen, {}};
+    point_sources::PointSources sources{&spreadsheet, &cad, &screen};
 };
 
 const std::string kLayerText = "3. Κωδικό σημείου AutoCAD (αν είναι ανοιχτό το AutoCAD και στο layer ";
@@ -119,45 +120,54 @@ const std::string kLayerText = "3. Κωδικό σημείου AutoCAD (αν ε�
 
 TEST_F(PointTextTest, ReadsTypedPoints)
 {
-    struct Case { const char* text; double x; double y; const char* code; };
+    constexpr auto found = PointStatus::Found;
+    constexpr auto toPick = PointStatus::ToPick;
+    constexpr auto missing = PointStatus::Missing;
+    struct Case { const char* text; PointStatus status; double x; double y; const char* code; };
     const Case cases[] = {
-        {"100.5,200", 100.5, 200, ""},
-        {"4343.32,-6532.21", 4343.32, -6532.21, ""},
-        {" 100.5 , 200 ", 100.5, 200, ""},
-        {".5,-.25", 0.5, -0.25, ""},
-        {"#32", 1000.25, -2000.5, "32"},
-        {" #32 ", 1000.25, -2000.5, "32"},
-        {"&12", 0, 0, "From AutoCAD"},
-        // refused: a failed point is (0,0) with the Code "False"
-        {"", 0, 0, "False"},
-        {" ", 0, 0, "False"},
-        {"100,200,300", 0, 0, "False"},
-        {"12,5a", 0, 0, "False"},
-        {"1.000.5,3", 0, 0, "False"},
-        {"inf,3", 0, 0, "False"},
-        {"3,nan", 0, 0, "False"},
-        {"12.5", 0, 0, "False"},
-        {"100 200", 0, 0, "False"},
-        {"&", 0, 0, "False"},
-        {"#", 0, 0, "False"},
-        {"#99", 0, 0, "False"},
-        {"#32,5", 0, 0, "False"},
+        {"100.5,200", found, 100.5, 200, ""},
+        {"4343.32,-6532.21", found, 4343.32, -6532.21, ""},
+        {" 100.5 , 200 ", found, 100.5, 200, ""},
+        {".5,-.25", found, 0.5, -0.25, ""},
+        {"#32", found, 1000.25, -2000.5, "32"},
+        {" #32 ", found, 1000.25, -2000.5, "32"},
+        // a sheet point is found whatever its code says
+        {"#False", found, 11.5, 12.5, "False"},
+        {"#From AutoCAD", found, 21.5, 22.5, "From AutoCAD"},
+        // a drawing point waits for its pick, with the code to pick
+        {"&12", toPick, 0, 0, "12"},
+        {"&False", toPick, 0, 0, "False"},
+        // refused: (0,0) without a code
+        {"", missing, 0, 0, ""},
+        {" ", missing, 0, 0, ""},
+        {"100,200,300", missing, 0, 0, ""},
+        {"12,5a", missing, 0, 0, ""},
+        {"1.000.5,3", missing, 0, 0, ""},
+        {"inf,3", missing, 0, 0, ""},
+        {"3,nan", missing, 0, 0, ""},
+        {"12.5", missing, 0, 0, ""},
+        {"100 200", missing, 0, 0, ""},
+        {"&", missing, 0, 0, ""},
+        {"#", missing, 0, 0, ""},
+        {"#99", missing, 0, 0, ""},
+        {"#32,5", missing, 0, 0, ""},
+        {"From AutoCAD", missing, 0, 0, ""},
+        {"False", missing, 0, 0, ""},
     };
     for (const auto& c : cases) {
         ScopedAssistant box(context.sink);
-        const PointRecord p = Parse_Point(c.text, false, context);
-        EXPECT_EQ(p.Code, c.code) << '"' << c.text << '"';
-        EXPECT_EQ(p.X, c.x) << '"' << c.text << '"';
-        EXPECT_EQ(p.Y, c.y) << '"' << c.text << '"';
+        const point_text::PointReading r = Parse_Point(c.text, false, context);
+        EXPECT_EQ(r.status, c.status) << '"' << c.text << '"';
+        EXPECT_EQ(r.point, (PointRecord{c.x, c.y, c.code})) << '"' << c.text << '"';
         EXPECT_TRUE(box.requests().empty()) << "no message without messages: \"" << c.text << '"';
     }
-    EXPECT_EQ(sources.pickQueue, std::vector<std::string>{"12"});
+    EXPECT_TRUE(log.empty()) << "reading never picks";
 }
 
 TEST_F(PointTextTest, EmptyTextShowsTheThreeForms)
 {
     ScopedAssistant box(context.sink);
-    EXPECT_EQ(Parse_Point("", true, context).Code, "False");
+    EXPECT_TRUE(Parse_Point("", true, context).missing());
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 4);
     EXPECT_EQ(request.strLabels,
@@ -175,7 +185,7 @@ TEST_F(PointTextTest, InvalidCoordinatesShowTheSameMessage)
         "υποδιαστολή χρησιμοποιείται η τελεία.";
     for (const char* text : {"12,5a", "100,200,300", "12;5,3", "1.000.5,3"}) {
         ScopedAssistant box(context.sink);
-        EXPECT_EQ(Parse_Point(text, true, context).Code, "False") << text;
+        EXPECT_TRUE(Parse_Point(text, true, context).missing()) << text;
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5) << text;
         EXPECT_EQ(request.strLabels, expected) << text;
@@ -186,7 +196,7 @@ TEST_F(PointTextTest, SpreadsheetCodes)
 {
     {
         ScopedAssistant box(context.sink);
-        EXPECT_EQ(Parse_Point("#99", true, context).Code, "False");
+        EXPECT_TRUE(Parse_Point("#99", true, context).missing());
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
         EXPECT_EQ(request.strLabels,
@@ -204,7 +214,7 @@ TEST_F(PointTextTest, SpreadsheetCodes)
         // "#" without a code asks for it and does not attach.
         ScopedAssistant box(context.sink);
         const int connectsBefore = spreadsheet.connects;
-        EXPECT_EQ(Parse_Point("#", true, context).Code, "False");
+        EXPECT_TRUE(Parse_Point("#", true, context).missing());
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
         EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του Excel");
@@ -214,7 +224,7 @@ TEST_F(PointTextTest, SpreadsheetCodes)
         // A cancelled attach has asked the user already: no second message.
         spreadsheet.attachable = false;
         ScopedAssistant box(context.sink);
-        EXPECT_EQ(Parse_Point("#32", true, context).Code, "False");
+        EXPECT_TRUE(Parse_Point("#32", true, context).missing());
         EXPECT_TRUE(box.requests().empty());
     }
 }
@@ -223,16 +233,15 @@ TEST_F(PointTextTest, CadCodesAndOtherTexts)
 {
     {
         ScopedAssistant box(context.sink);
-        EXPECT_EQ(Parse_Point("&", true, context).Code, "False");
+        EXPECT_TRUE(Parse_Point("&", true, context).missing());
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 7);
         EXPECT_EQ(request.strLabels, "Παρακαλώ δώστε τον κωδικό του σημείου του AutoCAD");
-        EXPECT_TRUE(sources.pickQueue.empty());
     }
     {
         context.values.Layer = "Σ&Σ";
         ScopedAssistant box(context.sink);
-        EXPECT_EQ(Parse_Point("abc", true, context).Code, "False");
+        EXPECT_TRUE(Parse_Point("abc", true, context).missing());
         const auto request = onlyMessage(box);
         EXPECT_EQ(request.AssistantType, 5);
         EXPECT_EQ(request.strLabels,
@@ -245,111 +254,75 @@ TEST_F(PointTextTest, CadCodesAndOtherTexts)
 
 TEST_F(PointTextTest, PickResolvesCodesInTypedOrder)
 {
-    for (const char* text : {"&5", "&Κ&7", "&9"})
-        EXPECT_EQ(Parse_Point(text, true, context).Code, "From AutoCAD");
     cad.selection = {
         {true, true, 1.5, 2.5, "B1"},     // a point block brings its own code
         {false, true, 3.0, 4.0, "x"},     // plain points take the typed code
-        {false, true, 5.0, 6.0, ""},
-        {false, true, 7.0, 8.0, ""},      // beyond the codes: ignored
+        {true, true, 5.0, 6.0, "False"},  // a block coded "False" is a point like any other
+        {false, true, 7.0, 8.0, ""},
+        {false, true, 9.0, 9.5, ""},      // beyond the codes: ignored
     };
-    std::vector<PointRecord> points;
     ScopedAssistant box(context.sink);
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, false, context));
+    const auto points = Pick_AutoCAD_Points(Codes{"5", "Κ&7", "9", "From AutoCAD"}, context);
     EXPECT_TRUE(box.requests().empty());
-    ASSERT_EQ(points.size(), 3u);
-    EXPECT_EQ(points[0].Code, "B1");
-    EXPECT_EQ(points[0].X, 1.5);
-    EXPECT_EQ(points[0].Y, 2.5);
-    EXPECT_EQ(points[1].Code, "Κ&7");
-    EXPECT_EQ(points[1].X, 3.0);
-    EXPECT_EQ(points[2].Code, "9");
-    EXPECT_EQ(points[2].Y, 6.0);
+    ASSERT_TRUE(points);
+    EXPECT_EQ(*points, (std::vector<PointRecord>{
+                           {1.5, 2.5, "B1"}, {3.0, 4.0, "Κ&7"}, {5.0, 6.0, "False"}, {7.0, 8.0, "From AutoCAD"}}));
     EXPECT_EQ(log, (std::vector<std::string>{
                        "connect", "hide main",
-                       "prompt: Επιλέξτε σημεία 5, Κ&&7, 9 με τη σειρά που δίνονται και πατήστε ENTER.",
+                       "prompt: Επιλέξτε σημεία 5, Κ&&7, 9, From AutoCAD με τη σειρά που δίνονται και πατήστε ENTER.",
                        "drawing to front", "select", "close prompt", "show main"}));
-    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST_F(PointTextTest, TooFewPicksFailWithAMessage)
 {
-    for (const char* text : {"&5", "&7", "&9"})
-        Parse_Point(text, false, context);
     cad.selection = {{false, true, 3.0, 4.0, ""}, {false, true, 5.0, 6.0, ""}};
-    std::vector<PointRecord> points;
     ScopedAssistant box(context.sink);
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5", "7", "9"}, context));
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 5);
     EXPECT_EQ(request.strLabels, "Δεν επιλέξατε αρκετά σημεία");
-    ASSERT_EQ(points.size(), 3u);
-    for (const auto& p : points)
-        EXPECT_TRUE(p.Code.empty() && p.X == 0 && p.Y == 0);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "close prompt");
     EXPECT_EQ(log.back(), "show main");
-    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST_F(PointTextTest, ASelectionThatFailsIsReportedAndTheWindowsComeBack)
 {
-    Parse_Point("&5", false, context);
     cad.selectionFails = true;
-    std::vector<PointRecord> points;
     ScopedAssistant box(context.sink);
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5"}, context));
     const auto request = onlyMessage(box);
     EXPECT_EQ(request.AssistantType, 7);
     EXPECT_NE(request.strLabels.find("drawing closed"), std::string::npos);
     ASSERT_GE(log.size(), 2u);
     EXPECT_EQ(log[log.size() - 2], "close prompt");
     EXPECT_EQ(log.back(), "show main");
-    EXPECT_TRUE(sources.pickQueue.empty());
 }
 
 TEST_F(PointTextTest, UnreadableObjectFailsThePick)
 {
-    Parse_Point("&5", false, context);
-    Parse_Point("&6", false, context);
     cad.selection = {{false, true, 3.0, 4.0, ""}, {true, false, 0.0, 0.0, ""}};
-    std::vector<PointRecord> points;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
-    ASSERT_EQ(points.size(), 2u);
-    EXPECT_EQ(points[0].Code, "5");
-    EXPECT_EQ(points[1].Code, "False");
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5", "6"}, context));
 }
 
 TEST_F(PointTextTest, PickWithoutWorkOrWithoutDrawing)
 {
-    const std::vector<PointRecord> before{{9, 9, "kept"}};
-    std::vector<PointRecord> points = before;
-
-    // Nothing queued: success at once, without attaching.
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, false, context));
+    // No codes: nothing to pick, at once, without attaching.
+    const auto none = Pick_AutoCAD_Points(Codes{}, context);
+    ASSERT_TRUE(none);
+    EXPECT_TRUE(none->empty());
     EXPECT_TRUE(log.empty());
-    EXPECT_EQ(points.size(), 1u);
 
-    // Skip only empties the queue.
-    Parse_Point("&5", false, context);
-    EXPECT_TRUE(Pick_AutoCAD_Points(points, true, context));
-    EXPECT_TRUE(log.empty());
-    EXPECT_TRUE(sources.pickQueue.empty());
-
-    // A failed attach: failure, points untouched, queue emptied, no window hidden.
-    Parse_Point("&5", false, context);
+    // A failed attach: failure, no window hidden.
     cad.attachable = false;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5"}, context));
     EXPECT_EQ(log, std::vector<std::string>{"connect"});
-    ASSERT_EQ(points.size(), 1u);
-    EXPECT_EQ(points[0].Code, "kept");
-    EXPECT_TRUE(sources.pickQueue.empty());
 
-    // No drawing installed at all.
-    Parse_Point("&5", false, context);
+    // No drawing installed at all, or no sources.
     sources.cad = nullptr;
-    EXPECT_FALSE(Pick_AutoCAD_Points(points, false, context));
-    EXPECT_TRUE(sources.pickQueue.empty());
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5"}, context));
+    context.values.points = nullptr;
+    EXPECT_FALSE(Pick_AutoCAD_Points(Codes{"5"}, context));
 }
 
 TEST(PointTextHelpers, MakePoint)

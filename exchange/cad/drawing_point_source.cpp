@@ -22,8 +22,9 @@ std::vector<point_sources::PickedObject> DrawingPointSource::ACAD_Select_Points(
     for (const cad::Entity* entity : commands_.ACAD_Select_Points()) {
         point_sources::PickedObject object;
         const PointRecord point = ACAD_Selected_Point(*entity);
+        // Told by the object's kind, not by its code: a point block may be coded "False".
         object.pointBlock = entity->kind() == cad::EntityKind::BlockReference;
-        object.readable = !isFailed(point);
+        object.readable = object.pointBlock || entity->kind() == cad::EntityKind::Point;
         object.X = point.X;
         object.Y = point.Y;
         object.code = point.Code;

@@ -425,20 +425,15 @@ void CommandSet::EXCEL_Write_Report_Header(const std::string& Title, const std::
 
 // ---------------------------------------------------------------- sheet points
 
-PointRecord CommandSet::EXCEL_Find_Point(const std::string& Code)
+std::optional<PointRecord> CommandSet::EXCEL_Find_Point(const std::string& Code)
 {
-    PointRecord point;
-    point.Code = kFailedCode;
     const workbook::Sheet* sheet = EXCEL_ActiveSheet();
     if (!sheet)
-        return point;
+        return std::nullopt;
     const int row = sheet->findInColumn(1, qs(Code));
     if (row == 0)
-        return point;
-    point.Code = Code;
-    point.X = numberOfCell(*sheet, row, 2);
-    point.Y = numberOfCell(*sheet, row, 3);
-    return point;
+        return std::nullopt;
+    return PointRecord{numberOfCell(*sheet, row, 2), numberOfCell(*sheet, row, 3), Code};
 }
 
 std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int16_t Decimals, std::vector<double>& Values)

@@ -163,8 +163,8 @@ public:
 
     // The first row of the active sheet whose column A holds exactly Code (a number
     // cell by its "." text): X from B, Y from C, each by value (a number cell) or read
-    // with "." from the start of its text (a text cell). Code "False" when there is none.
-    PointRecord EXCEL_Find_Point(const std::string& Code) override;
+    // with "." from the start of its text (a text cell). None when there is no such row.
+    std::optional<PointRecord> EXCEL_Find_Point(const std::string& Code) override;
     // Inserts a whole row at the active cell's row: Code (made unique in column A: Code,
     // then Code0, Code1, …) in A and the values from B on, each rounded to Decimals
     // (−1: not rounded; the rounded values go back into Values). The active cell stays,

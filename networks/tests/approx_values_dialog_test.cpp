@@ -118,7 +118,7 @@ class ApproxValuesFromWorkbook : public ExcelTest {};
 
 TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 {
-    point_sources::PointSources sources{&excel, nullptr, nullptr, {}};
+    point_sources::PointSources sources{&excel, nullptr, nullptr};
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
@@ -154,7 +154,6 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
     EXPECT_TRUE(platformBox.requests().empty());
 }
 
@@ -168,17 +167,32 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
     EXPECT_EQ(user.found, QStringList({"", "&76"}));
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
-TEST_F(ApproxValuesAsk, CodesLeftQueuedByAnotherWindowAreNotPickedHere)
+// Codes that look like the dialog's own answers are codes: a sheet point coded
+// "False" is accepted, "#From AutoCAD" is looked up in the sheet, not picked.
+TEST_F(ApproxValuesFromWorkbook, CodesLikeMarkersAreLookedUpAsCodes)
 {
-    point_text::Parse_Point("&12", false, workbench.coreContext());
-    ApproxDialogAnswers user({"100,200"});
-    EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox),
-              (PointRecord{100, 200, ""}));
-    EXPECT_EQ(drawing.picks, 0);
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
+    point_sources::PointSources sources{&excel, nullptr, nullptr};
+    active().setValue(2, 1, QStringLiteral("False"));
+    active().setValue(2, 2, 1.5);
+    active().setValue(2, 3, 2.5);
+    active().setValue(3, 1, QStringLiteral("From AutoCAD"));
+    active().setValue(3, 2, 3.5);
+    active().setValue(3, 3, 4.5);
+    const CriticalBoxHandler platformBox;
+    QWidget owner;
+    const struct {
+        const char* typed;
+        PointRecord expected;
+    } cases[] = {{"#False", {1.5, 2.5, "False"}}, {"#From AutoCAD", {3.5, 4.5, "From AutoCAD"}}};
+    for (const auto& c : cases) {
+        ApproxDialogAnswers user({c.typed});
+        EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"),
+                                          coreContextOf(settings, sink, &sources), platformBox),
+                  c.expected)
+            << c.typed;
+    }
 }
 
 }  // namespace

@@ -244,14 +244,14 @@ TEST_F(EmbeddedApplicationsTest, HashCodeIsLookedUpInTheActiveSheetOfTheWorkbook
     sheet.setValue(2, 2, 12.5);
     sheet.setValue(2, 3, 0.0);
 
-    const PointRecord second = point_text::Parse_Point("#Σ2", false, workbench.coreContext());
+    const PointRecord second = point_text::Parse_Point("#Σ2", false, workbench.coreContext()).point;
     EXPECT_EQ(second.Code, "Σ2");
     EXPECT_DOUBLE_EQ(second.X, 12.5);
     EXPECT_DOUBLE_EQ(second.Y, 0.0);
-    const PointRecord first = point_text::Parse_Point("#Σ1", false, workbench.coreContext());
+    const PointRecord first = point_text::Parse_Point("#Σ1", false, workbench.coreContext()).point;
     EXPECT_DOUBLE_EQ(first.X, 4343.32);
     EXPECT_DOUBLE_EQ(first.Y, -6532.21);
-    EXPECT_EQ(point_text::Parse_Point("#Σ3", false, workbench.coreContext()).Code, "False");
+    EXPECT_TRUE(point_text::Parse_Point("#Σ3", false, workbench.coreContext()).missing());
 }
 
 TEST_F(EmbeddedApplicationsTest, AmpersandCodesArePickedInTheDrawingWithThePromptAtTheCorner)
@@ -264,10 +264,14 @@ TEST_F(EmbeddedApplicationsTest, AmpersandCodesArePickedInTheDrawingWithThePromp
     picks.addClicks({{-5.5, 7.25, 0.0}, {10.0, 20.0, 0.0}});
     drawing().setPickSource(&picks);
 
-    EXPECT_EQ(point_text::Parse_Point("&Α", false, workbench.coreContext()).Code, "From AutoCAD");
-    EXPECT_EQ(point_text::Parse_Point("&Β", false, workbench.coreContext()).Code, "From AutoCAD");
-    std::vector<PointRecord> points;
-    ASSERT_TRUE(point_text::Pick_AutoCAD_Points(points, false, workbench.coreContext()));
+    std::vector<std::string> codes;
+    for (const char* typed : {"&Α", "&Β"}) {
+        const point_text::PointReading reading = point_text::Parse_Point(typed, false, workbench.coreContext());
+        ASSERT_TRUE(reading.toPick()) << typed;
+        codes.push_back(reading.point.Code);
+    }
+    const std::vector<PointRecord> points =
+        point_text::Pick_AutoCAD_Points(codes, workbench.coreContext()).value_or(std::vector<PointRecord>{});
 
     ASSERT_EQ(points.size(), 2u);
     EXPECT_EQ(points[0].Code, "Α");

@@ -124,7 +124,6 @@ TEST_F(CircleThreePoints, DrawingPointIsPickedAndCountsNoTypedDecimals)
     calculate("0,0", "&5", "0,2");
     EXPECT_EQ(drawing.picks, 1);
     EXPECT_EQ(shown(), QStringList({"x= 1.1", "y= 1", "R = 1.5"}));
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 }  // namespace

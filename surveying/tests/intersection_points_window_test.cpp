@@ -317,7 +317,6 @@ TEST_F(IntersectionPoints, DrawingCentresArePickedTogetherInTheOrderRead)
     QStringList points = shown();
     points.sort();
     EXPECT_EQ(points, QStringList({"4 , -3", "4 , 3"}));
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
 // A pick during which the window is closed: the calculation touches it no more.

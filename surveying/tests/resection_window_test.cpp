@@ -189,32 +189,27 @@ TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
 {
     ScriptedDrawing drawing{workbench};
     drawing.selection = {{true, true, kB.X, kB.Y, "76"}, {false, true, kΓ.X, kΓ.Y, ""}};
-    // A code queued by another window is not this calculation's.
-    point_text::Parse_Point("&99", false, workbench.coreContext());
     calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
     ASSERT_EQ(drawing.picks, 1);
     ASSERT_EQ(drawing.prompts.size(), 1u);
     EXPECT_NE(drawing.prompts[0].find("76, 78 "), std::string::npos) << drawing.prompts[0];
-    EXPECT_EQ(drawing.prompts[0].find("99"), std::string::npos);
     EXPECT_EQ(result(), QStringList({"x= 120.33", "y= 150.47"}));
     EXPECT_EQ(window->Δοσμένα_Σημεία()[0], (PointRecord{100.25, 300.5, ""}));
     EXPECT_EQ(window->Δοσμένα_Σημεία()[1], (PointRecord{kB.X, kB.Y, "76"}));
     EXPECT_EQ(window->Δοσμένα_Σημεία()[2], (PointRecord{kΓ.X, kΓ.Y, "78"}));
-    EXPECT_TRUE(workbench.points.pickQueue.empty());
 }
 
-TEST_F(Resection, FailedPickEndsTheCalculationAndEmptiesTheQueue)
+TEST_F(Resection, FailedPickEndsTheCalculation)
 {
     calculate("161.5736", "118.638", "119.7884");
     const QStringList shown = result();
     ScriptedDrawing drawing{workbench};
 
-    // Too few angles: nothing is picked and the codes stay queued.
+    // Too few angles: nothing is picked.
     {
         messages::ScopedAssistant box(workbench.messages);
         calculate("100.25,300.5", "&76", "&78", "161.5736", "", "");
         EXPECT_EQ(drawing.picks, 0);
-        EXPECT_EQ(workbench.points.pickQueue, (std::vector<std::string>{"76", "78"}));
     }
     // One object for two codes: the pick says so and the calculation ends.
     {
@@ -226,12 +221,11 @@ TEST_F(Resection, FailedPickEndsTheCalculationAndEmptiesTheQueue)
         EXPECT_TRUE(QString::fromStdString(box.requests()[0].strLabels).startsWith("Δεν επιλέξατε αρκετά σημεία"));
         EXPECT_EQ(result(), shown);
     }
-    // No drawing and the user gives up: no computation, nothing left queued.
+    // No drawing and the user gives up: no computation.
     {
         drawing.attaches = false;
         calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
         EXPECT_EQ(result(), shown);
-        EXPECT_TRUE(workbench.points.pickQueue.empty());
         EXPECT_EQ(handedOver()->Decimals, 2);
     }
 }

@@ -85,6 +85,42 @@ private:
     std::vector<std::string>& record_;
 };
 
+// A window that reads its first point, stops while its "go" box is empty (as a
+// window stops on a missing number), then reads its second point and picks.
+class TwoPointWindow : public ComputationWindow {
+public:
+    TwoPointWindow(Workbench& workbench, std::vector<std::string>& record)
+        : ComputationWindow(workbench, {QStringLiteral("frmΔύοΣημεία"), QStringLiteral("Δύο σημεία"),
+                             QStringLiteral("Manual\\Manual_Test.htm"), 4000, 3000, true}),
+          record_(record)
+    {
+        Add_Toolbar({Key::calc(), Key::erase(), Key::ok()}, 504);
+        Add_Input(Entry::Coordinates, {100, 600, 2000, 300});
+        Add_Input(Entry::Coordinates, {100, 1000, 2000, 300});
+        Add_Input(Entry::Coordinates, {100, 1400, 2000, 300});
+    }
+
+protected:
+    void Calculate() override
+    {
+        auto points = Parse_Points({txtInput(0)});
+        if (!points || txtInput(2)->Text().isEmpty())
+            return;
+        const auto second = Parse_More_Points({txtInput(1)});
+        if (!second)
+            return;
+        points->push_back(second->front());
+        if (!Resolve_CAD_Points(*points))
+            return;
+        record_.push_back((*points)[0].Code + "@" + std::to_string(static_cast<int>((*points)[0].X)) + " "
+                          + (*points)[1].Code + "@" + std::to_string(static_cast<int>((*points)[1].X)));
+    }
+    void Erase_Window(bool) override {}
+
+private:
+    std::vector<std::string>& record_;
+};
+
 // A scripted drawing that does something while the user picks.
 class DrawingDuringPick : public ScriptedDrawing {
 public:
@@ -224,6 +260,40 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
             EXPECT_EQ(alive->txtOutput(0)->toPlainText(), QString());
         }
     }
+}
+
+TEST_F(FrameSteps, TwoWindowsPickOnlyTheirOwnCodes)
+{
+    std::vector<std::string> picked;
+    TwoPointWindow first(workbench, picked);
+    TwoPointWindow second(workbench, picked);
+    ScriptedDrawing drawing{workbench};
+    const auto calculate = [](TwoPointWindow& w, const char* a, const char* b, const char* go) {
+        typeInto(w.txtInput(0), QString::fromUtf8(a));
+        typeInto(w.txtInput(1), QString::fromUtf8(b));
+        typeInto(w.txtInput(2), QString::fromUtf8(go));
+        w.Toolbar1_ButtonClick(QStringLiteral("calc"));
+    };
+
+    // The first window reads "&11" and stops before its pick.
+    calculate(first, "&11", "&12", "");
+    EXPECT_EQ(drawing.picks, 0);
+    // The second window picks its own code only.
+    drawing.selection = {{false, true, 21, 0, ""}};
+    calculate(second, "&21", "3,4", "1");
+    // The first window, completed, picks its two codes, in the order read.
+    drawing.selection = {{false, true, 11, 0, ""}, {false, true, 12, 0, ""}};
+    calculate(first, "&11", "&12", "1");
+    // A window that read "&" codes and then stopped leaves nothing for its next pick
+    // of typed points.
+    calculate(second, "&22", "5,6", "");
+    calculate(second, "7,8", "9,10", "1");
+
+    EXPECT_EQ(drawing.picks, 2);
+    EXPECT_EQ(drawing.prompts,
+              (std::vector<std::string>{"Επιλέξτε σημεία 21 με τη σειρά που δίνονται και πατήστε ENTER.",
+                                        "Επιλέξτε σημεία 11, 12 με τη σειρά που δίνονται και πατήστε ENTER."}));
+    EXPECT_EQ(picked, (std::vector<std::string>{"21@21 @3", "11@11 12@12", "@7 @9"}));
 }
 
 }  // namespace

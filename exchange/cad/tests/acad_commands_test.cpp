@@ -381,17 +381,24 @@ TEST_F(CadCommands, MarkedDrawingReopensFromItsFileWithTheSameEntities)
 TEST_F(CadCommands, PointReaderSeesPointBlocksAndPlainPointsInPickOrder)
 {
     ASSERT_TRUE(connect());
-    ASSERT_TRUE(acad.ACAD_Mark_Points({{10, 20, "Τ5"}}));
+    // A block coded "False" is read as any other.
+    ASSERT_TRUE(acad.ACAD_Mark_Points({{10, 20, "Τ5"}, {50, 60, "False"}}));
     drawing().modelSpace().addPoint({30, 40, 0});
-    picks.addClicks({{30, 40, 0}, {10, 20, 0}}, 0.01);
+    picks.addClicks({{30, 40, 0}, {10, 20, 0}, {50, 60, 0}}, 0.01);
     DrawingPointSource& source = acad.Drawing_Point_Source();
     ASSERT_TRUE(source.ACAD_Connect());
     const auto objects = source.ACAD_Select_Points();
-    ASSERT_EQ(objects.size(), 2u);
+    ASSERT_EQ(objects.size(), 3u);
     EXPECT_FALSE(objects[0].pointBlock);
     EXPECT_EQ(objects[0].X, 30);
     EXPECT_EQ(objects[0].Y, 40);
-    EXPECT_TRUE(objects[1].pointBlock);
+    EXPECT_TRUE(objects[0].readable);
+    for (std::size_t i : {1u, 2u}) {
+        EXPECT_TRUE(objects[i].pointBlock) << i;
+        EXPECT_TRUE(objects[i].readable) << i;
+    }
     EXPECT_EQ(objects[1].code, "Τ5");
-    EXPECT_TRUE(objects[1].readable);
+    EXPECT_EQ(objects[2].code, "False");
+    EXPECT_EQ(objects[2].X, 50);
+    EXPECT_EQ(objects[2].Y, 60);
 }

@@ -54,8 +54,6 @@ const QString kCaption = QStringLiteral("Εργαλεία του AutoCAD");
 const std::string kMessageTitle = "Εργαλεία AutoCAD";
 const QString kHelpPage = QStringLiteral("Manual\\Manual_AutoCADTools.htm");
 const QString kTrayToolTip = QStringLiteral(" Ζαρμέτη ");
-const std::string kFromDrawingCode = "From AutoCAD";
-const std::string kFailedCode = "False";
 
 // Window heights in twips with the input row shown and hidden, and the part of them
 // that the caption and the borders take.
@@ -106,20 +104,18 @@ void tellUser(const messages::MessageSink& sink, const std::string& text)
 
 // A typed point, or nothing after a message. An "&" code would come back without
 // coordinates (and be drawn at the origin): this window is already in the drawing, so
-// it refuses the code and empties the queue it started.
+// it refuses the code.
 std::optional<PointRecord> readPoint(const MorvexBox& box, const CoreContext& context)
 {
-    PointRecord point = point_text::Parse_Point(box.Text().toStdString(), true, context);
-    if (point.Code == kFailedCode)
+    const point_text::PointReading reading = point_text::Parse_Point(box.Text().toStdString(), true, context);
+    if (reading.missing())
         return std::nullopt;
-    if (point.Code == kFromDrawingCode) {
-        std::vector<PointRecord> dropped;
-        point_text::Pick_AutoCAD_Points(dropped, true, context);
+    if (reading.toPick()) {
         tellUser(context.sink, "Εδώ δώστε συντεταγμένες (π.χ. 34.213,65.322) ή κωδικό σημείου του Excel (π.χ. #54). "
                  "Για σημείο του σχεδίου χρησιμοποιήστε τη Λήψη Ιδιοτήτων.");
         return std::nullopt;
     }
-    return point;
+    return reading.point;
 }
 
 bool holdsNumber(const MorvexBox& box)
@@ -142,7 +138,7 @@ CadToolsWindow::CadToolsWindow(const result_menus::Documents& documents, QWidget
                            | Qt::WindowStaysOnTopHint),
       mainWindow_(mainWindow),
       documents_(documents),
-      points_{&documents.excel, nullptr, nullptr, {}}
+      points_{&documents.excel, nullptr, nullptr}
 {
     // The name the shell registers the window under (window_names::frmAutoCAD).
     setObjectName(QStringLiteral("frmAutoCAD"));

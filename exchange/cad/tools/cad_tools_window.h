@@ -47,9 +47,6 @@ public:
     // How the window shows its help page ("help" key); without it the key does nothing.
     void setHelp(std::function<void(const QString& page)> showHelp) { showHelp_ = std::move(showHelp); }
 
-    // The "&" codes the input boxes queued and that are not dropped yet.
-    const std::vector<std::string>& queuedCodes() const { return points_.pickQueue; }
-
     // The input modes.
     enum Mode : std::int16_t { NoMode = 0, LineMode = 1, PointMode = 2, CircleMode = 3 };
 

@@ -269,16 +269,20 @@ TEST_F(ExcelTest, FindPointReadsCoordinatesWhateverTheLocale)
     active().setValue(9, 1, 12.0);                           // a number code
     active().setValue(9, 2, QStringLiteral("1.234,5"));      // no leading "." number beyond 1.234
     active().setValue(9, 3, QStringLiteral("abc"));
-    PointRecord p = excel.EXCEL_Find_Point("Σ.1");
+    active().setValue(10, 1, QStringLiteral("False"));       // a code like any other
+    active().setValue(10, 2, 5.5);
+    active().setValue(10, 3, 6.5);
+    const PointRecord p = excel.EXCEL_Find_Point("Σ.1").value_or(PointRecord{});
     EXPECT_EQ(p.Code, "Σ.1");
     EXPECT_DOUBLE_EQ(p.X, 1234.56);
     EXPECT_DOUBLE_EQ(p.Y, 4321.5);
-    PointRecord q = excel.EXCEL_Find_Point("12");
+    const PointRecord q = excel.EXCEL_Find_Point("12").value_or(PointRecord{});
     EXPECT_EQ(q.Code, "12");
     EXPECT_DOUBLE_EQ(q.X, 1.234);
     EXPECT_DOUBLE_EQ(q.Y, 0.0);
-    EXPECT_EQ(excel.EXCEL_Find_Point("Σ.2").Code, "False");
-    EXPECT_EQ(excel.EXCEL_Find_Point("σ.1").Code, "False");
+    EXPECT_EQ(excel.EXCEL_Find_Point("False"), (PointRecord{5.5, 6.5, "False"}));
+    EXPECT_FALSE(excel.EXCEL_Find_Point("Σ.2"));
+    EXPECT_FALSE(excel.EXCEL_Find_Point("σ.1"));
     QLocale::setDefault(QLocale::c());
 }
 
@@ -346,7 +350,7 @@ TEST_F(ExcelTest, PointReaderLooksUpHashCodesInTheActiveSheet)
     active().setValue(3, 3, 200.25);
     point_sources::SpreadsheetPoints& source = excel;
     ASSERT_TRUE(source.EXCEL_Connect());
-    const PointRecord p = source.EXCEL_Find_Point("Σ5");
+    const PointRecord p = source.EXCEL_Find_Point("Σ5").value_or(PointRecord{});
     EXPECT_EQ(p.Code, "Σ5");
     EXPECT_DOUBLE_EQ(p.X, 100.5);
     EXPECT_DOUBLE_EQ(p.Y, 200.25);

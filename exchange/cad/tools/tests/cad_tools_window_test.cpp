@@ -301,7 +301,6 @@ TEST_F(CadToolsWindowTest, InputThatWouldDrawAtTheOriginOrAnEmptyCircleIsRefused
         draw();
         EXPECT_EQ(message.requests().size(), 1u) << c.key << " " << c.first << " " << c.second;
         EXPECT_EQ(entityCount(), 0u) << c.first;
-        EXPECT_TRUE(window->queuedCodes().empty());
     }
 }
 
