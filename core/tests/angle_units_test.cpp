@@ -7,6 +7,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace angle_units_test {
+
 using namespace mthΜαθηματικά;
 
 TEST(AngleUnits, ConversionPerUnit)
@@ -76,3 +78,5 @@ TEST(AngleUnits, CotangentExactZeroAtHalfPiAndFailureAtZero)
     EXPECT_THROW(Συνεφαπτομένη(-0.0), ArithmeticError);
     EXPECT_EQ(Pi(), 4 * std::atan(1.0));
 }
+
+}  // namespace angle_units_test

@@ -11,6 +11,8 @@
 #include <functional>
 #include <numeric>
 
+namespace circle_fits_test {
+
 using namespace mthΣυνορθώσεις;
 
 namespace {
@@ -235,3 +237,5 @@ TEST(CircleFit, PointsInLineWithTheApproximateCentreHaveNoSolution)
         EXPECT_TRUE(scripted.requests().empty());
     }
 }
+
+}  // namespace circle_fits_test

@@ -9,6 +9,8 @@
 
 #include <cmath>
 
+namespace fundamentals_test {
+
 using namespace mthΤοπογραφία;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(Fundamentals, DistancesWithoutSolution)
     EXPECT_EQ(scripted.requests()[0].AssistantType, 7);
     EXPECT_EQ(asRecord(Εμπροσθοτομία(A, B, 0, 0, context)), failedPoint());
 }
+
+}  // namespace fundamentals_test

@@ -7,6 +7,8 @@
 
 #include <cmath>
 
+namespace intersections_test {
+
 using namespace mthΓεωμετρία;
 
 namespace {
@@ -187,3 +189,5 @@ TEST(PolygonAreas, PolarCoordinates)
     TestContext degrees(0);
     EXPECT_NEAR(Εμβαδό_Πολικές({{2, 10, ""}, {2, 130, ""}, {2, 250, ""}}, degrees), 3 * kRoot3, 1e-14);
 }
+
+}  // namespace intersections_test

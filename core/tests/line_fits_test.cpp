@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+namespace line_fits_test {
+
 using namespace mthΣυνορθώσεις;
 
 namespace {
@@ -660,3 +662,5 @@ TEST(PerpendicularFit, WallsAlongTheAxesAreFittedInTurnedAxes)
     }
     EXPECT_EQ(scripted.requests().size(), 2u) << "the two refused steps from slope 0";
 }
+
+}  // namespace line_fits_test

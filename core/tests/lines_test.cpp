@@ -8,6 +8,8 @@
 
 #include <cmath>
 
+namespace lines_test {
+
 using namespace mthΓεωμετρία;
 using namespace ΕντολέςAPI;
 
@@ -221,3 +223,5 @@ TEST(Lines, TurnedLineKeepsItsForm)
     const auto diagonal = Ευθεία_Υπό_Γωνία({0, 0, 0}, P, 45, degrees);
     EXPECT_NEAR(diagonal.a, -1, 1e-15);
 }
+
+}  // namespace lines_test

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+namespace list_arithmetic_test {
+
 using namespace mthΜαθηματικά;
 
 namespace {
@@ -105,3 +107,5 @@ TEST(ListArithmetic, LargestDecimals)
     for (const auto& c : cases)
         EXPECT_EQ(decimalsOf(c.value), c.decimals) << (c.value.isText() ? c.value.text() : "number");
 }
+
+}  // namespace list_arithmetic_test

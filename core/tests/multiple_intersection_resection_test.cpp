@@ -11,6 +11,8 @@
 #include <functional>
 #include <numbers>
 
+namespace multiple_intersection_resection_test {
+
 using namespace mthΣυνορθώσεις;
 
 namespace {
@@ -374,3 +376,5 @@ TEST(MultipleIntersectionResection, DegenerateInputs)
         EXPECT_NE(scripted.requests().back().strLabels.find(c.sentence), std::string::npos);
     }
 }
+
+}  // namespace multiple_intersection_resection_test

@@ -11,6 +11,8 @@
 #include <numbers>
 #include <numeric>
 
+namespace traverse_test {
+
 using namespace mthΣυνορθώσεις;
 
 namespace {
@@ -249,3 +251,5 @@ TEST(Traverse, FaultsAreReportedOnce)
         EXPECT_NE(labels.find("Procedure : Ζαρμέτη_Όδευσης"), std::string::npos);
     }
 }
+
+}  // namespace traverse_test

@@ -10,6 +10,8 @@
 #include <set>
 #include <sstream>
 
+namespace help_pages_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -87,3 +89,5 @@ TEST(HelpPages, HomeLinksEveryPageUnderItsTitle)
     }
     EXPECT_GT(pages, 0);  // the folder was read
 }
+
+}  // namespace help_pages_test

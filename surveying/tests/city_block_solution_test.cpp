@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+namespace city_block_solution_test {
+
 namespace {
 
 using namespace city_block;
@@ -287,3 +289,5 @@ TEST(CityBlockPointCount, WholeNumbersOfAtLeastZero)
 }
 
 }  // namespace
+
+}  // namespace city_block_solution_test

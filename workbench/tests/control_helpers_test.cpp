@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+namespace control_helpers_test {
+
 using namespace mnΠεριβάλλον;
 
 TEST(LockControls, LockedControlsAreReadOnlyDisabledAndGreyed)
@@ -157,3 +159,5 @@ TEST_F(PlaceControlTest, ModesAgainstASibling)
                              {1, 10, "width", 3000 - 600},
                          });
 }
+
+}  // namespace control_helpers_test

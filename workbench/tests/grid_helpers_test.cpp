@@ -17,6 +17,8 @@
 
 #include <stdexcept>
 
+namespace grid_helpers_test {
+
 using namespace mnΠεριβάλλον;
 using messages::ScopedAssistant;
 
@@ -227,3 +229,5 @@ TEST_F(PointGridTest, TheGridMenuEndsAnOpenEditFirst)
     Show_Grid_Menu(workbench, *grid, {});
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("7"));  // numbered from the typed 7
 }
+
+}  // namespace grid_helpers_test

@@ -7,6 +7,8 @@
 #include <clocale>
 #include <limits>
 
+namespace number_reader_test {
+
 using namespace number_reader;
 
 TEST(NumberReader, WholeTextNumbers)
@@ -85,3 +87,5 @@ TEST(NumberReader, WritesFixedNotationWithPointWhateverTheLocale)
     EXPECT_EQ(writeNumber(0.1 + 0.2), QStringLiteral("0.30000000000000004"));
     EXPECT_EQ(readNumber(u"0.1").value(), 0.1);
 }
+
+}  // namespace number_reader_test

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace entry_rules_test {
+
 using namespace morvex_entry;
 
 namespace {
@@ -185,3 +187,5 @@ TEST(MorvexEntryParse, LineEquations)
         EXPECT_EQ(v.Accuracy, c.accuracy) << c.text;
     }
 }
+
+}  // namespace entry_rules_test

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace acad_commands_test {
+
 using namespace ΕντολέςACAD;
 using messages::ScopedAssistant;
 
@@ -402,3 +404,5 @@ TEST_F(CadCommands, PointReaderSeesPointBlocksAndPlainPointsInPickOrder)
     EXPECT_EQ(objects[2].X, 50);
     EXPECT_EQ(objects[2].Y, 60);
 }
+
+}  // namespace acad_commands_test

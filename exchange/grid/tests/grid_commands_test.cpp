@@ -26,6 +26,8 @@
 
 #include <gtest/gtest.h>
 
+namespace grid_commands_test {
+
 using namespace Grid_Commands;
 using messages::ScopedAssistant;
 
@@ -362,3 +364,5 @@ TEST_F(GridCommandTest, ACancelledWorkbookAttachChangesNothing)
     if (app().visibleWindow())
         app().visibleWindow()->hide();
 }
+
+}  // namespace grid_commands_test

@@ -18,6 +18,8 @@
 
 #include <stdexcept>
 
+namespace result_menus_test {
+
 using namespace result_menus;
 using messages::ScopedAssistant;
 using messages::ScopedInputBox;
@@ -194,3 +196,5 @@ TEST_F(ResultMenusTest, AHandlerGivenAnotherFormOrIndexDoesNothing)
     EXPECT_TRUE(input.requests().empty());
     EXPECT_EQ(drawing().modelSpace().count(), 0);
 }
+
+}  // namespace result_menus_test

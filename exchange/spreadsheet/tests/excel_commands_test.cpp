@@ -9,6 +9,8 @@
 #include <QLocale>
 #include <QWidget>
 
+namespace excel_commands_test {
+
 using namespace ΕντολέςEXCEL;
 using workbook::CellValue;
 
@@ -355,3 +357,5 @@ TEST_F(ExcelTest, PointReaderLooksUpHashCodesInTheActiveSheet)
     EXPECT_DOUBLE_EQ(p.X, 100.5);
     EXPECT_DOUBLE_EQ(p.Y, 200.25);
 }
+
+}  // namespace excel_commands_test

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QTimer>
 
+namespace grid_transfer_test {
+
 using namespace ΕντολέςEXCEL;
 using workbook::CellValue;
 
@@ -243,3 +245,5 @@ TEST_F(GridTransferTest, SavePointsDialogRefusesBadNamesAndCancels)
     excel.EXCEL_Save_Grid_Points(grid, 3);
     EXPECT_EQ(active().usedRows(), 0);
 }
+
+}  // namespace grid_transfer_test

@@ -18,6 +18,8 @@
 #include <QTest>
 #include <QTimer>
 
+namespace sheet_dialogs_test {
+
 using namespace ΕντολέςEXCEL;
 
 namespace {
@@ -267,3 +269,5 @@ TEST_F(SheetDialogTest, ReportSaveAndLoadSequences)
     excel.End_Report_Load();
     EXPECT_EQ(mainWindow, (std::vector<std::string>{"hide", "return", "hide", "show"}));
 }
+
+}  // namespace sheet_dialogs_test

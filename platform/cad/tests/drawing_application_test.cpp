@@ -14,6 +14,8 @@
 
 #include <algorithm>
 
+namespace drawing_application_test {
+
 using namespace cad;
 using questions::ScopedAnswers;
 
@@ -244,3 +246,5 @@ TEST_F(DrawingApplication, ASaveThatCannotHoldANameIsRefusedAndTheRecoveryCopyKe
     ASSERT_NE(copy.layers().find(name), nullptr);
     EXPECT_EQ(copy.modelSpace().item(0)->layer(), name);
 }
+
+}  // namespace drawing_application_test

@@ -7,6 +7,8 @@
 #include <functional>
 #include <limits>
 
+namespace drawing_model_test {
+
 using namespace cad;
 
 namespace {
@@ -375,3 +377,5 @@ TEST(DrawingModel, NestedReferencesArePlacedByEachReferenceInTurn)
     EXPECT_NEAR(inner.rotation(), M_PI / 2, 1e-12);
     EXPECT_NEAR(inner.scale(), 2.0, 1e-12);
 }
+
+}  // namespace drawing_model_test

@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace drawing_paint_bounds_test {
+
 using namespace cad;
 using cad_testing::loadText;
 
@@ -231,3 +233,5 @@ TEST(PaintBounds, TheNestingChecksOfAReadWalkTheBlockGraphOnce)
     EXPECT_EQ(d.blocks().item("B0_0").count(), 1u + kWide);
     EXPECT_EQ(d.extents().maxY, kDepth - 1.0);
 }
+
+}  // namespace drawing_paint_bounds_test

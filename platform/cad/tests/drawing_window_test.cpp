@@ -22,6 +22,8 @@
 
 #include <functional>
 
+namespace drawing_window_test {
+
 using namespace cad;
 
 namespace {
@@ -316,3 +318,5 @@ TEST_F(DrawingWindowPicks, TheStatusLineSaysWhenTheBoundCutsAPaint)
     EXPECT_FALSE(view().lastPaint().cut);
     EXPECT_FALSE(note.isVisible());
 }
+
+}  // namespace drawing_window_test

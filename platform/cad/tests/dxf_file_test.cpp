@@ -22,6 +22,8 @@
 
 #include <sys/mount.h>
 
+namespace dxf_file_test {
+
 using namespace cad;
 using cad_testing::fileBytes;
 using cad_testing::loadText;
@@ -704,3 +706,5 @@ TEST(DxfFile, AnIndependentReaderTakesTheSavedDrawingAsWritten)
     EXPECT_EQ(r.value("handseed").toString().toULongLong(nullptr, 16), h.seed);
     EXPECT_GT(h.seed, h.largest);
 }
+
+}  // namespace dxf_file_test

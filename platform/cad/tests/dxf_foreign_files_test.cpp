@@ -19,6 +19,8 @@
 #include <cmath>
 #include <map>
 
+namespace dxf_foreign_files_test {
+
 using namespace cad;
 
 namespace {
@@ -213,3 +215,5 @@ TEST(ForeignDxf, ADrawingWithReportedLossesIsNeverSavedOverItsOriginal)
     EXPECT_TRUE(app.save());
     EXPECT_TRUE(QFile::exists(QString::fromStdString(suggested[0])));
 }
+
+}  // namespace dxf_foreign_files_test

@@ -16,6 +16,8 @@
 
 #include <cmath>
 
+namespace dxf_hatch_arcs_test {
+
 using namespace cad;
 using cad_testing::loadText;
 
@@ -204,3 +206,5 @@ TEST(HatchArcs, ACurvedHatchInAMirroredReferenceIsFilledWhereItLands)
     EXPECT_EQ(image.pixel(view.toScreen(10, 0).toPoint()), ground);
     EXPECT_EQ(image.pixel(view.toScreen(-14.5, 4.5).toPoint()), ground);  // outside the disc's edge
 }
+
+}  // namespace dxf_hatch_arcs_test

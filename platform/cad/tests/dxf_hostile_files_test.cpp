@@ -14,6 +14,8 @@
 
 #include <cmath>
 
+namespace dxf_hostile_files_test {
+
 using namespace cad;
 using cad_testing::loadText;
 
@@ -186,3 +188,5 @@ TEST(HostileDxf, ValuesOutOfTheirTypesRangeAreRefused)
     EXPECT_FALSE(loadText("0\nSECTION\n2\nENTITIES\n1e3\nX\n0\nENDSEC\n0\nEOF\n", d, report));
     EXPECT_FALSE(report.error.empty());
 }
+
+}  // namespace dxf_hostile_files_test

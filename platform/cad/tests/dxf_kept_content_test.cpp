@@ -17,6 +17,8 @@
 #include <sstream>
 #include <string_view>
 
+namespace dxf_kept_content_test {
+
 using namespace cad;
 using cad_testing::loadText;
 
@@ -393,3 +395,5 @@ TEST(DxfKeptContent, CharactersPastTheBasicPlaneAreWrittenExactlyOrTheSaveIsRefu
                   "Σ1 \xF0\x9D\x90\x80");
     }
 }
+
+}  // namespace dxf_kept_content_test

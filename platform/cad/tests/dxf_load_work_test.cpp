@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <numeric>
 
+namespace dxf_load_work_test {
+
 using namespace cad;
 using cad_testing::loadText;
 
@@ -114,3 +116,5 @@ TEST(DxfLoadWork, TheReportOfManyKindsIsCut)
     EXPECT_EQ(std::count(summary.begin(), summary.end(), '\n'), static_cast<long>(dxf::kReportLines + 1));
     EXPECT_LE(summary.size(), 4000u);
 }
+
+}  // namespace dxf_load_work_test

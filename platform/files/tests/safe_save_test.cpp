@@ -18,6 +18,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+namespace safe_save_test {
+
 using namespace files;
 
 namespace {
@@ -125,3 +127,5 @@ TEST(SafeSave, ASaveWithoutItsJournalIsRefused)
     EXPECT_EQ(readAll(target), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "not-a-folder|plan.dxf");
 }
+
+}  // namespace safe_save_test

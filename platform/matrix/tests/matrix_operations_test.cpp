@@ -8,6 +8,8 @@
 #include <stdexcept>
 #include <vector>
 
+namespace matrix_operations_test {
+
 using matrixlib::Matrix;
 using matrixlib::fromRows;
 namespace code = matrixlib::code;
@@ -160,3 +162,5 @@ TEST(MatrixLibrary, SparseProductEqualsDenseProduct)
     const Eigen::MatrixXd dense = a.values().transpose() * a.values();
     EXPECT_LT((n.values() - dense).cwiseAbs().maxCoeff(), 1e-12);
 }
+
+}  // namespace matrix_operations_test

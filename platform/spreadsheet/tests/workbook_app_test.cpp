@@ -32,6 +32,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+namespace workbook_app_test {
+
 using namespace workbook_app;
 using questions::ScopedAnswers;
 
@@ -734,3 +736,5 @@ TEST_F(WorkbookAppTest, SaveAsAsksBeforeReplacingTheFileTheSuffixNames)
         EXPECT_TRUE(none.requests().empty());
     }
 }
+
+}  // namespace workbook_app_test

@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+namespace workbook_bounds_test {
+
 using namespace workbook;
 using namespace workbook_test;
 
@@ -349,3 +351,5 @@ TEST(FileBounds, PartsThatPassTheirBoundWhileWrittenAreRefused)
         EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << c.what;
     }
 }
+
+}  // namespace workbook_bounds_test

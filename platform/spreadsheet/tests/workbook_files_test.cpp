@@ -19,6 +19,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+namespace workbook_files_test {
+
 using namespace workbook;
 
 namespace {
@@ -471,3 +473,5 @@ TEST(WorkbookFiles, ViewSettingsAndPropertiesOfAnotherWriterLoad)
     ASSERT_TRUE(noted.book) << noted.error.toStdString();
     EXPECT_TRUE(workbook_test::hasNote(noted, QStringLiteral("ρυθμίσεις προβολής"))) << workbook_test::notesOf(noted);
 }
+
+}  // namespace workbook_files_test

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+namespace workbook_large_save_test {
+
 using namespace workbook;
 
 namespace {
@@ -156,3 +158,5 @@ TEST(LargeSave, StreamedPartsHaveTheirCrcAndSizesInTheirLocalHeaders)
     for (const auto& [name, content] : parts)
         EXPECT_EQ(reader.read(name), content) << name;
 }
+
+}  // namespace workbook_large_save_test

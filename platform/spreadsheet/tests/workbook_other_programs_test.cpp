@@ -11,6 +11,8 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+namespace workbook_other_programs_test {
+
 using namespace workbook;
 using namespace workbook_test;
 
@@ -408,3 +410,5 @@ TEST(OtherPrograms, OdsDocumentFontAndBlackTextOfWholeRowsAreNoLoss)
         }
     }
 }
+
+}  // namespace workbook_other_programs_test

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+namespace workbook_peer_test {
+
 using namespace workbook;
 
 namespace {
@@ -376,3 +378,5 @@ TEST(PeerCheck, ViewSettingsAndPropertiesOfAnOpenpyxlFileSurviveASaveInPlace)
     EXPECT_EQ(read.value("keywords").toString(), QStringLiteral("κτηματολόγιο, εμβαδά"));
     EXPECT_EQ(read.value("description").toString(), QStringLiteral("Σημεία & στάσεις"));
 }
+
+}  // namespace workbook_peer_test

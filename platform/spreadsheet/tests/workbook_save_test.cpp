@@ -21,6 +21,8 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
+namespace workbook_save_test {
+
 using namespace workbook;
 using namespace workbook_test;
 
@@ -199,3 +201,5 @@ TEST(SafeSave, TemporaryFilesOfADeadSaveAreRemovedAtTheNextStart)
     EXPECT_FALSE(saveXlsx(*bookWith(1), dir.filePath(QStringLiteral("none/book.xlsx")), journal).ok);
     EXPECT_TRUE(QDir(journal.journalFolder).entryList(QDir::Files).isEmpty());
 }
+
+}  // namespace workbook_save_test

@@ -14,6 +14,8 @@
 
 #include <functional>
 
+namespace workbook_small_hostile_test {
+
 using namespace workbook;
 using namespace workbook_test;
 using workbook::reading::kMaxSheets;
@@ -361,3 +363,5 @@ TEST(SmallHostileFiles, LoadReportsStayShort)
     }
     EXPECT_TRUE(hasNote(loaded, QStringLiteral("'Σ 0") + QString(57, u'x') + QStringLiteral("…'"))) << notesOf(loaded);
 }
+
+}  // namespace workbook_small_hostile_test

@@ -13,6 +13,8 @@
 #include <tuple>
 #include <vector>
 
+namespace workbook_test {
+
 using namespace workbook;
 
 TEST(CellNumberText, WritesFixedPointShortestForm)
@@ -334,3 +336,5 @@ TEST(Sheet, ColumnWidthsAreRunsThatSplitAndJoin)
     EXPECT_EQ(gaps.columnWidth(5), 20);
     EXPECT_EQ(gaps.columnWidth(6), kDefaultColumnWidth);
 }
+
+}  // namespace workbook_test

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+namespace coordinate_grid_test {
+
 using namespace cad_tools;
 
 namespace {
@@ -121,3 +123,5 @@ TEST(GridOptionsDialog, StartsAtOneToTwoHundredAndAnswersByItsKeys)
         EXPECT_EQ(dialog.Grid_Style(), 0);
     }
 }
+
+}  // namespace coordinate_grid_test
