@@ -9,10 +9,14 @@ namespace {
 // Glyphs no window of the program uses, so that no other test has drawn them.
 TEST(GlyphIconsTest, EachGlyphAndSizeIsDrawnOnceWhenFirstShown)
 {
+    // The tiles stay drawn for the whole program: a repeated run of this test takes a
+    // glyph that no earlier run has drawn.
+    static int runs = 0;
+    const QString glyph = QStringLiteral("Ψ") + QString::number(runs++);
     const int before = glyph_icons::tilesDrawn();
-    const QIcon first = glyph_icons::glyphIcon(QStringLiteral("Ψt"));
-    const QIcon again = glyph_icons::glyphIcon(QStringLiteral("Ψt"));
-    const QIcon larger = glyph_icons::glyphIcon(QStringLiteral("Ψt"), 32);
+    const QIcon first = glyph_icons::glyphIcon(glyph);
+    const QIcon again = glyph_icons::glyphIcon(glyph);
+    const QIcon larger = glyph_icons::glyphIcon(glyph, 32);
     EXPECT_FALSE(first.isNull());
     EXPECT_EQ(first.actualSize(QSize(64, 64)), QSize(24, 24));
     EXPECT_EQ(glyph_icons::tilesDrawn(), before) << "nothing is drawn until an icon is shown";

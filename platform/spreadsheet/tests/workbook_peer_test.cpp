@@ -112,6 +112,17 @@ print(json.dumps({
 }))
 )";
 
+// Runs one of the scripts below on the file in the given mode ("write" or "read")
+// and returns the JSON object it printed.
+QJsonObject runOpenpyxlScript(const QString& python, const char* script, const QString& path, const char* mode)
+{
+    QProcess process;
+    process.start(python, {QStringLiteral("-c"), QString::fromUtf8(script), path, QString::fromLatin1(mode)});
+    EXPECT_TRUE(process.waitForFinished(60000));
+    EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    return QJsonDocument::fromJson(process.readAllStandardOutput()).object();
+}
+
 }  // namespace
 
 TEST(PeerCheck, OwnFileReadsBackTheSameValuesAndFormats)
@@ -260,13 +271,7 @@ TEST(PeerCheck, PrintSettingsOfAnOpenpyxlFileSurviveASaveInPlace)
         GTEST_SKIP() << "no Python with openpyxl here (Debian: python3-openpyxl)";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("printed.xlsx"));
-    auto run = [&](const char* mode) {
-        QProcess script;
-        script.start(python, {QStringLiteral("-c"), QString::fromUtf8(kPrintSettings), path, QString::fromLatin1(mode)});
-        EXPECT_TRUE(script.waitForFinished(60000));
-        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
-    };
+    auto run = [&](const char* mode) { return runOpenpyxlScript(python, kPrintSettings, path, mode); };
     run("write");
     const QJsonObject written = run("read");
     ASSERT_FALSE(written.isEmpty());
@@ -346,13 +351,7 @@ TEST(PeerCheck, ViewSettingsAndPropertiesOfAnOpenpyxlFileSurviveASaveInPlace)
         GTEST_SKIP() << "no Python with openpyxl here (Debian: python3-openpyxl)";
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("views.xlsx"));
-    auto run = [&](const char* mode) {
-        QProcess script;
-        script.start(python, {QStringLiteral("-c"), QString::fromUtf8(kViewSettings), path, QString::fromLatin1(mode)});
-        EXPECT_TRUE(script.waitForFinished(60000));
-        EXPECT_EQ(script.exitCode(), 0) << script.readAllStandardError().toStdString();
-        return QJsonDocument::fromJson(script.readAllStandardOutput()).object();
-    };
+    auto run = [&](const char* mode) { return runOpenpyxlScript(python, kViewSettings, path, mode); };
     run("write");
     const QJsonObject written = run("read");
     ASSERT_FALSE(written.isEmpty());
