@@ -27,18 +27,20 @@ namespace {
 
 // The workbook and drawing windows are built and shown behind the main window once it
 // has been drawn, so that it appears sooner; at the latest when the splash closes,
-// before the recovery copies are offered. The splash, while up, stays on top.
-std::function<void()> documentWindowsBehind(Workbench& workbench, frmMain* main, frmSplash* splash)
+// before the recovery copies are offered. The splash, while up, stays on top; the
+// call made while the splash is being destroyed says so and leaves it alone (it is
+// no longer a whole splash then).
+std::function<void(bool splashAlive)> documentWindowsBehind(Workbench& workbench, frmMain* main, frmSplash* splash)
 {
     const QPointer<frmMain> window(main);
     const QPointer<frmSplash> shownSplash(splash);
     auto shown = std::make_shared<bool>(false);
-    return [&workbench, window, shownSplash, shown] {
+    return [&workbench, window, shownSplash, shown](bool splashAlive) {
         if (*shown || !window || window->isUnloaded())
             return;
         *shown = true;
         embedded_applications::Show_Windows_Behind(workbench, window);
-        if (shownSplash && shownSplash->isVisible()) {
+        if (splashAlive && shownSplash && shownSplash->isVisible()) {
             shownSplash->raise();
             shownSplash->activateWindow();
         }
@@ -76,12 +78,12 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
     splash->raise();
     splash->activateWindow();
     first_paint::markFirstPaintWhenAsked(main.get());
-    const std::function<void()> showDocumentWindows = documentWindowsBehind(workbench, main.get(), splash);
-    first_paint::afterFirstPaint(main.get(), showDocumentWindows);
+    const std::function<void(bool)> showDocumentWindows = documentWindowsBehind(workbench, main.get(), splash);
+    first_paint::afterFirstPaint(main.get(), [showDocumentWindows] { showDocumentWindows(true); });
     // Recovery copies are offered once the main window takes input.
     frmMain* shown = main.get();
     QObject::connect(splash, &QObject::destroyed, shown, [shown, &workbench, showDocumentWindows] {
-        showDocumentWindows();
+        showDocumentWindows(false);
         QTimer::singleShot(0, shown, [&workbench] { embedded_applications::Offer_Recovery_Copies(workbench); });
     });
 
