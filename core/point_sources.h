@@ -5,7 +5,7 @@
 // The point reader (point_text.h) knows the workbook, the drawing and the program's
 // own windows only through these narrow interfaces. The spreadsheet and CAD command
 // sets implement the first two, the shell the third; the workbench holds them
-// (Workbench::points) and hands them in through CoreContext::points, tests pass
+// (Workbench::points()) and hands them in through CoreContext::points, tests pass
 // fakes. Nothing here owns them.
 
 #include <optional>

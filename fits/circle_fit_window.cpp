@@ -40,8 +40,8 @@ struct CircleFitWindow::Circle {
     std::vector<double> residuals;
 };
 
-CircleFitWindow::CircleFitWindow(Workbench& workbench, QWidget* parent)
-    : FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Κύκλος, QStringLiteral("Συνόρθωση Κύκλου"),
+CircleFitWindow::CircleFitWindow(WindowServices& services, QWidget* parent)
+    : FitWindow(services, Outer_Spec(window_names::frmΣυν_Κύκλος, QStringLiteral("Συνόρθωση Κύκλου"),
                            QStringLiteral("Manual\\Manual_Syn_Circ.htm"), 5900, 4500),
                 parent)
 {

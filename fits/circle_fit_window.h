@@ -15,7 +15,7 @@ class tabulon;
 class CircleFitWindow : public FitWindow {
     Q_OBJECT
 public:
-    explicit CircleFitWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit CircleFitWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // 0 unknown radius, 1 known radius.
     int Mode() const { return mode_; }

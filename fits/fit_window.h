@@ -17,7 +17,7 @@
 //   - Report sheets: Write_Statistics writes a statistics box one item to a row.
 //
 //     class CircleFitWindow : public FitWindow {
-//         … FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Κύκλος, "Συνόρθωση Κύκλου",
+//         … FitWindow(services, Outer_Spec(window_names::frmΣυν_Κύκλος, "Συνόρθωση Κύκλου",
 //                                "Manual\\Manual_Syn_Circ.htm", 5900, 4500), parent)
 //         … grid_ = SetupPointGrid(0, 90);
 //     };
@@ -46,7 +46,7 @@ public:
     mthΣυνορθώσεις::FitSteps& Repeated_Steps() { return steps_; }
 
 protected:
-    FitWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent);
+    FitWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent);
 
     // The toolbar buttons of the report sheet.
     static ToolbarButton Save_Key();

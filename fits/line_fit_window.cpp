@@ -1,5 +1,4 @@
 #include "fits/line_fit_window.h"
-#include "workbench/workbench.h"
 
 #include "core/angle_units.h"
 #include "exchange/grid/grid_commands.h"
@@ -30,8 +29,8 @@ bool isSteep(double slope, std::int16_t criticalAngle)
 
 }  // namespace
 
-LineFitWindow::LineFitWindow(Workbench& workbench, QWidget* parent)
-    : FitWindow(workbench, Outer_Spec(window_names::frmΣυν_Ευθεία, QStringLiteral("Συνόρθωση Ευθείας"),
+LineFitWindow::LineFitWindow(WindowServices& services, QWidget* parent)
+    : FitWindow(services, Outer_Spec(window_names::frmΣυν_Ευθεία, QStringLiteral("Συνόρθωση Ευθείας"),
                            QStringLiteral("Manual\\Manual_Syn_Line.htm"), 5500, 5000),
                 parent)
 {
@@ -64,7 +63,7 @@ void LineFitWindow::Calculate()
     LineRecord line;
     if (fit.hasResult())
         line = {fit->a, fit->b, 0};
-    if (fit.isFitFailure() || (fit.hasResult() && isSteep(line.a, workbench().ProgramSettings.CriticalAngle))) {
+    if (fit.isFitFailure() || (fit.hasResult() && isSteep(line.a, Settings().CriticalAngle))) {
         fit = Linear_Fit(points.Y, points.X, Core_Context());
         if (fit.isFitFailure()) {
             Tell_Fit_Impossible();
@@ -78,7 +77,7 @@ void LineFitWindow::Calculate()
 
     line_ = line;
     Accept_Result(decimals);
-    const int addPrecision = workbench().ProgramSettings.AddPrecision;
+    const int addPrecision = Settings().AddPrecision;
     txtOutput(0)->setPlainText(
         Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, static_cast<std::int16_t>(decimals - addPrecision), Core_Context())));
     txtOutput(1)->setPlainText(kSigmaZeroSquared + QStringLiteral(" =") + Number(fit->sigma0Squared, decimals) +

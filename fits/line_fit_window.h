@@ -13,7 +13,7 @@ class tabulon;
 class LineFitWindow : public FitWindow {
     Q_OBJECT
 public:
-    explicit LineFitWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit LineFitWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // The line of the last successful calculation.
     const LineRecord& Line() const { return line_; }

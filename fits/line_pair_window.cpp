@@ -1,5 +1,4 @@
 #include "fits/line_pair_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -27,7 +26,7 @@ constexpr std::int32_t kFirstGridRow = 5;
 
 }  // namespace
 
-LinePairWindow::LinePairWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) : FitWindow(workbench, windowSpec, parent)
+LinePairWindow::LinePairWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) : FitWindow(services, windowSpec, parent)
 {
     const double width = windowSpec.clientWidth;
     splitter1_ = new Splitter(this);
@@ -92,7 +91,7 @@ void LinePairWindow::Show_Lines(const LineRecord& line1, const LineRecord& line2
     lines_ = {line1, line2};
     Accept_Result(decimals);
     // The intercepts with the decimals of the input, the slopes with AddPrecision + 7.
-    const auto shown = static_cast<std::int16_t>(decimals - workbench().ProgramSettings.AddPrecision);
+    const auto shown = static_cast<std::int16_t>(decimals - Settings().AddPrecision);
     txtOutput(0)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line1, shown, Core_Context())) + QLatin1Char('\n') +
                                Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line2, shown, Core_Context())));
     txtOutput(1)->setPlainText(statistics);

@@ -28,7 +28,7 @@ public:
     const LineRecord& Line(int index) const { return lines_[static_cast<std::size_t>(index)]; }
 
 protected:
-    LinePairWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent);
+    LinePairWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent);
 
     tabulon& grid(int index) const { return *grids_[static_cast<std::size_t>(index)]; }
 

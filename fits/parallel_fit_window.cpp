@@ -1,5 +1,4 @@
 #include "fits/parallel_fit_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "controls/textbox/morvexbox.h"
@@ -36,8 +35,8 @@ double sideOf(const mthΣυνορθώσεις::PointLists& set, const LineRecord
 
 }  // namespace
 
-ParallelFitWindow::ParallelFitWindow(Workbench& workbench, QWidget* parent)
-    : LinePairWindow(workbench, Outer_Spec(window_names::frmΣυν_Παράλ, QStringLiteral("Συνόρθωση 2 Παράλληλων Ευθειών"),
+ParallelFitWindow::ParallelFitWindow(WindowServices& services, QWidget* parent)
+    : LinePairWindow(services, Outer_Spec(window_names::frmΣυν_Παράλ, QStringLiteral("Συνόρθωση 2 Παράλληλων Ευθειών"),
                                 QStringLiteral("Manual\\Manual_Syn_par.htm"), 8500, 5000),
                      parent)
 {
@@ -87,7 +86,7 @@ void ParallelFitWindow::Calculate()
     const PointLists& s1 = sets->set1;
     const PointLists& s2 = sets->set2;
     const std::int16_t d = sets->decimals;
-    const int addPrecision = workbench().ProgramSettings.AddPrecision;
+    const int addPrecision = Settings().AddPrecision;
     QString statistics;
     std::optional<LinePairFitResult> fit;
 

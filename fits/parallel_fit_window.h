@@ -11,7 +11,7 @@ class QLabel;
 class ParallelFitWindow : public LinePairWindow {
     Q_OBJECT
 public:
-    explicit ParallelFitWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit ParallelFitWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // 0 free distance ("par"), 1 given distance ("pard").
     int Variant() const { return variant_; }

@@ -1,5 +1,4 @@
 #include "fits/perpendicular_fit_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/angle_units.h"
@@ -40,8 +39,8 @@ adjustment::Repeated<LinePairFitResult> repeatPerpendicular(const FitSteps& step
 
 // 400 twips wider than designed (8000), so that both grids show their four columns
 // whole with this grid's borders and lines.
-PerpendicularFitWindow::PerpendicularFitWindow(Workbench& workbench, QWidget* parent)
-    : LinePairWindow(workbench, Outer_Spec(window_names::frmΣυν_Κάθετες, QStringLiteral("Συνόρθωση 2 Κάθετων Ευθειών"),
+PerpendicularFitWindow::PerpendicularFitWindow(WindowServices& services, QWidget* parent)
+    : LinePairWindow(services, Outer_Spec(window_names::frmΣυν_Κάθετες, QStringLiteral("Συνόρθωση 2 Κάθετων Ευθειών"),
                                 QStringLiteral("Manual\\Manual_Syn_kath.htm"), 8400, 5000),
                      parent)
 {
@@ -94,7 +93,7 @@ void PerpendicularFitWindow::Calculate()
     }
     const std::int16_t d = sets->decimals;
     const QString statistics = kSigmaZeroSquared + QStringLiteral("=") + Number(fit.sigma0Squared, d) +
-                               QStringLiteral("\tσα=") + Number(fit.sigmaA, workbench().ProgramSettings.AddPrecision + 7) +
+                               QStringLiteral("\tσα=") + Number(fit.sigmaA, Settings().AddPrecision + 7) +
                                QStringLiteral("\tσβ1=") + Number(fit.sigmaB1, d) + QStringLiteral("\tσβ2=") +
                                Number(fit.sigmaB2, d);
     Show_Lines(line1, line2, d, statistics, fit.distances1, fit.distances2);

@@ -13,7 +13,7 @@
 class PerpendicularFitWindow : public LinePairWindow {
     Q_OBJECT
 public:
-    explicit PerpendicularFitWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit PerpendicularFitWindow(WindowServices& services, QWidget* parent = nullptr);
 
 protected:
     void Calculate() override;

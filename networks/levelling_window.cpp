@@ -51,8 +51,8 @@ std::string item(const QString& text) { return messages::Label_Item(text.toStdSt
 
 }  // namespace
 
-LevellingWindow::LevellingWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΧωροσταθμικό, QStringLiteral("Χωροσταθμικό Δίκτυο"),
+LevellingWindow::LevellingWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΧωροσταθμικό, QStringLiteral("Χωροσταθμικό Δίκτυο"),
                          QStringLiteral("Manual\\Manual_Syn_Horost.htm"), 8400, 6000, true},
                         parent)
 {

@@ -21,7 +21,7 @@ public:
     // The pair rows N(N − 1)/2 must fit the grid's rows (and its 16-bit row events).
     static constexpr int kMaxVertices = 256;
 
-    explicit LevellingWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit LevellingWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // Asks for N and builds the pair and point rows; 0 or a cancel closes the window.
     bool Asks_For_Vertices() const override { return true; }

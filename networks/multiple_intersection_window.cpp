@@ -35,8 +35,8 @@ std::string rowText(std::int32_t row) { return (row < 0 ? "" : " ") + std::to_st
 
 }  // namespace
 
-MultipleIntersectionWindow::MultipleIntersectionWindow(Workbench& workbench, QWidget* parent)
-    : PointAdjustmentWindow(workbench, {window_names::frmΣυνορθώσειςΕμπροσθ, QStringLiteral("Πολλαπλή Εμπροσθοτομία"),
+MultipleIntersectionWindow::MultipleIntersectionWindow(WindowServices& services, QWidget* parent)
+    : PointAdjustmentWindow(services, {window_names::frmΣυνορθώσειςΕμπροσθ, QStringLiteral("Πολλαπλή Εμπροσθοτομία"),
                              QStringLiteral("Manual\\Manual_Syn_Empr.htm"), 7900, 4080, true},
                             parent)
 {

@@ -17,7 +17,7 @@ class tabulon;
 class MultipleIntersectionWindow : public PointAdjustmentWindow {
     Q_OBJECT
 public:
-    explicit MultipleIntersectionWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit MultipleIntersectionWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // Grid(0) the point table, Grid(1) the angle table.
     tabulon* Grid(int index) const { return index == 0 ? points_ : index == 1 ? angles_ : nullptr; }

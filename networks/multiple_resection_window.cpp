@@ -1,5 +1,4 @@
 #include "networks/multiple_resection_window.h"
-#include "workbench/workbench.h"
 
 #include "core/angle_units.h"
 #include "core/fundamentals.h"
@@ -10,6 +9,7 @@
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "workbench/grid_helpers.h"
+#include "workbench/window_services.h"
 #include "workbench/window_names.h"
 #include "workbench/caption_label.h"
 
@@ -81,8 +81,8 @@ struct MultipleResectionWindow::Table {
     std::int16_t decimals = 0;
 };
 
-MultipleResectionWindow::MultipleResectionWindow(Workbench& workbench, QWidget* parent)
-    : PointAdjustmentWindow(workbench, {window_names::frmΣυνορθώσειςΟπισθ, textsOf(ByDistances).caption,
+MultipleResectionWindow::MultipleResectionWindow(WindowServices& services, QWidget* parent)
+    : PointAdjustmentWindow(services, {window_names::frmΣυνορθώσειςΟπισθ, textsOf(ByDistances).caption,
                              textsOf(ByDistances).helpPage, 7900, 4080, true},
                             parent)
 {
@@ -247,7 +247,7 @@ void MultipleResectionWindow::Calculate()
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
-                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), workbench().criticalBox); });
+                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), services().criticalBox()); });
     }
     if (!result)
         return;

@@ -24,7 +24,7 @@ class MultipleResectionWindow : public PointAdjustmentWindow {
 public:
     enum Mode { ByDistances = 1, ByAngles = 2 };
 
-    explicit MultipleResectionWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit MultipleResectionWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // The public flag: true until the window has switched itself to mode 2.
     bool ΆνοιγμαΠολΟπισθΜεγωνιακή() const

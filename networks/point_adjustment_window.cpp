@@ -5,6 +5,7 @@
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
+#include "workbench/window_services.h"
 #include "controls/common/twips.h"
 #include "workbench/caption_label.h"
 
@@ -28,7 +29,7 @@ QString boxText(const std::string& text) { return QString::fromStdString(text).r
 
 }  // namespace
 
-PointAdjustmentWindow::PointAdjustmentWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(workbench, windowSpec, parent)
+PointAdjustmentWindow::PointAdjustmentWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(services, windowSpec, parent)
 {
     // Not smaller than 5000 × 4000 twips, caption and borders included.
     setMinimumSize(twips::toPixels(5000 - 120), twips::toPixels(4000 - 420));
@@ -131,7 +132,7 @@ void PointAdjustmentWindow::Attach_Point_Menu(tabulon& grid, std::function<void(
                     return;
                 const QPointer<PointAdjustmentWindow> alive(this);
                 const QPoint local(static_cast<int>(X), static_cast<int>(Y));
-                mnΠεριβάλλον::Show_Grid_Menu(workbench(), *target, target->viewport()->mapToGlobal(local));
+                services().showGridMenu(*target, target->viewport()->mapToGlobal(local));
                 if (alive && target)
                     afterMenu();
             });

@@ -31,7 +31,7 @@ class tabulon;
 class PointAdjustmentWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit PointAdjustmentWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent = nullptr);
+    explicit PointAdjustmentWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent = nullptr);
 
     // M of the last successful calculation (Code "M").
     const PointRecord& Result_Point() const { return result_; }

@@ -65,8 +65,8 @@ double numberIn(const tabulon& grid, int row, int col)
 
 }  // namespace
 
-TraverseWindow::TraverseWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΌδευση, QStringLiteral("Όδευση"),
+TraverseWindow::TraverseWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΌδευση, QStringLiteral("Όδευση"),
                          QStringLiteral("Manual\\Manual_Syn_Odeysi.htm"), 11400, 6600, true},
                         parent)
 {

@@ -27,7 +27,7 @@ public:
     // The angles grid holds n + 2 rows, and the grid's rows are 16-bit.
     static constexpr int kMaxStations = 32765;
 
-    explicit TraverseWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit TraverseWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // Asks for n and sizes the grids; 0 or a cancel closes the window.
     bool Asks_For_Vertices() const override { return true; }

@@ -7,7 +7,9 @@ workbench, the computation windows, the shell. A layer includes only its own and
 those below. Siblings of one layer stay apart: a control never includes another
 control or the grid, a window folder never another window folder. The update and
 registration programs stand apart and include only the platform and the controls.
-Test support (testing/) is for tests, benchmarks and fuzzers only.
+Test support (testing/) is for tests, benchmarks and fuzzers only. The Workbench's
+own header is the shell's: the windows, the frame and their tests see the program
+through workbench/window_services.h.
 
 Usage: check_layers.py SOURCE_ROOT
 """
@@ -44,6 +46,11 @@ APART = {
 # which the shell starts the update program.
 SHARED_PROTOCOL = {("shell/", "update/update_request.h")}
 
+# The Workbench and who may include its header besides the shell: its own source and
+# its own test.
+WORKBENCH_HEADER = "workbench/workbench.h"
+WORKBENCH_OWN = ("workbench/workbench.cpp", "workbench/tests/workbench_test.cpp")
+
 TEST_FOLDERS = ("/tests/", "/benchmarks/", "/fuzz/")
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 
@@ -63,6 +70,8 @@ def violation(source, header):
     """Why `source` may not include `header`, or None when it may."""
     if header.startswith("testing/"):
         return None if is_test_file(source) else "test support outside a test"
+    if header == WORKBENCH_HEADER and not source.startswith("shell/") and source not in WORKBENCH_OWN:
+        return "the shell's; windows see workbench/window_services.h"
     for apart, allowed in APART.items():
         if source.startswith(apart):
             if header.startswith(apart) or header.startswith(allowed):

@@ -5,8 +5,6 @@
 #include "shell/glyph_icons.h"
 #include "workbench/window_names.h"
 #include "shell/program_info.h"
-#include "workbench/window_registry.h"
-#include "workbench/workbench.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -16,6 +14,8 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
+
+#include <utility>
 
 namespace {
 
@@ -49,9 +49,9 @@ void AboutLink::mouseReleaseEvent(QMouseEvent* event)
         emit clicked();
 }
 
-frmAbout::frmAbout(Workbench& workbench, Desktop& desktop, QWidget* parent)
+frmAbout::frmAbout(std::function<void()> searchForUpdates, Desktop& desktop, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint)
-    , workbench_(workbench)
+    , searchForUpdates_(std::move(searchForUpdates))
     , desktop_(desktop)
     , imgLogo_(new QLabel(this))
     , lblVersion_(nullptr)
@@ -167,7 +167,8 @@ void frmAbout::startUpdateSearch()
 {
     close();
     QCoreApplication::processEvents();
-    workbench_.windows.runAction(window_registry::kUpdateSearch);
+    if (searchForUpdates_)
+        searchForUpdates_();
 }
 
 void frmAbout::showEvent(QShowEvent* event)

@@ -7,8 +7,9 @@
 #include <QDialog>
 #include <QLabel>
 
+#include <functional>
+
 class Desktop;
-class Workbench;
 
 class QPlainTextEdit;
 class QPushButton;
@@ -30,7 +31,8 @@ protected:
 class frmAbout : public QDialog {
     Q_OBJECT
 public:
-    frmAbout(Workbench& workbench, Desktop& desktop, QWidget* parent = nullptr);
+    // searchForUpdates starts the update search, after the box has closed.
+    frmAbout(std::function<void()> searchForUpdates, Desktop& desktop, QWidget* parent = nullptr);
 
     QLabel* lblVersion() const { return lblVersion_; }
     AboutLink* link(const QString& objectName) const;
@@ -46,7 +48,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Workbench& workbench_;
+    std::function<void()> searchForUpdates_;
     Desktop& desktop_;
     AboutLink* addLink(const char* name, const QString& text, const QString& target);
     QLabel* addLabel(const char* name, const QString& text);

@@ -34,7 +34,7 @@ namespace {
 void installSpreadsheetHooks(frmMain& main)
 {
     const QPointer<frmMain> window(&main);
-    auto& hooks = main.workbench().excel.Shell_Hooks();
+    auto& hooks = main.workbench().excel().Shell_Hooks();
     hooks.hideMainWindow = [window] {
         if (window)
             window->pickScreen().Hide_Main_Window();
@@ -51,9 +51,9 @@ void installSpreadsheetHooks(frmMain& main)
 void installConnectionReleases(Workbench& workbench)
 {
     // The unload runs them in this order, before it writes the settings.
-    workbench.connectionReleases = {[&workbench] { Release_Spreadsheet(workbench.excel); },
-                                    [&workbench] { Release_Drawing(workbench.acad); },
-                                    [&workbench] { Shut_Down_Documents(workbench.workbook, workbench.drawing); }};
+    workbench.connectionReleases() = {[&workbench] { Release_Spreadsheet(workbench.excel()); },
+                                    [&workbench] { Release_Drawing(workbench.acad()); },
+                                    [&workbench] { Shut_Down_Documents(workbench.workbook(), workbench.drawing()); }};
 }
 
 // An embedded application as the start offers its recovery copies and the unload
@@ -131,15 +131,15 @@ int askAboutRecoveryCopy(const messages::MessageSink& sink, const EmbeddedDocume
 // sink, which outlives both applications.
 void routeQuestionsToMessageBox(Workbench& workbench)
 {
-    const messages::MessageSink& sink = workbench.messages;
+    const messages::MessageSink& sink = workbench.messages();
     const auto messageBox = [&sink](const questions::Question& question) {
         const messages::AssistantResult answer =
             sink.Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
         const int* button = std::get_if<int>(&answer);
         return button ? *button : questions::cancelAnswer(question);
     };
-    workbench.workbook.setAnswerer(messageBox);
-    workbench.drawing.setAnswerer(messageBox);
+    workbench.workbook().setAnswerer(messageBox);
+    workbench.drawing().setAnswerer(messageBox);
 }
 
 }  // namespace
@@ -147,8 +147,8 @@ void routeQuestionsToMessageBox(Workbench& workbench)
 void Open_Documents(Workbench& workbench)
 {
     routeQuestionsToMessageBox(workbench);
-    workbook_app::Open_Empty_Workbook(workbench.workbook);
-    cad::Start_Drawing_Application(workbench.drawing);
+    workbook_app::Open_Empty_Workbook(workbench.workbook());
+    cad::Start_Drawing_Application(workbench.drawing());
 }
 
 void Connect_Main_Window(frmMain& main)
@@ -156,19 +156,19 @@ void Connect_Main_Window(frmMain& main)
     Workbench& workbench = main.workbench();
     main.desktop().messageBox.setOwner(&main);
     installSpreadsheetHooks(main);
-    point_sources::PointSources& points = workbench.points;
-    points.spreadsheet = &workbench.excel;
-    points.cad = &workbench.acad.Drawing_Point_Source();
+    point_sources::PointSources& points = workbench.points();
+    points.spreadsheet = &workbench.excel();
+    points.cad = &workbench.acad().Drawing_Point_Source();
     points.screen = &main.pickScreen();
-    workbench.acad.pickScreen = &main.pickScreen();
-    main.setExitQuestion([&workbench] { return Ask_About_Unsaved_Work(workbench.workbook, workbench.drawing); });
+    workbench.acad().pickScreen = &main.pickScreen();
+    main.setExitQuestion([&workbench] { return Ask_About_Unsaved_Work(workbench.workbook(), workbench.drawing()); });
     installConnectionReleases(workbench);
 }
 
 void Show_Windows_Behind(Workbench& workbench, QWidget* mainWindow)
 {
-    workbench.workbook.window()->show();
-    workbench.drawing.window().show();
+    workbench.workbook().window()->show();
+    workbench.drawing().window().show();
     if (mainWindow) {
         mainWindow->raise();
         mainWindow->activateWindow();
@@ -177,8 +177,8 @@ void Show_Windows_Behind(Workbench& workbench, QWidget* mainWindow)
 
 void Offer_Recovery_Copies(Workbench& workbench)
 {
-    recovery::Service& service = workbench.recovery;
-    const std::vector<EmbeddedDocument> documents = embeddedDocuments(workbench.workbook, workbench.drawing);
+    recovery::Service& service = workbench.recovery();
+    const std::vector<EmbeddedDocument> documents = embeddedDocuments(workbench.workbook(), workbench.drawing());
     std::set<QString> recovered;
     for (const recovery::LeftCopy& copy : service.claimLeftCopies()) {
         const EmbeddedDocument* document = embeddedDocument(documents, copy.application);
@@ -187,7 +187,7 @@ void Offer_Recovery_Copies(Workbench& workbench)
         // later start.
         if (!document || recovered.count(copy.application))
             continue;
-        const int answer = askAboutRecoveryCopy(workbench.messages, *document, copy);
+        const int answer = askAboutRecoveryCopy(workbench.messages(), *document, copy);
         if (answer == 1) {
             service.remove(copy);
         } else if (answer == 0 && document->recover(copy)) {

@@ -67,10 +67,10 @@ frmMain::frmMain(Workbench& workbench, Desktop& desktop, SettingsStore& store, Q
 frmMain::~frmMain()
 {
     // The point reader and the CAD command set outlive this window: they pick without it.
-    if (workbench_.points.screen == &pickScreen_)
-        workbench_.points.screen = nullptr;
-    if (workbench_.acad.pickScreen == &pickScreen_)
-        workbench_.acad.pickScreen = nullptr;
+    if (workbench_.points().screen == &pickScreen_)
+        workbench_.points().screen = nullptr;
+    if (workbench_.acad().pickScreen == &pickScreen_)
+        workbench_.acad().pickScreen = nullptr;
 }
 
 QToolBar* frmMain::Toolbar(int index) const
@@ -149,7 +149,7 @@ void frmMain::MDIForm_Load()
 void frmMain::LoadSettings()
 {
     settings_io::BandBarLayout layout = currentBandLayout();
-    settings_io::LoadSettings(store_, workbench_.ProgramSettings, layout);
+    settings_io::LoadSettings(store_, workbench_.programSettings(), layout);
     applyBandLayout(layout);
 }
 
@@ -185,7 +185,7 @@ settings_io::BandBarLayout frmMain::currentBandLayout() const
 
 void frmMain::SaveSettings()
 {
-    settings_io::SaveSettings(store_, workbench_.ProgramSettings, currentBandLayout(), desktop_.Program_Folder());
+    settings_io::SaveSettings(store_, workbench_.programSettings(), currentBandLayout(), desktop_.Program_Folder());
 }
 
 void frmMain::Build_Menus()
@@ -247,8 +247,8 @@ void frmMain::Build_Result_Menus()
 void frmMain::Install_Window_Helpers()
 {
     const QPointer<frmMain> self(this);
-    workbench_.gridMenu = [self](const QPoint& globalPos) { return self ? self->showGridPopUp(globalPos) : 0; };
-    workbench_.resultMenus = [self](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point,
+    workbench_.gridMenu() = [self](const QPoint& globalPos) { return self ? self->showGridPopUp(globalPos) : 0; };
+    workbench_.resultMenus() = [self](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point,
                                     const QPoint& globalPos) {
         if (self)
             self->popUpResultMenu(menu, PopUp_Point, globalPos);
@@ -364,7 +364,7 @@ void frmMain::runCommand(const Command& command)
         desktop_.Start_Program(program_info::registrationProgram(desktop_.Program_Folder()));  // a failure is ignored
         break;
     case CommandKind::UpdateSearch:
-        workbench_.windows.runAction(window_registry::kUpdateSearch);
+        workbench_.windows().runAction(window_registry::kUpdateSearch);
         break;
     }
 }
@@ -389,7 +389,7 @@ QWidget* frmMain::Open_Window(const QString& name)
 
 QWidget* frmMain::createRegisteredWindow(const QString& name)
 {
-    QWidget* window = workbench_.windows.createWindow(name, this);
+    QWidget* window = workbench_.windows().createWindow(name, this);
     if (!window)
         window_contract::Log_Unregistered_Window(name);
     return window;
@@ -575,7 +575,7 @@ void frmMain::MDIForm_Unload()
         return;
     unloaded_ = true;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    shutdown_hooks::runConnectionReleases(workbench_.connectionReleases, workbench_.messages);
+    shutdown_hooks::runConnectionReleases(workbench_.connectionReleases(), workbench_.messages());
     SaveSettings();
     if (unloadMessageBox_)
         unloadMessageBox_();

@@ -1,7 +1,5 @@
 #include "shell/options_window.h"
 
-#include "workbench/workbench.h"
-
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/program_settings.h"
@@ -117,9 +115,12 @@ private:
 
 }  // namespace
 
-frmOptions::frmOptions(Workbench& workbench, Desktop& desktop, QWidget* parent)
+frmOptions::frmOptions(ProgramSettingsRecord& settings, const messages::MessageSink& messages,
+                       ΕντολέςEXCEL::CommandSet& excel, Desktop& desktop, QWidget* parent)
     : QDialog(parent)
-    , workbench_(workbench)
+    , settings_(settings)
+    , messages_(messages)
+    , excel_(excel)
     , desktop_(desktop)
     , tabs_(new QTabWidget(this))
     , cmdOk_(new QPushButton(QStringLiteral("&Ok"), this))
@@ -234,10 +235,10 @@ QWidget* frmOptions::buildDrawingTab()
     txtPMPointHeight2_ = namedEdit(QStringLiteral("txtPMPointHeight2"), page);
     txtPMPointHeight2_->setToolTip(QStringLiteral("Αρνητική τιμή: μέγεθος σε σχέση με την οθόνη"));
     addRow(QStringLiteral("lblPMPointHeight2"), QStringLiteral("Ύψος σημείου :"), txtPMPointHeight2_);
-    cmbAcadColor1_ = new CadColorBox(workbench_.messages, page);
+    cmbAcadColor1_ = new CadColorBox(messages_, page);
     cmbAcadColor1_->setObjectName(QStringLiteral("cmbAcadColor1"));
     addRow(QStringLiteral("lblPMColors1(0)"), QStringLiteral("Χρώμα Κωδικού :"), cmbAcadColor1_);
-    cmbAcadColor2_ = new CadColorBox(workbench_.messages, page);
+    cmbAcadColor2_ = new CadColorBox(messages_, page);
     cmbAcadColor2_->setObjectName(QStringLiteral("cmbAcadColor2"));
     addRow(QStringLiteral("lblPMColors1(1)"), QStringLiteral("Χρώμα Σημείου :"), cmbAcadColor2_);
     txtOffset_ = namedEdit(QStringLiteral("txtOffset"), page);
@@ -292,7 +293,7 @@ std::int64_t frmOptions::fillNumber(const QColor& colour)
 
 void frmOptions::Form_Load()
 {
-    const ProgramSettingsRecord& s = workbench_.ProgramSettings;
+    const ProgramSettingsRecord& s = settings_;
     txtCriticalAngle_->setValue(s.CriticalAngle);
     chkAutoUpdate_->setChecked(s.AutoUpdate);
     txtDigits_->setValue(s.Ακρίβεια);
@@ -375,9 +376,9 @@ void frmOptions::pickFillColor(int style)
 
 bool frmOptions::ApplySettings()
 {
-    ProgramSettingsRecord s = workbench_.ProgramSettings;
+    ProgramSettingsRecord s = settings_;
     const auto refuse = [this](QWidget* field, const char* name, const char* hint) {
-        workbench_.messages.Show_Assistant("", std::string("Μη αποδεκτή τιμή : ") + name + "|" + hint, kRefusedInputType);
+        messages_.Show_Assistant("", std::string("Μη αποδεκτή τιμή : ") + name + "|" + hint, kRefusedInputType);
         tabs_->setCurrentWidget(field->parentWidget());
         field->setFocus();
         if (auto* edit = qobject_cast<QLineEdit*>(field))
@@ -421,13 +422,13 @@ bool frmOptions::ApplySettings()
             *values[value] = chkProperty(style + kValuesPerStyle * value)->isChecked();
         r.fillColor = fill_[static_cast<std::size_t>(style)];
     }
-    workbench_.ProgramSettings = s;
+    settings_ = s;
     return true;
 }
 
 void frmOptions::Preview()
 {
-    ΕντολέςEXCEL::CommandSet& excel = workbench_.excel;
+    ΕντολέςEXCEL::CommandSet& excel = excel_;
     if (!excel.EXCEL_Connect())
         return;
     bool written = false;

@@ -14,6 +14,10 @@
 namespace ΕντολέςEXCEL {
 class CommandSet;
 }
+namespace messages {
+class MessageSink;
+}
+struct ProgramSettingsRecord;
 
 class CadColorBox;
 class Desktop;
@@ -23,12 +27,14 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 class QTabWidget;
-class Workbench;
 
 class frmOptions : public QDialog {
     Q_OBJECT
 public:
-    frmOptions(Workbench& workbench, Desktop& desktop, QWidget* parent = nullptr);
+    // The window changes the settings in force, shows its messages through the sink
+    // and writes its sample report through the spreadsheet command set.
+    frmOptions(ProgramSettingsRecord& settings, const messages::MessageSink& messages, ΕντολέςEXCEL::CommandSet& excel,
+               Desktop& desktop, QWidget* parent = nullptr);
 
     // Copies every control into the program's settings; false (and nothing changed)
     // when a field was refused.
@@ -69,7 +75,9 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    Workbench& workbench_;
+    ProgramSettingsRecord& settings_;
+    const messages::MessageSink& messages_;
+    ΕντολέςEXCEL::CommandSet& excel_;
     Desktop& desktop_;
     QWidget* buildGeneralTab();
     QWidget* buildStylesTab();

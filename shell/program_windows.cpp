@@ -36,19 +36,16 @@
 namespace program_windows {
 namespace {
 
-// A window that works on the program's state is made with the workbench, a shell's
-// window that also shows help or plays sounds with the desktop too; the calculator
-// only with where its messages go.
+// A computation window is made with the services windows see (the workbench); the
+// calculator only with where its messages go.
 template <typename Window>
-void registerWindow(const QString& name, Workbench& workbench, Desktop& desktop)
+void registerWindow(const QString& name, Workbench& workbench)
 {
-    workbench.windows.registerWindow(name, [&](QWidget* parent) -> QWidget* {
-        if constexpr (std::is_constructible_v<Window, Workbench&, Desktop&, QWidget*>)
-            return new Window(workbench, desktop, parent);
-        else if constexpr (std::is_constructible_v<Window, Workbench&, QWidget*>)
+    workbench.windows().registerWindow(name, [&](QWidget* parent) -> QWidget* {
+        if constexpr (std::is_constructible_v<Window, WindowServices&, QWidget*>)
             return new Window(workbench, parent);
         else
-            return new Window(workbench.messages, parent);
+            return new Window(workbench.messages(), parent);
     });
 }
 
@@ -56,50 +53,54 @@ void registerWindow(const QString& name, Workbench& workbench, Desktop& desktop)
 
 void Register_Program_Windows(Workbench& workbench, Desktop& desktop)
 {
-    registerWindow<frmOptions>(window_names::frmΕπιλογές, workbench, desktop);       // one modeless instance
-    registerWindow<frmCalculator>(window_names::frmCalculator, workbench, desktop);  // a new workspace window each time
-    registerWindow<frmAbout>(window_names::frmAbout, workbench, desktop);            // modal
-    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ, workbench, desktop);
-    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ, workbench, desktop);
-    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ, workbench, desktop);
-    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία, workbench, desktop);
-    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3, workbench, desktop);
-    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική, workbench, desktop);
-    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία, workbench, desktop);
-    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία, workbench, desktop);
-    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά, workbench, desktop);
-    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό, workbench, desktop);
-    registerWindow<TraverseWindow>(window_names::frmΌδευση, workbench, desktop);
-    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ, workbench, desktop);
-    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ, workbench, desktop);
-    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία, workbench, desktop);
-    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ, workbench, desktop);
-    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench, desktop);
-    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench, desktop);
-    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench, desktop);
+    // One modeless instance: it changes the settings in force.
+    workbench.windows().registerWindow(window_names::frmΕπιλογές, [&workbench, &desktop](QWidget* parent) -> QWidget* {
+        return new frmOptions(workbench.programSettings(), workbench.messages(), workbench.excel(), desktop, parent);
+    });
+    registerWindow<frmCalculator>(window_names::frmCalculator, workbench);  // a new workspace window each time
+    // Modal; its link starts the update search.
+    workbench.windows().registerWindow(window_names::frmAbout, [&workbench, &desktop](QWidget* parent) -> QWidget* {
+        return new frmAbout([&workbench] { workbench.windows().runAction(window_registry::kUpdateSearch); }, desktop,
+                            parent);
+    });
+    registerWindow<FirstProblemWindow>(window_names::frmΑΘεμ, workbench);
+    registerWindow<SecondProblemWindow>(window_names::frmΒΘεμ, workbench);
+    registerWindow<ThirdProblemWindow>(window_names::frmΓΘεμ, workbench);
+    registerWindow<IntersectionPointsWindow>(window_names::frmΣημεία, workbench);
+    registerWindow<CircleThreePointsWindow>(window_names::frmΚύκλος3, workbench);
+    registerWindow<LineConstructionsWindow>(window_names::frmΑναλυτική, workbench);
+    registerWindow<ForwardIntersectionWindow>(window_names::frmΕμπροσθοτομία, workbench);
+    registerWindow<ResectionWindow>(window_names::frmΟπισθοτομία, workbench);
+    registerWindow<PolygonAreasWindow>(window_names::frmΕμβαδά, workbench);
+    registerWindow<LevellingWindow>(window_names::frmΧωροσταθμικό, workbench);
+    registerWindow<TraverseWindow>(window_names::frmΌδευση, workbench);
+    registerWindow<MultipleIntersectionWindow>(window_names::frmΣυνορθώσειςΕμπροσθ, workbench);
+    registerWindow<MultipleResectionWindow>(window_names::frmΣυνορθώσειςΟπισθ, workbench);
+    registerWindow<LineFitWindow>(window_names::frmΣυν_Ευθεία, workbench);
+    registerWindow<ParallelFitWindow>(window_names::frmΣυν_Παράλ, workbench);
+    registerWindow<PerpendicularFitWindow>(window_names::frmΣυν_Κάθετες, workbench);
+    registerWindow<CircleFitWindow>(window_names::frmΣυν_Κύκλος, workbench);
+    registerWindow<CityBlockWindow>(window_names::frmΤετράγωνο, workbench);
     // One window of its own, beside the drawing: it hands its results to the result-menu
     // handlers and shows its help as the computation windows do.
-    workbench.windows.registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
+    workbench.windows().registerWindow(window_names::frmAutoCAD, [&workbench](QWidget* parent) -> QWidget* {
         auto* tools = new CadToolsWindow(workbench.documents(), parent);
-        tools->setHelp([&workbench](const QString& page) {
-            if (workbench.frameHooks.showHelp)
-                workbench.frameHooks.showHelp(page);
-        });
+        tools->setHelp([&workbench](const QString& page) { workbench.showHelp(page); });
         return tools;
     });
 }
 
 void Register_Program_Actions(Workbench& workbench, Desktop& desktop, SettingsStore& store)
 {
-    workbench.windows.registerAction(window_registry::kUpdateSearch,
+    workbench.windows().registerAction(window_registry::kUpdateSearch,
                                     [&store, &workbench, &desktop] {
-                                        update_search::Search_For_Update(false, desktop, store, workbench.messages);
+                                        update_search::Search_For_Update(false, desktop, store, workbench.messages());
                                     });
 }
 
 void Install_Frame_Hooks(frmMain& main)
 {
-    FrameHooks& hooks = main.workbench().frameHooks;
+    FrameHooks& hooks = main.workbench().frameHooks();
     hooks.showHelp = [&desktop = main.desktop()](const QString& page) { desktop.Show_Help_Topic(page); };
     // The main window may be gone before a window asks: then nothing opens.
     hooks.openWindow = [window = QPointer<frmMain>(&main)](const QString& name) -> QWidget* {

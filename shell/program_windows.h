@@ -1,9 +1,9 @@
 #pragma once
 // The windows built into the program, registered in the workbench's window registry
-// (Workbench::windows) under their names (workbench/window_names.h) so that the menu bar and the toolbars open
+// (Workbench::windows()) under their names (workbench/window_names.h) so that the menu bar and the toolbars open
 // them. A window folder adds its windows here as they are built:
 //
-//     workbench.windows.registerWindow(window_names::frmΑΘεμ,
+//     workbench.windows().registerWindow(window_names::frmΑΘεμ,
 //                                      [&workbench](QWidget* parent) { return new AThemWindow(workbench, parent); });
 
 class Desktop;

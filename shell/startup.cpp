@@ -113,11 +113,11 @@ int Main(QApplication& app)
     // The desktop outlives the workbench, whose message sink asks through its box.
     Desktop desktop;
     Workbench workbench;
-    desktop.messageBox.install(workbench.messages, workbench.ProgramSettings);
-    desktop.reportFailuresTo(workbench.messages);
+    desktop.messageBox.install(workbench.messages(), workbench.programSettings());
+    desktop.reportFailuresTo(workbench.messages());
     SettingsStore store;
     const std::unique_ptr<frmMain> main = Start(app, store, workbench, desktop);
-    installInputBox(workbench.messages, main.get());
+    installInputBox(workbench.messages(), main.get());
     return app.exec();
 }
 

@@ -1,5 +1,4 @@
 #include "surveying/circle_three_points_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/intersections.h"
@@ -11,8 +10,8 @@
 #include <QPlainTextEdit>
 #include <algorithm>
 
-CircleThreePointsWindow::CircleThreePointsWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΚύκλος3, QStringLiteral("Εξίσωση Κύκλου"),
+CircleThreePointsWindow::CircleThreePointsWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΚύκλος3, QStringLiteral("Εξίσωση Κύκλου"),
                          QStringLiteral("Manual\\Manual_Cyrcle3.htm"), 4404, 2820},
                         parent)
 {
@@ -41,7 +40,7 @@ void CircleThreePointsWindow::Calculate()
     short typed = 0;
     for (int i = 0; i < 3; ++i)
         typed = std::max(typed, txtInput(i)->Accuracy());
-    const auto decimals = static_cast<std::int16_t>(typed + workbench().ProgramSettings.AddPrecision);
+    const auto decimals = static_cast<std::int16_t>(typed + Settings().AddPrecision);
 
     const CircleResult circle =
         mthΓεωμετρία::Κύκλος_Τριών_Σημείων(Σημεία_Κύκλου_[0], Σημεία_Κύκλου_[1], Σημεία_Κύκλου_[2]);

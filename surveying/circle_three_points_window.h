@@ -10,7 +10,7 @@
 class CircleThreePointsWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit CircleThreePointsWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit CircleThreePointsWindow(WindowServices& services, QWidget* parent = nullptr);
 
     const PointRecord& Κέντρο() const { return centre_; }
     double Ακτίνα() const { return radius_; }

@@ -1,5 +1,4 @@
 #include "surveying/city_block_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -112,8 +111,8 @@ city_block::Tables readTables(std::int16_t kind, const tabulon& symbols, const t
 
 }  // namespace
 
-CityBlockWindow::CityBlockWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΤετράγωνο, QStringLiteral("Ζαρμέτη Οικοδομικού Τετραγώνου - Αναλυτική Γεωμετρία"),
+CityBlockWindow::CityBlockWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΤετράγωνο, QStringLiteral("Ζαρμέτη Οικοδομικού Τετραγώνου - Αναλυτική Γεωμετρία"),
                          QStringLiteral("Manual\\Manual_Tetragono.htm"), 7500, 7000, true},
                         parent)
 {

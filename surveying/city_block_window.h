@@ -29,7 +29,7 @@ struct Solution;
 class CityBlockWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit CityBlockWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit CityBlockWindow(WindowServices& services, QWidget* parent = nullptr);
 
     QTabWidget* SSTab() const { return tabs_; }
     QComboBox* cmbAxon() const { return cmbAxon_; }

@@ -1,5 +1,4 @@
 #include "surveying/first_problem_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/fundamentals.h"
@@ -24,8 +23,8 @@ QString pointCaption(int number, const QString& gap) { return QStringLiteral("Σ
 
 }  // namespace
 
-FirstProblemWindow::FirstProblemWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΑΘεμ, QStringLiteral("Α' Θεμελιώδες"),
+FirstProblemWindow::FirstProblemWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΑΘεμ, QStringLiteral("Α' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_AThem.htm"), 4344, 2544},
                         parent)
 {
@@ -96,7 +95,7 @@ void FirstProblemWindow::Chained_Step()
     txtInput(1)->setText({});
     txtInput(2)->setText({});
     // The next start point with the decimals of the inputs.
-    const int inputDecimals = Δεκαδικά() - workbench().ProgramSettings.AddPrecision;
+    const int inputDecimals = Δεκαδικά() - Settings().AddPrecision;
     txtInput(0)->setText(Number(newPoint_.X, inputDecimals) + QLatin1Char(',') + Number(newPoint_.Y, inputDecimals));
     txtInput(1)->setFocus();
 }

@@ -9,7 +9,7 @@
 class FirstProblemWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit FirstProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit FirstProblemWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // The number of the point the next calculation produces (2 at load).
     int Αριθμός_Σημείου() const { return pointNumber_; }

@@ -1,5 +1,4 @@
 #include "surveying/forward_intersection_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/angle_units.h"
@@ -56,8 +55,8 @@ QString lines(std::initializer_list<QString> parts) { return QStringList(parts).
 
 }  // namespace
 
-ForwardIntersectionWindow::ForwardIntersectionWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΕμπροσθοτομία, QStringLiteral("Εμπροσθοτομία"),
+ForwardIntersectionWindow::ForwardIntersectionWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΕμπροσθοτομία, QStringLiteral("Εμπροσθοτομία"),
                          QStringLiteral("Manual\\Manual_Emprosth.htm"), kClientWidth, kClientHeight},
                         parent)
 {
@@ -168,7 +167,7 @@ void ForwardIntersectionWindow::Calculate()
     std::optional<angle_closure::ClosedAngles> angles;
     if (byAngles) {
         angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(Core_Context()) / 2.0,
-                                             workbench().ProgramSettings.AddPrecision, true);
+                                             Settings().AddPrecision, true);
         if (!angles) {
             Show_Message(kTooFewAngles);
             return;

@@ -13,7 +13,7 @@
 class ForwardIntersectionWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit ForwardIntersectionWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit ForwardIntersectionWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // What the current result is (Είδος_Λύσης).
     enum SolutionKind : std::uint8_t { ByAngles = 0, ByDistances = 1, NoSolution = 3 };

@@ -65,8 +65,8 @@ const WindowMessage& circlesWithoutCommonPoint(const PointRecord& first, const P
 
 }  // namespace
 
-IntersectionPointsWindow::IntersectionPointsWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΣημεία, QStringLiteral("Υπολογισμός Σημείων"),
+IntersectionPointsWindow::IntersectionPointsWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΣημεία, QStringLiteral("Υπολογισμός Σημείων"),
                          QStringLiteral("Manual\\Manual_Points.htm"), 6000, 3750},
                         parent)
 {

@@ -22,7 +22,7 @@ public:
     // The cases of the option buttons.
     enum Case : std::int16_t { TwoLines = 0, LineAndCircle = 1, TwoCircles = 2 };
 
-    explicit IntersectionPointsWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit IntersectionPointsWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // The entry boxes: group g (0 the first line or circle, 1 the second) uses the
     // boxes 2g and 2g + 1.

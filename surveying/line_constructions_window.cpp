@@ -60,8 +60,8 @@ constexpr double kBoxWidth = 3000;
 
 }  // namespace
 
-LineConstructionsWindow::LineConstructionsWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΑναλυτική, QStringLiteral("Υπολογισμός Ευθειών"),
+LineConstructionsWindow::LineConstructionsWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΑναλυτική, QStringLiteral("Υπολογισμός Ευθειών"),
                          QStringLiteral("Manual\\Manual_Lines.htm"), 8000, 5700},
                         parent)
 {

@@ -33,7 +33,7 @@ public:
     // Where the points are typed: no point, one in box 0, two in boxes 0 and 1, one in box 3.
     enum PointLayout : std::int16_t { NoPoint = 0, PointInBox0 = 1, PointsInBoxes0And1 = 2, PointInBox3 = 3 };
 
-    explicit LineConstructionsWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit LineConstructionsWindow(WindowServices& services, QWidget* parent = nullptr);
 
     MorvexBox* advLine(int index) const { return txtInput(index); }
     QRadioButton* optLine(int index) const;

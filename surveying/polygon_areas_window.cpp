@@ -1,5 +1,4 @@
 #include "surveying/polygon_areas_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/common/twips.h"
 #include "core/list_arithmetic.h"
@@ -67,8 +66,8 @@ int decimalsOf(double number) { return mthΜαθηματικά::decimalsOf(Value
 
 }  // namespace
 
-PolygonAreasWindow::PolygonAreasWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΕμβαδά, QStringLiteral("Εμβαδό - Ορθογώνιες Συντεταγμένες"),
+PolygonAreasWindow::PolygonAreasWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΕμβαδά, QStringLiteral("Εμβαδό - Ορθογώνιες Συντεταγμένες"),
                          QStringLiteral("Manual\\Manual_Area.htm"), kClientWidth, kClientHeight, true},
                         parent)
 {
@@ -176,7 +175,7 @@ void PolygonAreasWindow::Calculate()
             kind_ == Polar ? decimalsOf(*second) : std::max(decimalsOf(*first), decimalsOf(*second));
         decimals = std::max(decimals, rowDecimals);
     }
-    decimals += workbench().ProgramSettings.AddPrecision;
+    decimals += Settings().AddPrecision;
     const double area = kind_ == Polar ? mthΓεωμετρία::Εμβαδό_Πολικές(vertices, Core_Context())
                                        : mthΓεωμετρία::Εμβαδό_Ορθογώνιες(vertices);
     areaDecimals_ = static_cast<std::int16_t>(decimals);

@@ -13,7 +13,7 @@
 class PolygonAreasWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit PolygonAreasWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit PolygonAreasWindow(WindowServices& services, QWidget* parent = nullptr);
 
     enum CoordinateKind : std::int16_t { Rectangular = 1, Polar = 2 };
     // The coordinates the grid holds (Είδος_Συντεταγμένων).

@@ -1,5 +1,4 @@
 #include "surveying/resection_window.h"
-#include "workbench/workbench.h"
 
 #include "controls/textbox/morvexbox.h"
 #include "core/angle_units.h"
@@ -45,8 +44,8 @@ std::optional<WindowMessage> coincidentPointsMessage(const std::array<PointRecor
 
 }  // namespace
 
-ResectionWindow::ResectionWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΟπισθοτομία, QStringLiteral("Οπισθοτομία"),
+ResectionWindow::ResectionWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΟπισθοτομία, QStringLiteral("Οπισθοτομία"),
                          QStringLiteral("Manual\\Manual_Opisth.htm"), kClientWidth, kClientHeight},
                         parent)
 {
@@ -83,7 +82,7 @@ void ResectionWindow::Calculate()
     if (!points)
         return;
     const auto angles = angle_closure::Close_Angles(typed, mthΜαθηματικά::Πλήρης_Κύκλος(Core_Context()),
-                                                    workbench().ProgramSettings.AddPrecision, false);
+                                                    Settings().AddPrecision, false);
     if (!angles) {
         Show_Message(kTooFewAngles);
         return;

@@ -12,7 +12,7 @@
 class ResectionWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit ResectionWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit ResectionWindow(WindowServices& services, QWidget* parent = nullptr);
 
     const PointRecord& Σημείο_Μ() const { return pointM_; }
     const std::array<PointRecord, 3>& Δοσμένα_Σημεία() const { return givenPoints_; }

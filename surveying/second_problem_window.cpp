@@ -1,5 +1,4 @@
 #include "surveying/second_problem_window.h"
-#include "workbench/workbench.h"
 
 #include "core/fundamentals.h"
 #include "core/lines.h"
@@ -16,8 +15,8 @@ QString resultCaption(const char* letter) { return QLatin1String(letter) + QStri
 
 }  // namespace
 
-SecondProblemWindow::SecondProblemWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΒΘεμ, QStringLiteral("Β' Θεμελιώδες"),
+SecondProblemWindow::SecondProblemWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΒΘεμ, QStringLiteral("Β' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_BThem.htm"), 4404, 2820},
                         parent)
 {
@@ -55,7 +54,7 @@ void SecondProblemWindow::Calculate()
 
     line_ = mthΓεωμετρία::Ευθεία_Δύο_Σημείων(first, second, Core_Context());
     Accept_Result(decimals);
-    const int bearingDecimals = workbench().ProgramSettings.AddPrecision + 4;
+    const int bearingDecimals = Settings().AddPrecision + 4;
     txtOutput(0)->setPlainText(Number(*answer.bearing, bearingDecimals) + QLatin1Char('\n') +
                                Number(*answer.distance, decimals));
     txtOutput(1)->setPlainText(Q(mthΓεωμετρία::Εξίσωση_Ευθείας(line_, decimals, Core_Context())));

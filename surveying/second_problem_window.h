@@ -9,7 +9,7 @@
 class SecondProblemWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit SecondProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit SecondProblemWindow(WindowServices& services, QWidget* parent = nullptr);
 
     const LineRecord& Ευθεία_Σημείων() const { return line_; }
 

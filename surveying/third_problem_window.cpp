@@ -28,8 +28,8 @@ QString digits(std::initializer_list<int> numbers)
 
 }  // namespace
 
-ThirdProblemWindow::ThirdProblemWindow(Workbench& workbench, QWidget* parent)
-    : ComputationWindow(workbench, {window_names::frmΓΘεμ, QStringLiteral("Γ' Θεμελιώδες"),
+ThirdProblemWindow::ThirdProblemWindow(WindowServices& services, QWidget* parent)
+    : ComputationWindow(services, {window_names::frmΓΘεμ, QStringLiteral("Γ' Θεμελιώδες"),
                          QStringLiteral("Manual\\Manual_CThem.htm"), 4392, 1812},
                         parent)
 {

@@ -9,7 +9,7 @@
 class ThirdProblemWindow : public ComputationWindow {
     Q_OBJECT
 public:
-    explicit ThirdProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
+    explicit ThirdProblemWindow(WindowServices& services, QWidget* parent = nullptr);
 
     // The number of the point at which the next angle is measured (2 at load).
     int Τρέχον_Σημείο() const { return currentPoint_; }

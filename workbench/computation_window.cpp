@@ -8,11 +8,12 @@
 #include "core/point_text.h"
 #include "core/program_settings.h"
 #include "exchange/cad/acad_commands.h"
+#include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/result_offer.h"
-#include "workbench/workbench.h"
+#include "workbench/window_services.h"
 #include "workbench/caption_label.h"
 #include "workbench/critical_box.h"
 
@@ -91,8 +92,8 @@ ToolbarButton help() { return {QStringLiteral("help"), QStringLiteral("Βοήθ�
 ToolbarButton ok() { return {QStringLiteral("ok"), QStringLiteral("Κλείσιμο"), false}; }
 }  // namespace Key
 
-ComputationWindow::ComputationWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent) :
-    QWidget(parent), workbench_(workbench), spec_(windowSpec)
+ComputationWindow::ComputationWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) :
+    QWidget(parent), services_(services), spec_(windowSpec)
 {
     setObjectName(windowSpec.name);
     setWindowTitle(windowSpec.caption);
@@ -118,7 +119,7 @@ void ComputationWindow::Toolbar1_ButtonClick(const QString& key)
     try {
         runCommand(key);
     } catch (...) {
-        workbench_.messages.Report_Error("Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'",
+        services_.messageSink().Report_Error("Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'",
                                          "Toolbar1_ButtonClick", "", kModule);
     }
 }
@@ -534,25 +535,27 @@ std::int16_t ComputationWindow::Output_Decimals(const std::vector<double>& numbe
     values.reserve(numbers.size());
     for (double number : numbers)
         values.emplace_back(Value(number));
-    const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? workbench_.ProgramSettings.AddPrecision : 0);
+    const int decimals = mthΜαθηματικά::Μέγιστα_Δεκαδικά(values) + (withAddPrecision ? Settings().AddPrecision : 0);
     return static_cast<std::int16_t>(decimals);
 }
 
 CoreContext ComputationWindow::Core_Context() const
 {
-    return workbench_.coreContext();
+    return services_.coreContext();
 }
 
-const messages::MessageSink& ComputationWindow::Messages() const { return workbench_.messages; }
+const ProgramSettingsRecord& ComputationWindow::Settings() const { return services_.settings(); }
+
+const messages::MessageSink& ComputationWindow::Messages() const { return services_.messageSink(); }
 
 void ComputationWindow::Show_Message(const WindowMessage& message) const
 {
-    workbench_.messages.Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
+    Messages().Show_Assistant(message.buttons, message.labels, message.type, {}, -1, -1);
 }
 
 void ComputationWindow::Show_Critical(const QString& title, const QString& text)
 {
-    ::Show_Critical(workbench_.criticalBox, this, title, text);
+    ::Show_Critical(services_.criticalBox(), this, title, text);
 }
 
 // ---- Result and hand-over ------------------------------------------------------------------
@@ -608,7 +611,7 @@ void ComputationWindow::handOver(int index)
 bool ComputationWindow::Offer(const PopUpValue& value, const QPoint& globalPos)
 {
     const QPointer<ComputationWindow> alive(this);
-    mnΠεριβάλλον::Offer_Result(workbench_, value, globalPos);
+    services_.offerResult(value, globalPos);
     return !alive.isNull();
 }
 
@@ -643,7 +646,7 @@ void ComputationWindow::Setup_Grid(tabulon* grid, const std::vector<GridColumn>&
     else
         grid->setBorderStyle(6);
     if (options.gridMenu)
-        mnΠεριβάλλον::Attach_Grid_Menu(workbench_, *grid);
+        mnΠεριβάλλον::Attach_Grid_Menu(services_, *grid);
     if (options.shadedColumn > 0) {
         const qint32 column = options.shadedColumn;
         const qint32 colour = options.shadeColour;
@@ -692,9 +695,9 @@ private:
 
 }  // namespace
 
-ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return workbench_.excel; }
+ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return services_.excel(); }
 
-ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return workbench_.acad; }
+ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return services_.acad(); }
 
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)
@@ -750,14 +753,12 @@ void ComputationWindow::Append_Line(QPlainTextEdit* log, const QString& line)
 
 void ComputationWindow::Show_Help()
 {
-    if (workbench_.frameHooks.showHelp)
-        workbench_.frameHooks.showHelp(spec_.helpPage);
+    services_.showHelp(spec_.helpPage);
 }
 
 QWidget* ComputationWindow::Open_Window(const QString& windowName) const
 {
-    const FrameHooks& hooks = workbench_.frameHooks;
-    return hooks.openWindow ? hooks.openWindow(windowName) : nullptr;
+    return services_.openWindow(windowName);
 }
 
 namespace {

@@ -31,8 +31,9 @@
 //     command reads it.
 //   - Report sheets (Save_Report, Load_Report) and drawing (Draw_In_CAD) run the
 //     window's blocks inside the exchange layer's sequences.
-//   - The workbench's frameHooks: what the frame needs of the shell (help page, opening another
-//     window by name), installed by the shell at start; harmless defaults.
+//   - The services the window was made with (WindowServices, implemented by the
+//     shell's Workbench): settings, messages, the result offer, the command sets, help
+//     and opening another window by name.
 //     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
 //   - Fixed steps the frame owns, each with a hook for the window's own part:
 //       Erase()        empties the boxes and the result, then Erase_Window(hadResult)
@@ -52,15 +53,15 @@
 //   class FirstProblemWindow : public ComputationWindow {
 //       Q_OBJECT
 //   public:
-//       explicit FirstProblemWindow(Workbench& workbench, QWidget* parent = nullptr);
+//       explicit FirstProblemWindow(WindowServices& services, QWidget* parent = nullptr);
 //   protected:
 //       void Calculate() override;
 //       void Erase_Window(bool hadResult) override;    // after the frame's erase
 //       bool Toolbar_Key(const QString& key) override;  // the window's own keys
 //   };
 //
-//   FirstProblemWindow::FirstProblemWindow(Workbench& workbench, QWidget* parent)
-//       : ComputationWindow(workbench, {"frmΑΘεμ", "Α' Θεμελιώδες", "Manual\\Manual_AThem.htm", 4344, 2544}, parent)
+//   FirstProblemWindow::FirstProblemWindow(WindowServices& services, QWidget* parent)
+//       : ComputationWindow(services, {"frmΑΘεμ", "Α' Θεμελιώδες", "Manual\\Manual_AThem.htm", 4344, 2544}, parent)
 //   {
 //       Add_Toolbar({Key::calc(), Key::erase(), {"refresh", "Διαδοχικοί Υπολογισμοί", true},
 //                    Key::help(), Key::ok()}, 504);
@@ -109,7 +110,7 @@
 // AskForVertices of window_contract::ShellWindow.
 //
 // The shell registers each window class in the workbench's window registry
-// (Workbench::windows) under its window name (shell/program_windows.cpp), from a
+// (Workbench::windows()) under its window name (shell/program_windows.cpp), from a
 // start-up function: a self-registering static in this static library would be
 // dropped by the linker.
 
@@ -139,7 +140,7 @@ class QMdiSubWindow;
 class QPlainTextEdit;
 class QToolBar;
 class tabulon;
-class Workbench;
+class WindowServices;
 namespace messages {
 class MessageSink;
 }
@@ -222,7 +223,7 @@ struct GridOptions {
 class ComputationWindow : public QWidget, public window_contract::ShellWindow {
     Q_OBJECT
 public:
-    explicit ComputationWindow(Workbench& workbench, const WindowSpec& windowSpec, QWidget* parent = nullptr);
+    explicit ComputationWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent = nullptr);
     ~ComputationWindow() override;
 
     // The one command entry of the window (see the top of this file).
@@ -246,9 +247,9 @@ public:
 
     QToolBar* Toolbar1() const { return toolbar_; }
     const WindowSpec& windowSpec() const { return spec_; }
-    // What the program holds while it runs, handed to the window at its making.
-    Workbench& workbench() const { return workbench_; }
-    // The spreadsheet and CAD command sets of the workbench.
+    // What the window sees of the program, handed to it at its making.
+    WindowServices& services() const { return services_; }
+    // The spreadsheet and CAD command sets of the services.
     ΕντολέςEXCEL::CommandSet& Excel() const;
     ΕντολέςACAD::CommandSet& Acad() const;
 
@@ -314,6 +315,8 @@ protected:
     // What the computations read of the settings in force, and the program's message
     // sink they report to: every core routine the window calls takes it.
     CoreContext Core_Context() const;
+    // The settings values in force.
+    const ProgramSettingsRecord& Settings() const;
     // Reads the point boxes in order through the point parser with its messages; the
     // first failing point stops (none). Starts a new calculation: "&code" points come
     // back as (0, 0) with their code and are noted as this window's picks to make.
@@ -433,7 +436,7 @@ private:
     void setLinkLook(bool on);
     void handOver(int index);
 
-    Workbench& workbench_;
+    WindowServices& services_;
     WindowSpec spec_;
     QToolBar* toolbar_ = nullptr;
     std::vector<MorvexBox*> inputs_;

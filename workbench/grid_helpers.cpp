@@ -5,7 +5,7 @@
 #include "core/number_text.h"
 #include "core/run_reporting.h"
 #include "exchange/spreadsheet/excel_commands.h"
-#include "workbench/workbench.h"
+#include "workbench/window_services.h"
 
 #include <QApplication>
 #include <QPointer>
@@ -136,26 +136,27 @@ void Follow_Grid_Focus(tabulon& grid)
     });
 }
 
-void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos)
+void Show_Grid_Menu(const GridMenu& menu, Grid_Commands::CommandSet& commands, const messages::MessageSink& sink,
+                    tabulon& grid, const QPoint& globalPos)
 {
-    End_Grid_Edit(grid, workbench.messages);
+    End_Grid_Edit(grid, sink);
     const QPointer<tabulon> target(&grid);
     int item = 0;
-    if (const auto& menu = workbench.gridMenu)
+    if (menu)
         item = menu(globalPos);
     // The window may have closed while the menu was open.
     if (target)
-        workbench.gridCommands.GridCommand(static_cast<std::int16_t>(item), *target);
+        commands.GridCommand(static_cast<std::int16_t>(item), *target);
 }
 
-void Attach_Grid_Menu(Workbench& workbench, tabulon& grid)
+void Attach_Grid_Menu(WindowServices& services, tabulon& grid)
 {
     QObject::connect(&grid, &tabulon::MouseDown, &grid,
-                     [&workbench, target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
+                     [&services, target = &grid](qint16& Button, qint16& /*Shift*/, float& X, float& Y) {
                          if (Button != kRightButton)
                              return;
                          const QPoint local(static_cast<int>(X), static_cast<int>(Y));
-                         Show_Grid_Menu(workbench, *target, target->viewport()->mapToGlobal(local));
+                         services.showGridMenu(*target, target->viewport()->mapToGlobal(local));
                      });
 }
 

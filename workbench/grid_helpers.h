@@ -27,10 +27,14 @@
 
 #include <QPoint>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
-class Workbench;
+class WindowServices;
+namespace Grid_Commands {
+class CommandSet;
+}
 
 namespace mnΠεριβάλλον {
 
@@ -75,12 +79,17 @@ using Grid_Repaint_Batch = tabulon::RepaintBatch;
 // editor included, and at 6 (etched) otherwise; sets it now. For the grid's lifetime.
 void Follow_Grid_Focus(tabulon& grid);
 
-// The grid context menu: ends an open edit, shows the
-// workbench's grid menu at the point (global pixels) and hands the chosen item (0 for
-// none) with the grid to the workbench's gridCommands.GridCommand.
-void Show_Grid_Menu(Workbench& workbench, tabulon& grid, const QPoint& globalPos);
-// Shows the grid context menu whenever the right button goes down on the grid; the
-// workbench must outlive the grid.
-void Attach_Grid_Menu(Workbench& workbench, tabulon& grid);
+// The main window's grid menu, which a grid's right button pops up: the chosen item,
+// 0 for none.
+using GridMenu = std::function<int(const QPoint& globalPos)>;
+
+// The grid context menu: ends an open edit (its failure reported to the sink), shows
+// the grid menu at the point (global pixels) when there is one and hands the chosen
+// item (0 for none) with the grid to the commands' GridCommand.
+void Show_Grid_Menu(const GridMenu& menu, Grid_Commands::CommandSet& commands, const messages::MessageSink& sink,
+                    tabulon& grid, const QPoint& globalPos);
+// Shows the services' grid context menu whenever the right button goes down on the
+// grid; the services must outlive the grid.
+void Attach_Grid_Menu(WindowServices& services, tabulon& grid);
 
 }  // namespace mnΠεριβάλλον

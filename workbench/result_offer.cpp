@@ -1,7 +1,6 @@
 #include "workbench/result_offer.h"
 
 #include "core/run_reporting.h"
-#include "workbench/workbench.h"
 
 #include <type_traits>
 
@@ -24,7 +23,8 @@ std::optional<ResultMenu> Result_Menu_Of(const PopUpValue& result)
         result);
 }
 
-void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& globalPos)
+void Offer_Result(const ResultMenus& menus, const messages::MessageSink& sink, const PopUpValue& result,
+                  const QPoint& globalPos)
 {
     const auto menu = Result_Menu_Of(result);
     if (!menu)
@@ -32,9 +32,9 @@ void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& 
     // The handlers report their own failures; anything else that fails is reported
     // here, since nothing may leave a window's slot.
     messages::runReporting(
-        workbench.messages,
+        sink,
         [&] {
-            if (const auto& menus = workbench.resultMenus)
+            if (menus)
                 menus(*menu, result, globalPos);
         },
         "Σφάλμα στο μενού του αποτελέσματος", "Offer_Result", "Sub", "mnΠεριβάλλον");

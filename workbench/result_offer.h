@@ -3,18 +3,18 @@
 // the mouse with the result, which the menu hands to the chosen item's handler as its
 // PopUp_Point (either button chooses; the handler runs before the call returns).
 //
-//     mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{x, y, decimals}, QCursor::pos());
+//     services.offerResult(PopUpPointData{x, y, decimals}, QCursor::pos());
 //
 // The main window sets its menus mnuPoint_Place1, mnuLine1 and mnuDraw_Circle1 as the
 // workbench's result menus at load; until then nothing pops up.
 
 #include "core/popup_point.h"
 
+#include "core/messages.h"
+
 #include <QPoint>
 #include <functional>
 #include <optional>
-
-class Workbench;
 
 namespace mnΠεριβάλλον {
 
@@ -27,9 +27,10 @@ std::optional<ResultMenu> Result_Menu_Of(const PopUpValue& result);
 // PopUp_Point, and returns when the menu has closed.
 using ResultMenus = std::function<void(ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& globalPos)>;
 
-// Pops up the workbench's result menu of the result's form at the point (global
-// pixels) with the result. An empty result, or a workbench without menus, does
-// nothing.
-void Offer_Result(Workbench& workbench, const PopUpValue& result, const QPoint& globalPos);
+// Pops up the result menu of the result's form at the point (global pixels) with the
+// result. An empty result, or no menus, does nothing; a failure that leaves the menus
+// is reported to the sink.
+void Offer_Result(const ResultMenus& menus, const messages::MessageSink& sink, const PopUpValue& result,
+                  const QPoint& globalPos);
 
 }  // namespace mnΠεριβάλλον

@@ -3,7 +3,7 @@
 // registry and the windows' objectName all use these constants, so that a name can
 // be misspelled in one place only.
 //
-//     workbench.windows.registerWindow(window_names::frmΑΘεμ, factory);   // the shell
+//     workbench.windows().registerWindow(window_names::frmΑΘεμ, factory);  // the shell
 //     setObjectName(window_names::frmΑΘεμ);                              // the window
 
 #include <QString>

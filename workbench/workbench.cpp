@@ -1,3 +1,24 @@
 #include "workbench/workbench.h"
 
 Workbench::Workbench() = default;
+
+void Workbench::offerResult(const PopUpValue& result, const QPoint& globalPos)
+{
+    mnΠεριβάλλον::Offer_Result(resultMenus_, messages_, result, globalPos);
+}
+
+void Workbench::showGridMenu(tabulon& grid, const QPoint& globalPos)
+{
+    mnΠεριβάλλον::Show_Grid_Menu(gridMenu_, gridCommands_, messages_, grid, globalPos);
+}
+
+void Workbench::showHelp(const QString& page)
+{
+    if (frameHooks_.showHelp)
+        frameHooks_.showHelp(page);
+}
+
+QWidget* Workbench::openWindow(const QString& windowName)
+{
+    return frameHooks_.openWindow ? frameHooks_.openWindow(windowName) : nullptr;
+}

@@ -1,10 +1,13 @@
 #pragma once
 // Workbench: what the program holds while it runs.
 //
-// The shell makes one at start and hands it to every window it opens (the window
-// frame keeps it, ComputationWindow::workbench()) and to every command set. Nothing
-// reaches this state through a free function or a static, so a test makes a fresh
-// Workbench, or only the part it tests, and no test sees what another left behind.
+// The shell makes one at start and hands it to every window it opens, which sees it
+// only as the WindowServices it implements (the frame keeps it,
+// ComputationWindow::services()), and to every command set. Nothing reaches this
+// state through a free function or a static, so a test makes a fresh Workbench, or
+// only the part it tests, and no test sees what another left behind. Its parts are
+// its own: the shell reaches them through the accessors below to load and save the
+// settings, install the message box, menus and hooks, and attach the documents.
 
 #include "core/core_context.h"
 #include "core/messages.h"
@@ -18,8 +21,10 @@
 #include "platform/spreadsheet/workbook_app.h"
 #include "exchange/results/result_menus.h"
 #include "workbench/critical_box.h"
+#include "workbench/grid_helpers.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_registry.h"
+#include "workbench/window_services.h"
 
 #include <QPoint>
 #include <QString>
@@ -38,56 +43,74 @@ struct FrameHooks {
     std::function<QWidget*(const QString& windowName)> openWindow;
 };
 
-class Workbench {
+class Workbench final : public WindowServices {
 public:
     Workbench();
-    Workbench(const Workbench&) = delete;
-    Workbench& operator=(const Workbench&) = delete;
 
+    // ---- What the windows see ----------------------------------------------------
+    const ProgramSettingsRecord& settings() const override { return settings_; }
+    CoreContext coreContext() override { return coreContextOf(settings_, messages_, &points_); }
+    const messages::MessageSink& messageSink() const override { return messages_; }
+    const CriticalBoxHandler& criticalBox() const override { return criticalBox_; }
+    void offerResult(const PopUpValue& result, const QPoint& globalPos) override;
+    void showGridMenu(tabulon& grid, const QPoint& globalPos) override;
+    ΕντολέςEXCEL::CommandSet& excel() override { return excel_; }
+    ΕντολέςACAD::CommandSet& acad() override { return acad_; }
+    void showHelp(const QString& page) override;
+    QWidget* openWindow(const QString& windowName) override;
+
+    // ---- The shell's accessors -------------------------------------------------
     // The settings values the program runs with, loaded at start and saved at exit.
-    ProgramSettingsRecord ProgramSettings;
-    // Where messages, questions and error reports go: the shell installs the program's
-    // message box and input box in it at start.
-    messages::MessageSink messages;
+    ProgramSettingsRecord& programSettings() { return settings_; }
+    // Where messages, questions and error reports go: the shell installs the
+    // program's message box and input box in it at start.
+    messages::MessageSink& messages() { return messages_; }
     // Where the point reader looks typed codes up ("#" in the workbook, "&" in the
-    // drawing, picked on the shell's pick screen), and the "&" codes waiting.
-    point_sources::PointSources points;
+    // drawing, picked on the shell's pick screen).
+    point_sources::PointSources& points() { return points_; }
     // The platform's critical and information boxes of the windows; empty: the
     // platform's own.
-    CriticalBoxHandler criticalBox;
-    // The main window's result menus, which Offer_Result pops up; none until it loads.
-    mnΠεριβάλλον::ResultMenus resultMenus;
-    // The main window's grid menu, which a grid's right button pops up: the chosen
-    // item, 0 for none; none until the main window loads.
-    std::function<int(const QPoint& globalPos)> gridMenu;
+    CriticalBoxHandler& criticalBoxHandler() { return criticalBox_; }
+    // The main window's result menus, which offerResult pops up; none until it loads.
+    mnΠεριβάλλον::ResultMenus& resultMenus() { return resultMenus_; }
+    // The main window's grid menu; none until the main window loads.
+    mnΠεριβάλλον::GridMenu& gridMenu() { return gridMenu_; }
     // What the window frame needs of the shell.
-    FrameHooks frameHooks;
+    FrameHooks& frameHooks() { return frameHooks_; }
     // The windows and actions the main window's commands open or run by name.
-    WindowRegistry windows;
+    WindowRegistry& windows() { return windows_; }
     // What the main window's unload runs before it writes the settings: the releases
     // of the spreadsheet and CAD connections, in the order added. A release that
     // fails does not stop the others or the writing of the settings.
-    std::vector<std::function<void()>> connectionReleases;
-    // The recovery copies of the workbook's and the drawing's unsaved work; it outlives
-    // both applications.
-    recovery::Service recovery;
+    std::vector<std::function<void()>>& connectionReleases() { return connectionReleases_; }
+    // The recovery copies of the workbook's and the drawing's unsaved work; it
+    // outlives both applications.
+    recovery::Service& recovery() { return recovery_; }
     // The embedded spreadsheet application: the open workbook and its window (made
     // when first needed).
-    workbook_app::Application workbook{recovery};
+    workbook_app::Application& workbook() { return workbook_; }
     // The embedded drawing application: the open drawing and its window (made when
     // first needed).
-    cad::Application drawing{recovery};
-    // The spreadsheet command set, bound to the workbook application.
-    ΕντολέςEXCEL::CommandSet excel{workbook, ProgramSettings, messages};
-    // The CAD command set, bound to the drawing application.
-    ΕντολέςACAD::CommandSet acad{drawing, ProgramSettings, messages};
+    cad::Application& drawing() { return drawing_; }
     // The grid context menu's commands, which move points through the command sets.
-    Grid_Commands::CommandSet gridCommands{excel, acad};
-
-    // What a computation reads of the workbench: the settings' values, the message
-    // sink and the point sources.
-    CoreContext coreContext() { return coreContextOf(ProgramSettings, messages, &points); }
-
+    Grid_Commands::CommandSet& gridCommands() { return gridCommands_; }
     // The command sets the result menus save to and draw in.
-    result_menus::Documents documents() { return {excel, acad}; }
+    result_menus::Documents documents() { return {excel_, acad_}; }
+
+private:
+    ProgramSettingsRecord settings_;
+    messages::MessageSink messages_;
+    point_sources::PointSources points_;
+    CriticalBoxHandler criticalBox_;
+    mnΠεριβάλλον::ResultMenus resultMenus_;
+    mnΠεριβάλλον::GridMenu gridMenu_;
+    FrameHooks frameHooks_;
+    WindowRegistry windows_;
+    std::vector<std::function<void()>> connectionReleases_;
+    recovery::Service recovery_;
+    workbook_app::Application workbook_{recovery_};
+    cad::Application drawing_{recovery_};
+    ΕντολέςEXCEL::CommandSet excel_{workbook_, settings_, messages_};
+    ΕντολέςACAD::CommandSet acad_{drawing_, settings_, messages_};
+    Grid_Commands::CommandSet gridCommands_{excel_, acad_};
 };

@@ -105,7 +105,7 @@ protected:
     template <typename Value>
     std::optional<Value> handedOver(int caption = 0, Qt::MouseButton button = Qt::LeftButton)
     {
-        RecordedResultMenus menus(workbench);
+        RecordedResultMenus menus(services);
         clickOn(window.lblOutPut(caption), button);
         if (menus.offers.empty())
             return std::nullopt;
@@ -113,10 +113,10 @@ protected:
         return std::get<Value>(menus.offers[0].value);
     }
 
-    Workbench workbench;
-    ScopedCriticalBox boxes{workbench.criticalBox};
-    messages::ScopedAssistant assistant{workbench.messages};
-    Window window{workbench};
+    TestWindowServices services;
+    ScopedCriticalBox boxes{services.criticalBoxHandler};
+    messages::ScopedAssistant assistant{services.messages};
+    Window window{services};
 };
 
 // ---- Report sheets on the embedded workbook
@@ -124,7 +124,7 @@ protected:
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -133,12 +133,12 @@ protected:
 
 // The workbook open with one sheet, the main window's part played by recording hooks,
 // and the sheet dialogs answered with their Ok button.
-class FitReports : public WorkbenchExcelTest {
+class FitReports : public ServicesExcelTest {
 protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        auto& hooks = workbench.excel.Shell_Hooks();
+        auto& hooks = services.excel().Shell_Hooks();
         hooks.hideMainWindow = [] {};
         hooks.showMainWindow = [] {};
         hooks.showReturnWindow = [] {};
@@ -190,5 +190,5 @@ protected:
     }
     tabulon& grid(int index = 0) { return *window.template findChild<tabulon*>(QStringLiteral("Grid(%1)").arg(index)); }
 
-    Window window{workbench};
+    Window window{services};
 };

@@ -1,5 +1,5 @@
 #include "fits/line_fit_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "fit_test_support.h"
 
@@ -102,7 +102,7 @@ TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
         SCOPED_TRACE(c.box.text.toStdString());
         // Typed into a copy of the window's grid state: the points of the earlier
         // calculation stay in a window of their own.
-        LineFitWindow other{workbench};
+        LineFitWindow other{services};
         other.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&other));
         typePoints(*other.findChild<tabulon*>(QStringLiteral("Grid(0)")), c.points);

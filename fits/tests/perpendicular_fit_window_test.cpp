@@ -88,7 +88,7 @@ TEST_F(PerpendicularFit, RepeatsTheStepUntilTheSlopeSettles)
     EXPECT_EQ(result()[0], "y = 0.60086108x + 0");
 
     // With the repetition off, one pass from the first and last point's slope.
-    workbench.ProgramSettings.Iterate_Adjustments = false;
+    services.ProgramSettings.Iterate_Adjustments = false;
     calls = 0;
     press(window, "calc");
     EXPECT_EQ(calls, 1);

@@ -7,7 +7,7 @@
 #include "core/number_text.h"
 #include "grid/tabulon.h"
 #include "networks/levelling_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 #include "testing/scripted_messages.h"
 
 #include <benchmark/benchmark.h>
@@ -22,7 +22,7 @@ constexpr int kVertices = LevellingWindow::kMaxVertices;
 
 void askFor(LevellingWindow& window, int vertices)
 {
-    messages::ScopedAssistant user(window.workbench().messages, {std::string(std::to_string(vertices))});
+    messages::ScopedAssistant user(dynamic_cast<TestWindowServices&>(window.services()).messages, {std::string(std::to_string(vertices))});
     window.AskForVertices();
 }
 
@@ -51,10 +51,10 @@ void fillNetwork(LevellingWindow& window)
 
 void BM_LevellingTableSetUp(benchmark::State& state)
 {
-    Workbench workbench;
+    TestWindowServices services;
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = std::make_unique<LevellingWindow>(workbench);
+        auto window = std::make_unique<LevellingWindow>(services);
         window->show();
         state.ResumeTiming();
         askFor(*window, kVertices);
@@ -64,12 +64,12 @@ void BM_LevellingTableSetUp(benchmark::State& state)
 
 void BM_LevellingCalc(benchmark::State& state)
 {
-    Workbench workbench;
-    LevellingWindow window{workbench};
+    TestWindowServices services;
+    LevellingWindow window{services};
     window.show();
     askFor(window, kVertices);
     fillNetwork(window);
-    messages::ScopedAssistant noMessages(workbench.messages);
+    messages::ScopedAssistant noMessages(services.messages);
     for (auto _ : state) {
         window.Toolbar1_ButtonClick(QStringLiteral("calc"));
         if (!window.Λύθηκε() || !noMessages.requests().empty())

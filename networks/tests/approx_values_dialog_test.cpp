@@ -8,7 +8,7 @@
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
 #include "workbench/critical_box.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 #include "testing/scripted_messages.h"
 #include "testing/scoped_critical_box.h"
 
@@ -139,10 +139,10 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
 // a timer that works the dialog once it is up.
 class ApproxValuesAsk : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     QWidget owner;
-    ScopedCriticalBox platformBox{workbench.criticalBox};
-    ScriptedDrawing drawing{workbench};
+    ScopedCriticalBox platformBox{services.criticalBoxHandler};
+    ScriptedDrawing drawing{services};
 };
 
 TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
@@ -150,7 +150,7 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
     ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point =
-        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox);
+        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext(), services.criticalBoxHandler);
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
@@ -160,9 +160,9 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
 TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
 {
     drawing.selection = {};  // nothing selected
-    messages::ScopedAssistant pickMessages(workbench.messages);
+    messages::ScopedAssistant pickMessages(services.messages);
     ApproxDialogAnswers user({"&76", std::nullopt});
-    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), workbench.coreContext(), workbench.criticalBox));
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext(), services.criticalBoxHandler));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");

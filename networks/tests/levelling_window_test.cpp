@@ -2,12 +2,12 @@
 // and benchmarks typed into the grids, "calc", "erase", and the report sheet.
 
 #include "networks/levelling_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 #include "network_window_support.h"
 #include "workbench/tests/window_test_support.h"
 #include "testing/scripted_messages.h"
@@ -21,7 +21,7 @@ constexpr int kCode = 1, kHeight = 2, kMark = 3, kSigma = 4;
 
 class LevellingTest : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -33,7 +33,7 @@ public:
     // Answers the question for N with the text.
     void open(const std::string& answer)
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{answer});
+        messages::ScopedAssistant user(services.messages, Answers{answer});
         window->AskForVertices();
     }
     tabulon& pairs() const { return *window->Grid(); }
@@ -62,7 +62,7 @@ public:
     // Runs "calc" with the message box scripted; returns what it was asked.
     std::vector<messages::AssistantRequest> calc()
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         press(*window, "calc");
         return box.requests();
     }
@@ -79,12 +79,12 @@ public:
         typePair(3, 4, "-8.523", "25");
     }
 
-    QPointer<LevellingWindow> window = new LevellingWindow(workbench);
+    QPointer<LevellingWindow> window = new LevellingWindow(services);
 };
 
 TEST_F(LevellingTest, AskedForFourVerticesItBuildsSixPairRowsAndFourPoints)
 {
-    messages::ScopedAssistant user(workbench.messages, Answers{std::string("4")});
+    messages::ScopedAssistant user(services.messages, Answers{std::string("4")});
     window->AskForVertices();
     ASSERT_EQ(user.requests().size(), 1u);
     const auto& asked = user.requests()[0];
@@ -126,9 +126,9 @@ TEST_F(LevellingTest, VertexCountsAtTheEdges)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.vertices);
-        QPointer<LevellingWindow> w = new LevellingWindow(workbench);
+        QPointer<LevellingWindow> w = new LevellingWindow(services);
         w->show();
-        messages::ScopedAssistant user(workbench.messages, c.answers);
+        messages::ScopedAssistant user(services.messages, c.answers);
         w->AskForVertices();
         int limits = 0;
         for (const auto& request : user.requests())
@@ -343,7 +343,7 @@ TEST_F(LevellingTest, EraseAfterAComputationGivesTheInputBackWithItsMarks)
 }
 
 // The report sheet on the embedded workbook.
-class LevellingSheet : public WorkbenchExcelTest {
+class LevellingSheet : public ServicesExcelTest {
 protected:
     void SetUp() override
     {
@@ -359,7 +359,7 @@ protected:
     }
     LevellingWindow& open(const std::string& n)
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{n});
+        messages::ScopedAssistant user(services.messages, Answers{n});
         window->AskForVertices();
         return *window;
     }
@@ -370,13 +370,13 @@ protected:
     }
     std::vector<messages::AssistantRequest> load(LevellingWindow& into)
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         confirmNextSheetDialog(&into);
         into.Toolbar1_ButtonClick("load");
         return box.requests();
     }
 
-    QPointer<LevellingWindow> window = new LevellingWindow(workbench);
+    QPointer<LevellingWindow> window = new LevellingWindow(services);
 };
 
 TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
@@ -392,7 +392,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
         typeCell(pairs, r, kLength, typed[r - 1][1]);
     }
     {
-        messages::ScopedAssistant none(workbench.messages);
+        messages::ScopedAssistant none(services.messages);
         window->Toolbar1_ButtonClick("calc");
     }
     save();
@@ -415,10 +415,10 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
 
     // Into a fresh window that was opened for another N: labels matched, only the
     // benchmark marked, the results computed again by "calc".
-    QPointer<LevellingWindow> other = new LevellingWindow(workbench);
+    QPointer<LevellingWindow> other = new LevellingWindow(services);
     other->show();
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{std::string("2")});
+        messages::ScopedAssistant user(services.messages, Answers{std::string("2")});
         other->AskForVertices();
     }
     EXPECT_TRUE(load(*other).empty());
@@ -430,7 +430,7 @@ TEST_F(LevellingSheet, AComputedNetworkIsSavedAndLoadedBackWithItsPairLabels)
     EXPECT_EQ(columnTexts(*other->GridRep(), kHeight), (QStringList{"437.596", "", "", ""}));
     EXPECT_FALSE(other->Λύθηκε());
     {
-        messages::ScopedAssistant none(workbench.messages);
+        messages::ScopedAssistant none(services.messages);
         other->Toolbar1_ButtonClick("calc");
         EXPECT_TRUE(none.requests().empty());
     }
@@ -445,7 +445,7 @@ TEST_F(LevellingSheet, ASheetWithABadCountIsRefusedBeforeAnythingIsErased)
     for (const auto& count : {workbook::CellValue(300.0), workbook::CellValue(QStringLiteral("τρία")),
                               workbook::CellValue()}) {
         useSheets({"Χωροστ. 1"});
-        ASSERT_TRUE(workbench.excel.EXCEL_Connect());
+        ASSERT_TRUE(services.excel().EXCEL_Connect());
         active().setValue(3, 3, count);
         const auto asked = load(*window);
         ASSERT_EQ(asked.size(), 1u);
@@ -459,7 +459,7 @@ TEST_F(LevellingSheet, ASheetWithABadCountIsRefusedBeforeAnythingIsErased)
 TEST_F(LevellingSheet, HeightRowsBeyondTheCountAreIgnored)
 {
     useSheets({"Χωροστ. 1"});
-    ASSERT_TRUE(workbench.excel.EXCEL_Connect());
+    ASSERT_TRUE(services.excel().EXCEL_Connect());
     active().setValue(3, 3, 2.0);
     active().setValue(6, 1, QStringLiteral(" 1 2"));
     active().setValue(6, 2, 0.25);

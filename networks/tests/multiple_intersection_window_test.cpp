@@ -3,7 +3,7 @@
 // pressed; its messages, the bound on the iteration and its report sheet.
 
 #include "networks/multiple_intersection_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "controls/splitter/splitter.h"
 #include "core/messages.h"
@@ -47,7 +47,7 @@ std::vector<QStringList> codesOnly(const QStringList& codes)
 
 class MultipleIntersection : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -69,14 +69,14 @@ protected:
     // Chooses the item of the grid menu on a row of the point table.
     void gridMenu(int row, int item)
     {
-        workbench.gridMenu = [item](const QPoint&) { return item; };
+        services.gridMenu = [item](const QPoint&) { return item; };
         const QPoint at = cellCentre(points(), row, 1);
         QTest::mousePress(points().viewport(), Qt::RightButton, {}, at);
         QTest::mouseRelease(points().viewport(), Qt::RightButton, {}, at);
     }
 
-    messages::ScopedAssistant box{workbench.messages};
-    QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow(workbench);
+    messages::ScopedAssistant box{services.messages};
+    QPointer<MultipleIntersectionWindow> window = new MultipleIntersectionWindow(services);
 };
 
 TEST_F(MultipleIntersection, OpensWithAnEmptyPointTableAndADisabledAngleTable)
@@ -108,7 +108,7 @@ TEST_F(MultipleIntersection, ShowsThePointAndTheResidualOfEveryAngle)
     EXPECT_EQ(columnTexts(angles(), 3), QStringList({"0.02", "0.01", "-0.07", "-0.08", "-0.02", "-0.04"}));
     EXPECT_EQ(columnTexts(angles(), 2), kIntersectionAngles);
 
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window->lblOutPut(0), Qt::RightButton);
     ASSERT_EQ(menus.offers.size(), 1u);
     const auto* point = std::get_if<PopUpPointData>(&menus.offers[0].value);
@@ -183,7 +183,7 @@ TEST_F(MultipleIntersection, RightButtonOnTheAngleTableOpensNoMenu)
 {
     typeTables(kPoints, kIntersectionAngles);
     int menus = 0;
-    workbench.gridMenu = [&](const QPoint&) {
+    services.gridMenu = [&](const QPoint&) {
         ++menus;
         return 3;
     };
@@ -235,7 +235,7 @@ TEST_F(MultipleIntersection, RefusesTheTablesWithTheMessagesInOrderAndKeepsThem)
         c.setUp();
         const QStringList pointCells = gridTexts(points());
         const QStringList angleCells = gridTexts(angles());
-        messages::ScopedAssistant user(workbench.messages);
+        messages::ScopedAssistant user(services.messages);
         press(*window, "calc");
         EXPECT_EQ(shown(user), c.messages) << c.what;
         EXPECT_EQ(gridTexts(points()), pointCells) << c.what;
@@ -251,7 +251,7 @@ TEST_F(MultipleIntersection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlie
     int calls = 0;
     ScopedFitSteps steps(window->Repeated_Steps(),
                          [&](FitSteps& s) { s.intersectionByAngles = RestlessStep{&calls}; });
-    messages::ScopedAssistant user(workbench.messages);
+    messages::ScopedAssistant user(services.messages);
     press(*window, "calc");
     EXPECT_EQ(calls, 1000);
     EXPECT_EQ(shown(user),

@@ -4,7 +4,7 @@
 // the request for new approximate values, and its report sheets.
 
 #include "networks/multiple_resection_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_hooks.h"
@@ -64,7 +64,7 @@ std::vector<QStringList> withObservations(const std::vector<QStringList>& points
 
 class MultipleResection : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -84,8 +84,8 @@ protected:
         press(*window, "calc");
     }
 
-    messages::ScopedAssistant box{workbench.messages};
-    QPointer<MultipleResectionWindow> window = new MultipleResectionWindow(workbench);
+    messages::ScopedAssistant box{services.messages};
+    QPointer<MultipleResectionWindow> window = new MultipleResectionWindow(services);
 };
 
 TEST_F(MultipleResection, OpensByDistancesWithItsTableAndToolbar)
@@ -222,7 +222,7 @@ TEST_F(MultipleResection, RefusesATableWithTheMessageOfItsFirstFaultAndKeepsIt)
         press(*window, c.mode);
         typeRows(grid(), c.rows);
         const QStringList typed = gridTexts(grid());
-        messages::ScopedAssistant user(workbench.messages);
+        messages::ScopedAssistant user(services.messages);
         press(*window, "calc");
         ASSERT_EQ(user.requests().size(), 1u) << c.message;
         EXPECT_EQ(user.requests()[0].strLabels, c.message);
@@ -252,7 +252,7 @@ TEST_F(MultipleResection, SwitchingTheModeTakesTheResultsAwayAndKeepsTheTable)
 
 TEST_F(MultipleResection, AngleCommandOpensItInTheAngleModeOnce)
 {
-    MultipleResectionWindow flagged{workbench};
+    MultipleResectionWindow flagged{services};
     EXPECT_TRUE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
     EXPECT_FALSE(flagged.Set_Opening_Flag(window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
     EXPECT_TRUE(flagged.ΆνοιγμαΠολΟπισθΜεγωνιακή());
@@ -273,7 +273,7 @@ TEST_F(MultipleResection, AngleCommandOpensItInTheAngleModeOnce)
 TEST_F(MultipleResection, HelpFollowsTheMode)
 {
     QStringList pages;
-    workbench.frameHooks.showHelp = [&](const QString& page) { pages << page; };
+    services.helpShown = [&](const QString& page) { pages << page; };
     press(*window, "help");
     press(*window, "opisthGon");
     press(*window, "help");
@@ -286,7 +286,7 @@ TEST_F(MultipleResection, RowsAddedByTypingOrByTheGridMenuAreShaded)
     ASSERT_EQ(grid().Rows(), 2);
     EXPECT_EQ(grid().CellBackColor(5, 2), kShade);
     int menus = 0;
-    workbench.gridMenu = [&](const QPoint&) {
+    services.gridMenu = [&](const QPoint&) {
         ++menus;
         return 1;  // "&Εισαγωγή Γραμμής"
     };
@@ -310,7 +310,7 @@ TEST_F(MultipleResection, StepThatNeverSettlesStopsAtTheBoundKeepingTheEarlierRe
     {
         ScopedFitSteps steps(window->Repeated_Steps(),
                              [&](FitSteps& s) { s.resectionByDistances = RestlessStep{&calls}; });
-        messages::ScopedAssistant user(workbench.messages);
+        messages::ScopedAssistant user(services.messages);
         press(*window, "calc");
         EXPECT_EQ(calls, 1000);
         EXPECT_EQ(shown(user), (std::vector<std::pair<std::string, int>>{
@@ -349,7 +349,7 @@ TEST_F(MultipleResection, StepWithoutResultEndsTheCommandWithItsOwnReportOnly)
                 return c.step(++pass, start);
             };
         });
-        messages::ScopedAssistant user(workbench.messages);
+        messages::ScopedAssistant user(services.messages);
         press(*window, "calc");
         EXPECT_EQ(shown(user), c.messages);
         EXPECT_EQ(coordinates(), kCoordinatesBox);

@@ -9,7 +9,7 @@
 #include "core/multiple_intersection_resection.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "networks/point_adjustment_window.h"
@@ -35,7 +35,7 @@ inline void typeRows(tabulon& grid, const std::vector<QStringList>& rows)
 
 // A window on the embedded workbook, whose sheet dialogs the test accepts.
 template <typename Window>
-class WindowSheets : public WorkbenchExcelTest {
+class WindowSheets : public ServicesExcelTest {
 protected:
     void SetUp() override
     {
@@ -60,7 +60,7 @@ protected:
         press(window, "load");
     }
 
-    Window window{workbench};
+    Window window{services};
 };
 
 // Works each approximate-values dialog once it is up with the next answer: the text

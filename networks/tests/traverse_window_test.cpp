@@ -3,13 +3,13 @@
 // sheet on the embedded workbook.
 
 #include "networks/traverse_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/cad/point_marking.h"
 #include "exchange/spreadsheet/excel_hooks.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 #include "network_window_support.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/entities.h"
@@ -68,7 +68,7 @@ void chooseInNextMenu(QObject* context, const QString& item, QString* shown = nu
 
 class TraverseTest : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -79,7 +79,7 @@ protected:
 public:
     void open(int n)
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{std::to_string(n)});
+        messages::ScopedAssistant user(services.messages, Answers{std::to_string(n)});
         window->AskForVertices();
     }
     tabulon& grid(int index) const { return *window->Grid(index); }
@@ -104,19 +104,19 @@ public:
     }
     std::vector<messages::AssistantRequest> calc()
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         press(*window, "calc");
         return box.requests();
     }
     QString output(int i) const { return window->txtOutput(i)->toPlainText(); }
     QString limit(int i) const { return window->txtLimit(i)->toPlainText(); }
 
-    QPointer<TraverseWindow> window = new TraverseWindow(workbench);
+    QPointer<TraverseWindow> window = new TraverseWindow(services);
 };
 
 TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
 {
-    messages::ScopedAssistant user(workbench.messages, Answers{std::string("1")});
+    messages::ScopedAssistant user(services.messages, Answers{std::string("1")});
     window->AskForVertices();
     ASSERT_EQ(user.requests().size(), 1u);
     EXPECT_EQ(user.requests()[0].strButtons, "Ok|Άκυρο");
@@ -141,7 +141,7 @@ TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
 TEST_F(TraverseTest, NoStationsOrTooManyStations)
 {
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{std::string("32766"), 0, std::string("2")});
+        messages::ScopedAssistant user(services.messages, Answers{std::string("32766"), 0, std::string("2")});
         window->AskForVertices();
         ASSERT_EQ(user.requests().size(), 3u);
         EXPECT_EQ(user.requests()[1].AssistantType, 5);
@@ -149,8 +149,8 @@ TEST_F(TraverseTest, NoStationsOrTooManyStations)
         EXPECT_EQ(grid(kAngles).Rows(), 4);
     }
     for (const char* answer : {"0", ""}) {
-        QPointer<TraverseWindow> other = new TraverseWindow(workbench);
-        messages::ScopedAssistant user(workbench.messages, Answers{std::string(answer)});
+        QPointer<TraverseWindow> other = new TraverseWindow(services);
+        messages::ScopedAssistant user(services.messages, Answers{std::string(answer)});
         other->AskForVertices();
         QCoreApplication::sendPostedEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -282,7 +282,7 @@ TEST_F(TraverseTest, StationCodesFollowTheEdits)
 
     // A station code of a known point: warned, restored, and still edited.
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         grid(kAngles).setTextMatrix(1, 1, "x");
         typeCell(grid(kAngles), 1, 1, "Q");
         ASSERT_EQ(box.requests().size(), 1u);
@@ -291,7 +291,7 @@ TEST_F(TraverseTest, StationCodesFollowTheEdits)
         EXPECT_EQ(grid(kAngles).TextMatrix(1, 1), "Q");
     }
     // The side labels are not typed: warned, and no edit opens.
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     grid(kSides).setFocus();
     grid(kSides).setRow(1);
     grid(kSides).setCol(1);
@@ -330,7 +330,7 @@ TEST_F(TraverseTest, ThePointsMenuNeedsASolutionOnTheButtonAndOnTheGrid)
             ASSERT_TRUE(calc().empty());
         }
         for (bool onGrid : {false, true}) {
-            messages::ScopedAssistant box(workbench.messages);
+            messages::ScopedAssistant box(services.messages);
             QString shown;
             chooseInNextMenu(window, QString(), &shown);
             if (onGrid)
@@ -357,14 +357,14 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
-    cad::Application& drawing = workbench.drawing;
+    cad::Application& drawing = services.drawing;
     drawing.shutDown();
     drawing.newDrawing();
     type(published());
     ASSERT_TRUE(calc().empty());
     window->SSTab1()->setCurrentIndex(1);
     {
-        messages::ScopedAssistant none(workbench.messages);
+        messages::ScopedAssistant none(services.messages);
         chooseInNextMenu(window, QStringLiteral("mnuPoints(1)"));
         QTest::mouseClick(window->cmdPoints(), Qt::LeftButton);
         EXPECT_TRUE(none.requests().empty());
@@ -383,7 +383,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
         EXPECT_EQ(block.insertionPoint(), (cad::Point3{expected[i][0], expected[i][1], 0}));
         EXPECT_EQ(ΕντολέςACAD::ACAD_Point_Block_Code(block), codes[i]);
     }
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released after marking";
+    EXPECT_EQ(services.acad().ACAD_App, nullptr) << "released after marking";
     drawing.shutDown();
 }
 
@@ -407,7 +407,7 @@ TEST_F(TraverseTest, EraseKeepsTheStationCountAndPutsTheScaleBack)
 }
 
 // The report sheet on the embedded workbook.
-class TraverseSheet : public WorkbenchExcelTest {
+class TraverseSheet : public ServicesExcelTest {
 protected:
     void SetUp() override
     {
@@ -424,7 +424,7 @@ protected:
     }
     void open(int n)
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{std::to_string(n)});
+        messages::ScopedAssistant user(services.messages, Answers{std::to_string(n)});
         window->AskForVertices();
     }
     void typeTraverse(const Traverse& t)
@@ -442,20 +442,20 @@ protected:
     }
     std::vector<messages::AssistantRequest> command(const char* key)
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         confirmNextSheetDialog(window);
         window->Toolbar1_ButtonClick(key);
         return box.requests();
     }
 
-    QPointer<TraverseWindow> window = new TraverseWindow(workbench);
+    QPointer<TraverseWindow> window = new TraverseWindow(services);
 };
 
 TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 {
     typeTraverse(published());
     {
-        messages::ScopedAssistant none(workbench.messages);
+        messages::ScopedAssistant none(services.messages);
         press(*window, "calc");
         ASSERT_TRUE(window->Λύθηκε());
     }
@@ -485,7 +485,7 @@ TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 
     // Loaded into a window opened for one station: the inputs of three, no solution.
     QPointer<TraverseWindow> saved = window;
-    window = new TraverseWindow(workbench);
+    window = new TraverseWindow(services);
     window->show();
     open(1);
     EXPECT_TRUE(command("load").empty());
@@ -500,14 +500,14 @@ TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
     EXPECT_EQ(gridTexts(*window->Grid(kSolution)), QStringList(15, QString()));
     EXPECT_FALSE(window->Λύθηκε());
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         window->SSTab1()->setCurrentIndex(1);
         QTest::mouseClick(window->cmdPoints(), Qt::LeftButton);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].AssistantType, 4);
     }
     {
-        messages::ScopedAssistant none(workbench.messages);
+        messages::ScopedAssistant none(services.messages);
         press(*window, "calc");
         EXPECT_TRUE(none.requests().empty());
     }
@@ -528,7 +528,7 @@ TEST_F(TraverseSheet, SavedBeforeACalculationItHasNoSolution)
 TEST_F(TraverseSheet, AShortSheetIsPaddedAndABadCountRefused)
 {
     useSheets({"Όδευση 1"});
-    ASSERT_TRUE(workbench.excel.EXCEL_Connect());
+    ASSERT_TRUE(services.excel().EXCEL_Connect());
     active().setValue(3, 2, 3.0);
     const char* known[][3] = {{"A", "0", "0"}, {"B", "0", "100"}};
     for (int r = 0; r < 2; ++r)
@@ -547,7 +547,7 @@ TEST_F(TraverseSheet, AShortSheetIsPaddedAndABadCountRefused)
     EXPECT_EQ(window->Grid(kSides)->Rows(), 4);
     EXPECT_EQ(window->Grid(kSolution)->Rows(), 5);
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         press(*window, "calc");
         ASSERT_EQ(box.requests().size(), 1u);
         const std::string named = "Το σημείο στη γραμμή 3 δεν είναι έγκυρο.|";

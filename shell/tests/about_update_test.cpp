@@ -15,12 +15,6 @@ using messages::ScopedAssistant;
 
 class AboutUpdateTest : public ShellFixture {
 protected:
-    void SetUp() override
-    {
-        ShellFixture::SetUp();
-        workbench.windows.registerAction(window_registry::kUpdateSearch, [this] { ++updateSearches; });
-    }
-
     QString lastSearchDate() const
     {
         return store->GetSetting(QStringLiteral("Settings"), QStringLiteral("LastUpdateSearchOn"), QString());
@@ -44,7 +38,7 @@ TEST_F(AboutUpdateTest, AboutBoxShowsTheVersionAndClosesOnEnterEscAndItsButton)
         {"Εντάξει", [](frmAbout& box) { box.Command1()->click(); }},
     };
     for (const auto& c : cases) {
-        frmAbout box(workbench, desktop);
+        frmAbout box([this] { ++updateSearches; }, desktop);
         EXPECT_EQ(box.objectName(), "frmAbout");
         EXPECT_EQ(box.lblVersion()->text(), "Beta 1.3.0");
         EXPECT_EQ(box.Command1()->text(), "Εντάξει");
@@ -64,7 +58,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
         {"lblURL", program_info::webPage()},
         {"lblEmail", mail},
     };
-    frmAbout box(workbench, desktop);
+    frmAbout box([this] { ++updateSearches; }, desktop);
     box.show();
     for (const auto& [name, target] : links) {
         opened.clear();
@@ -86,7 +80,7 @@ TEST_F(AboutUpdateTest, ALinkOpensItsTooltipAndTheBoxStaysOpen)
 
 TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 {
-    frmAbout box(workbench, desktop);
+    frmAbout box([this] { ++updateSearches; }, desktop);
     box.show();
     QTRY_COMPARE(sounds.size(), std::size_t{1});
     EXPECT_EQ(sounds[0], sound(8));
@@ -102,7 +96,7 @@ TEST_F(AboutUpdateTest, OpeningSoundPlaysOncePerOpening)
 
 TEST_F(AboutUpdateTest, TheUpdateLinkClosesTheBoxAndStartsTheSearch)
 {
-    frmAbout box(workbench, desktop);
+    frmAbout box([this] { ++updateSearches; }, desktop);
     box.show();
     QTest::mouseClick(box.link("lblUpdate"), Qt::LeftButton);
     EXPECT_FALSE(box.isVisible());
@@ -117,8 +111,8 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
         startedArguments.push_back(arguments);
         return true;
     });
-    ScopedAssistant noReport(workbench.messages);
-    update_search::Search_For_Update(false, desktop, *store, workbench.messages);
+    ScopedAssistant noReport(workbench.messages());
+    update_search::Search_For_Update(false, desktop, *store, workbench.messages());
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));
     const auto request = update_request::fromArguments(startedArguments[0]);
@@ -137,8 +131,8 @@ TEST_F(AboutUpdateTest, SearchStartsKupdateWithTheRequestAsArguments)
 
 TEST_F(AboutUpdateTest, AMissingUpdateProgramGivesOneReportAndTheDateIsWritten)
 {
-    ScopedAssistant report(workbench.messages);  // the fixture's starter fails, as for a missing program
-    update_search::Search_For_Update(false, desktop, *store, workbench.messages);
+    ScopedAssistant report(workbench.messages());  // the fixture's starter fails, as for a missing program
+    update_search::Search_For_Update(false, desktop, *store, workbench.messages());
     EXPECT_EQ(started.size(), 1u);
     ASSERT_EQ(report.requests().size(), 1u);
     const auto& shown = report.requests()[0];

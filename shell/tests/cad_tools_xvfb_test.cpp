@@ -57,7 +57,7 @@ protected:
         return QTest::qWaitFor([window] { return window->Activated(); }) ? window : nullptr;
     }
 
-    OpenDrawing drawing{workbench.drawing};
+    OpenDrawing drawing{workbench.drawing()};
 };
 
 }  // namespace
@@ -67,7 +67,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
     CadToolsWindow* window = openFromMenu();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), window_names::frmAutoCAD);
-    EXPECT_TRUE(workbench.acad.ACAD_Held);
+    EXPECT_TRUE(workbench.acad().ACAD_Held);
     QTRY_VERIFY(!main->isVisible());
     EXPECT_TRUE(window->trayIcon()->TrayOn());
 
@@ -77,7 +77,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
     QTest::keyClicks(window->findChild<MorvexBox*>(QStringLiteral("Morvex1"))->textBox(), QStringLiteral("0.5"));
     QTest::keyClicks(window->findChild<MorvexBox*>(QStringLiteral("Morvex2"))->textBox(), QStringLiteral("10"));
     {
-        messages::ScopedAssistant noEquation(workbench.messages, Answers{1});
+        messages::ScopedAssistant noEquation(workbench.messages(), Answers{1});
         QTest::mouseClick(window->findChild<QPushButton*>(QStringLiteral("cmdOk")), Qt::LeftButton);
     }
     const auto lines = drawing.entitiesOf<cad::XlineEntity>(cad::EntityKind::Xline);
@@ -86,7 +86,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
 
     window->trayMenu()->actions().at(1)->trigger();
     QTRY_VERIFY(main->isVisible());
-    EXPECT_FALSE(workbench.acad.ACAD_Held);
+    EXPECT_FALSE(workbench.acad().ACAD_Held);
 }
 
 TEST_F(CadToolsOnX11, TheMainWindowsUnloadClosesTheToolsWindow)
@@ -95,5 +95,5 @@ TEST_F(CadToolsOnX11, TheMainWindowsUnloadClosesTheToolsWindow)
     ASSERT_NE(window, nullptr);
     main->close();
     QTRY_VERIFY(!window || !window->isVisible());
-    EXPECT_FALSE(workbench.acad.ACAD_Held);
+    EXPECT_FALSE(workbench.acad().ACAD_Held);
 }

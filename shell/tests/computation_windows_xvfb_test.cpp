@@ -43,14 +43,14 @@ protected:
     // popped up with (empty when none was).
     PopUpValue resultOfferedBy(const std::function<void()>& action)
     {
-        const mnΠεριβάλλον::ResultMenus shown = workbench.resultMenus;
+        const mnΠεριβάλλον::ResultMenus shown = workbench.resultMenus();
         PopUpValue handed;
-        workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& at) {
+        workbench.resultMenus() = [&](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint& at) {
             handed = PopUp_Point;
             shown(menu, PopUp_Point, at);
         };
         action();
-        workbench.resultMenus = shown;
+        workbench.resultMenus() = shown;
         return handed;
     }
 };
@@ -58,8 +58,8 @@ protected:
 TEST_F(ComputationWindowsOnX11, MenuItemFifteenOpensTheFirstProblemWhichComputes)
 {
     ASSERT_TRUE(showMain());
-    workbench.ProgramSettings.AngleUnit = 2;
-    workbench.ProgramSettings.AddPrecision = 1;
+    workbench.programSettings().AngleUnit = 2;
+    workbench.programSettings().AddPrecision = 1;
 
     main->m_Menus_Click(15);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
@@ -111,7 +111,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
     for (int i = 0; i < 3; ++i)
         QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
 
-    cad::DrawingWindow& drawing = workbench.drawing.window();
+    cad::DrawingWindow& drawing = workbench.drawing().window();
     QObject testScope;
     bool picking = false, promptTookTheFocus = true, hung = false;
     QString promptText;
@@ -136,7 +136,7 @@ TEST_F(ComputationWindowsOnX11, EnterEndsAPickStartedFromAWindowWhateverWindowHo
                              || !prompt->windowHandle()->flags().testFlag(Qt::WindowDoesNotAcceptFocus);
         QTest::keyClick(prompt->windowHandle(), Qt::Key_Return);
     });
-    messages::ScopedAssistant answers(workbench.messages);
+    messages::ScopedAssistant answers(workbench.messages());
     QAction* calc = window->Toolbar1()->findChild<QAction*>(QStringLiteral("calc"));
     QTest::mouseClick(window->Toolbar1()->widgetForAction(calc), Qt::LeftButton);
 
@@ -195,8 +195,8 @@ TEST_F(ComputationWindowsOnX11, MenuItemThirtyFiveOpensTheIntersectionPointsOfTw
 TEST_F(ComputationWindowsOnX11, MenuItemTwentyOpensTheResectionWhichComputes)
 {
     ASSERT_TRUE(showMain());
-    workbench.ProgramSettings.AngleUnit = 2;
-    workbench.ProgramSettings.AddPrecision = 1;
+    workbench.programSettings().AngleUnit = 2;
+    workbench.programSettings().AddPrecision = 1;
 
     main->m_Menus_Click(20);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
@@ -271,8 +271,8 @@ void typeCell(tabulon* grid, int row, int col, const QString& text)
 TEST_F(ComputationWindowsOnX11, MenuItemThirtyNineOpensTheCityBlockWhichSolvesASquare)
 {
     ASSERT_TRUE(showMain());
-    workbench.ProgramSettings.AngleUnit = 2;
-    workbench.ProgramSettings.AddPrecision = 1;
+    workbench.programSettings().AngleUnit = 2;
+    workbench.programSettings().AddPrecision = 1;
 
     main->m_Menus_Click(39);
     const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();

@@ -102,15 +102,15 @@ protected:
     void TearDown() override
     {
         if (main && !main->isUnloaded()) {
-            messages::ScopedAssistant discard(workbench.messages, {AssistantResult{1}, AssistantResult{1}});
+            messages::ScopedAssistant discard(workbench.messages(), {AssistantResult{1}, AssistantResult{1}});
             main->close();
         }
         main.reset();
         ShellFixture::TearDown();
     }
 
-    workbook_app::Application& workbook() { return workbench.workbook; }
-    cad::Application& drawing() { return workbench.drawing; }
+    workbook_app::Application& workbook() { return workbench.workbook(); }
+    cad::Application& drawing() { return workbench.drawing(); }
 
     QStringList recoveryFiles() const
     {
@@ -171,7 +171,7 @@ TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
         copy = ended.ownCopy(cad::kRecoveryApplication);
     }
     QFile leftover(copy);
-    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{1}});  // "Διαγραφή"
+    messages::ScopedAssistant answers(workbench.messages(), {AssistantResult{1}});  // "Διαγραφή"
     start();
     QCoreApplication::processEvents();
     EXPECT_TRUE(answers.requests().empty()) << "nothing is asked behind the splash";
@@ -212,7 +212,7 @@ TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedB
         return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
     }));
 
-    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
+    messages::ScopedAssistant answers(workbench.messages(), {AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
     startPastSplash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return answers.requests().size() >= 2; }, 5000));
     QCoreApplication::processEvents();
@@ -331,7 +331,7 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
         std::vector<AssistantResult> answers(c.cancelQuestions.size(), AssistantResult{1});
         if (!answers.empty())
             answers.back() = AssistantResult{2};  // "Άκυρο"
-        messages::ScopedAssistant cancel(workbench.messages, answers);
+        messages::ScopedAssistant cancel(workbench.messages(), answers);
         EXPECT_EQ(main->close(), c.cancelQuestions.empty());
         EXPECT_EQ(buttonsAsked(cancel), c.cancelQuestions);
     }
@@ -346,12 +346,12 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
     EXPECT_EQ(drawing().activeDocument()->isModified(), c.drawingChanged);
 
     {
-        messages::ScopedAssistant discard(workbench.messages, std::vector<AssistantResult>(c.discardQuestions.size(), AssistantResult{1}));
+        messages::ScopedAssistant discard(workbench.messages(), std::vector<AssistantResult>(c.discardQuestions.size(), AssistantResult{1}));
         EXPECT_TRUE(main->close());
         EXPECT_EQ(buttonsAsked(discard), c.discardQuestions);
     }
     EXPECT_TRUE(main->isUnloaded());
-    EXPECT_EQ(workbench.excel.EXCEL_App, nullptr);
+    EXPECT_EQ(workbench.excel().EXCEL_App, nullptr);
     EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
 }
 
@@ -373,7 +373,7 @@ TEST_F(EmbeddedApplicationsTest, CancelAtTheDrawingOpensTheWorkbooksFileAgain)
     workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("αλλαγή"));
     drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
 
-    messages::ScopedAssistant answers(workbench.messages, {AssistantResult{1}, AssistantResult{2}});  // discard, then cancel
+    messages::ScopedAssistant answers(workbench.messages(), {AssistantResult{1}, AssistantResult{2}});  // discard, then cancel
     EXPECT_FALSE(main->close());
     ASSERT_TRUE(workbook().hasWorkbook());
     EXPECT_EQ(workbook().workbook()->filePath(), file);
@@ -384,10 +384,10 @@ TEST_F(EmbeddedApplicationsTest, CancelAtTheDrawingOpensTheWorkbooksFileAgain)
 TEST_F(EmbeddedApplicationsTest, CommandSetsReachTheProgramsWindowsThroughTheInstalledHooks)
 {
     startPastSplash();
-    EXPECT_EQ(workbench.excel.Main_Window(), main.get());
-    workbench.excel.Hide_Main_Window();
+    EXPECT_EQ(workbench.excel().Main_Window(), main.get());
+    workbench.excel().Hide_Main_Window();
     EXPECT_FALSE(main->isVisible());
-    workbench.excel.Show_Return_Window();
+    workbench.excel().Show_Return_Window();
     QWidget* returnWindow = platform_api::Find_Window(QStringLiteral("frmOK"));
     ASSERT_TRUE(returnWindow);
     EXPECT_EQ(returnWindow->windowTitle(), "Αποθήκευση");
@@ -415,7 +415,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
     startPastSplash();
     workbook().workbook()->activeSheet().setValue(1, 1, 2.5);
     drawing().activeDocument()->modelSpace().addPoint({1.0, 2.0, 0.0});
-    messages::ScopedAssistant nobodyAnswers(workbench.messages);  // a question would get "Άκυρο" and keep the program running
+    messages::ScopedAssistant nobodyAnswers(workbench.messages());  // a question would get "Άκυρο" and keep the program running
     bool timedOut = false;
     QTimer guard;
     guard.setSingleShot(true);
@@ -435,7 +435,7 @@ TEST_F(EmbeddedApplicationsTest, ATerminationSignalEndsWithoutQuestionsAndKeepsR
 TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgramsOwnWindows)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages);
+    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages());
     QWidget* workbookWindow = workbook().window();
     workbookWindow->show();
     QWidget* drawingWindow = &drawing().window();
@@ -464,7 +464,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
     };
 
     tryEveryWindowThenPress(QStringLiteral("frmAssistantMessage"), QStringLiteral("Command(1)"));
-    const AssistantResult answer = workbench.messages.Show_Assistant("Ξανά|Άκυρο", "Ανοίξτε ένα βιβλίο|και πατήστε Ξανά", 4);
+    const AssistantResult answer = workbench.messages().Show_Assistant("Ξανά|Άκυρο", "Ανοίξτε ένα βιβλίο|και πατήστε Ξανά", 4);
     EXPECT_EQ(std::get<int>(answer), 1);
     EXPECT_EQ(toWorkbook.presses, 2);
     EXPECT_EQ(toDrawing.presses, 2);
@@ -480,7 +480,7 @@ TEST_F(EmbeddedApplicationsTest, QuestionsAndTheSelectionPromptBlockOnlyTheProgr
 TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInItsWindow)
 {
     startPastSplash();
-    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages);
+    ScopedAssistantMessageBox installed(desktop.messageBox, workbench.messages());
     workbook().adopt(nullptr);  // the user closed the workbook earlier
     bool workbookStartedMeanwhile = false;
     QTimer::singleShot(0, zarmeti_test::scope(), [&] {
@@ -502,7 +502,7 @@ TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInI
         const QString button = workbookStartedMeanwhile ? QStringLiteral("Command(0)") : QStringLiteral("Command(1)");
         box->findChild<QPushButton*>(button)->click();
     });
-    EXPECT_TRUE(workbench.excel.EXCEL_Connect());
+    EXPECT_TRUE(workbench.excel().EXCEL_Connect());
     EXPECT_TRUE(workbookStartedMeanwhile);}
 
 }  // namespace
@@ -519,7 +519,7 @@ TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutACopyOnlyTheProgramsWindo
         }));
     }
     std::optional<QStringList> shown;
-    auto previous = workbench.messages.setAssistantHandler([&](const messages::AssistantRequest&) -> AssistantResult {
+    auto previous = workbench.messages().setAssistantHandler([&](const messages::AssistantRequest&) -> AssistantResult {
         shown.emplace();
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
@@ -528,7 +528,7 @@ TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutACopyOnlyTheProgramsWindo
     });
     startPastSplash();
     EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, 5000));
-    workbench.messages.setAssistantHandler(std::move(previous));
+    workbench.messages().setAssistantHandler(std::move(previous));
     ASSERT_TRUE(shown);
     shown->sort();
     EXPECT_EQ(*shown, (QStringList{"DrawingWindow", "frmMain", "frmWorkbook"}));

@@ -19,8 +19,8 @@ class FitWindowsOnX11 : public ProgramWindowsOnX11 {};
 TEST_F(FitWindowsOnX11, MenuItemsOpenTheFitWindowsWhichCompute)
 {
     ASSERT_TRUE(showMain());
-    workbench.ProgramSettings.AddPrecision = 1;
-    workbench.ProgramSettings.CriticalAngle = 10;
+    workbench.programSettings().AddPrecision = 1;
+    workbench.programSettings().CriticalAngle = 10;
 
     struct Case {
         int item;

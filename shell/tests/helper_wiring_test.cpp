@@ -104,20 +104,20 @@ TEST_F(HelperWiringTest, AResultOfferedPopsTheMatchingMenuWhoseItemRunsItsHandle
     {
         // The point menu's first item with the right button: the handler attaches to
         // the workbook (none open here: it asks, and "Άκυρο" ends it).
-        messages::ScopedAssistant answers(workbench.messages, {messages::AssistantResult{1}});
+        messages::ScopedAssistant answers(workbench.messages(), {messages::AssistantResult{1}});
         chooseInNextMenu(main.get(), 0, Qt::RightButton);
-        mnΠεριβάλλον::Offer_Result(workbench, PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
+        workbench.offerResult(PopUpPointData{1, 2, 3}, main->mapToGlobal(QPoint(50, 50)));
         ASSERT_EQ(answers.requests().size(), 1u);
         EXPECT_EQ(answers.requests()[0].strButtons, "Ξανά|Άκυρο");
         // The question showed the workbook window for the user to open a workbook in.
-        if (QWidget* shown = workbench.workbook.visibleWindow())
+        if (QWidget* shown = workbench.workbook().visibleWindow())
             shown->hide();
     }
     {
         // A dismissed menu runs nothing.
-        messages::ScopedAssistant answers(workbench.messages);
+        messages::ScopedAssistant answers(workbench.messages());
         chooseInNextMenu(main.get(), -1);
-        mnΠεριβάλλον::Offer_Result(workbench, PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
+        workbench.offerResult(PopUpLineData{1, 2, 0, 3}, main->mapToGlobal(QPoint(50, 50)));
         EXPECT_TRUE(answers.requests().empty());
     }
 }
@@ -150,10 +150,10 @@ TEST_F(HelperWiringTest, EveryMenuItemWhoseWindowExistsOpensIt)
 {
     program_windows::Register_Program_Windows(workbench, desktop);
     auto main = loadedMain();
-    messages::ScopedAssistant cancelEverything(workbench.messages);
+    messages::ScopedAssistant cancelEverything(workbench.messages());
     for (const auto& item : main_commands::menuBarItems()) {
         const auto& command = item.command;
-        if (command.window.isEmpty() || !workbench.windows.hasWindow(command.window)
+        if (command.window.isEmpty() || !workbench.windows().hasWindow(command.window)
             || command.kind == main_commands::CommandKind::ModalWindow)
             continue;
         main->m_Menus_Click(item.number);
@@ -200,7 +200,7 @@ public:
 protected:
     void mouseReleaseEvent(QMouseEvent* event) override
     {
-        mnΠεριβάλλον::Offer_Result(workbench_, result, event->globalPosition().toPoint());
+        workbench_.offerResult(result, event->globalPosition().toPoint());
     }
 
 private:
@@ -212,7 +212,7 @@ private:
 TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstItemWritesTheRow)
 {
     auto main = loadedMain();
-    workbook_app::Open_Empty_Workbook(workbench.workbook);
+    workbook_app::Open_Empty_Workbook(workbench.workbook());
     QWidget window;
     auto* caption = new ResultCaption(workbench, QStringLiteral("Σημείο"), &window);
     caption->result = PopUpPointData{2.5, 3.5, 0};
@@ -220,17 +220,17 @@ TEST_F(HelperWiringTest, AReleaseOnAResultCaptionOffersThePointMenuWhoseFirstIte
     window.resize(200, 100);
     window.show();
 
-    messages::ScopedAssistant code(workbench.messages, {messages::AssistantResult{std::string("Σ1")}});
+    messages::ScopedAssistant code(workbench.messages(), {messages::AssistantResult{std::string("Σ1")}});
     chooseInNextMenu(main.get(), 0);
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
-    const workbook::Sheet& sheet = workbench.workbook.workbook()->activeSheet();
+    const workbook::Sheet& sheet = workbench.workbook().workbook()->activeSheet();
     EXPECT_EQ(sheet.text(1, 1), QStringLiteral("Σ1"));
     EXPECT_EQ(sheet.value(1, 2), workbook::CellValue(2.0));
     EXPECT_EQ(sheet.value(1, 3), workbook::CellValue(4.0));
 
     // The next offer's item runs once, with that offer's point only.
     caption->result = PopUpPointData{7.25, 8.75, 2};
-    messages::ScopedAssistant second(workbench.messages, {messages::AssistantResult{std::string("Σ2")}});
+    messages::ScopedAssistant second(workbench.messages(), {messages::AssistantResult{std::string("Σ2")}});
     chooseInNextMenu(main.get(), 0);
     QTest::mouseClick(caption, Qt::LeftButton, {}, QPoint(10, 5));
     EXPECT_EQ(second.requests().size(), 1u);

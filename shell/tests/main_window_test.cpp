@@ -414,7 +414,7 @@ TEST_F(MainWindowTest, LogoStaysCentredInTheWorkspace)
 TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
 {
     std::vector<QString> order;
-    workbench.connectionReleases = {
+    workbench.connectionReleases() = {
         [&] { order.push_back(store->contains("Version", "Serial") ? "spreadsheet after save" : "spreadsheet"); },
         [&] { throw std::runtime_error("CAD connection already gone"); },
         [&] { order.push_back("cad"); },
@@ -426,7 +426,7 @@ TEST_F(MainWindowTest, UnloadReleasesConnectionsBeforeWritingSettingsOnce)
     registerWindows({"frmΑΘεμ"});
     main->m_Menus_Click(15);  // an open computation window does not keep the program alive
     main->m_Menus_Click(9);   // hidden at exit, hidden at the next start
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(workbench.messages());
     EXPECT_TRUE(main->close());
     EXPECT_EQ(order, (std::vector<QString>{"spreadsheet", "cad", "message box"}));
     // The release that failed is reported, and did not stop the others.

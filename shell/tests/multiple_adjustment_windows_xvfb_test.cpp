@@ -21,8 +21,8 @@ protected:
         if (!setUpGoesOn())
             return;
         ASSERT_TRUE(showMain());
-        workbench.ProgramSettings.AngleUnit = 2;
-        workbench.ProgramSettings.AddPrecision = 1;
+        workbench.programSettings().AngleUnit = 2;
+        workbench.programSettings().AddPrecision = 1;
     }
 
     // The window the last command opened in the workspace.

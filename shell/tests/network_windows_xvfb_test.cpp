@@ -32,14 +32,14 @@ protected:
         if (!setUpGoesOn())
             return;
         ASSERT_TRUE(showMain());
-        workbench.ProgramSettings.AddPrecision = 1;
+        workbench.programSettings().AddPrecision = 1;
     }
 
     // Opens the menu item's window, answering its question for the count.
     template <typename Window>
     Window* openFromMenu(int item, const std::string& count)
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{count});
+        messages::ScopedAssistant user(workbench.messages(), Answers{count});
         main->m_Menus_Click(item);
         const QList<QMdiSubWindow*> subs = main->workspace()->subWindowList();
         if (subs.size() != 1 || user.requests().size() != 1 || user.requests()[0].strInputBox != "1|0|1")
@@ -86,7 +86,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyOneAdjustsALevellingNetwork)
         typeCell(*window->Grid(), r, 2, typed[r - 1][0]);
         typeCell(*window->Grid(), r, 3, typed[r - 1][1]);
     }
-    messages::ScopedAssistant none(workbench.messages);
+    messages::ScopedAssistant none(workbench.messages());
     pressCalc(*window);
     EXPECT_TRUE(none.requests().empty());
     EXPECT_EQ(points.TextMatrix(4, 2), "444.9436");
@@ -109,7 +109,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyTwoAdjustsATraverse)
         typeCell(*window->Grid(1), r, 2, angles[r - 1]);
     for (int r = 1; r <= 2; ++r)
         typeCell(*window->Grid(2), r, 2, "111.803");
-    messages::ScopedAssistant none(workbench.messages);
+    messages::ScopedAssistant none(workbench.messages());
     pressCalc(*window);
     EXPECT_TRUE(none.requests().empty());
     EXPECT_EQ(window->txtOutput(0)->toPlainText(), "Wβ  : -20 cc");
@@ -120,7 +120,7 @@ TEST_F(NetworkWindowsOnX11, MenuItemThirtyTwoAdjustsATraverse)
 TEST_F(NetworkWindowsOnX11, NoVerticesClosesTheWindowOnceTheCommandHasReturned)
 {
     for (int item : {31, 32}) {
-        messages::ScopedAssistant user(workbench.messages, Answers{std::string("0")});
+        messages::ScopedAssistant user(workbench.messages(), Answers{std::string("0")});
         main->m_Menus_Click(item);
         ASSERT_EQ(user.requests().size(), 1u) << item;
         QTRY_VERIFY(main->workspace()->subWindowList().isEmpty());

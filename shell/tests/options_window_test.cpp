@@ -1,8 +1,8 @@
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 #include "core/program_settings.h"
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 #include "shell/cad_color_box.h"
 #include "shell/desktop.h"
 #include "shell/options_window.h"
@@ -31,7 +31,7 @@ bool sameStyle(const ReportStyle& a, const ReportStyle& b)
 
 // Each test starts from the settings of an empty store and gives the program's
 // settings back afterwards; the workbook of ExcelTest is open and attached.
-class OptionsTest : public WorkbenchExcelTest {
+class OptionsTest : public ServicesExcelTest {
 protected:
     Desktop desktop;
     void SetUp() override
@@ -56,8 +56,8 @@ protected:
 
     void recordMainWindow()
     {
-        workbench.excel.Shell_Hooks().hideMainWindow = [this] { mainWindow.push_back("hide"); };
-        workbench.excel.Shell_Hooks().showMainWindow = [this] { mainWindow.push_back("show"); };
+        services.excel().Shell_Hooks().hideMainWindow = [this] { mainWindow.push_back("hide"); };
+        services.excel().Shell_Hooks().showMainWindow = [this] { mainWindow.push_back("show"); };
     }
 
     std::vector<std::string> mainWindow;
@@ -67,13 +67,13 @@ private:
 
 TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
 {
-    workbench.ProgramSettings.Height1 = -3.0f;
-    workbench.ProgramSettings.Height2 = -3.0f;
-    workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης = 0.3;
-    workbench.ProgramSettings.CodeColor = 42;
-    workbench.ProgramSettings.StyleΑποτελέσματα.italic = true;
-    workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
-    frmOptions options(workbench, desktop);
+    services.ProgramSettings.Height1 = -3.0f;
+    services.ProgramSettings.Height2 = -3.0f;
+    services.ProgramSettings.Πυκνότητα_Διαγράμμισης = 0.3;
+    services.ProgramSettings.CodeColor = 42;
+    services.ProgramSettings.StyleΑποτελέσματα.italic = true;
+    services.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     EXPECT_EQ(options.objectName(), "frmΕπιλογές");
     EXPECT_EQ(options.windowTitle(), "Ρυθμίσεις");
     EXPECT_FALSE(options.isModal());
@@ -92,24 +92,24 @@ TEST_F(OptionsTest, LoadShowsTheSettingsAsStoredWithApplyOff)
     EXPECT_EQ(options.lblColors(3)->palette().color(QPalette::Window), QColor(0x10, 0x20, 0x30));
     EXPECT_FALSE(options.cmdApply()->isEnabled());
 
-    workbench.ProgramSettings.Height2 = 0.3f;
-    frmOptions single(workbench, desktop);
+    services.ProgramSettings.Height2 = 0.3f;
+    frmOptions single(services.ProgramSettings, services.messages, services.excel(), desktop);
     EXPECT_EQ(single.txtPMPointHeight2()->text(), "0.3");  // not the float's "0.300000011920929"
 }
 
 TEST_F(OptionsTest, UntouchedOkKeepsTheSignOfThePointSize)
 {
-    workbench.ProgramSettings.Height1 = -3.0f;
-    workbench.ProgramSettings.Height2 = -3.0f;
-    const ProgramSettingsRecord before = workbench.ProgramSettings;
-    frmOptions options(workbench, desktop);
+    services.ProgramSettings.Height1 = -3.0f;
+    services.ProgramSettings.Height2 = -3.0f;
+    const ProgramSettingsRecord before = services.ProgramSettings;
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     options.cmdOk()->click();
-    EXPECT_EQ(workbench.ProgramSettings.Height2, -3.0f);
-    EXPECT_EQ(workbench.ProgramSettings.Height1, 3.0f);
-    EXPECT_EQ(workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης, before.Πυκνότητα_Διαγράμμισης);
-    EXPECT_EQ(workbench.ProgramSettings.CodeColor, before.CodeColor);
+    EXPECT_EQ(services.ProgramSettings.Height2, -3.0f);
+    EXPECT_EQ(services.ProgramSettings.Height1, 3.0f);
+    EXPECT_EQ(services.ProgramSettings.Πυκνότητα_Διαγράμμισης, before.Πυκνότητα_Διαγράμμισης);
+    EXPECT_EQ(services.ProgramSettings.CodeColor, before.CodeColor);
     for (int style = 0; style < 4; ++style)
-        EXPECT_TRUE(sameStyle(workbench.ProgramSettings.style(style), before.style(style))) << style;
+        EXPECT_TRUE(sameStyle(services.ProgramSettings.style(style), before.style(style))) << style;
 }
 
 TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
@@ -124,8 +124,8 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
         {13, 1, &ReportStyle::centred}, {7, 3, &ReportStyle::bottomBorder}, {15, 3, &ReportStyle::centred},
     };
     for (const auto& c : cases) {
-        workbench.ProgramSettings = ProgramSettingsRecord{};
-        frmOptions options(workbench, desktop);
+        services.ProgramSettings = ProgramSettingsRecord{};
+        frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
         EXPECT_EQ(options.chkProperty(c.index)->objectName(), QStringLiteral("chkProperty(%1)").arg(c.index));
         options.chkProperty(c.index)->click();
         EXPECT_TRUE(options.cmdApply()->isEnabled());
@@ -135,14 +135,14 @@ TEST_F(OptionsTest, EachCheckBoxHoldsOneValueOfOneStyle)
             ReportStyle expected;
             if (style == c.style)
                 expected.*c.value = true;
-            EXPECT_TRUE(sameStyle(workbench.ProgramSettings.style(style), expected)) << c.index << " style " << style;
+            EXPECT_TRUE(sameStyle(services.ProgramSettings.style(style), expected)) << c.index << " style " << style;
         }
     }
 }
 
 TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
 {
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     options.show();
     options.txtPMLayerName()->setText("  A B ");
     options.txtDensity()->setText("0.75");
@@ -150,15 +150,15 @@ TEST_F(OptionsTest, CancelAfterApplyKeepsWhatWasApplied)
     options.txtPMLayerName()->setText("lost");
     options.cmdCancel()->click();
     EXPECT_FALSE(options.isVisible());
-    EXPECT_EQ(workbench.ProgramSettings.Layer, "  A B ");  // as typed, blanks included
-    EXPECT_EQ(workbench.ProgramSettings.Πυκνότητα_Διαγράμμισης, 0.75);
+    EXPECT_EQ(services.ProgramSettings.Layer, "  A B ");  // as typed, blanks included
+    EXPECT_EQ(services.ProgramSettings.Πυκνότητα_Διαγράμμισης, 0.75);
 
-    frmOptions again(workbench, desktop);
+    frmOptions again(services.ProgramSettings, services.messages, services.excel(), desktop);
     again.show();
     again.chkAutoUpdate()->click();
     QTest::keyClick(again.txtOffset(), Qt::Key_Escape);  // Esc is "&Άκυρο"
     EXPECT_FALSE(again.isVisible());
-    EXPECT_TRUE(workbench.ProgramSettings.AutoUpdate);
+    EXPECT_TRUE(services.ProgramSettings.AutoUpdate);
 }
 
 TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
@@ -180,8 +180,8 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         {&frmOptions::txtPMPointHeight2, "-1e39", "Ύψος σημείου"},
     };
     for (const auto& c : cases) {
-        ScopedAssistant recorder(workbench.messages);
-        frmOptions options(workbench, desktop);
+        ScopedAssistant recorder(services.messages);
+        frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
         options.show();
         options.txtCriticalAngle()->setValue(50);  // a valid change in the same apply
         QLineEdit* field = (options.*c.field)();
@@ -192,27 +192,27 @@ TEST_F(OptionsTest, AValueItsReadersCannotUseIsRefusedAndNothingIsApplied)
         EXPECT_NE(recorder.requests()[0].strLabels.find(c.fieldName), std::string::npos) << c.text;
         EXPECT_TRUE(options.isVisible()) << c.text;
         EXPECT_EQ(options.tabs()->currentIndex(), 2);
-        EXPECT_EQ(workbench.ProgramSettings.CriticalAngle, 10) << c.text;
+        EXPECT_EQ(services.ProgramSettings.CriticalAngle, 10) << c.text;
         EXPECT_TRUE(options.cmdApply()->isEnabled());
     }
     // What the Part lets through: text without a number in a height is 0.
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     options.txtPMPointHeight1()->setText("abc");
     options.txtOffset()->setText("0");
     EXPECT_TRUE(options.ApplySettings());
-    EXPECT_EQ(workbench.ProgramSettings.Height1, 0.0f);
-    EXPECT_EQ(workbench.ProgramSettings.Πλάτος_Διαγράμμισης, 0.0);
+    EXPECT_EQ(services.ProgramSettings.Height1, 0.0f);
+    EXPECT_EQ(services.ProgramSettings.Πλάτος_Διαγράμμισης, 0.0);
 }
 
 TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
 {
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     answerNextDialog<QColorDialog>(&options, [](QColorDialog* dialog) { dialog->reject(); });
     QTest::mouseClick(options.lblColors(1), Qt::LeftButton);
     EXPECT_FALSE(options.cmdApply()->isEnabled());
     options.cmdApply()->setEnabled(true);
     options.cmdApply()->click();
-    EXPECT_EQ(workbench.ProgramSettings.StyleΔεδομένα.fillColor, ReportStyle{}.fillColor);
+    EXPECT_EQ(services.ProgramSettings.StyleΔεδομένα.fillColor, ReportStyle{}.fillColor);
 
     answerNextDialog<QColorDialog>(&options, [](QColorDialog* dialog) {
         EXPECT_EQ(dialog->objectName(), "CommonDialog1");
@@ -223,17 +223,17 @@ TEST_F(OptionsTest, AColourCellTakesTheChosenFillColour)
     QTest::mouseClick(options.lblColors(1), Qt::LeftButton);
     EXPECT_TRUE(options.cmdApply()->isEnabled());
     options.cmdApply()->click();
-    EXPECT_EQ(workbench.ProgramSettings.StyleΔεδομένα.fillColor, 0x302010);
-    EXPECT_EQ(workbench.ProgramSettings.StyleΑριθμόςΕυθείας.fillColor, ReportStyle{}.fillColor);
+    EXPECT_EQ(services.ProgramSettings.StyleΔεδομένα.fillColor, 0x302010);
+    EXPECT_EQ(services.ProgramSettings.StyleΑριθμόςΕυθείας.fillColor, ReportStyle{}.fillColor);
 }
 
 TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
 {
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     CadColorBox* box = options.cmbAcadColor2();
     const int other = box->count() - 1;
     {
-        ScopedAssistant answers(workbench.messages, {std::string("200")});
+        ScopedAssistant answers(services.messages, {std::string("200")});
         box->setCurrentIndex(other);
         emit box->activated(other);
     }
@@ -241,7 +241,7 @@ TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
     EXPECT_EQ(box->currentText(), "Χρώμα 200");
     EXPECT_TRUE(options.cmdApply()->isEnabled());
     for (const std::string& answer : {std::string(), std::string("300")}) {
-        ScopedAssistant answers(workbench.messages, {answer});
+        ScopedAssistant answers(services.messages, {answer});
         const int row = box->count() - 1;
         box->setCurrentIndex(row);
         emit box->activated(row);
@@ -249,19 +249,19 @@ TEST_F(OptionsTest, ColourBoxesOfferAnyIndexAndKeepTheOldOneOnCancel)
         EXPECT_EQ(box->currentText(), "Χρώμα 200") << answer;
     }
     options.cmdApply()->click();
-    EXPECT_EQ(workbench.ProgramSettings.PointColor, 200);
-    EXPECT_EQ(workbench.ProgramSettings.CodeColor, 1);
+    EXPECT_EQ(services.ProgramSettings.PointColor, 200);
+    EXPECT_EQ(services.ProgramSettings.CodeColor, 1);
 }
 
 TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
 {
-    workbench.ProgramSettings.StyleΑριθμόςΕυθείας.bold = true;
-    workbench.ProgramSettings.StyleΔεδομένα.bottomBorder = true;
-    workbench.ProgramSettings.StyleΑποτελέσματα.italic = true;
-    workbench.ProgramSettings.StyleΛοιπά.centred = true;
-    workbench.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
+    services.ProgramSettings.StyleΑριθμόςΕυθείας.bold = true;
+    services.ProgramSettings.StyleΔεδομένα.bottomBorder = true;
+    services.ProgramSettings.StyleΑποτελέσματα.italic = true;
+    services.ProgramSettings.StyleΛοιπά.centred = true;
+    services.ProgramSettings.StyleΛοιπά.fillColor = 0x302010;
     recordMainWindow();
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdOk()->click();
     });
@@ -299,7 +299,7 @@ TEST_F(OptionsTest, PreviewWritesTheSampleReportInTheAppliedStyles)
 TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
 {
     recordMainWindow();
-    frmOptions options(workbench, desktop);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop);
     const int sheets = book().sheetCount();
     answerNextDialog<ΕντολέςEXCEL::frmSaveToExcel>(&options, [](ΕντολέςEXCEL::frmSaveToExcel* dialog) {
         dialog->cmdCancel()->click();
@@ -312,8 +312,8 @@ TEST_F(OptionsTest, PreviewShowsTheMainWindowAgainAfterACancelAndWritesNothing)
     // No workbook and the user gives up: nothing is hidden or written.
     mainWindow.clear();
     app().adopt(nullptr);
-    workbench.excel.EXCEL_Release();
-    ScopedAssistant giveUp(workbench.messages, {1});
+    services.excel().EXCEL_Release();
+    ScopedAssistant giveUp(services.messages, {1});
     options.Preview();
     EXPECT_TRUE(mainWindow.empty());
 }
@@ -322,14 +322,14 @@ TEST_F(OptionsTest, PreviewBringsTheDialogBackInFrontOfTheMainWindow)
 {
     // The main window comes back over the dialog, as the shell shows it: in front and active.
     QWidget main;
-    workbench.excel.Shell_Hooks().hideMainWindow = [&main] { main.hide(); };
-    workbench.excel.Shell_Hooks().showMainWindow = [&main] {
+    services.excel().Shell_Hooks().hideMainWindow = [&main] { main.hide(); };
+    services.excel().Shell_Hooks().showMainWindow = [&main] {
         main.show();
         main.raise();
         main.activateWindow();
     };
     main.show();
-    frmOptions options(workbench, desktop, &main);
+    frmOptions options(services.ProgramSettings, services.messages, services.excel(), desktop, &main);
     options.show();
     ASSERT_TRUE(QTest::qWaitForWindowActive(&options));
     for (const bool cancel : {false, true}) {
@@ -347,7 +347,7 @@ TEST_F(OptionsTest, PreviewBringsTheDialogBackInFrontOfTheMainWindow)
 // A resizable dialog gets a window manager's resize handle drawn under its buttons.
 TEST_F(OptionsTest, DialogHasAFixedSize)
 {
-    frmOptions dialog(workbench, desktop);
+    frmOptions dialog(services.ProgramSettings, services.messages, services.excel(), desktop);
     dialog.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
     EXPECT_EQ(dialog.minimumSize(), dialog.maximumSize());

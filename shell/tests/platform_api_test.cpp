@@ -58,7 +58,7 @@ TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
 {
     // The real player loads no sound for a missing file and tells the user nothing.
     desktop.setSoundPlayer({});
-    messages::ScopedAssistant noMessages(workbench.messages);
+    messages::ScopedAssistant noMessages(workbench.messages());
     const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
     desktop.Play_Sound({}, 7);
     desktop.Play_Sound(folder.filePath("nothing.wav"), 0);

@@ -91,7 +91,7 @@ protected:
         ASSERT_TRUE(folder.isValid());
         desktop.setProgramFolder(folder.path());
         // The start offers recovery copies: only this test's own may be found.
-        workbench.recovery.setFolder(recoveryFolder());
+        workbench.recovery().setFolder(recoveryFolder());
         QDir(folder.path()).mkpath(QStringLiteral("help/Manual"));
         QFile home(folder.filePath(QStringLiteral("help/Manual/Home.htm")));
         ASSERT_TRUE(home.open(QIODevice::WriteOnly));
@@ -120,7 +120,7 @@ protected:
     void registerWindows(const QStringList& names)
     {
         for (const QString& name : names) {
-            workbench.windows.registerWindow(name, [this, name](QWidget* parent) {
+            workbench.windows().registerWindow(name, [this, name](QWidget* parent) {
                 auto* window = new RecordingWindow(name, parent);
                 created.push_back(window);
                 return window;

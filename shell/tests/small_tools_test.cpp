@@ -64,7 +64,7 @@ TEST_F(SmallToolsTest, OptionsOpenAsOneInstance)
 
 TEST_F(SmallToolsTest, EachCalculatorCommandOpensANewWorkspaceWindow)
 {
-    messages::ScopedAssistant noMessage(workbench.messages);
+    messages::ScopedAssistant noMessage(workbench.messages());
     main->m_Menus_Click(2);
     main->Toolbar_ButtonClick(3, 3);
     const auto frames = main->workspace()->subWindowList();
@@ -99,7 +99,7 @@ TEST_F(SmallToolsTest, AboutIsModalAndTheUpdateSearchStartsKupdate)
     EXPECT_TRUE(modal);
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 
-    messages::ScopedAssistant report(workbench.messages);
+    messages::ScopedAssistant report(workbench.messages());
     main->m_Menus_Click(46);
     ASSERT_EQ(started.size(), 1u);
     EXPECT_EQ(started[0], QDir(folder.path()).filePath("kupdate"));

@@ -251,10 +251,10 @@ protected:
 
 TEST_F(TextFit, EveryWindowsTextsFitTheirControlsInEachMode)
 {
-    messages::ScopedAssistant anyQuestion(workbench.messages);
+    messages::ScopedAssistant anyQuestion(workbench.messages());
     auto main = loadedMain();
     for (const QString& name : window_names::allWindowNames()) {
-        QWidget* window = workbench.windows.createWindow(name, main.get());
+        QWidget* window = workbench.windows().createWindow(name, main.get());
         ASSERT_NE(window, nullptr) << name.toStdString();
         QMdiSubWindow* sub = window->isWindow() ? nullptr : main->workspace()->addSubWindow(window);
         window->show();
@@ -302,10 +302,10 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         const auto misfits = misfitsOf(dialog);
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
-    check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages), workbench.criticalBox), "ApproxValuesDialog");
-    check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook, workbench.messages), "frmSavePoints");
+    check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages()), workbench.criticalBoxHandler()), "ApproxValuesDialog");
+    check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook(), workbench.messages()), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
-    check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel, "Όδευση"), "frmSaveToExcel");
+    check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel(), "Όδευση"), "frmSaveToExcel");
 
     // The message box, with a long title and a title of one long word.
     for (const char* labels : {"Προσοχή, δεν δώσατε επαρκή δεδομένα για τον υπολογισμό|Ελέγξτε τα δεδομένα.",

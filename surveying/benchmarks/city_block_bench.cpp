@@ -4,7 +4,7 @@
 // committed, and "calc".
 #include "grid/tabulon.h"
 #include "surveying/city_block_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include <benchmark/benchmark.h>
 
@@ -53,8 +53,8 @@ void typeBlock(CityBlockWindow& window)
 
 void BM_SegmentTableRebuiltAndShaded(benchmark::State& state)
 {
-    Workbench workbench;
-    CityBlockWindow window{workbench};
+    TestWindowServices services;
+    CityBlockWindow window{services};
     window.show();
     typeBlock(window);
     tabulon& streets = *window.grdΠλάτη();
@@ -66,8 +66,8 @@ void BM_SegmentTableRebuiltAndShaded(benchmark::State& state)
 
 void BM_Calc(benchmark::State& state)
 {
-    Workbench workbench;
-    CityBlockWindow window{workbench};
+    TestWindowServices services;
+    CityBlockWindow window{services};
     window.show();
     typeBlock(window);
     for (auto _ : state)

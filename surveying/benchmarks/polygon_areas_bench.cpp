@@ -1,7 +1,7 @@
 // "calc" of the polygon-areas window on a polygon of 10 000 vertices typed in its
 // grid: reading the cells, checking them, counting decimals and the area.
 #include "surveying/polygon_areas_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "grid/tabulon.h"
 
@@ -33,8 +33,8 @@ void fillPolygon(tabulon& grid)
 
 void BM_AreaOfTenThousandVertices(benchmark::State& state)
 {
-    Workbench workbench;
-    PolygonAreasWindow window{workbench};
+    TestWindowServices services;
+    PolygonAreasWindow window{services};
     window.show();
     fillPolygon(*window.Grid());
     for (auto _ : state) {

@@ -1,5 +1,5 @@
 #include "surveying/circle_three_points_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -37,8 +37,8 @@ protected:
         return ::handedOver<PopUpCircleData>(window.lblOutPut(0), mnΠεριβάλλον::ResultMenu::Circle);
     }
 
-    Workbench workbench;
-    CircleThreePointsWindow window{workbench};
+    TestWindowServices services;
+    CircleThreePointsWindow window{services};
 };
 
 TEST_F(CircleThreePoints, CentreAndRadiusWithTheTypedDecimalsPlusOne)
@@ -76,8 +76,8 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 {
     calculate("0,0", "2,0", "0,2");
     for (const auto& points : {std::array{"0,0", "1,1", "2,2"}, std::array{"3,4", "3,4", "7,1"}}) {
-        ScopedCriticalBox critical{workbench.criticalBox};
-        messages::ScopedAssistant box(workbench.messages);
+        ScopedCriticalBox critical{services.criticalBoxHandler};
+        messages::ScopedAssistant box(services.messages);
         calculate(points[0], points[1], points[2]);
         ASSERT_EQ(critical.requests().size(), 1u) << points[1];
         EXPECT_EQ(critical.requests()[0], (CriticalBoxRequest{"ΣΦΑΛΜΑ - Εισαγωγή σημείων", "Τα σημεία είναι συνευθειακά"}));
@@ -91,8 +91,8 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 {
     calculate("0,0", "2,0", "0,2");
-    ScopedCriticalBox critical{workbench.criticalBox};
-    messages::ScopedAssistant box(workbench.messages);
+    ScopedCriticalBox critical{services.criticalBoxHandler};
+    messages::ScopedAssistant box(services.messages);
     // The third box would give a message of its own if it were read.
     calculate("1,1", "5,", "x");
     ASSERT_EQ(box.requests().size(), 1u);
@@ -103,7 +103,7 @@ TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 
 TEST_F(CircleThreePoints, CaptionHandsOverOnlyWhileAResultIsHeld)
 {
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(0));
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
@@ -119,7 +119,7 @@ TEST_F(CircleThreePoints, CaptionHandsOverOnlyWhileAResultIsHeld)
 
 TEST_F(CircleThreePoints, DrawingPointIsPickedAndCountsNoTypedDecimals)
 {
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{false, true, 2.123456, 0, ""}};
     calculate("0,0", "&5", "0,2");
     EXPECT_EQ(drawing.picks, 1);

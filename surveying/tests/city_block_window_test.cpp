@@ -3,7 +3,7 @@
 // sheet kept in the embedded workbook and the block drawn in the embedded drawing.
 
 #include "surveying/city_block_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "controls/common/twips.h"
 #include "controls/splitter/splitter.h"
@@ -144,7 +144,7 @@ QStringList labels(const std::vector<messages::AssistantRequest>& requests)
 
 class CityBlock : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -153,8 +153,8 @@ protected:
     }
     void TearDown() override { delete window.data(); }
 
-    messages::ScopedAssistant box{workbench.messages};
-    QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
+    messages::ScopedAssistant box{services.messages};
+    QPointer<CityBlockWindow> window = new CityBlockWindow(services);
     BlockHands hands{*window};
 };
 
@@ -431,7 +431,7 @@ TEST_F(CityBlock, EraseKeepsTheKindTheListShows)
 TEST_F(CityBlock, HelpOpensItsPage)
 {
     QString asked;
-    workbench.frameHooks.showHelp = [&](const QString& page) { asked = page; };
+    services.helpShown = [&](const QString& page) { asked = page; };
     press(*window, "help");
     EXPECT_EQ(asked, "Manual\\Manual_Tetragono.htm");
 }
@@ -460,7 +460,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     QMdiArea area;
     area.resize(1500, 1000);
     area.show();
-    auto* shown = new CityBlockWindow(workbench);
+    auto* shown = new CityBlockWindow(services);
     QMdiSubWindow* sub = area.addSubWindow(shown);
     sub->show();
     sub->move(400, 300);
@@ -468,7 +468,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     EXPECT_EQ(shown->size(), twips::toPixels(7500, 7000)) << "opens at its own size, not its minimum";
 
     std::vector<std::pair<QString, QMdiSubWindow*>> opened;
-    workbench.frameHooks.openWindow = [&](const QString& name) -> QWidget* {
+    services.windowOpened = [&](const QString& name) -> QWidget* {
         auto* other = new QWidget;
         other->resize(200, 100);
         QMdiSubWindow* otherSub = area.addSubWindow(other);
@@ -483,7 +483,7 @@ TEST_F(CityBlock, LinksOpenTheirWindowsBesideTheMovedWindowEveryClick)
     clickOn(shown->lblContinue(2));
     clickOn(shown->lblContinue(0));
     clickOn(shown->lblContinue(0));
-    workbench.frameHooks.openWindow = nullptr;
+    services.windowOpened = nullptr;
 
     EXPECT_EQ(sub->pos(), QPoint(twips::toPixels(50), twips::toPixels(100)));
     ASSERT_EQ(opened.size(), 4u);
@@ -525,8 +525,8 @@ protected:
         press(*window, key);
     }
 
-    messages::ScopedAssistant box{workbench.messages};
-    QPointer<CityBlockWindow> window = new CityBlockWindow(workbench);
+    messages::ScopedAssistant box{services.messages};
+    QPointer<CityBlockWindow> window = new CityBlockWindow(services);
     BlockHands hands{*window};
 };
 
@@ -624,7 +624,7 @@ protected:
     std::vector<std::string> lines()
     {
         std::vector<std::string> found;
-        for (const auto* line : entitiesOf<cad::LineEntity>(*workbench.drawing.activeDocument(), cad::EntityKind::Line))
+        for (const auto* line : entitiesOf<cad::LineEntity>(*services.drawing.activeDocument(), cad::EntityKind::Line))
             found.push_back(QStringLiteral("%1,%2 %3,%4 %5")
                                 .arg(line->startPoint().x)
                                 .arg(line->startPoint().y)
@@ -638,7 +638,7 @@ protected:
     {
         std::vector<std::string> found;
         for (const auto* ref :
-             entitiesOf<cad::BlockReference>(*workbench.drawing.activeDocument(), cad::EntityKind::BlockReference))
+             entitiesOf<cad::BlockReference>(*services.drawing.activeDocument(), cad::EntityKind::BlockReference))
             found.push_back(ΕντολέςACAD::ACAD_Point_Block_Code(*ref) + " " +
                             QString::number(ref->insertionPoint().x).toStdString() + "," +
                             QString::number(ref->insertionPoint().y).toStdString());
@@ -648,7 +648,7 @@ protected:
 
 TEST_F(CityBlockDrawing, NothingIsDrawnOrAskedBeforeACalculationOrAfterErase)
 {
-    workbench.drawing.shutDown();
+    services.drawing.shutDown();
     press(*window, "autocad");
     hands.typeSquare();
     press(*window, "calc");
@@ -659,7 +659,7 @@ TEST_F(CityBlockDrawing, NothingIsDrawnOrAskedBeforeACalculationOrAfterErase)
 
 TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
 {
-    OpenDrawing drawing{workbench.drawing};
+    OpenDrawing drawing{services.drawing};
     hands.typeSquare();
     press(*window, "calc");
     press(*window, "autocad");
@@ -668,13 +668,13 @@ TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
     EXPECT_EQ(pointBlocks(),
               (std::vector<std::string>{"V2 5,95", "V3 95,95", "V4 95,5", "V1 5,5", "1 5,35.3"}));
     EXPECT_NE(drawing.drawing().blocks().find(ΕντολέςACAD::kPointBlockName), nullptr);
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr) << "released";
+    EXPECT_EQ(services.acad().ACAD_App, nullptr) << "released";
     EXPECT_TRUE(box.requests().empty());
 }
 
 TEST_F(CityBlockDrawing, RowsAddedSinceTheCalculationDrawTheLastSolution)
 {
-    OpenDrawing drawing{workbench.drawing};
+    OpenDrawing drawing{services.drawing};
     hands.typeSquare();
     press(*window, "calc");
     hands.type(window->grdΣύμβολα(), 5, 1, "S5");

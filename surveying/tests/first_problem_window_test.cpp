@@ -1,5 +1,5 @@
 #include "surveying/first_problem_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -38,7 +38,7 @@ protected:
     // The point the caption hands over, with its decimals; fails when nothing is offered.
     PopUpPointData handedOver()
     {
-        RecordedResultMenus menus(workbench);
+        RecordedResultMenus menus(services);
         clickOn(window.lblOutPut(0));
         EXPECT_EQ(menus.offers.size(), 1u);
         if (menus.offers.empty())
@@ -47,8 +47,8 @@ protected:
         return std::get<PopUpPointData>(menus.offers[0].value);
     }
 
-    Workbench workbench;
-    FirstProblemWindow window{workbench};
+    TestWindowServices services;
+    FirstProblemWindow window{services};
 };
 
 TEST_F(FirstProblem, ComputesTheNewPointAndHandsItOver)
@@ -98,7 +98,7 @@ TEST_F(FirstProblem, ThePastedBoxAndTheWindowReadOneNumber)
         {"12,5", "12.5", {"x = 19.5", "y = 98.1"}},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         typeInto(window.txtInput(0), "0,0");
         typeInto(window.txtInput(2), "100");
         window.txtInput(1)->setText("");
@@ -200,7 +200,7 @@ TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
         {"1,2", "", "100", 7, "Προσοχή, δεν δώσατε επαρκή δεδομένα"},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.point, c.bearing, c.distance);
         ASSERT_EQ(box.requests().size(), 1u) << c.point;
         EXPECT_EQ(box.requests()[0].AssistantType, c.messageType) << c.point;
@@ -214,7 +214,7 @@ TEST_F(FirstProblem, CalculationThatStopsKeepsTheResultAndItsHandOver)
 
 TEST_F(FirstProblem, CaptionHandsOverOnlyWhileAResultIsHeld)
 {
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
@@ -244,9 +244,9 @@ TEST_F(FirstProblem, UnknownKeyChangesNothing)
 TEST_F(FirstProblem, DrawingPointIsPickedBeforeTheComputation)
 {
     calculate("1,2", "0", "1");
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{false, true, 500.25, 300.5, ""}};
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
 
     calculate("&76", "100", "10");
     EXPECT_EQ(drawing.picks, 1);

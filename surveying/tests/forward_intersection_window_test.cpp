@@ -1,5 +1,5 @@
 #include "surveying/forward_intersection_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "workbench/window_contract.h"
@@ -30,7 +30,7 @@ PointRecord byTheSineRule(const PointRecord& A, const PointRecord& B, double α,
 
 class ForwardIntersection : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -59,8 +59,8 @@ protected:
     // asked) with the button given; nothing when nothing was offered.
     std::optional<PopUpPointData> handedOver(int answer = 0, std::vector<messages::AssistantRequest>* asked = nullptr)
     {
-        RecordedResultMenus menus(workbench);
-        messages::ScopedAssistant box(workbench.messages, Answers{answer});
+        RecordedResultMenus menus(services);
+        messages::ScopedAssistant box(services.messages, Answers{answer});
         clickOn(window->lblOutPut(0));
         if (asked)
             *asked = box.requests();
@@ -71,7 +71,7 @@ protected:
         return std::get<PopUpPointData>(menus.offers[0].value);
     }
 
-    QPointer<ForwardIntersectionWindow> window = new ForwardIntersectionWindow(workbench);
+    QPointer<ForwardIntersectionWindow> window = new ForwardIntersectionWindow(services);
     int designHeight = 0;
 };
 
@@ -186,8 +186,8 @@ TEST_F(ForwardIntersection, ResultMenuOpensAtTheCaptionAfterTheQuestion)
     QWidget* caption = window->lblOutPut(0);
     const QPoint atCaption = caption->mapToGlobal(QPoint(2, 2));
     QPoint menuAt;
-    workbench.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const PopUpValue&, const QPoint& at) { menuAt = at; };
-    messages::ScopedAssistant box(workbench.messages, [](const messages::AssistantRequest&) -> messages::AssistantResult {
+    services.resultMenus = [&](mnΠεριβάλλον::ResultMenu, const PopUpValue&, const QPoint& at) { menuAt = at; };
+    messages::ScopedAssistant box(services.messages, [](const messages::AssistantRequest&) -> messages::AssistantResult {
         QCursor::setPos(QPoint(700, 500));  // the user answers on the question's button
         return 1;
     });
@@ -237,7 +237,7 @@ TEST_F(ForwardIntersection, ModeKeysSwitchCaptionsOnlyAndTheResultKeepsItsMode)
 
 TEST_F(ForwardIntersection, OpeningFlagStartsByDistancesOnceAtTheFirstActivation)
 {
-    ForwardIntersectionWindow flagged{workbench};
+    ForwardIntersectionWindow flagged{services};
     EXPECT_FALSE(window_contract::Open_With_Flag(&flagged, window_contract::OpeningFlag::ΆνοιγμαΠολΟπισθΜεγωνιακή));
     EXPECT_TRUE(window_contract::Open_With_Flag(&flagged, window_contract::OpeningFlag::ΆνοιγμαΕμπρΜεΠλευρική));
     EXPECT_TRUE(flagged.ΆνοιγμαΕμπρΜεΠλευρική());
@@ -327,7 +327,7 @@ TEST_F(ForwardIntersection, CalculationThatStopsKeepsThePreviousResultAndItsDeci
         const PointRecord kept = window->Σημείο_Μ();
         press(*window, c.byDistances ? "ple" : "gon");
 
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.A, c.B, c.α, c.β);
         ASSERT_EQ(box.requests().size(), c.messages.size()) << c.A << " " << c.α;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
@@ -353,7 +353,7 @@ TEST_F(ForwardIntersection, ClosureTextIsEmptiedAtTheStartOfEveryCalculation)
 {
     calculate("0,0", "10,0", "50", "50");
     ASSERT_TRUE(closureShown());
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     calculate("", "10,0", "50", "50");  // the point stops it
     EXPECT_TRUE(window->txtOutput(1)->toPlainText().isEmpty());
     EXPECT_TRUE(closureShown()) << "its visibility is not settled by a stopped calculation";
@@ -361,7 +361,7 @@ TEST_F(ForwardIntersection, ClosureTextIsEmptiedAtTheStartOfEveryCalculation)
 
 TEST_F(ForwardIntersection, DrawingPointsArePickedBeforeTheComputation)
 {
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{true, true, 10, 0, "B7"}};
     calculate("0,0", "&7", "50", "50");
     EXPECT_EQ(drawing.picks, 1);
@@ -373,8 +373,8 @@ TEST_F(ForwardIntersection, WindowClosedDuringTheQuestionOffersNothing)
 {
     press(*window, "ple");
     calculate("0,0", "10,0", "10", "10");
-    RecordedResultMenus menus(workbench);
-    messages::ScopedAssistant box(workbench.messages, [this](const messages::AssistantRequest&) -> messages::AssistantResult {
+    RecordedResultMenus menus(services);
+    messages::ScopedAssistant box(services.messages, [this](const messages::AssistantRequest&) -> messages::AssistantResult {
         window->close();  // deleted on close, by the loop the question runs
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         return 0;

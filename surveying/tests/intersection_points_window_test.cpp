@@ -1,5 +1,5 @@
 #include "surveying/intersection_points_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -43,8 +43,8 @@ protected:
         return ::handedOver<PopUpPointData>(window.lblOutPut(caption), mnΠεριβάλλον::ResultMenu::Point);
     }
 
-    Workbench workbench;
-    IntersectionPointsWindow window{workbench};
+    TestWindowServices services;
+    IntersectionPointsWindow window{services};
 };
 
 void expectPoint(const PopUpPointData& point, double x, double y, int decimals, const char* what)
@@ -111,7 +111,7 @@ TEST_F(IntersectionPoints, TouchingFiguresSayThereIsOnePointAndShowItTwice)
          {"5 , 0", "5 , 0"}, 5, 0},
     };
     for (const Touching& c : cases) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -185,7 +185,7 @@ TEST_F(IntersectionPoints, StoppedCalculationsKeepThePreviousResult)
         const Held before = held(c.which);
         calculate(c.which, before.boxes);
         ASSERT_EQ(shown(), before.shown) << c.labels;
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -199,7 +199,7 @@ TEST_F(IntersectionPoints, StoppedCalculationsKeepThePreviousResult)
 
     // A centre the parser cannot read: its message only.
     calculate(Case::LineAndCircle, held(Case::LineAndCircle).boxes);
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     calculate(Case::LineAndCircle, {"1", "1", "5,", "5"});
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].strLabels.rfind("Το σημείο που δώσατε δεν είναι έγκυρο.|", 0), 0u);
@@ -267,7 +267,7 @@ TEST_F(IntersectionPoints, BoxesReadAsTheyNowShowAndASwitchDropsTheOldResult)
     EXPECT_FALSE(window.Λύθηκε());
     for (int caption : {0, 1}) {
         EXPECT_EQ(captionLook(window.lblOutPut(caption)), Look::Plain) << caption;
-        RecordedResultMenus menus(workbench);
+        RecordedResultMenus menus(services);
         clickOn(window.lblOutPut(caption));
         EXPECT_TRUE(menus.offers.empty()) << caption;
     }
@@ -299,7 +299,7 @@ TEST_F(IntersectionPoints, EraseKeepsTheCaseAndTheForms)
     EXPECT_TRUE(window.lblOutPut(1)->isVisible());
     EXPECT_EQ(captionLook(window.lblOutPut(0)), Look::Plain);
     EXPECT_EQ(captionLook(window.lblOutPut(1)), Look::Plain);
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(1), Qt::RightButton);
     EXPECT_TRUE(menus.offers.empty());
@@ -307,7 +307,7 @@ TEST_F(IntersectionPoints, EraseKeepsTheCaseAndTheForms)
 
 TEST_F(IntersectionPoints, DrawingCentresArePickedTogetherInTheOrderRead)
 {
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{false, true, 0, 0, ""}, {false, true, 8, 0, ""}};
     // Circle 2 is read first: its code is picked first.
     calculate(Case::TwoCircles, {"&1", "5", "&2", "5"});
@@ -333,10 +333,10 @@ public:
 
 TEST(IntersectionPointsPick, WindowClosedDuringThePickIsLeftAlone)
 {
-    Workbench workbench;
-    ClosingDrawing drawing{workbench};
+    TestWindowServices services;
+    ClosingDrawing drawing{services};
     drawing.selection = {{false, true, 0, 0, ""}};
-    drawing.window = new IntersectionPointsWindow(workbench);
+    drawing.window = new IntersectionPointsWindow(services);
     drawing.window->optLine_Click(Case::LineAndCircle);
     typeInto(drawing.window->advLine(0), "0");
     typeInto(drawing.window->advLine(1), "5");

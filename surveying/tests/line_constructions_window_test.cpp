@@ -1,5 +1,5 @@
 #include "surveying/line_constructions_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -50,8 +50,8 @@ protected:
 
     PopUpLineData handedOver() { return ::handedOver<PopUpLineData>(caption(), mnΠεριβάλλον::ResultMenu::Line); }
 
-    Workbench workbench;
-    LineConstructionsWindow window{workbench};
+    TestWindowServices services;
+    LineConstructionsWindow window{services};
 };
 
 TEST_F(LineConstructions, SevenConstructionsInGradsWithOneAddedDecimal)
@@ -136,7 +136,7 @@ TEST_F(LineConstructions, StoppedCalculationsKeepThePreviousLine)
     calculate(Construction::ThroughTwoPoints, {"0,0", "3,1.5", "", ""});
     ASSERT_EQ(shown(), "y = 0.5x + 0");
     for (const Stopped& c : cases) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.which, c.boxes);
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].strLabels, c.labels);
@@ -149,7 +149,7 @@ TEST_F(LineConstructions, StoppedCalculationsKeepThePreviousLine)
     }
 
     // Construction 6 reads its point in box 3 before the angle in box 0.
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     calculate(Construction::AngleToLine, {"", "", "", "5,"});
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].strLabels.rfind("Το σημείο που δώσατε δεν είναι έγκυρο.|", 0), 0u);
@@ -215,17 +215,17 @@ TEST_F(LineConstructions, EraseKeepsTheConstructionTheFormAndTheCombo)
     EXPECT_EQ(window.cmdLine()->text(), "ay");
     EXPECT_EQ(window.Line_combo()->currentIndex(), 1);
     EXPECT_EQ(captionLook(caption()), Look::Plain);
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(caption());
     EXPECT_TRUE(menus.offers.empty());
 }
 
 TEST_F(LineConstructions, DrawingPointIsPickedAfterEveryCheck)
 {
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{false, true, 2.5, 0, ""}};
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(Construction::AngleToXAxis, {"&1", "", "", ""});
         EXPECT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(drawing.picks, 0) << "no pick for a calculation that stops";

@@ -1,5 +1,5 @@
 #include "surveying/polygon_areas_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "controls/common/twips.h"
 #include "core/messages.h"
@@ -20,8 +20,8 @@ using Rows = std::vector<std::array<const char*, 3>>;
 // typed and Enter pressed; the grid adds the next input row itself.
 class AreasWindowTest {
 protected:
-    // The window on the workbench of the fixture, made before this part of it.
-    explicit AreasWindowTest(Workbench& workbench) : window(new PolygonAreasWindow(workbench))
+    // The window on the services of the fixture, made before this part of it.
+    explicit AreasWindowTest(TestWindowServices& services) : window(new PolygonAreasWindow(services))
     {
         window->show();
         QApplication::setActiveWindow(window);
@@ -61,9 +61,9 @@ protected:
     bool exposed = false;
 };
 
-class PolygonAreas : public WorkbenchFirst, public ::testing::Test, public AreasWindowTest {
+class PolygonAreas : public ServicesFirst, public ::testing::Test, public AreasWindowTest {
 protected:
-    PolygonAreas() : AreasWindowTest(workbench) {}
+    PolygonAreas() : AreasWindowTest(services) {}
     void SetUp() override { ASSERT_TRUE(exposed); }
 };
 
@@ -148,7 +148,7 @@ TEST_F(PolygonAreas, BadInputIsSaidAndTheShownAreaStays)
     for (const Case& c : cases) {
         typeRows(c.rows);
         press(*window, c.polar ? "polar" : "ortho");
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         press(*window, "calc");
         ASSERT_EQ(box.requests().size(), 1u) << c.labels;
         EXPECT_EQ(box.requests()[0].AssistantType, 6);
@@ -203,7 +203,7 @@ TEST_F(PolygonAreas, RightButtonHandsTheClickedRowAndTheChosenItemToTheGridComma
 {
     typeRows({{"1", "0", "0"}, {"2", "10.5", "0"}, {"3", "0", "4.25"}});
     int shown = 0;
-    workbench.gridMenu = [&](const QPoint&) {
+    services.gridMenu = [&](const QPoint&) {
         ++shown;
         return 1;  // "&Εισαγωγή Γραμμής"
     };
@@ -240,7 +240,7 @@ TEST_F(PolygonAreas, SizedByTheUserNoSmallerThanItsLeast)
 // Report sheets on the embedded workbook, the sheet dialogs answered as the user does.
 class PolygonAreaReports : public ReportSheetTest, public AreasWindowTest {
 protected:
-    PolygonAreaReports() : AreasWindowTest(workbench) {}
+    PolygonAreaReports() : AreasWindowTest(services) {}
 
     // Presses the key and answers its sheet dialog with Ok (or Cancel).
     void pressAnswering(const QString& key, bool ok = true, const QString& description = {})
@@ -299,7 +299,7 @@ TEST_F(PolygonAreaReports, AnEditOfThePointsDropsTheAreaAndNoneIsSaved)
 
     // Row 2 deleted through the grid menu: two points are left, and no area.
     {
-        workbench.gridMenu = [](const QPoint&) { return 2; };  // "&Διαγραφή Γραμμής"
+        services.gridMenu = [](const QPoint&) { return 2; };  // "&Διαγραφή Γραμμής"
         const QPoint onRow2 = cellCentre(grid(), 2, 2);
         QTest::mousePress(grid().viewport(), Qt::RightButton, {}, onRow2);
         QTest::mouseRelease(grid().viewport(), Qt::RightButton, {}, onRow2);

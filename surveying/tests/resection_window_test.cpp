@@ -1,5 +1,5 @@
 #include "surveying/resection_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "core/point_text.h"
@@ -29,7 +29,7 @@ const PointRecord kΓ{-100.3, 50.4, ""};
 
 class Resection : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -58,14 +58,14 @@ protected:
 
     std::optional<PopUpPointData> handedOver()
     {
-        RecordedResultMenus menus(workbench);
+        RecordedResultMenus menus(services);
         clickOn(window->lblOutPut(0));
         if (menus.offers.empty())
             return std::nullopt;
         return std::get<PopUpPointData>(menus.offers.at(0).value);
     }
 
-    QPointer<ResectionWindow> window = new ResectionWindow(workbench);
+    QPointer<ResectionWindow> window = new ResectionWindow(services);
     int designHeight = 0;
 };
 
@@ -114,7 +114,7 @@ TEST_F(Resection, TheStationFitsTheObservedAnglesWithTheDecimalsOfTheKnownPoints
 
 TEST_F(Resection, AnyMisclosureIsSharedOut)
 {
-    messages::ScopedAssistant box(workbench.messages);  // whether these angles resect is not the point
+    messages::ScopedAssistant box(services.messages);  // whether these angles resect is not the point
     calculate("150", "150", "150");
     EXPECT_EQ(closure(), QStringList({"Διόρθωση κλεισίματος γωνιών : -50", "Γωνία α : 133.3", "Γωνία β : 133.3",
                                       "Γωνία γ : 133.3"}));
@@ -166,7 +166,7 @@ TEST_F(Resection, CalculationThatStopsKeepsThePreviousResultAndItsDecimals)
          {{7, "Τα σημεία ταυτίζονται.|Τα γνωστά σημεία Α και Γ συμπίπτουν."}}},
     };
     for (const Case& c : cases) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(c.A, c.B, c.Γ, c.α, c.β, c.γ);
         ASSERT_EQ(box.requests().size(), c.messages.size()) << c.A << " " << c.α;
         for (std::size_t i = 0; i < c.messages.size(); ++i) {
@@ -187,7 +187,7 @@ TEST_F(Resection, CalculationThatStopsKeepsThePreviousResultAndItsDecimals)
 
 TEST_F(Resection, DrawingPointsArePickedInTheOrderTyped)
 {
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
     drawing.selection = {{true, true, kB.X, kB.Y, "76"}, {false, true, kΓ.X, kΓ.Y, ""}};
     calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
     ASSERT_EQ(drawing.picks, 1);
@@ -203,17 +203,17 @@ TEST_F(Resection, FailedPickEndsTheCalculation)
 {
     calculate("161.5736", "118.638", "119.7884");
     const QStringList shown = result();
-    ScriptedDrawing drawing{workbench};
+    ScriptedDrawing drawing{services};
 
     // Too few angles: nothing is picked.
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate("100.25,300.5", "&76", "&78", "161.5736", "", "");
         EXPECT_EQ(drawing.picks, 0);
     }
     // One object for two codes: the pick says so and the calculation ends.
     {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         drawing.selection = {{true, true, kB.X, kB.Y, "76"}};
         calculate("100.25,300.5", "&76", "&78", "161.5736", "118.638", "119.7884");
         EXPECT_EQ(drawing.picks, 1);
@@ -234,8 +234,8 @@ TEST_F(Resection, WindowClosedDuringThePickIsLeftAlone)
 {
     class ClosingDrawing : public ScriptedDrawing {
     public:
-        ClosingDrawing(Workbench& workbench, QPointer<ResectionWindow>& window)
-            : ScriptedDrawing(workbench), window_(window)
+        ClosingDrawing(TestWindowServices& services, QPointer<ResectionWindow>& window)
+            : ScriptedDrawing(services), window_(window)
         {
         }
         std::vector<point_sources::PickedObject> ACAD_Select_Points() override
@@ -247,7 +247,7 @@ TEST_F(Resection, WindowClosedDuringThePickIsLeftAlone)
     private:
         QPointer<ResectionWindow>& window_;
     };
-    ClosingDrawing drawing(workbench, window);
+    ClosingDrawing drawing(services, window);
     typeInto(window->txtInput(0), "100.25,300.5");
     typeInto(window->txtInput(1), "&76");
     typeInto(window->txtInput(2), "-100.3,50.4");

@@ -1,5 +1,5 @@
 #include "surveying/second_problem_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -25,8 +25,8 @@ protected:
     // G and S, then the equation.
     QStringList shown() const { return lines(window.txtOutput(0)) + lines(window.txtOutput(1)); }
 
-    Workbench workbench;
-    SecondProblemWindow window{workbench};
+    TestWindowServices services;
+    SecondProblemWindow window{services};
 };
 
 TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
@@ -53,7 +53,7 @@ TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
     for (const Case& c : cases) {
         calculate(c.first, c.second);
         EXPECT_EQ(shown(), c.shown) << c.first << " " << c.second;
-        RecordedResultMenus menus(workbench);
+        RecordedResultMenus menus(services);
         clickOn(window.lblOutPut(2));
         ASSERT_EQ(menus.offers.size(), 1u);
         EXPECT_EQ(menus.offers[0].menu, mnΠεριβάλλον::ResultMenu::Line);
@@ -67,7 +67,7 @@ TEST_F(SecondProblem, BearingDistanceAndLineOfTwoPoints)
 
 TEST_F(SecondProblem, OnlyAClickOnTheEquationCaptionHandsOver)
 {
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(2));
     EXPECT_TRUE(menus.offers.empty()) << "before the first calculation";
     calculate("0,0", "3,4");
@@ -84,14 +84,14 @@ TEST_F(SecondProblem, OnlyAClickOnTheEquationCaptionHandsOver)
 TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
 {
     calculate("0,0", "3,4");
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     calculate("1.25,1.25", "1.25,1.25");
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 6);
     EXPECT_EQ(shown(), QStringList({"40.96655", "5", "y = 1.33333333x + 0"}));
     EXPECT_EQ(window.Δεκαδικά(), 1);
     EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Link);
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(2));
     ASSERT_EQ(menus.offers.size(), 1u);
     const auto& line = std::get<PopUpLineData>(menus.offers[0].value);
@@ -101,7 +101,7 @@ TEST_F(SecondProblem, CoincidentPointsKeepTheTextsTheLineAndTheDecimals)
 
 TEST_F(SecondProblem, SecondPointIsNotReadWhenTheFirstFails)
 {
-    messages::ScopedAssistant box(workbench.messages);
+    messages::ScopedAssistant box(services.messages);
     calculate("", "#7");
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 4);
@@ -118,7 +118,7 @@ TEST_F(SecondProblem, EraseEmptiesEverythingAndTurnsTheLinkOff)
     EXPECT_TRUE(shown().isEmpty());
     EXPECT_EQ(captionLook(window.lblOutPut(2)), Look::Plain);
     EXPECT_EQ(window.lblOutPut(2)->text(), "Εξίσωση Ευθείας : ");
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     clickOn(window.lblOutPut(2));
     EXPECT_TRUE(menus.offers.empty());
 }

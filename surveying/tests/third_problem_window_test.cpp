@@ -1,5 +1,5 @@
 #include "surveying/third_problem_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "workbench/tests/window_test_support.h"
@@ -32,8 +32,8 @@ protected:
         return texts;
     }
 
-    Workbench workbench;
-    ThirdProblemWindow window{workbench};
+    TestWindowServices services;
+    ThirdProblemWindow window{services};
 };
 
 TEST_F(ThirdProblem, CarriesTheBearingThroughTheAngleInGrads)
@@ -50,7 +50,7 @@ TEST_F(ThirdProblem, CarriesTheBearingThroughTheAngleInGrads)
         {"-300", "0", "300", 2},           {"350", "100", "250", 0}, {"0.5", "0.25", "200.75", 1},
     };
     for (const Case& c : cases) {
-        workbench.ProgramSettings.AngleUnit = static_cast<std::uint8_t>(c.angleUnit);
+        services.ProgramSettings.AngleUnit = static_cast<std::uint8_t>(c.angleUnit);
         calculate(c.bearing, c.angle);
         EXPECT_EQ(result(), c.shown) << c.bearing << " " << c.angle;
     }
@@ -93,7 +93,7 @@ TEST_F(ThirdProblem, MissingInputChangesNothing)
 {
     calculate("50.1234", "120");
     for (const auto& [bearing, angle] : {std::pair{"50", ""}, std::pair{"", "120"}}) {
-        messages::ScopedAssistant box(workbench.messages);
+        messages::ScopedAssistant box(services.messages);
         calculate(bearing, angle);
         ASSERT_EQ(box.requests().size(), 1u);
         EXPECT_EQ(box.requests()[0].AssistantType, 5);
@@ -107,7 +107,7 @@ TEST_F(ThirdProblem, MissingInputChangesNothing)
 
 TEST_F(ThirdProblem, ResultCaptionHandsNothingOver)
 {
-    RecordedResultMenus menus(workbench);
+    RecordedResultMenus menus(services);
     calculate("50", "120");
     clickOn(window.lblOutPut(0));
     clickOn(window.lblOutPut(0), Qt::RightButton);

@@ -33,8 +33,8 @@ constexpr std::int32_t kShade = 0x00E0E0E0;
 // A window with a number box and a point grid whose column 4 is a shaded result.
 class PointGridWindow : public ComputationWindow {
 public:
-    explicit PointGridWindow(Workbench& workbench, bool sizable = false)
-        : ComputationWindow(workbench, {QStringLiteral("frmΔοκιμή"), QStringLiteral("Δοκιμή"),
+    explicit PointGridWindow(TestWindowServices& services, bool sizable = false)
+        : ComputationWindow(services, {QStringLiteral("frmΔοκιμή"), QStringLiteral("Δοκιμή"),
                              QStringLiteral("Manual\\Manual_Test.htm"), 4800, 4200, sizable})
     {
         Add_Toolbar({Key::calc(), Key::erase(), Key::help(), Key::ok()}, 504);
@@ -73,7 +73,7 @@ protected:
 
 class Frame : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         window->show();
@@ -84,7 +84,7 @@ protected:
 
     QLineEdit* cellEditor() const { return window->grid->findChild<QLineEdit*>(QStringLiteral("txtEdit")); }
 
-    QPointer<PointGridWindow> window = new PointGridWindow(workbench);
+    QPointer<PointGridWindow> window = new PointGridWindow(services);
 };
 
 TEST_F(Frame, GridIsSetUpFromItsColumnTable)
@@ -145,7 +145,7 @@ TEST_F(Frame, RightButtonHandsTheClickedRowToTheGridCommand)
     for (int r = 1; r <= 3; ++r)
         grid.setTextMatrix(r, 1, QString(QChar('A' + r - 1)));
     std::vector<QPoint> menus;
-    workbench.gridMenu = [&](const QPoint& at) {
+    services.gridMenu = [&](const QPoint& at) {
         menus.push_back(at);
         return 2;  // "&Διαγραφή Γραμμής"
     };
@@ -165,7 +165,7 @@ TEST_F(Frame, WorkspaceWindowIsFixedWithoutMinimiseOrMaximise)
         QMdiArea area;
         area.resize(1200, 900);
         area.show();
-        auto* shown = new PointGridWindow(workbench, sizable);
+        auto* shown = new PointGridWindow(services, sizable);
         // A sizable window opens at its designed size, not at its smallest.
         shown->setMinimumSize(twips::toPixels(3000), twips::toPixels(2000));
         QMdiSubWindow* sub = area.addSubWindow(shown);
@@ -204,8 +204,8 @@ TEST_F(Frame, HelpAndOtherWindowsGoThroughTheShellsHooks)
 
     std::vector<QString> asked;
     QWidget opened;
-    workbench.frameHooks.showHelp = [&](const QString& page) { asked.push_back("help " + page); };
-    workbench.frameHooks.openWindow = [&](const QString& name) {
+    services.helpShown = [&](const QString& page) { asked.push_back("help " + page); };
+    services.windowOpened = [&](const QString& name) {
         asked.push_back("open " + name);
         return &opened;
     };
@@ -216,8 +216,8 @@ TEST_F(Frame, HelpAndOtherWindowsGoThroughTheShellsHooks)
 
 TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
 {
-    messages::ScopedAssistant box(workbench.messages);
-    workbench.frameHooks.showHelp = [](const QString&) { throw std::runtime_error("no help"); };
+    messages::ScopedAssistant box(services.messages);
+    services.helpShown = [](const QString&) { throw std::runtime_error("no help"); };
     press(*window, "help");
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 7);
@@ -227,11 +227,11 @@ TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
 
 TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 {
-    cad::Application& drawingApp = workbench.drawing;
+    cad::Application& drawingApp = services.drawing;
     drawingApp.shutDown();
     int drawn = 0;
     {
-        messages::ScopedAssistant user(workbench.messages, Answers{1});  // "Άκυρο": no drawing is opened
+        messages::ScopedAssistant user(services.messages, Answers{1});  // "Άκυρο": no drawing is opened
         EXPECT_FALSE(window->Draw_In_CAD([&] { ++drawn; }));
         ASSERT_EQ(user.requests().size(), 1u);
         EXPECT_EQ(user.requests()[0].strButtons, "Ξανά|Άκυρο");
@@ -240,10 +240,10 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.newDrawing();
     EXPECT_TRUE(window->Draw_In_CAD([&] {
         ++drawn;
-        EXPECT_NE(workbench.acad.ACAD_App, nullptr);
+        EXPECT_NE(services.acad().ACAD_App, nullptr);
     }));
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(workbench.acad.ACAD_App, nullptr);
+    EXPECT_EQ(services.acad().ACAD_App, nullptr);
     drawingApp.shutDown();
 }
 
@@ -252,14 +252,14 @@ class FrameReports : public ReportSheetTest {
 protected:
     void answerNextSheetDialog() { ReportSheetTest::answerNextSheetDialog(&window); }
 
-    PointGridWindow window{workbench};
+    PointGridWindow window{services};
 };
 
 TEST_F(FrameReports, BlocksFollowTheHeaderAndALoadErasesFirst)
 {
     answerNextSheetDialog();
     EXPECT_TRUE(window.Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", [this] {
-        workbench.excel.EXCEL_Write_Styled(0, {std::string("Κωδ.")});
+        services.excel().EXCEL_Write_Styled(0, {std::string("Κωδ.")});
     }));
     EXPECT_EQ(active().name(), QStringLiteral("Εμβαδό 1"));
     EXPECT_EQ(text(1, 1), "Εμβαδό Πολυγώνου");

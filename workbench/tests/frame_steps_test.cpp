@@ -4,7 +4,7 @@
 // a window closed meanwhile does not outlive.
 
 #include "workbench/computation_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "controls/textbox/morvexbox.h"
 
@@ -28,8 +28,8 @@ using window_contract::OpeningFlag;
 // window is gone.
 class StepsWindow : public ComputationWindow {
 public:
-    StepsWindow(Workbench& workbench, std::vector<std::string>& record)
-        : ComputationWindow(workbench, {QStringLiteral("frmΒήματα"), QStringLiteral("Βήματα"),
+    StepsWindow(TestWindowServices& services, std::vector<std::string>& record)
+        : ComputationWindow(services, {QStringLiteral("frmΒήματα"), QStringLiteral("Βήματα"),
                              QStringLiteral("Manual\\Manual_Test.htm"), 4000, 3000, true}),
           record_(record)
     {
@@ -89,8 +89,8 @@ private:
 // window stops on a missing number), then reads its second point and picks.
 class TwoPointWindow : public ComputationWindow {
 public:
-    TwoPointWindow(Workbench& workbench, std::vector<std::string>& record)
-        : ComputationWindow(workbench, {QStringLiteral("frmΔύοΣημεία"), QStringLiteral("Δύο σημεία"),
+    TwoPointWindow(TestWindowServices& services, std::vector<std::string>& record)
+        : ComputationWindow(services, {QStringLiteral("frmΔύοΣημεία"), QStringLiteral("Δύο σημεία"),
                              QStringLiteral("Manual\\Manual_Test.htm"), 4000, 3000, true}),
           record_(record)
     {
@@ -146,9 +146,9 @@ protected:
         return out;
     }
 
-    Workbench workbench;
+    TestWindowServices services;
     std::vector<std::string> record;
-    QPointer<StepsWindow> window = new StepsWindow(workbench, record);
+    QPointer<StepsWindow> window = new StepsWindow(services, record);
 };
 
 using Record = std::vector<std::string>;
@@ -225,7 +225,7 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
 {
     const point_sources::PickedObject picked{false, true, 12.5, 7.25, ""};
     {
-        DrawingDuringPick drawing{workbench};
+        DrawingDuringPick drawing{services};
         drawing.selection = {picked};
         typeInto(window->txtInput(0), QStringLiteral("&5"));
         window->Toolbar1_ButtonClick(QStringLiteral("calc"));
@@ -244,11 +244,11 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         QMdiArea area;
-        auto* shown = new StepsWindow(workbench, record);
+        auto* shown = new StepsWindow(services, record);
         QMdiSubWindow* sub = area.addSubWindow(shown);
         sub->show();
         const QPointer<StepsWindow> alive(shown);
-        DrawingDuringPick drawing{workbench};
+        DrawingDuringPick drawing{services};
         drawing.selection = {picked};
         drawing.duringPick = [&] { c.duringPick(shown, sub); };
         typeInto(shown->txtInput(0), QStringLiteral("&5"));
@@ -265,9 +265,9 @@ TEST_F(FrameSteps, AWindowClosedOrDeletedDuringThePickComputesNothing)
 TEST_F(FrameSteps, TwoWindowsPickOnlyTheirOwnCodes)
 {
     std::vector<std::string> picked;
-    TwoPointWindow first(workbench, picked);
-    TwoPointWindow second(workbench, picked);
-    ScriptedDrawing drawing{workbench};
+    TwoPointWindow first(services, picked);
+    TwoPointWindow second(services, picked);
+    ScriptedDrawing drawing{services};
     const auto calculate = [](TwoPointWindow& w, const char* a, const char* b, const char* go) {
         typeInto(w.txtInput(0), QString::fromUtf8(a));
         typeInto(w.txtInput(1), QString::fromUtf8(b));

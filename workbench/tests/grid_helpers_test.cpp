@@ -2,7 +2,7 @@
 // real grid in a shown window.
 
 #include "workbench/grid_helpers.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include "core/messages.h"
 #include "exchange/spreadsheet/excel_commands.h"
@@ -28,7 +28,7 @@ using Rows = std::vector<std::vector<std::string>>;
 
 class PointGridTest : public ::testing::Test {
 protected:
-    Workbench workbench;
+    TestWindowServices services;
     void SetUp() override
     {
         auto* layout = new QVBoxLayout(&window);
@@ -97,8 +97,8 @@ TEST_F(PointGridTest, CheckNamesTheFirstRowWhoseCoordinatesTheNumberReaderRefuse
     };
     for (const Case& c : cases) {
         fill(c.rows);
-        ScopedAssistant box(workbench.messages);
-        const GridCheckResult result = Check_Grid_Points(workbench.messages, *grid, c.includeLast, c.further);
+        ScopedAssistant box(services.messages);
+        const GridCheckResult result = Check_Grid_Points(services.messages, *grid, c.includeLast, c.further);
         EXPECT_EQ(result.row, c.expected.row) << c.what;
         EXPECT_EQ(result.code, c.expected.code) << c.what;
         if (!c.title) {
@@ -124,14 +124,14 @@ TEST_F(PointGridTest, AValueTypedAndLeftInEditIsRead)
     type(QStringLiteral("x"));  // "x" where X should be, still in edit
     ASSERT_TRUE(editor()->isVisible());
 
-    ScopedAssistant box(workbench.messages);
-    EXPECT_EQ(Check_Grid_Points(workbench.messages, *grid, false).code, 1);
+    ScopedAssistant box(services.messages);
+    EXPECT_EQ(Check_Grid_Points(services.messages, *grid, false).code, 1);
     EXPECT_FALSE(editor()->isVisible());
     EXPECT_EQ(afterEdit, std::vector<QString>{QStringLiteral("x")});
 
     grid->setFocus();
     type(QStringLiteral("7.25"));
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true), (ValueList{7.25}));
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 2, true), (ValueList{7.25}));
 }
 
 TEST_F(PointGridTest, AFailingAfterEditHandlerIsReportedAndTheReadGoesOn)
@@ -145,8 +145,8 @@ TEST_F(PointGridTest, AFailingAfterEditHandlerIsReportedAndTheReadGoesOn)
     type(QStringLiteral("5"));
     ASSERT_TRUE(editor()->isVisible());
 
-    ScopedAssistant box(workbench.messages);
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true), (ValueList{5.0}));
+    ScopedAssistant box(services.messages);
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 2, true), (ValueList{5.0}));
     ASSERT_EQ(box.requests().size(), 1u);
     EXPECT_EQ(box.requests()[0].AssistantType, 7);  // the error report
     EXPECT_NE(box.requests()[0].strLabels.find("End_Grid_Edit"), std::string::npos);
@@ -157,19 +157,19 @@ TEST_F(PointGridTest, GridColumnDropsTheEmptyInputRowOnly)
 {
     fill({{"A", "1"}, {"B", "12abc"}, {"C", "x"}, {"D", "-0.5"}, {"", ""}});
     std::int32_t count = -1;
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, true, count), (ValueList{1.0, 12.0, 0.0, -0.5}));
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 2, true, count), (ValueList{1.0, 12.0, 0.0, -0.5}));
     EXPECT_EQ(count, 5);
 
     grid->setTextMatrix(5, 2, QStringLiteral("9"));
     count = -1;
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 2, false, count), (ValueList{"1", "12abc", "x", "-0.5", "9"}));
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 2, false, count), (ValueList{"1", "12abc", "x", "-0.5", "9"}));
     EXPECT_EQ(count, 5);
 
     count = 2;
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 1, false, count), (ValueList{"A", "B"}));
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 1, false, count), (ValueList{"A", "B"}));
     // A column the grid does not have reads as empty cells.
     count = 2;
-    EXPECT_EQ(Grid_Column(workbench.messages, *grid, 99, false, count), (ValueList{"", ""}));
+    EXPECT_EQ(Grid_Column(services.messages, *grid, 99, false, count), (ValueList{"", ""}));
 }
 
 TEST_F(PointGridTest, CellTextReadsACellAndGivesEmptyTextOutsideTheGrid)
@@ -197,10 +197,10 @@ TEST_F(PointGridTest, TheBorderFollowsTheFocusIntoTheCellEditor)
 
 TEST_F(PointGridTest, TheRightButtonShowsTheGridMenuAndRunsTheChosenCommand)
 {
-    Attach_Grid_Menu(workbench, *grid);
+    Attach_Grid_Menu(services, *grid);
     fill({{"12", "1", "2"}, {"x", "3", "4"}, {"", "", ""}});
     std::vector<QPoint> shownAt;
-    workbench.gridMenu = [&](const QPoint& at) {
+    services.gridMenu = [&](const QPoint& at) {
         shownAt.push_back(at);
         return 5;  // "&Αυτόματη Αρίθμηση"
     };
@@ -213,8 +213,8 @@ TEST_F(PointGridTest, TheRightButtonShowsTheGridMenuAndRunsTheChosenCommand)
     EXPECT_EQ(grid->TextMatrix(2, 1), QStringLiteral("13"));
 
     // Without a menu installed nothing is chosen.
-    workbench.gridMenu = nullptr;
-    Show_Grid_Menu(workbench, *grid, {});
+    services.gridMenu = nullptr;
+    Show_Grid_Menu(services.gridMenu, services.gridCommands, services.messages, *grid, {});
     EXPECT_EQ(grid->Rows(), 3);
 }
 
@@ -225,8 +225,8 @@ TEST_F(PointGridTest, TheGridMenuEndsAnOpenEditFirst)
     grid->setRow(1);
     grid->setCol(1);
     type(QStringLiteral("7"));
-    workbench.gridMenu = [](const QPoint&) { return 5; };
-    Show_Grid_Menu(workbench, *grid, {});
+    services.gridMenu = [](const QPoint&) { return 5; };
+    Show_Grid_Menu(services.gridMenu, services.gridCommands, services.messages, *grid, {});
     EXPECT_EQ(grid->TextMatrix(1, 1), QStringLiteral("7"));  // numbered from the typed 7
 }
 

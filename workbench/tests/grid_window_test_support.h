@@ -7,7 +7,7 @@
 #include "exchange/spreadsheet/excel_hooks.h"
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
-#include "workbench/tests/workbench_excel_test.h"
+#include "workbench/tests/services_excel_test.h"
 #include "grid/tabulon.h"
 #include "window_test_support.h"  // cellCentre
 
@@ -21,12 +21,12 @@
 
 // A fresh workbook, and the main window's hide, show and
 // return window recorded in mainWindow.
-class ReportSheetTest : public WorkbenchExcelTest {
+class ReportSheetTest : public ServicesExcelTest {
 protected:
     void SetUp() override
     {
         ExcelTest::SetUp();
-        auto& hooks = workbench.excel.Shell_Hooks();
+        auto& hooks = services.excel().Shell_Hooks();
         hooks.hideMainWindow = [this] { mainWindow.push_back("hide"); };
         hooks.showMainWindow = [this] { mainWindow.push_back("show"); };
         hooks.showReturnWindow = [this] { mainWindow.push_back("return"); };

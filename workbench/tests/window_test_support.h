@@ -11,7 +11,7 @@
 #include "workbench/result_offer.h"
 #include "workbench/caption_label.h"
 #include "workbench/computation_window.h"
-#include "workbench/workbench.h"
+#include "workbench/tests/test_window_services.h"
 
 #include <QAction>
 #include <QApplication>
@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-// The result menus of a workbench as a test sees them: each offer's menu and the
+// The result menus of the test's services as a test sees them: each offer's menu and the
 // PopUp_Point it was popped up with.
 class RecordedResultMenus {
 public:
@@ -33,38 +33,39 @@ public:
         PopUpValue value;
     };
 
-    explicit RecordedResultMenus(Workbench& workbench) : workbench_(workbench)
+    explicit RecordedResultMenus(TestWindowServices& services) : services_(services)
     {
-        workbench.resultMenus = [this](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint&) {
+        services.resultMenus = [this](mnΠεριβάλλον::ResultMenu menu, const PopUpValue& PopUp_Point, const QPoint&) {
             offers.push_back({menu, PopUp_Point});
         };
     }
-    ~RecordedResultMenus() { workbench_.resultMenus = nullptr; }
+    ~RecordedResultMenus() { services_.resultMenus = nullptr; }
     RecordedResultMenus(const RecordedResultMenus&) = delete;
     RecordedResultMenus& operator=(const RecordedResultMenus&) = delete;
 
     std::vector<Offer> offers;
 
 private:
-    Workbench& workbench_;
+    TestWindowServices& services_;
 };
 
-// The workbench of the computation window that holds the widget.
-inline Workbench& workbenchOf(const QWidget* widget)
+// The services of the computation window that holds the widget.
+inline TestWindowServices& servicesOf(const QWidget* widget)
 {
     const QWidget* w = widget;
     while (w && !qobject_cast<const ComputationWindow*>(w))
         w = w->parentWidget();
     if (!w)
         throw std::logic_error("the widget is not in a computation window");
-    return qobject_cast<const ComputationWindow*>(w)->workbench();
+    // Every window of these tests is made on the test's services.
+    return dynamic_cast<TestWindowServices&>(qobject_cast<const ComputationWindow*>(w)->services());
 }
 
 // A drawing whose pick is scripted: the objects the user selects, or a refused attach.
-// It is the workbench's drawing and pick screen while it lives.
+// It is the services' drawing and pick screen while it lives.
 class ScriptedDrawing : public point_sources::CadPoints, public point_sources::PickScreen {
 public:
-    explicit ScriptedDrawing(Workbench& workbench) : points_(workbench.points)
+    explicit ScriptedDrawing(TestWindowServices& services) : points_(services.points)
     {
         points_.cad = this;
         points_.screen = this;
@@ -142,8 +143,8 @@ inline QPoint cellCentre(const tabulon& grid, int row, int col)
 template <typename Shape>
 Shape handedOver(QWidget* caption, mnΠεριβάλλον::ResultMenu menu)
 {
-    Workbench& workbench = workbenchOf(caption);
-    RecordedResultMenus menus(workbench);
+    TestWindowServices& services = servicesOf(caption);
+    RecordedResultMenus menus(services);
     clickOn(caption);
     if (menus.offers.size() != 1 || menus.offers[0].menu != menu ||
         !std::holds_alternative<Shape>(menus.offers[0].value)) {

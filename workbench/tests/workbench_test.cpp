@@ -35,12 +35,12 @@ TEST(WorkbenchApplications, WindowsAreMadeWhenNeededAndGoWithTheWorkbench)
     auto workbench = std::make_unique<Workbench>();
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before);
 
-    workbook_app::Open_Empty_Workbook(workbench->workbook);
-    cad::Start_Drawing_Application(workbench->drawing);
+    workbook_app::Open_Empty_Workbook(workbench->workbook());
+    cad::Start_Drawing_Application(workbench->drawing());
     EXPECT_EQ(QApplication::topLevelWidgets().size(), before) << "the documents open without windows";
 
-    workbench->workbook.showWindowMaximized();
-    cad::Show_Drawing_Window(workbench->drawing);
+    workbench->workbook().showWindowMaximized();
+    cad::Show_Drawing_Window(workbench->drawing());
     EXPECT_EQ(embeddedWindows(), 2);
     workbench.reset();
     EXPECT_EQ(embeddedWindows(), 0);
@@ -55,19 +55,19 @@ TEST(WorkbenchApplications, BothDocumentsKeepTheirCopiesInTheOneServiceForTheNex
     ASSERT_TRUE(folder.isValid());
     {
         Workbench workbench;
-        workbench.recovery.setFolder(folder.path());
-        EXPECT_EQ(workbench.workbook.recovery().folder(), folder.path());
-        EXPECT_EQ(workbench.drawing.recoveryFolder(), folder.path().toStdString());
+        workbench.recovery().setFolder(folder.path());
+        EXPECT_EQ(workbench.workbook().recovery().folder(), folder.path());
+        EXPECT_EQ(workbench.drawing().recoveryFolder(), folder.path().toStdString());
 
-        workbook_app::Open_Empty_Workbook(workbench.workbook);
-        workbench.workbook.workbook()->activeSheet().setValue(1, 1, QStringLiteral("Σ1"));
-        ASSERT_TRUE(workbench.workbook.recovery().update());
-        workbench.drawing.newDrawing().modelSpace().addPoint({1, 2, 0});
-        workbench.drawing.activeDocument()->setModified(true);
-        ASSERT_TRUE(workbench.drawing.writeRecoveryCopy(true));
+        workbook_app::Open_Empty_Workbook(workbench.workbook());
+        workbench.workbook().workbook()->activeSheet().setValue(1, 1, QStringLiteral("Σ1"));
+        ASSERT_TRUE(workbench.workbook().recovery().update());
+        workbench.drawing().newDrawing().modelSpace().addPoint({1, 2, 0});
+        workbench.drawing().activeDocument()->setModified(true);
+        ASSERT_TRUE(workbench.drawing().writeRecoveryCopy(true));
 
-        const QString bookCopy = workbench.recovery.ownCopy(workbook_app::kRecoveryApplication);
-        const QString drawingCopy = workbench.recovery.ownCopy(cad::kRecoveryApplication);
+        const QString bookCopy = workbench.recovery().ownCopy(workbook_app::kRecoveryApplication);
+        const QString drawingCopy = workbench.recovery().ownCopy(cad::kRecoveryApplication);
         ASSERT_FALSE(bookCopy.isEmpty());
         ASSERT_FALSE(drawingCopy.isEmpty());
         EXPECT_EQ(bookCopy.section(QLatin1Char('/'), -1).section(QLatin1Char('.'), 0, 0),

@@ -1,0 +1,16 @@
+#pragma once
+// ExcelTest on the workbook application of fresh window services, which the windows
+// the test makes on those services share.
+
+#include "exchange/spreadsheet/tests/excel_fixture.h"
+#include "workbench/tests/test_window_services.h"
+
+// A base made before ExcelTest, which takes the services' workbook application.
+struct ServicesFirst {
+    TestWindowServices services;
+};
+
+class ServicesExcelTest : public ServicesFirst, public ExcelTest {
+protected:
+    ServicesExcelTest() : ExcelTest(services.workbook) {}
+};
