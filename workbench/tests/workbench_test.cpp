@@ -1,8 +1,10 @@
-// The workbench owns the two embedded applications and their one recovery service.
+// The workbench owns the two embedded applications and their one recovery service,
+// and is what the windows see as their services.
 
 #include "platform/cad/drawing_window.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_window.h"
+#include "testing/scripted_messages.h"
 #include "workbench/workbench.h"
 
 #include <QApplication>
@@ -12,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -77,4 +80,44 @@ TEST(WorkbenchApplications, BothDocumentsKeepTheirCopiesInTheOneServiceForTheNex
     recovery::Service nextStart(folder.path());
     EXPECT_EQ(nextStart.claimLeftCopies().size(), 2u);
     nextStart.release();
+}
+
+// A window sees the workbench only through WindowServices: the settings the shell
+// loaded, its hooks and menus once installed, and harmless nothing before that.
+TEST(WorkbenchServices, WindowsReachTheShellsSettingsHooksAndMenus)
+{
+    Workbench workbench;
+    WindowServices& services = workbench;
+    messages::ScopedAssistant box(workbench.messages());
+
+    services.showHelp(QStringLiteral("Manual\\Manual_AThem.htm"));
+    EXPECT_EQ(services.openWindow(QStringLiteral("frmΑΘεμ")), nullptr);
+    services.offerResult(PopUpPointData{1, 2, 3}, {});
+    EXPECT_TRUE(box.requests().empty()) << "nothing installed yet: nothing shown, nothing reported";
+
+    workbench.programSettings().AddPrecision = 3;
+    workbench.programSettings().CriticalAngle = 12;
+    EXPECT_EQ(services.settings().CriticalAngle, 12);
+    const CoreContext context = services.coreContext();
+    EXPECT_EQ(context.AddPrecision, 3);
+    EXPECT_EQ(context.points, &workbench.points());
+    EXPECT_EQ(&context.sink, &workbench.messages());
+
+    std::vector<QString> asked;
+    QWidget opened;
+    workbench.frameHooks().showHelp = [&](const QString& page) { asked.push_back("help " + page); };
+    workbench.frameHooks().openWindow = [&](const QString& name) {
+        asked.push_back("open " + name);
+        return &opened;
+    };
+    std::vector<mnΠεριβάλλον::ResultMenu> menus;
+    workbench.resultMenus() = [&](mnΠεριβάλλον::ResultMenu menu, const PopUpValue&, const QPoint&) {
+        menus.push_back(menu);
+    };
+    services.showHelp(QStringLiteral("Manual\\Manual_AThem.htm"));
+    EXPECT_EQ(services.openWindow(QStringLiteral("frmΑΘεμ")), &opened);
+    services.offerResult(PopUpLineData{1, 2, 0, 3}, {});
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("help Manual\\Manual_AThem.htm"), QStringLiteral("open frmΑΘεμ")}));
+    EXPECT_EQ(menus, std::vector<mnΠεριβάλλον::ResultMenu>{mnΠεριβάλλον::ResultMenu::Line});
+    EXPECT_EQ(&services.excel(), &workbench.documents().excel);
 }
