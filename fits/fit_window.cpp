@@ -22,7 +22,8 @@ constexpr double kMinimumHeight = 4000;
 
 }  // namespace
 
-FitWindow::FitWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(services, windowSpec, parent)
+FitWindow::FitWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) :
+    ComputationWindow(services, windowSpec, parent)
 {
     setMinimumSize(twips::toPixels(kMinimumWidth - kFrameWidth), twips::toPixels(kMinimumHeight - kFrameHeight));
 }

@@ -26,7 +26,8 @@ constexpr std::int32_t kFirstGridRow = 5;
 
 }  // namespace
 
-LinePairWindow::LinePairWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) : FitWindow(services, windowSpec, parent)
+LinePairWindow::LinePairWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) :
+    FitWindow(services, windowSpec, parent)
 {
     const double width = windowSpec.clientWidth;
     splitter1_ = new Splitter(this);

@@ -246,8 +246,11 @@ void MultipleResectionWindow::Calculate()
     if (mode_ == ByDistances) {
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
+        const auto askForApproximateValues = [this] {
+            return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), services().criticalBox());
+        };
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
-                                   [this] { return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), services().criticalBox()); });
+                                   askForApproximateValues);
     }
     if (!result)
         return;

@@ -29,7 +29,8 @@ QString boxText(const std::string& text) { return QString::fromStdString(text).r
 
 }  // namespace
 
-PointAdjustmentWindow::PointAdjustmentWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) : ComputationWindow(services, windowSpec, parent)
+PointAdjustmentWindow::PointAdjustmentWindow(WindowServices& services, const WindowSpec& windowSpec, QWidget* parent) :
+    ComputationWindow(services, windowSpec, parent)
 {
     // Not smaller than 5000 × 4000 twips, caption and borders included.
     setMinimumSize(twips::toPixels(5000 - 120), twips::toPixels(4000 - 420));

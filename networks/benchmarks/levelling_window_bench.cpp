@@ -22,7 +22,8 @@ constexpr int kVertices = LevellingWindow::kMaxVertices;
 
 void askFor(LevellingWindow& window, int vertices)
 {
-    messages::ScopedAssistant user(dynamic_cast<TestWindowServices&>(window.services()).messages, {std::string(std::to_string(vertices))});
+    auto& services = dynamic_cast<TestWindowServices&>(window.services());
+    messages::ScopedAssistant user(services.messages, {std::string(std::to_string(vertices))});
     window.AskForVertices();
 }
 

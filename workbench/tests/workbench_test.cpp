@@ -117,7 +117,8 @@ TEST(WorkbenchServices, WindowsReachTheShellsSettingsHooksAndMenus)
     services.showHelp(QStringLiteral("Manual\\Manual_AThem.htm"));
     EXPECT_EQ(services.openWindow(QStringLiteral("frmΑΘεμ")), &opened);
     services.offerResult(PopUpLineData{1, 2, 0, 3}, {});
-    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("help Manual\\Manual_AThem.htm"), QStringLiteral("open frmΑΘεμ")}));
+    EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("help Manual\\Manual_AThem.htm"),
+                                           QStringLiteral("open frmΑΘεμ")}));
     EXPECT_EQ(menus, std::vector<mnΠεριβάλλον::ResultMenu>{mnΠεριβάλλον::ResultMenu::Line});
     EXPECT_EQ(&services.excel(), &workbench.documents().excel);
 }
