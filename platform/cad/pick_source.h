@@ -5,7 +5,6 @@
 
 #include "platform/cad/drawing_types.h"
 
-#include <deque>
 #include <functional>
 #include <optional>
 #include <string>
