@@ -17,6 +17,18 @@ constexpr double kStraightBulge = 1e-9;
 double real(const std::string& value) { return parseReal(value).value_or(0.0); }
 long long integer(const std::string& value) { return parseInteger(value).value_or(0); }
 
+// An edge whose numbers give no curve has no shape to draw and is not kept. One that
+// is has its angles reduced below a turn by remainder, so that angles of any size
+// (1e300) cost the same; angles within a turn keep their digits.
+bool keepable(HatchCurve& curve)
+{
+    if (!curve.hasShape())
+        return false;
+    curve.start = std::fmod(curve.start, 360.0);
+    curve.end = std::fmod(curve.end, 360.0);
+    return true;
+}
+
 }  // namespace
 
 void HatchReader::pair(int code, const std::string& value)
@@ -152,14 +164,8 @@ void HatchReader::edgePair(int code, const std::string& value)
 
 void HatchReader::addCurve(HatchCurve curve)
 {
-    // An edge whose numbers give no curve has no shape to draw.
-    if (!std::isfinite(curve.start) || !std::isfinite(curve.end) || !isFinitePoint(curve.centre) ||
-        !std::isfinite(curve.radius()) || curve.radius() <= 0.0 || !(curve.ratio > 0.0 && curve.ratio <= 1.0))
+    if (!keepable(curve))
         return;
-    // Reduced below a turn by remainder, so that angles of any size (1e300) cost the
-    // same; angles within a turn keep their digits.
-    curve.start = std::fmod(curve.start, 360.0);
-    curve.end = std::fmod(curve.end, 360.0);
     const Point3 at = curve.startPoint();
     if (!isFinitePoint(at))
         return;
@@ -217,11 +223,9 @@ void HatchReader::addBulge(const Vertex& from, const Vertex& to)
     const double first = std::atan2(from.y - arc.centre.y, from.x - arc.centre.x) / kDegToRad;
     arc.start = arc.ccw ? first : -first;
     arc.end = arc.start + std::abs(sweep) / kDegToRad;
-    if (!isFinitePoint(arc.centre) || !std::isfinite(arc.majorX) || arc.majorX <= 0.0)
+    if (!keepable(arc))
         return;
     arc.from = loop_.vertices.size() - 1;
-    arc.start = std::fmod(arc.start, 360.0);
-    arc.end = std::fmod(arc.end, 360.0);
     loop_.curves.push_back(arc);
 }
 

@@ -707,10 +707,8 @@ void Hatch::appendLoop(Loop loop)
     for (std::size_t i = 0; i < loop.curves.size(); ++i) {
         const HatchCurve& c = loop.curves[i];
         requireFinitePoint(c.centre, "κέντρο τόξου διαγράμμισης");
-        const double radius = c.radius();
-        if (c.from >= loop.vertices.size() || (i > 0 && c.from <= loop.curves[i - 1].from) ||
-            !std::isfinite(radius) || radius <= 0.0 || !(c.ratio > 0.0 && c.ratio <= 1.0) ||
-            !std::isfinite(c.start) || !std::isfinite(c.end) || (c.circular && c.ratio != 1.0))
+        if (c.from >= loop.vertices.size() || (i > 0 && c.from <= loop.curves[i - 1].from) || !c.hasShape() ||
+            (c.circular && c.ratio != 1.0))
             throw DrawingError("Μη έγκυρο τόξο περιγράμματος διαγράμμισης");
     }
     loops_.push_back(std::move(loop));
@@ -791,6 +789,13 @@ double offsetOnRun(double degrees, double start)
 }
 
 }  // namespace
+
+bool HatchCurve::hasShape() const
+{
+    const double length = radius();
+    return isFinitePoint(centre) && std::isfinite(length) && length > 0.0 && ratio > 0.0 && ratio <= 1.0 &&
+           std::isfinite(start) && std::isfinite(end);
+}
 
 Point3 HatchCurve::pointAt(double degrees) const
 {

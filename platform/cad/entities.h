@@ -284,6 +284,9 @@ struct HatchCurve {
     double sweep() const;
     Point3 startPoint() const { return pointAt(start); }
     double radius() const { return std::hypot(majorX, majorY); }
+    // The numbers give a curve: a finite centre, a major axis of finite positive
+    // length, a ratio in (0, 1] and finite angles.
+    bool hasShape() const;
     // The box of the edge itself, not of its whole circle.
     Extents extents() const;
 };
