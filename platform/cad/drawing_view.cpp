@@ -247,11 +247,8 @@ private:
         case 4: batch.append(QLineF(at.x(), at.y(), at.x(), at.y() - h)); break;
         default: break;  // 1: nothing
         }
-        if (pointSquare_) {
-            const QRectF r(at.x() - h, at.y() - h, 2 * h, 2 * h);
-            batch.append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
-                          QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
-        }
+        if (pointSquare_)
+            appendSides(batch, QRectF(at.x() - h, at.y() - h, 2 * h, 2 * h));
         batched(static_cast<std::size_t>(batch.size() - before));
         if (pointCircle_) {
             p_.setPen(QPen(QColor(rgb), 0));
@@ -370,13 +367,13 @@ private:
                 batched(1);
                 return;
             }
-            if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
+            if (placementsSpent()) {
                 stats_.cut = true;
                 if (depth == 1)
                     outline(box, rgb);
                 return;
             }
-        } else if (stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame) {
+        } else if (placementsSpent()) {
             stats_.cut = true;
             return;
         }
@@ -384,12 +381,22 @@ private:
         block.forEach([&](const Entity& inner) { paintEntity(inner, &placed, color, layer, highlight, depth); });
     }
 
+    // The frame has no placement, or no work for content through references, left.
+    bool placementsSpent() const
+    {
+        return stats_.placements >= kMaxPlacementsPerFrame || stats_.work >= kMaxWorkPerFrame;
+    }
+
     void outline(const QRectF& box, QRgb rgb)
     {
-        const QRectF r = box.intersected(visible_);
-        lines_[rgb].append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
-                            QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
+        appendSides(lines_[rgb], box.intersected(visible_));
         batched(4);
+    }
+
+    static void appendSides(QVector<QLineF>& batch, const QRectF& r)
+    {
+        batch.append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                      QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
     }
 
     void hatch(const Hatch& h, const Placement* placed, QRgb rgb)
