@@ -551,7 +551,7 @@ private:
             return;
         }
         if (variable_ == "$ACADVER" && code == 1) {
-            encoding_.utf8 = value >= "AC1021";  // release 2007 and later write UTF-8
+            encoding_.utf8 = value >= kUtf8FileVersion;  // release 2007 and later write UTF-8
             fileVersion_ = value;
         } else if (variable_ == "$DWGCODEPAGE" && code == 3)
             encoding_.greek = value.find("1253") != std::string::npos;

@@ -50,6 +50,11 @@ public:
     std::string name(const std::string& utf8) const { return noted(utf8, encodeName(utf8, target())); }
     std::string value(const std::string& utf8) const { return noted(utf8, encodeTextValue(utf8, target())); }
     const std::vector<std::string>& unwritable() const { return unwritable_; }
+    // A carried pair that is a plain value (no reference), texts encoded as names.
+    void carriedValue(const CarriedPair& pair) const
+    {
+        dxfString(pair.code, valueKind(pair.code) == ValueKind::Text ? name(pair.value) : pair.value);
+    }
 
     // A handle that nothing else is given, for an entry written later.
     unsigned long reserveHandle() const { return m_handle++; }
@@ -471,7 +476,7 @@ private:
                 if (const unsigned long target = handle(pair.target, pair.value))
                     w_.dxfHex(pair.code, static_cast<int>(target));
             } else {
-                w_.dxfString(pair.code, valueKind(pair.code) == ValueKind::Text ? w_.name(pair.value) : pair.value);
+                w_.carriedValue(pair);
             }
         }
     }
@@ -667,7 +672,7 @@ void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
     for (const CarriedRecord& variable : d.carried().variables) {
         w.dxfString(9, w.name(variable.name));
         for (const CarriedPair& pair : variable.pairs)
-            w.dxfString(pair.code, valueKind(pair.code) == ValueKind::Text ? w.name(pair.value) : pair.value);
+            w.carriedValue(pair);
     }
     w.sectionEnd();
 }
@@ -676,7 +681,7 @@ std::string writeDxf(const Drawing& d, const std::string& version, std::vector<s
 {
     DL_Dxf dxf;
     // About 300 characters per entity, so that the text is rarely copied as it grows.
-    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), version >= "AC1021");
+    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), version >= kUtf8FileVersion);
     writeHeader(w, d, version);
     writeTables(dxf, w, d);
     writeBlocks(dxf, w, d);
