@@ -6,6 +6,7 @@
 // the file is written in.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cad {
@@ -35,6 +36,18 @@ struct CarriedRecord {
 inline const std::string kDefaultFileVersion = "AC1015";
 // The first release whose texts are UTF-8.
 inline const std::string kUtf8FileVersion = "AC1021";
+
+// The tables whose entries a drawing carries, in the order files have them, each with
+// the subclass marker of its entries.
+struct CarriedTable {
+    std::string_view name;
+    std::string_view entrySubclass;
+};
+inline constexpr CarriedTable kCarriedTables[] = {
+    {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
+    {"STYLE", "AcDbTextStyleTableRecord"}, {"VIEW", "AcDbViewTableRecord"},
+    {"UCS", "AcDbUCSTableRecord"},         {"APPID", "AcDbRegAppTableRecord"},
+    {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
 
 struct CarriedContent {
     std::string version = kDefaultFileVersion;

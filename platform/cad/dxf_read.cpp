@@ -90,8 +90,8 @@ bool isReadVariable(std::string_view variable)
 // The tables whose entries the drawing carries without reading them.
 bool isCarriedTable(std::string_view word)
 {
-    return word == "VPORT"sv || word == "LTYPE"sv || word == "STYLE"sv || word == "VIEW"sv || word == "UCS"sv ||
-           word == "APPID"sv || word == "DIMSTYLE"sv;
+    return std::any_of(std::begin(kCarriedTables), std::end(kCarriedTables),
+                       [&](const CarriedTable& table) { return table.name == word; });
 }
 
 // Group codes whose value is the handle of another object.

@@ -372,18 +372,13 @@ const std::vector<CarriedRecord>& standardEntries()
     return entries;
 }
 
-// The tables of carried entries in the order they are written.
-constexpr const char* kCarriedTables[] = {"VPORT", "LTYPE", "STYLE", "VIEW", "UCS", "APPID", "DIMSTYLE"};
-
-const char* subclassOf(const std::string& table)
+// The subclass marker of a carried table's entries.
+std::string_view subclassOf(const std::string& table)
 {
-    static const std::map<std::string, const char*, std::less<>> kSubclasses = {
-        {"VPORT", "AcDbViewportTableRecord"}, {"LTYPE", "AcDbLinetypeTableRecord"},
-        {"STYLE", "AcDbTextStyleTableRecord"}, {"VIEW", "AcDbViewTableRecord"},
-        {"UCS", "AcDbUCSTableRecord"},          {"APPID", "AcDbRegAppTableRecord"},
-        {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
-    const auto found = kSubclasses.find(table);
-    return found == kSubclasses.end() ? "" : found->second;
+    for (const CarriedTable& carried : kCarriedTables)
+        if (carried.name == table)
+            return carried.entrySubclass;
+    return "";
 }
 
 // The table entries of a file with their handles, given before any table is written,
@@ -411,7 +406,8 @@ public:
                     registered_.push_back({"APPID", pair.value, {{70, "0", ""}}});
         // Table by table, the standard entries first: a drawing read back from its file
         // is written with the same handles.
-        for (const std::string table : kCarriedTables) {
+        for (const CarriedTable& carriedTable : kCarriedTables) {
+            const std::string table(carriedTable.name);
             for (const CarriedRecord& entry : standardEntries())
                 if (entry.table == table && !carriedNames.count(key(entry.table, entry.name)))
                     add(entry);
@@ -468,7 +464,7 @@ private:
         w_.dxfHex(entry.table == "DIMSTYLE" ? 105 : 5, static_cast<int>(handle(entry)));
         w_.dxfHex(330, static_cast<int>(owner));
         w_.dxfString(100, "AcDbSymbolTableRecord");
-        w_.dxfString(100, subclassOf(entry.table));
+        w_.dxfString(100, std::string(subclassOf(entry.table)));
         w_.dxfString(2, w_.name(entry.name));
         for (const CarriedPair& pair : entry.pairs) {
             if (!pair.target.empty()) {
