@@ -18,11 +18,9 @@
 #include <cstdint>
 #include <deque>
 #include <cmath>
-#include <map>
 #include <string>
 #include <QHash>
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -181,8 +179,6 @@ static_assert(kMaxCols == 16384 && kMaxRows == 1048576 && reading::kMaxStyleReco
 // its page layout as loaded; a page layout larger than its megabyte makes a save
 // refused, as the part's size is checked.
 constexpr std::uint64_t kSheetFrameBytes = (64 << 10) + std::uint64_t(kMaxCols) * 80 + (1 << 20);
-// Shared strings, styles and the small parts.
-constexpr std::uint64_t kOtherPartBytes = 64ull << 20;
 
 // The number format code of a fixed count of decimals: "0", "0.0", "0.000", ...
 std::string decimalsFormatCode(int decimals)
@@ -192,7 +188,7 @@ std::string decimalsFormatCode(int decimals)
 
 // The styles part: one font, fill and border per distinct kind, one cell format per
 // distinct cell format of the workbook (index 0 is the default). Past the formats a
-// reader takes, a format gets none and full() says so.
+// reader takes, a new format gets none (index 0).
 class StyleSheet {
 public:
     int indexOf(const CellFormat& format)
@@ -202,14 +198,11 @@ public:
         for (std::size_t i = 0; i < formats_.size(); ++i)
             if (formats_[i] == format)
                 return static_cast<int>(i) + 1;
-        if (formats_.size() + 1 >= reading::kMaxStyleRecords) {
-            full_ = true;
+        if (formats_.size() + 1 >= reading::kMaxStyleRecords)
             return 0;
-        }
         formats_.push_back(format);
         return static_cast<int>(formats_.size());
     }
-    bool full() const { return full_; }
 
     std::string xml()
     {
@@ -303,8 +296,33 @@ private:
     }
 
     std::vector<CellFormat> formats_;
-    bool full_ = false;
     std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
+};
+
+// A part handed to the zip writer piece by piece (about kPieceBytes each), while its
+// text stays within what a reader takes of such a part.
+constexpr std::size_t kPieceBytes = 1 << 18;
+
+class BoundedPart {
+public:
+    BoundedPart(ZipWriter& zip, std::uint64_t bound) : zip_(zip), bound_(bound) {}
+
+    // Hands the piece on and empties it; false, with nothing handed on, once the
+    // part's text would go past the bound.
+    bool handOn(std::string& piece)
+    {
+        written_ += piece.size();
+        if (written_ > bound_)
+            return false;
+        zip_.write(piece);
+        piece.clear();
+        return true;
+    }
+
+private:
+    ZipWriter& zip_;
+    std::uint64_t bound_;
+    std::uint64_t written_ = 0;
 };
 
 // The texts of the cells, each once, in the order first met. The index is an
@@ -336,15 +354,7 @@ public:
     bool writeTo(ZipWriter& zip, const std::string& name, std::uint64_t partBytes) const
     {
         zip.beginPart(name, packing());
-        std::uint64_t written = 0;
-        auto handOn = [&](std::string& piece) {
-            written += piece.size();
-            if (written > partBytes)
-                return false;
-            zip.write(piece);
-            piece.clear();
-            return true;
-        };
+        BoundedPart part(zip, partBytes);
         std::string piece = kXmlHeader;
         piece += std::string("<sst xmlns=\"") + kMainNamespace + "\" count=\"" + std::to_string(strings_.size())
             + "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
@@ -353,18 +363,17 @@ public:
             piece += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
             appendXmlText(piece, s);
             piece += "</t></si>";
-            if (piece.size() >= kPieceBytes && !handOn(piece))
+            if (piece.size() >= kPieceBytes && !part.handOn(piece))
                 return false;
         }
         piece += "</sst>";
-        if (!handOn(piece))
+        if (!part.handOn(piece))
             return false;
         zip.endPart();
         return true;
     }
 
 private:
-    static constexpr std::size_t kPieceBytes = 1 << 18;
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     struct Slot {
         std::uint32_t index;
@@ -483,8 +492,9 @@ public:
     void writeTo(ZipWriter& zip, const std::string& name, ZipWriter::Packing packing)
     {
         zip.beginPart(name, packing);
+        BoundedPart part(zip, limits_.worksheetPartBytes());
         appendHead();
-        if (!writePiece(zip))
+        if (!writePiece(part))
             return;
         // One walk over the stored cells, row by row: no row is looked up.
         sheet_.forEachCell([&](int row, int col, const Cell& cell) {
@@ -492,7 +502,7 @@ public:
                 return;
             if (row != openRow_) {
                 closeRow();
-                if (piece_.size() >= kPieceBytes && !writePiece(zip))
+                if (piece_.size() >= kPieceBytes && !writePiece(part))
                     return;
                 openRow(row);
             }
@@ -504,30 +514,25 @@ public:
         piece_ += "</sheetData>";
         appendPageLayout(piece_, sheet_.pageLayout());
         piece_ += "</worksheet>";
-        if (writePiece(zip))
+        if (writePiece(part))
             zip.endPart();
     }
 
     const QString& error() const { return error_; }
 
 private:
-    static constexpr std::size_t kPieceBytes = 1 << 18;
-
-    // Hands the piece to the zip writer while the part stays within what a reader
-    // takes; within the cell bound only a page layout larger than any real one goes
-    // past it. Past it, nothing is handed on and error() says why.
-    bool writePiece(ZipWriter& zip)
+    // Hands the piece on while the part stays within what a reader takes; within the
+    // cell bound only a page layout larger than any real one goes past it. Past it,
+    // nothing is handed on and error() says why.
+    bool writePiece(BoundedPart& part)
     {
-        written_ += piece_.size();
-        if (written_ > limits_.worksheetPartBytes()) {
+        if (!part.handOn(piece_)) {
             error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το "
                                     "πρόγραμμα για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
                          .arg(sheet_.name())
                          .arg(limits_.worksheetPartBytes() >> 20);
             return false;
         }
-        zip.write(piece_);
-        piece_.clear();
         return true;
     }
 
@@ -643,7 +648,6 @@ private:
     SharedStrings& strings_;
     const FileLimits& limits_;
     std::size_t& cellsLeft_;
-    std::uint64_t written_ = 0;
     std::string piece_;
     int openRow_ = 0;        // the row whose element is open; 0 when none is
     std::string rowDigits_;  // its number
@@ -680,9 +684,9 @@ std::uint64_t FileLimits::worksheetPartBytes() const
 
 PackageLimits FileLimits::package() const
 {
+    // Shared strings, styles and the small parts keep the package's usual bound on a part.
     PackageLimits limits;
-    limits.partBytes = kOtherPartBytes;
-    limits.packageBytes = worksheetPartBytes() + kOtherPartBytes;
+    limits.packageBytes = worksheetPartBytes() + limits.partBytes;
     return limits;
 }
 
