@@ -180,12 +180,6 @@ static_assert(kMaxCols == 16384 && kMaxRows == 1048576 && reading::kMaxStyleReco
 // refused, as the part's size is checked.
 constexpr std::uint64_t kSheetFrameBytes = (64 << 10) + std::uint64_t(kMaxCols) * 80 + (1 << 20);
 
-// The number format code of a fixed count of decimals: "0", "0.0", "0.000", ...
-std::string decimalsFormatCode(int decimals)
-{
-    return decimals <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
-}
-
 // The styles part: one font, fill and border per distinct kind, one cell format per
 // distinct cell format of the workbook (index 0 is the default). Past the formats a
 // reader takes, a new format gets none (index 0).
@@ -242,7 +236,7 @@ public:
             out += "<numFmts count=\"" + std::to_string(numberFormats_.size()) + "\">";
             for (std::size_t i = 0; i < numberFormats_.size(); ++i)
                 out += "<numFmt numFmtId=\"" + std::to_string(kFirstCustomNumberFormat + i) + "\" formatCode=\""
-                    + decimalsFormatCode(numberFormats_[i]) + "\"/>";
+                    + reading::decimalsFormatCode(numberFormats_[i]) + "\"/>";
             out += "</numFmts>";
         }
         out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
@@ -254,13 +248,14 @@ public:
     }
 
 private:
-    // Number formats 1 ("0") and 2 ("0.00") are built into every reader; the others
-    // are listed in the part from the first number free for a file's own formats.
+    // The built-in formats need no code; the others are listed in the part from the
+    // first number free for a file's own formats.
     static constexpr int kFirstCustomNumberFormat = 164;
     int numberFormat(int decimals)
     {
-        if (decimals == 0 || decimals == 2)
-            return decimals == 0 ? 1 : 2;
+        for (const reading::BuiltInDecimalsFormat& builtIn : reading::kBuiltInDecimalsFormats)
+            if (builtIn.decimals == decimals)
+                return builtIn.id;
         std::size_t i = 0;
         while (i < numberFormats_.size() && numberFormats_[i] != decimals)
             ++i;
