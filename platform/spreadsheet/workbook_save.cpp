@@ -17,8 +17,10 @@
 #include <charconv>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <cmath>
 #include <string>
+#include <unordered_map>
 #include <QHash>
 
 #include <optional>
@@ -189,27 +191,28 @@ public:
     {
         if (format.isDefault())
             return 0;
-        for (std::size_t i = 0; i < formats_.size(); ++i)
-            if (formats_[i] == format)
-                return static_cast<int>(i) + 1;
+        if (const auto found = index_.find(format); found != index_.end())
+            return found->second;
         if (formats_.size() + 1 >= reading::kMaxStyleRecords)
             return 0;
         formats_.push_back(format);
-        return static_cast<int>(formats_.size());
+        const int index = static_cast<int>(formats_.size());
+        index_.emplace(format, index);
+        return index;
     }
 
     std::string xml()
     {
-        std::vector<std::string> fonts{font(false, false, std::nullopt)};
-        std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>",
-                                       "<fill><patternFill patternType=\"gray125\"/></fill>"};
+        Entries fonts{font(false, false, std::nullopt)};
+        Entries fills{"<fill><patternFill patternType=\"none\"/></fill>",
+                      "<fill><patternFill patternType=\"gray125\"/></fill>"};
         const std::vector<std::string> borders{
             "<border><left/><right/><top/><bottom/><diagonal/></border>",
             "<border><left/><right/><top/><bottom style=\"thin\"><color auto=\"1\"/></bottom><diagonal/></border>"};
         std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
         for (const CellFormat& f : formats_) {
-            const std::size_t fontId = add(fonts, font(f.bold, f.italic, f.fontColour));
-            const std::size_t fillId = f.fillColour ? add(fills, "<fill><patternFill patternType=\"solid\"><fgColor rgb=\""
+            const std::size_t fontId = fonts.add(font(f.bold, f.italic, f.fontColour));
+            const std::size_t fillId = f.fillColour ? fills.add("<fill><patternFill patternType=\"solid\"><fgColor rgb=\""
                                                                       + argb(*f.fillColour)
                                                                       + "\"/><bgColor indexed=\"64\"/></patternFill></fill>")
                                                     : 0;
@@ -239,7 +242,7 @@ public:
                     + reading::decimalsFormatCode(numberFormats_[i]) + "\"/>";
             out += "</numFmts>";
         }
-        out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
+        out += list("fonts", fonts.entries) + list("fills", fills.entries) + list("borders", borders);
         out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
         out += "<cellXfs count=\"" + std::to_string(formats_.size() + 1) + "\">" + xfs + "</cellXfs>";
         out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
@@ -274,14 +277,6 @@ private:
             f += "<color rgb=\"" + argb(*colour) + "\"/>";
         return f + "<name val=\"Calibri\"/><family val=\"2\"/></font>";
     }
-    static std::size_t add(std::vector<std::string>& table, const std::string& entry)
-    {
-        for (std::size_t i = 0; i < table.size(); ++i)
-            if (table[i] == entry)
-                return i;
-        table.push_back(entry);
-        return table.size() - 1;
-    }
     static std::string list(const char* name, const std::vector<std::string>& entries)
     {
         std::string out = std::string("<") + name + " count=\"" + std::to_string(entries.size()) + "\">";
@@ -290,7 +285,35 @@ private:
         return out + "</" + name + ">";
     }
 
+    // A list of distinct entries (fonts, fills), each found in constant time.
+    struct Entries {
+        std::vector<std::string> entries;
+        std::unordered_map<std::string, std::size_t> index;
+        Entries(std::initializer_list<std::string> first)
+        {
+            for (const std::string& entry : first)
+                add(entry);
+        }
+        std::size_t add(const std::string& entry)
+        {
+            const auto [at, added] = index.emplace(entry, entries.size());
+            if (added)
+                entries.push_back(entry);
+            return at->second;
+        }
+    };
+    struct FormatHash {
+        std::size_t operator()(const CellFormat& f) const
+        {
+            constexpr ColourNumber kNoColour = 1u << 24;  // past every colour number
+            return qHashMulti(0, f.bold, f.italic, f.bottomBorder, static_cast<int>(f.align),
+                              f.fontColour.value_or(kNoColour), f.fillColour.value_or(kNoColour),
+                              f.decimals ? int(*f.decimals) : -1);
+        }
+    };
+
     std::vector<CellFormat> formats_;
+    std::unordered_map<CellFormat, int, FormatHash> index_;  // into formats_, from 1
     std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
 };
 
