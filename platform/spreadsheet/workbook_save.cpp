@@ -90,15 +90,6 @@ std::string xmlText(const QString& text, Underscores underscores = Underscores::
     return out;
 }
 
-std::string numberXml(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return {buffer, result.ptr};
-}
-
-std::string cellName(int row, int col) { return utf8(reading::columnLetters(col)) + std::to_string(row); }
-
 template <typename Number>
 void appendNumber(std::string& out, Number value)
 {
@@ -159,6 +150,22 @@ void appendColumnLetters(std::string& out, int col)
     for (; col > 0; col = (col - 1) / 26)
         *--start = static_cast<char>('A' + (col - 1) % 26);
     out.append(start, letters + sizeof letters);
+}
+
+// A number as std::to_chars gives it (the shortest text that reads back the same).
+std::string numberXml(double value)
+{
+    std::string out;
+    appendNumber<double>(out, value);
+    return out;
+}
+
+std::string cellName(int row, int col)
+{
+    std::string out;
+    appendColumnLetters(out, col);
+    appendNumber(out, row);
+    return out;
 }
 
 std::string argb(ColourNumber colour)
