@@ -333,9 +333,6 @@ public:
         }
     }
 
-    // How many styles are kept.
-    std::size_t size() const { return styles_.size(); }
-
     // A property of a style of a family, following its parents; nothing when none sets it.
     template <typename T>
     std::optional<T> property(const char family, const std::string& name, std::optional<T> OdsStyle::*field) const

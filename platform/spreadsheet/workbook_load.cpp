@@ -144,6 +144,23 @@ std::optional<CellRange> parseA1Range(std::string_view text)
                      std::max(first->col, last->col)};
 }
 
+std::string decimalsFormatCode(int decimals)
+{
+    return decimals <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
+}
+
+std::optional<int> decimalsOfFormatCode(std::string_view code)
+{
+    if (code == "0")
+        return 0;
+    if (code.size() < 3 || code.size() > 2 + static_cast<std::size_t>(kMaxDecimals) || code.substr(0, 2) != "0.")
+        return std::nullopt;
+    for (const char c : code.substr(2))
+        if (c != '0')
+            return std::nullopt;
+    return static_cast<int>(code.size()) - 2;
+}
+
 double charactersForPixels(double pixels)
 {
     pixels = std::round(pixels);

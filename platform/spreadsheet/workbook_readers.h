@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -59,6 +60,18 @@ private:
 // The most cell formats (and fonts, fills, borders) an .xlsx styles part may list;
 // a real one lists hundreds at most.
 inline constexpr std::size_t kMaxStyleRecords = 65536;
+
+// Number formats of a fixed count of decimals, as the .xlsx writer gives them and
+// the reader takes them back: the built-in formats, which every reader knows without
+// a code, and the codes "0", "0.0", "0.000", … of at most kMaxDecimals decimals.
+struct BuiltInDecimalsFormat {
+    int id;
+    int decimals;
+};
+inline constexpr BuiltInDecimalsFormat kBuiltInDecimalsFormats[] = {{1, 0}, {2, 2}};  // "0", "0.00"
+std::string decimalsFormatCode(int decimals);
+// The decimals of a format code of fixed decimals; none for other codes.
+std::optional<int> decimalsOfFormatCode(std::string_view code);
 
 // The most sheets a file may have: a real workbook has tens.
 inline constexpr std::size_t kMaxSheets = 4096;

@@ -17,12 +17,12 @@
 #include <charconv>
 #include <cstdint>
 #include <deque>
+#include <initializer_list>
 #include <cmath>
-#include <map>
 #include <string>
+#include <unordered_map>
 #include <QHash>
 
-#include <algorithm>
 #include <optional>
 #include <string_view>
 #include <utility>
@@ -90,15 +90,6 @@ std::string xmlText(const QString& text, Underscores underscores = Underscores::
     return out;
 }
 
-std::string numberXml(double value)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
-    return {buffer, result.ptr};
-}
-
-std::string cellName(int row, int col) { return utf8(reading::columnLetters(col)) + std::to_string(row); }
-
 template <typename Number>
 void appendNumber(std::string& out, Number value)
 {
@@ -161,6 +152,22 @@ void appendColumnLetters(std::string& out, int col)
     out.append(start, letters + sizeof letters);
 }
 
+// A number as std::to_chars gives it (the shortest text that reads back the same).
+std::string numberXml(double value)
+{
+    std::string out;
+    appendNumber<double>(out, value);
+    return out;
+}
+
+std::string cellName(int row, int col)
+{
+    std::string out;
+    appendColumnLetters(out, col);
+    appendNumber(out, row);
+    return out;
+}
+
 std::string argb(ColourNumber colour)
 {
     char text[16];
@@ -181,48 +188,38 @@ static_assert(kMaxCols == 16384 && kMaxRows == 1048576 && reading::kMaxStyleReco
 // its page layout as loaded; a page layout larger than its megabyte makes a save
 // refused, as the part's size is checked.
 constexpr std::uint64_t kSheetFrameBytes = (64 << 10) + std::uint64_t(kMaxCols) * 80 + (1 << 20);
-// Shared strings, styles and the small parts.
-constexpr std::uint64_t kOtherPartBytes = 64ull << 20;
-
-// The number format code of a fixed count of decimals: "0", "0.0", "0.000", ...
-std::string decimalsFormatCode(int decimals)
-{
-    return decimals <= 0 ? std::string("0") : "0." + std::string(static_cast<std::size_t>(decimals), '0');
-}
 
 // The styles part: one font, fill and border per distinct kind, one cell format per
 // distinct cell format of the workbook (index 0 is the default). Past the formats a
-// reader takes, a format gets none and full() says so.
+// reader takes, a new format gets none (index 0).
 class StyleSheet {
 public:
     int indexOf(const CellFormat& format)
     {
         if (format.isDefault())
             return 0;
-        for (std::size_t i = 0; i < formats_.size(); ++i)
-            if (formats_[i] == format)
-                return static_cast<int>(i) + 1;
-        if (formats_.size() + 1 >= reading::kMaxStyleRecords) {
-            full_ = true;
+        if (const auto found = index_.find(format); found != index_.end())
+            return found->second;
+        if (formats_.size() + 1 >= reading::kMaxStyleRecords)
             return 0;
-        }
         formats_.push_back(format);
-        return static_cast<int>(formats_.size());
+        const int index = static_cast<int>(formats_.size());
+        index_.emplace(format, index);
+        return index;
     }
-    bool full() const { return full_; }
 
     std::string xml()
     {
-        std::vector<std::string> fonts{font(false, false, std::nullopt)};
-        std::vector<std::string> fills{"<fill><patternFill patternType=\"none\"/></fill>",
-                                       "<fill><patternFill patternType=\"gray125\"/></fill>"};
+        Entries fonts{font(false, false, std::nullopt)};
+        Entries fills{"<fill><patternFill patternType=\"none\"/></fill>",
+                      "<fill><patternFill patternType=\"gray125\"/></fill>"};
         const std::vector<std::string> borders{
             "<border><left/><right/><top/><bottom/><diagonal/></border>",
             "<border><left/><right/><top/><bottom style=\"thin\"><color auto=\"1\"/></bottom><diagonal/></border>"};
         std::string xfs = "<xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\"/>";
         for (const CellFormat& f : formats_) {
-            const std::size_t fontId = add(fonts, font(f.bold, f.italic, f.fontColour));
-            const std::size_t fillId = f.fillColour ? add(fills, "<fill><patternFill patternType=\"solid\"><fgColor rgb=\""
+            const std::size_t fontId = fonts.add(font(f.bold, f.italic, f.fontColour));
+            const std::size_t fillId = f.fillColour ? fills.add("<fill><patternFill patternType=\"solid\"><fgColor rgb=\""
                                                                       + argb(*f.fillColour)
                                                                       + "\"/><bgColor indexed=\"64\"/></patternFill></fill>")
                                                     : 0;
@@ -249,10 +246,10 @@ public:
             out += "<numFmts count=\"" + std::to_string(numberFormats_.size()) + "\">";
             for (std::size_t i = 0; i < numberFormats_.size(); ++i)
                 out += "<numFmt numFmtId=\"" + std::to_string(kFirstCustomNumberFormat + i) + "\" formatCode=\""
-                    + decimalsFormatCode(numberFormats_[i]) + "\"/>";
+                    + reading::decimalsFormatCode(numberFormats_[i]) + "\"/>";
             out += "</numFmts>";
         }
-        out += list("fonts", fonts) + list("fills", fills) + list("borders", borders);
+        out += list("fonts", fonts.entries) + list("fills", fills.entries) + list("borders", borders);
         out += "<cellStyleXfs count=\"1\"><xf numFmtId=\"0\" fontId=\"0\" fillId=\"0\" borderId=\"0\"/></cellStyleXfs>";
         out += "<cellXfs count=\"" + std::to_string(formats_.size() + 1) + "\">" + xfs + "</cellXfs>";
         out += "<cellStyles count=\"1\"><cellStyle name=\"Normal\" xfId=\"0\" builtinId=\"0\"/></cellStyles>";
@@ -261,13 +258,14 @@ public:
     }
 
 private:
-    // Number formats 1 ("0") and 2 ("0.00") are built into every reader; the others
-    // are listed in the part from the first number free for a file's own formats.
+    // The built-in formats need no code; the others are listed in the part from the
+    // first number free for a file's own formats.
     static constexpr int kFirstCustomNumberFormat = 164;
     int numberFormat(int decimals)
     {
-        if (decimals == 0 || decimals == 2)
-            return decimals == 0 ? 1 : 2;
+        for (const reading::BuiltInDecimalsFormat& builtIn : reading::kBuiltInDecimalsFormats)
+            if (builtIn.decimals == decimals)
+                return builtIn.id;
         std::size_t i = 0;
         while (i < numberFormats_.size() && numberFormats_[i] != decimals)
             ++i;
@@ -286,14 +284,6 @@ private:
             f += "<color rgb=\"" + argb(*colour) + "\"/>";
         return f + "<name val=\"Calibri\"/><family val=\"2\"/></font>";
     }
-    static std::size_t add(std::vector<std::string>& table, const std::string& entry)
-    {
-        for (std::size_t i = 0; i < table.size(); ++i)
-            if (table[i] == entry)
-                return i;
-        table.push_back(entry);
-        return table.size() - 1;
-    }
     static std::string list(const char* name, const std::vector<std::string>& entries)
     {
         std::string out = std::string("<") + name + " count=\"" + std::to_string(entries.size()) + "\">";
@@ -302,9 +292,62 @@ private:
         return out + "</" + name + ">";
     }
 
+    // A list of distinct entries (fonts, fills), each found in constant time.
+    struct Entries {
+        std::vector<std::string> entries;
+        std::unordered_map<std::string, std::size_t> index;
+        Entries(std::initializer_list<std::string> first)
+        {
+            for (const std::string& entry : first)
+                add(entry);
+        }
+        std::size_t add(const std::string& entry)
+        {
+            const auto [at, added] = index.emplace(entry, entries.size());
+            if (added)
+                entries.push_back(entry);
+            return at->second;
+        }
+    };
+    struct FormatHash {
+        std::size_t operator()(const CellFormat& f) const
+        {
+            constexpr ColourNumber kNoColour = 1u << 24;  // past every colour number
+            return qHashMulti(0, f.bold, f.italic, f.bottomBorder, static_cast<int>(f.align),
+                              f.fontColour.value_or(kNoColour), f.fillColour.value_or(kNoColour),
+                              f.decimals ? int(*f.decimals) : -1);
+        }
+    };
+
     std::vector<CellFormat> formats_;
-    bool full_ = false;
+    std::unordered_map<CellFormat, int, FormatHash> index_;  // into formats_, from 1
     std::vector<int> numberFormats_;  // decimals of the listed formats, by number from 164
+};
+
+// A part handed to the zip writer piece by piece (about kPieceBytes each), while its
+// text stays within what a reader takes of such a part.
+constexpr std::size_t kPieceBytes = 1 << 18;
+
+class BoundedPart {
+public:
+    BoundedPart(ZipWriter& zip, std::uint64_t bound) : zip_(zip), bound_(bound) {}
+
+    // Hands the piece on and empties it; false, with nothing handed on, once the
+    // part's text would go past the bound.
+    bool handOn(std::string& piece)
+    {
+        written_ += piece.size();
+        if (written_ > bound_)
+            return false;
+        zip_.write(piece);
+        piece.clear();
+        return true;
+    }
+
+private:
+    ZipWriter& zip_;
+    std::uint64_t bound_;
+    std::uint64_t written_ = 0;
 };
 
 // The texts of the cells, each once, in the order first met. The index is an
@@ -336,15 +379,7 @@ public:
     bool writeTo(ZipWriter& zip, const std::string& name, std::uint64_t partBytes) const
     {
         zip.beginPart(name, packing());
-        std::uint64_t written = 0;
-        auto handOn = [&](std::string& piece) {
-            written += piece.size();
-            if (written > partBytes)
-                return false;
-            zip.write(piece);
-            piece.clear();
-            return true;
-        };
+        BoundedPart part(zip, partBytes);
         std::string piece = kXmlHeader;
         piece += std::string("<sst xmlns=\"") + kMainNamespace + "\" count=\"" + std::to_string(strings_.size())
             + "\" uniqueCount=\"" + std::to_string(strings_.size()) + "\">";
@@ -353,18 +388,17 @@ public:
             piece += preserve ? "<si><t xml:space=\"preserve\">" : "<si><t>";
             appendXmlText(piece, s);
             piece += "</t></si>";
-            if (piece.size() >= kPieceBytes && !handOn(piece))
+            if (piece.size() >= kPieceBytes && !part.handOn(piece))
                 return false;
         }
         piece += "</sst>";
-        if (!handOn(piece))
+        if (!part.handOn(piece))
             return false;
         zip.endPart();
         return true;
     }
 
 private:
-    static constexpr std::size_t kPieceBytes = 1 << 18;
     static constexpr std::uint32_t kEmpty = 0xFFFFFFFF;
     struct Slot {
         std::uint32_t index;
@@ -483,8 +517,9 @@ public:
     void writeTo(ZipWriter& zip, const std::string& name, ZipWriter::Packing packing)
     {
         zip.beginPart(name, packing);
+        BoundedPart part(zip, limits_.worksheetPartBytes());
         appendHead();
-        if (!writePiece(zip))
+        if (!writePiece(part))
             return;
         // One walk over the stored cells, row by row: no row is looked up.
         sheet_.forEachCell([&](int row, int col, const Cell& cell) {
@@ -492,7 +527,7 @@ public:
                 return;
             if (row != openRow_) {
                 closeRow();
-                if (piece_.size() >= kPieceBytes && !writePiece(zip))
+                if (piece_.size() >= kPieceBytes && !writePiece(part))
                     return;
                 openRow(row);
             }
@@ -504,30 +539,25 @@ public:
         piece_ += "</sheetData>";
         appendPageLayout(piece_, sheet_.pageLayout());
         piece_ += "</worksheet>";
-        if (writePiece(zip))
+        if (writePiece(part))
             zip.endPart();
     }
 
     const QString& error() const { return error_; }
 
 private:
-    static constexpr std::size_t kPieceBytes = 1 << 18;
-
-    // Hands the piece to the zip writer while the part stays within what a reader
-    // takes; within the cell bound only a page layout larger than any real one goes
-    // past it. Past it, nothing is handed on and error() says why.
-    bool writePiece(ZipWriter& zip)
+    // Hands the piece on while the part stays within what a reader takes; within the
+    // cell bound only a page layout larger than any real one goes past it. Past it,
+    // nothing is handed on and error() says why.
+    bool writePiece(BoundedPart& part)
     {
-        written_ += piece_.size();
-        if (written_ > limits_.worksheetPartBytes()) {
+        if (!part.handOn(piece_)) {
             error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το "
                                     "πρόγραμμα για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
                          .arg(sheet_.name())
                          .arg(limits_.worksheetPartBytes() >> 20);
             return false;
         }
-        zip.write(piece_);
-        piece_.clear();
         return true;
     }
 
@@ -643,7 +673,6 @@ private:
     SharedStrings& strings_;
     const FileLimits& limits_;
     std::size_t& cellsLeft_;
-    std::uint64_t written_ = 0;
     std::string piece_;
     int openRow_ = 0;        // the row whose element is open; 0 when none is
     std::string rowDigits_;  // its number
@@ -680,9 +709,9 @@ std::uint64_t FileLimits::worksheetPartBytes() const
 
 PackageLimits FileLimits::package() const
 {
+    // Shared strings, styles and the small parts keep the package's usual bound on a part.
     PackageLimits limits;
-    limits.partBytes = kOtherPartBytes;
-    limits.packageBytes = worksheetPartBytes() + kOtherPartBytes;
+    limits.packageBytes = worksheetPartBytes() + limits.partBytes;
     return limits;
 }
 

@@ -477,19 +477,6 @@ private:
         return std::nullopt;
     }
 
-    // The decimals of a format code of fixed decimals ("0", "0.000"); none for others.
-    static std::optional<int> fixedDecimals(std::string_view code)
-    {
-        if (code == "0")
-            return 0;
-        if (code.size() < 3 || code.size() > 2 + static_cast<std::size_t>(kMaxDecimals) || code.substr(0, 2) != "0.")
-            return std::nullopt;
-        for (const char c : code.substr(2))
-            if (c != '0')
-                return std::nullopt;
-        return static_cast<int>(code.size()) - 2;
-    }
-
     CellFormat build(const Xf& xf, std::vector<QString>& lost) const
     {
         CellFormat format;
@@ -533,10 +520,13 @@ private:
         }
         if (xf.numberFormat != 0) {
             const auto custom = numberFormats_.find(xf.numberFormat);
-            const std::optional<int> decimals = custom != numberFormats_.end() ? fixedDecimals(custom->second)
-                : xf.numberFormat == 1                                        ? std::optional<int>(0)
-                : xf.numberFormat == 2                                        ? std::optional<int>(2)
-                                                                              : std::nullopt;
+            std::optional<int> decimals;
+            if (custom != numberFormats_.end())
+                decimals = decimalsOfFormatCode(custom->second);
+            else
+                for (const BuiltInDecimalsFormat& builtIn : kBuiltInDecimalsFormats)
+                    if (builtIn.id == xf.numberFormat)
+                        decimals = builtIn.decimals;
             const bool dated = custom == numberFormats_.end() ? isBuiltInDateFormat(xf.numberFormat)
                                                               : isDateFormatCode(custom->second);
             if (decimals)

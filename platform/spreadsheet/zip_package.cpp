@@ -235,16 +235,9 @@ constexpr std::size_t kLargePart = 1 << 20;
 
 void ZipWriter::add(const std::string& name, std::string_view content)
 {
-    bool given = false;
-    addPieces(
-        name,
-        [&]() -> std::optional<std::string_view> {
-            if (given)
-                return std::nullopt;
-            given = true;
-            return content;
-        },
-        content.size() >= kLargePart ? Packing::Fastest : Packing::Smallest);
+    beginPart(name, content.size() >= kLargePart ? Packing::Fastest : Packing::Smallest);
+    write(content);
+    endPart();
 }
 
 void ZipWriter::addPieces(const std::string& name, const std::function<std::optional<std::string_view>()>& next,
