@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QToolButton>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -53,11 +54,15 @@ constexpr qint16 NumberMask = 2;
 constexpr qint16 DateMask = 3;
 constexpr qint16 ArrowLeft = 37, ArrowUp = 38, ArrowRight = 39, ArrowDown = 40;
 
-// Whether a mask lets a typed character through; Backspace passes every mask.
+// The masks that act on the text of the editor (the check-box mask has no editor).
+bool isTextMask(qint16 mask)
+{
+    return mask == UpperCaseMask || mask == NumberMask || mask == DateMask;
+}
+
+// Whether a mask lets a character through.
 bool maskAccepts(qint16 mask, QChar ch)
 {
-    if (ch == QChar(8))
-        return true;
     const bool digit = ch >= QLatin1Char('0') && ch <= QLatin1Char('9');
     if (mask == NumberMask)
         return digit || ch == QLatin1Char('-') || ch == QLatin1Char('.');
@@ -66,19 +71,20 @@ bool maskAccepts(qint16 mask, QChar ch)
     return true;
 }
 
-// A number column takes "," (the decimal key of a Greek keypad) as the decimal
-// point: dropping it would turn 12,5 into 125.
-QString withDecimalPoints(qint16 mask, QString text)
+// The one rule of a column's mask, for a typed key, a paste, a drop and text an input
+// method commits alike: upper case in an upper-case column; in a number column ","
+// (the decimal key of a Greek keypad) is the decimal point, since dropping it would
+// turn 12,5 into 125; nothing when any character could not be typed, so that "12a5"
+// never goes into a number column as 125.
+std::optional<QString> maskedText(qint16 mask, QString text)
 {
+    if (mask == UpperCaseMask)
+        return text.toUpper();
     if (mask == NumberMask)
         text.replace(QLatin1Char(','), QLatin1Char('.'));
+    if (!std::all_of(text.begin(), text.end(), [mask](QChar ch) { return maskAccepts(mask, ch); }))
+        return std::nullopt;
     return text;
-}
-
-// Whether every character of a pasted or composed text could have been typed.
-bool maskAcceptsAll(qint16 mask, const QString& text)
-{
-    return std::all_of(text.begin(), text.end(), [mask](QChar ch) { return ch != QChar(8) && maskAccepts(mask, ch); });
 }
 
 // The focus has gone to a widget outside the control (not to its own editor or
@@ -404,32 +410,21 @@ bool tabulon::ApplyColumnMask(QKeyEvent* e)
     const qint16 mask = maskOfEditedColumn();
     if (mask < 0)
         return false;
-    if (mask == UpperCaseMask || mask == NumberMask || mask == DateMask) {
-        if (e->matches(QKeySequence::Paste)) {
-            InsertThroughMask(mask, QGuiApplication::clipboard()->text());
-            return true;
-        }
+    if (isTextMask(mask) && e->matches(QKeySequence::Paste)) {
+        InsertThroughMask(mask, QGuiApplication::clipboard()->text());
+        return true;
     }
     const QString text = e->text();
-    if (text.isEmpty() || text.at(0).unicode() == 127)
+    // Backspace and Delete are the editor's own edits, let through by every mask.
+    if (text.isEmpty() || text.at(0).unicode() == 8 || text.at(0).unicode() == 127)
         return false;
-    if (mask == UpperCaseMask) {
-        const QString upper = text.toUpper();
-        if (upper == text)
-            return false;
-        txtEdit->insert(upper);
-        return true;
-    }
-    if (mask == NumberMask || mask == DateMask) {
-        const QString typed = withDecimalPoints(mask, text);
-        if (!std::all_of(typed.begin(), typed.end(), [mask](QChar ch) { return maskAccepts(mask, ch); }))
-            return true;
-        if (typed == text)
-            return false;
-        txtEdit->insert(typed);
-        return true;
-    }
-    return false;
+    const std::optional<QString> typed = maskedText(mask, text);
+    if (!typed)
+        return true;  // swallowed
+    if (*typed == text)
+        return false;
+    txtEdit->insert(*typed);
+    return true;
 }
 
 // A pasted or dropped text goes through the mask as a whole: upper case, or refused
@@ -438,16 +433,12 @@ bool tabulon::ApplyColumnMask(QKeyEvent* e)
 // are dropped. It replaces the editor's selection, or goes in at its caret.
 bool tabulon::InsertThroughMask(qint16 mask, const QString& pasted)
 {
-    const QString text = withDecimalPoints(mask, pasted.trimmed());
-    if (mask == UpperCaseMask) {
-        txtEdit->insert(text.toUpper());
-        return true;
-    }
-    if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text)) {
+    const std::optional<QString> text = maskedText(mask, pasted.trimmed());
+    if (!text) {
         QApplication::beep();
         return false;
     }
-    txtEdit->insert(text);
+    txtEdit->insert(*text);
     return true;
 }
 
@@ -456,7 +447,7 @@ bool tabulon::InsertThroughMask(qint16 mask, const QString& pasted)
 bool tabulon::DropThroughMask(QDropEvent* e)
 {
     const qint16 mask = maskOfEditedColumn();
-    if (mask != UpperCaseMask && mask != NumberMask && mask != DateMask)
+    if (!isTextMask(mask))
         return false;
     if (!e->mimeData()->hasText())
         return false; // the editor refuses it itself
@@ -477,7 +468,7 @@ bool tabulon::PasteSelectionThroughMask(const QMouseEvent* e)
 {
     const qint16 mask = maskOfEditedColumn();
     if (e->button() != Qt::MiddleButton || !QGuiApplication::clipboard()->supportsSelection()
-        || (mask != UpperCaseMask && mask != NumberMask && mask != DateMask))
+        || !isTextMask(mask))
         return false;
     txtEdit->deselect();
     InsertThroughMask(mask, QGuiApplication::clipboard()->text(QClipboard::Selection));
@@ -492,12 +483,8 @@ void tabulon::ApplyMaskToComposedText(QInputMethodEvent* e)
     const qint16 mask = maskOfEditedColumn();
     if (mask < 0 || e->commitString().isEmpty())
         return;
-    const QString text = withDecimalPoints(mask, e->commitString());
-    if (mask == UpperCaseMask)
-        e->setCommitString(text.toUpper(), e->replacementStart(), e->replacementLength());
-    else if ((mask == NumberMask || mask == DateMask) && !maskAcceptsAll(mask, text))
-        e->setCommitString(QString(), e->replacementStart(), e->replacementLength());
-    else if (text != e->commitString())
+    const QString text = maskedText(mask, e->commitString()).value_or(QString());
+    if (text != e->commitString())
         e->setCommitString(text, e->replacementStart(), e->replacementLength());
 }
 

@@ -179,7 +179,7 @@ public:
         if (!easy_)
             return result_;
         QEventLoop loop;
-        const auto limitReached = [this] { fail(opened_ ? Outcome::ReadFailed : Outcome::OpenFailed); };
+        const auto limitReached = [this] { fail(brokenOff()); };
         QTimer silence;
         silence.setSingleShot(true);
         silence.setInterval(request_.timeoutMs);
@@ -246,6 +246,10 @@ private:
             silence_->start();
     }
 
+    // How a request that ends early has failed: before a 2xx answer it could not be
+    // opened, after one its body broke off.
+    Outcome brokenOff() const { return opened_ ? Outcome::ReadFailed : Outcome::OpenFailed; }
+
     void fail(Outcome outcome)
     {
         if (failed_ || redirect_)
@@ -274,7 +278,7 @@ private:
         heard();
         headerBytes_ += line.size();
         if (headerBytes_ > kMaximumHeaderBytes) {
-            fail(opened_ ? Outcome::ReadFailed : Outcome::OpenFailed);
+            fail(brokenOff());
             return false;
         }
         if (opened_)
@@ -345,10 +349,8 @@ private:
     Result finish()
     {
         if (!failed_ && !redirect_) {
-            if (session_.finished != CURLE_OK)
-                result_.outcome = opened_ ? Outcome::ReadFailed : Outcome::OpenFailed;
-            else
-                result_.outcome = opened_ ? Outcome::Completed : Outcome::OpenFailed;
+            const bool complete = session_.finished == CURLE_OK && opened_;
+            result_.outcome = complete ? Outcome::Completed : brokenOff();
         }
         result_.hasContentLength = contentLength_.has_value();
         result_.contentLength = contentLength_.value_or(QByteArray());
