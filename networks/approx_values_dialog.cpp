@@ -171,7 +171,7 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         if (!dialog.Pick_Pending())
             return PointRecord{dialog.X(), dialog.Y(), dialog.Κωδ()};
         const auto picked = point_text::Pick_AutoCAD_Points({dialog.Κωδ()}, context);
-        if (picked && picked->size() == 1)
+        if (picked)
             return picked->front();
         Show_Information(platformBox, parent, caption, kWrongValues);
         typed = dialog.txtValue()->Text();

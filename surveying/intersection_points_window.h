@@ -58,7 +58,7 @@ private:
 
     // The line of the group from its boxes, or none after the message.
     std::optional<LineRecord> Read_Line(int group, const WindowMessage& whenNotNumber);
-    // The circle of the group: its centre ("&" codes queued for the one pick, after
+    // The circle of the group: its centre ("&" codes noted for the one pick, after
     // those of a point read before when it is not the first) and radius; none after the
     // parser's message or the radius message.
     std::optional<Circle> Read_Circle(int group, const WindowMessage& whenNoRadius, bool firstPointRead);

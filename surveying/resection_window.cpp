@@ -76,8 +76,8 @@ void ResectionWindow::Calculate()
 {
     const std::array<std::string, 3> typed = {S(txtInput(3)->Text()), S(txtInput(4)->Text()),
                                               S(txtInput(5)->Text())};
-    // Codes queued by other windows are dropped first; this window's "&code" points
-    // stay queued for the one pick below.
+    // A new calculation: this window's "&code" points are noted for the one pick
+    // below.
     auto points = Parse_Points({txtInput(0), txtInput(1), txtInput(2)});
     if (!points)
         return;

@@ -7,12 +7,12 @@
 #include "core/number_text.h"
 #include "core/point_text.h"
 #include "core/program_settings.h"
+#include "core/run_reporting.h"
 #include "exchange/cad/acad_commands.h"
 #include "exchange/spreadsheet/excel_commands.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
-#include "workbench/result_offer.h"
 #include "workbench/window_services.h"
 #include "workbench/caption_label.h"
 #include "workbench/critical_box.h"
@@ -116,12 +116,9 @@ void ComputationWindow::Toolbar1_ButtonClick(const QString& key)
 {
     // Nothing may leave a command: a failure that escaped a Qt slot would end the
     // program, so it is reported and the command ends.
-    try {
-        runCommand(key);
-    } catch (...) {
-        services_.messageSink().Report_Error("Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'",
-                                         "Toolbar1_ButtonClick", "", kModule);
-    }
+    messages::runReporting(
+        Messages(), [&] { runCommand(key); }, "Σφάλμα κατά την εκτέλεση της εντολής '" + S(key) + "'",
+        "Toolbar1_ButtonClick", "", kModule);
 }
 
 void ComputationWindow::runCommand(const QString& key)
@@ -492,7 +489,7 @@ bool ComputationWindow::Resolve_CAD_Points(std::vector<PointRecord>& points)
     const QPointer<ComputationWindow> alive(this);
     const int closingsBefore = closings_;
     const auto picked = point_text::Pick_AutoCAD_Points(codes, Core_Context());
-    if (!alive || closings_ != closingsBefore || !picked || picked->size() != pending.size())
+    if (!alive || closings_ != closingsBefore || !picked)
         return false;
     for (std::size_t i = 0; i < pending.size(); ++i)
         points[pending[i].place] = (*picked)[i];

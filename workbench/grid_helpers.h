@@ -6,13 +6,13 @@
 // row for new input. Usage in a window:
 //
 //     mnΠεριβάλλον::Follow_Grid_Focus(*grid);     // at load: border 5 with the focus, else 6
-//     mnΠεριβάλλον::Attach_Grid_Menu(workbench, *grid);   // at load: right button -> grid menu
+//     mnΠεριβάλλον::Attach_Grid_Menu(services(), *grid);  // at load: right button -> grid menu
 //     ...
 //     mnΠεριβάλλον::End_Grid_Edit(*grid, Messages());   // first thing in every calculate/save command
 //     const auto check = mnΠεριβάλλον::Check_Grid_Points(Messages(), *grid, false, {4});
 //     if (check.code != 0) return;               // code 1: the user has been told
 //     std::int32_t count = -1;
-//     const ValueList xs = mnΠεριβάλλον::Grid_Column(*grid, 2, true, count);
+//     const ValueList xs = mnΠεριβάλλον::Grid_Column(Messages(), *grid, 2, true, count);
 //     {
 //         mnΠεριβάλλον::Grid_Repaint_Batch batch(*grid);   // one repaint at its end
 //         for (...) grid->setCellBackColor(column, row, colour);

@@ -92,8 +92,6 @@ public:
     // The embedded drawing application: the open drawing and its window (made when
     // first needed).
     cad::Application& drawing() { return drawing_; }
-    // The grid context menu's commands, which move points through the command sets.
-    Grid_Commands::CommandSet& gridCommands() { return gridCommands_; }
     // The command sets the result menus save to and draw in.
     result_menus::Documents documents() { return {excel_, acad_}; }
 
@@ -112,5 +110,6 @@ private:
     cad::Application drawing_{recovery_};
     ΕντολέςEXCEL::CommandSet excel_{workbook_, settings_, messages_};
     ΕντολέςACAD::CommandSet acad_{drawing_, settings_, messages_};
+    // The grid context menu's commands, which move points through the command sets.
     Grid_Commands::CommandSet gridCommands_{excel_, acad_};
 };

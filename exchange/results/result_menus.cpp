@@ -133,12 +133,11 @@ void mnuPoint_Place_Click(const Documents& documents, const PopUpValue& PopUp_Po
     const auto* point = std::get_if<PopUpPointData>(&PopUp_Point);
     if (!point)
         return;
-    const PopUpPointData value = *point;
     reportingFailures(documents.excel.messages(), "mnuPoint_Place_Click", [&] {
         if (Index == 0)
-            savePointToWorkbook(documents.excel, value);
+            savePointToWorkbook(documents.excel, *point);
         else if (Index == 1)
-            markPointInDrawing(documents.acad, value);
+            markPointInDrawing(documents.acad, *point);
     });
 }
 
@@ -147,12 +146,11 @@ void mnuLine_Click(const Documents& documents, const PopUpValue& PopUp_Point, st
     const auto* line = std::get_if<PopUpLineData>(&PopUp_Point);
     if (!line)
         return;
-    const PopUpLineData value = *line;
     reportingFailures(documents.excel.messages(), "mnuLine_Click", [&] {
         if (Index == 0)
-            saveLineToWorkbook(documents.excel, value);
+            saveLineToWorkbook(documents.excel, *line);
         else if (Index == 1)
-            drawLine(documents.acad, value);
+            drawLine(documents.acad, *line);
     });
 }
 
@@ -161,12 +159,11 @@ void mnuDraw_Circle_Click(const Documents& documents, const PopUpValue& PopUp_Po
     const auto* circle = std::get_if<PopUpCircleData>(&PopUp_Point);
     if (!circle)
         return;
-    const PopUpCircleData value = *circle;
     reportingFailures(documents.excel.messages(), "mnuDraw_Circle_Click", [&] {
         if (!documents.acad.ACAD_Connect(false))
             return;
-        documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{value.X, value.Y}, ""), value.Radius,
-                                     std::int16_t{0});
+        documents.acad.ACAD_Add_Circle(point_text::Make_Point(std::vector<double>{circle->X, circle->Y}, ""),
+                                       circle->Radius, std::int16_t{0});
     });
 }
 
