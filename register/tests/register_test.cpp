@@ -187,14 +187,15 @@ public:
         QFile f(folder.filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
-    // The body of the recorded message as Python's mail reader decodes it.
+    // The body of the recorded message as Python's mail reader decodes it. The reader
+    // only reads a file and always ends: it is given all the time it takes.
     QString decodedBody()
     {
         QProcess reader;
         reader.setStandardInputFile(folder.filePath("input"));
         reader.start("python3", {"-c", "import email, sys; sys.stdout.buffer.write("
                                        "email.message_from_binary_file(sys.stdin.buffer).get_payload(decode=True))"});
-        if (!reader.waitForFinished(PatienceMs) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+        if (!reader.waitForFinished(-1) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
             return {};
         return QString::fromUtf8(reader.readAllStandardOutput());
     }
