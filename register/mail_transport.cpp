@@ -14,7 +14,8 @@ namespace {
 
 // How long a killed agent is given to go.
 constexpr int KillWaitMs = 5000;
-// The exit code of an agent that could not join its group (as of a program not found).
+// The exit code of an agent that could not join its group: the shell's code for a
+// program that cannot be run.
 constexpr int AgentNotInItsGroup = 127;
 
 } // namespace
