@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QProcess>
 
-#include <csignal>
 #include <unistd.h>
 
 namespace mail_transport {
@@ -15,6 +14,9 @@ namespace {
 
 // How long a killed agent is given to go.
 constexpr int KillWaitMs = 5000;
+// The exit code of an agent that could not join its group: the shell's code for a
+// program that cannot be run.
+constexpr int AgentNotInItsGroup = 127;
 
 } // namespace
 
@@ -50,6 +52,11 @@ void Sending::start(const QString& recipient, const QString& body)
         const bool opened = transport_.openComposer && transport_.openComposer(registration_mail::Mailto_Url(recipient, body));
         return end(opened ? Outcome::ComposerOpened : Outcome::Failed);
     }
+    // The agent runs in a group of ours, so that stopping the group stops what the agent
+    // started too (a real agent hands the message to a delivery child, and may leave it
+    // behind when it ends).
+    if (!agentGroup_.open())
+        return end(Outcome::Failed);
     agent_ = new QProcess(this);
     agent_->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     agent_->setStandardOutputFile(QProcess::nullDevice());
@@ -65,9 +72,11 @@ void Sending::start(const QString& recipient, const QString& body)
     connect(agent_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
         end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::Sent : Outcome::Failed);
     });
-    // The agent leads a process group of its own, so that stopping it also stops what
-    // it started (a real agent hands the message to a delivery child and waits).
-    agent_->setChildProcessModifier([] { ::setpgid(0, 0); });
+    // An agent outside the group could not be stopped with it: it does not run.
+    agent_->setChildProcessModifier([group = agentGroup_.id()] {
+        if (!HeldProcessGroup::join(group))
+            ::_exit(AgentNotInItsGroup);
+    });
     timeLimit_.start(transport_.timeoutMs);
     agent_->start(transport_.sendmail, {QStringLiteral("-t"), QStringLiteral("-i")});
 }
@@ -76,22 +85,28 @@ void Sending::cancel()
 {
     ended_ = true;
     timeLimit_.stop();
+    stopAgent();
+}
+
+// The agent and all it started are killed at once, so that the agent cannot start more
+// meanwhile; the agent once more by itself, should it not have joined the group yet.
+// The group is ended also when the agent has ended by itself: what it left behind goes.
+void Sending::stopAgent()
+{
     if (agent_ && agent_->state() != QProcess::NotRunning) {
         agent_->disconnect(this);
-        // The whole group while its leader still runs (and so the group id is its own);
-        // the agent itself as well, should it not have become a leader yet.
-        if (const qint64 leader = agent_->processId(); leader > 0)
-            ::kill(-pid_t(leader), SIGKILL);
+        agentGroup_.killMembers();
         agent_->kill();
         agent_->waitForFinished(KillWaitMs);
     }
+    agentGroup_.end();
 }
 
 void Sending::end(Outcome outcome)
 {
     if (ended_)
         return;
-    cancel(); // an agent past its time is stopped; one that has ended is left as it is
+    cancel(); // an agent past its time is stopped; whatever an agent left in its group goes
     emit finished(outcome);
 }
 

@@ -7,6 +7,8 @@
 // The agent runs while the caller's event loop goes on, so that a window stays usable
 // however long the agent takes, up to the transport's time limit.
 
+#include "register/process_group.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -40,8 +42,8 @@ Transport System_Transport();
 
 // One mail to `recipient` with the registration subject and `body`, on its way.
 // finished comes once with the outcome: at once, within start, when no agent is
-// involved. cancel, or destroying the object, stops the agent and whatever it started,
-// and then nothing comes.
+// involved. cancel, or destroying the object, stops the agent, and then nothing comes.
+// However the agent ends, whatever it started in its process group is stopped with it.
 class Sending : public QObject {
     Q_OBJECT
 public:
@@ -56,8 +58,10 @@ signals:
 
 private:
     void end(Outcome outcome);
+    void stopAgent();
 
     Transport transport_;
+    HeldProcessGroup agentGroup_; // the agent and everything it starts
     QProcess* agent_ = nullptr;
     QTimer timeLimit_;
     bool ended_ = false;

@@ -1,7 +1,8 @@
 // The registration window driven as a user would, with a recording stand-in for the
-// mail transfer agent (a script that keeps its arguments, its input and the body as a
-// mail reader decodes it, then ends as the test says), a recording mail opener and a
-// recording message box.
+// mail transfer agent (a script that keeps its arguments and its input, then ends as
+// the test says), a recording mail opener and a recording message box. The body is
+// decoded by Python's mail reader once the agent is done, so that the stand-in itself
+// starts nothing heavy.
 
 #include "register/register_window.h"
 
@@ -16,6 +17,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -37,6 +39,43 @@ const QStringList Occupations{"Φοιτητής Πολυτεχνείου", "Φο
 const QStringList Answers{"Ψάχνοντας στο ίντερνετ", "Διαφήμιση - Ανακοίνωση", "Από κάποιο link", "Από κάποιον φίλο",
                           "Άλλο"};
 const QString NewsCaption = "Θέλω να ειδοποιούμαι για νεότερες εκδόσεις ή διορθώσεις";
+
+// Far beyond what a busy machine can take for anything awaited here: waits end as soon
+// as what they wait for has happened, and give up only after this.
+constexpr int PatienceMs = 120000;
+
+// A process seen through /proc: its id with its start time, so that a later process
+// that gets the same id is not taken for it.
+class WatchedProcess {
+public:
+    explicit WatchedProcess(QByteArray pid)
+        : pid_(std::move(pid))
+        , startTime_(stat().value(StartTime))
+    {
+    }
+
+    // Gone, a zombie nobody has reaped yet, or its id taken by another process.
+    bool hasEnded() const
+    {
+        const QList<QByteArray> fields = stat();
+        return fields.size() <= StartTime || fields[State] == "Z" || fields[StartTime] != startTime_;
+    }
+
+private:
+    // The fields after the program's name in /proc/<pid>/stat.
+    static constexpr int State = 0, StartTime = 19;
+    QList<QByteArray> stat() const
+    {
+        QFile file("/proc/" + QString::fromLatin1(pid_) + "/stat");
+        if (pid_.isEmpty() || !file.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray line = file.readAll();
+        return line.mid(line.lastIndexOf(')') + 2).split(' ');
+    }
+
+    QByteArray pid_;
+    QByteArray startTime_;
+};
 
 // Sets an environment variable for one scope and gives the old state back.
 class ScopedVariable {
@@ -70,43 +109,37 @@ public:
     int unloads = 0;
     std::unique_ptr<frmRegister> window;
 
-    // A sendmail stand-in that records its arguments, its input and the body decoded by
-    // Python's mail reader, then runs `ending` (shell).
-    QString fakeAgent(const QString& ending)
+    // A shell script in the test's folder, which it runs from, as `name`.
+    QString script(const QString& name, const QString& lines)
     {
-        const QString path = folder.filePath("sendmail");
-        QFile script(path);
-        script.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        script.write(("#!/bin/sh\n"
-                      "dir=$(dirname \"$0\")\n"
-                      "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
-                      "cat > \"$dir/input\"\n"
-                      "python3 -c 'import email, sys; sys.stdout.buffer.write("
-                      "email.message_from_binary_file(sys.stdin.buffer).get_payload(decode=True))'"
-                      " < \"$dir/input\" > \"$dir/body\"\n"
-                      + ending + "\n")
-                         .toUtf8());
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        const QString path = folder.filePath(name);
+        QFile file(path);
+        file.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        file.write(("#!/bin/sh\ndir=$(dirname \"$0\")\n" + lines + "\n").toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         return path;
     }
 
-    // A stand-in that at once starts a child of its own (as a real agent starts its
-    // delivery), notes both process ids, and then waits for ever.
-    QString agentWithChild()
+    // A sendmail stand-in that records its arguments and its input, notes that it has
+    // taken the whole message, then runs `ending`.
+    QString fakeAgent(const QString& ending)
     {
-        const QString path = folder.filePath("sendmail-with-child");
-        QFile script(path);
-        script.open(QIODevice::WriteOnly | QIODevice::Truncate);
-        script.write("#!/bin/sh\n"
-                     "dir=$(dirname \"$0\")\n"
-                     "sleep 30 &\n"
-                     "echo $! > \"$dir/child\"\n"
-                     "echo $$ > \"$dir/pid\"\n"
-                     "exec sleep 30\n");
-        script.close();
-        script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        return path;
+        return script("sendmail", "printf '%s\\n' \"$@\" > \"$dir/args\"\n"
+                                  "cat > \"$dir/input\"\n"
+                                  ": > \"$dir/taken\"\n"
+                                  + ending);
+    }
+
+    // A stand-in that takes the message, starts a child of its own (as a real agent
+    // starts its delivery), notes both process ids, then runs `ending`.
+    QString agentWithChild(const QString& ending)
+    {
+        return script("sendmail-with-child", "cat > /dev/null\n"
+                                             "sleep 300 &\n"
+                                             "echo $! > \"$dir/child\"\n"
+                                             "echo $$ > \"$dir/pid\"\n"
+                                             + ending);
     }
 
     void open(const QString& agent, int timeoutMs = 60000)
@@ -146,7 +179,7 @@ public:
     void sendAndWait()
     {
         send();
-        EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, PatienceMs));
     }
 
     QByteArray recorded(const char* file)
@@ -154,13 +187,25 @@ public:
         QFile f(folder.filePath(file));
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
+    // The body of the recorded message as Python's mail reader decodes it. The reader
+    // only reads a file and always ends: it is given all the time it takes.
+    QString decodedBody()
+    {
+        QProcess reader;
+        reader.setStandardInputFile(folder.filePath("input"));
+        reader.start("python3", {"-c", "import email, sys; sys.stdout.buffer.write("
+                                       "email.message_from_binary_file(sys.stdin.buffer).get_payload(decode=True))"});
+        if (!reader.waitForFinished(-1) || reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
+            return {};
+        return QString::fromUtf8(reader.readAllStandardOutput());
+    }
     // The recorded message: its header lines, and the lines of its body as a mail
     // reader decodes it.
     std::pair<QStringList, QStringList> recordedMessage()
     {
         const QString input = QString::fromUtf8(recorded("input"));
         const qsizetype blank = input.indexOf("\n\n");
-        const QString body = QString::fromUtf8(recorded("body"));
+        const QString body = decodedBody();
         if (blank < 0 || !input.endsWith('\n') || !body.endsWith('\n'))
             return {};
         return {input.left(blank).split('\n'), body.chopped(1).split('\n')};
@@ -252,7 +297,7 @@ TEST_F(RegisterWindow, EnterSendsAsTheDefaultButton)
     open(fakeAgent("exit 0"));
     fill("Ελένη", "e@example.gr");
     QTest::keyClick(control<QLineEdit>("txtemail"), Qt::Key_Return);
-    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, PatienceMs));
     EXPECT_EQ(recorded("args"), QByteArray("-t\n-i\n"));
 }
 
@@ -379,14 +424,14 @@ TEST_F(RegisterWindow, TheEnvironmentDoesNotChooseTheAgent)
 }
 
 // The agent runs while the window stays usable; it says that it is sending, and the
-// answer, when it comes, ends the window with its message. The stand-in waits until the test
-// lets it go (at most 10 s).
+// answer, when it comes, ends the window with its message. The stand-in waits until the
+// test lets it go (when the test ends first, the window stops it).
 TEST_F(RegisterWindow, WhileTheAgentWorksTheWindowStaysUsable)
 {
-    open(fakeAgent("i=0; while [ ! -e \"$dir/release\" ] && [ $i -lt 200 ]; do sleep 0.05; i=$((i+1)); done"));
+    open(fakeAgent("while [ ! -e \"$dir/release\" ]; do sleep 0.05; done"));
     fill("Ελένη", "e@example.gr");
     send();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return !recorded("body").isEmpty(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([this] { return QFile::exists(folder.filePath("taken")); }, PatienceMs));
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(unloads, 0);
     EXPECT_TRUE(window->isVisible());
@@ -400,62 +445,84 @@ TEST_F(RegisterWindow, WhileTheAgentWorksTheWindowStaysUsable)
     QFile release(folder.filePath("release"));
     ASSERT_TRUE(release.open(QIODevice::WriteOnly));
     release.close();
-    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, PatienceMs));
     ASSERT_EQ(messages.size(), 1u);
     EXPECT_EQ(messages[0].text, window->strSent());
     EXPECT_EQ(unloads, 1);
 }
 
-// Whether a process has ended: gone, or a zombie nobody has reaped yet.
-bool processHasEnded(const QByteArray& pid)
-{
-    QFile stat("/proc/" + QString::fromLatin1(pid) + "/stat");
-    if (!stat.open(QIODevice::ReadOnly))
-        return true;
-    const QByteArray line = stat.readAll();
-    return line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-}
-
-// Closing the window, postponing, or the time limit while the agent works stops the
-// agent and what it started (a delivery child); closing says nothing, postponing says how
-// to register later, the time limit says that registering failed.
-TEST_F(RegisterWindow, ClosingPostponingOrTimeLimitStopsTheAgentAndItsChildren)
+// Closing the window or postponing while the agent works stops the agent and what it
+// started (a delivery child); closing says nothing, postponing says how to register later.
+TEST_F(RegisterWindow, ClosingOrPostponingStopsTheAgentAndItsChildren)
 {
     struct Way {
         const char* what;
-        int timeoutMs;
         std::function<void(RegisterWindow*)> stop;
         std::function<std::vector<QString>(frmRegister&)> said;
     };
     const Way ways[] = {
-        {"close", 60000, [](RegisterWindow* t) { t->window->close(); }, [](frmRegister&) { return std::vector<QString>{}; }},
-        {"later", 60000, [](RegisterWindow* t) { QTest::mouseClick(t->control<QPushButton>("cmdCancel"), Qt::LeftButton); },
+        {"close", [](RegisterWindow* t) { t->window->close(); }, [](frmRegister&) { return std::vector<QString>{}; }},
+        {"later", [](RegisterWindow* t) { QTest::mouseClick(t->control<QPushButton>("cmdCancel"), Qt::LeftButton); },
          [](frmRegister& w) { return std::vector{w.strLater()}; }},
-        {"time limit", 3000, [](RegisterWindow* t) { EXPECT_TRUE(QTest::qWaitFor([t] { return t->unloads > 0; }, 20000)); },
-         [](frmRegister& w) { return std::vector{w.strError()}; }},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);
         messages.clear();
         unloads = 0;
         QFile::remove(folder.filePath("pid"));
-        QFile::remove(folder.filePath("child"));
-        open(agentWithChild(), way.timeoutMs);
+        open(agentWithChild("exec sleep 300"));
         fill("Ελένη", "e@example.gr");
         send();
-        ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, 10000));
-        const QByteArray agent = recorded("pid").trimmed();
-        const QByteArray child = recorded("child").trimmed();
-        ASSERT_FALSE(processHasEnded(agent));
-        ASSERT_FALSE(processHasEnded(child));
+        ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, PatienceMs));
+        const WatchedProcess agent(recorded("pid").trimmed());
+        const WatchedProcess child(recorded("child").trimmed());
+        ASSERT_FALSE(agent.hasEnded());
+        ASSERT_FALSE(child.hasEnded());
         way.stop(this);
         EXPECT_EQ(unloads, 1);
-        EXPECT_TRUE(processHasEnded(agent));
-        EXPECT_TRUE(QTest::qWaitFor([&child] { return processHasEnded(child); }, 10000));
+        EXPECT_TRUE(agent.hasEnded());
+        EXPECT_TRUE(QTest::qWaitFor([&child] { return child.hasEnded(); }, PatienceMs));
         std::vector<QString> said;
         for (const Message& m : messages)
             said.push_back(m.text);
         EXPECT_EQ(said, way.said(*window));
+    }
+}
+
+// An agent that leaves a child behind, whether it refuses the mail, accepts it or runs
+// past its time limit: once the window has said so, the child is gone. A time limit
+// that comes before the agent has started its child (a busy machine may be that slow)
+// proves nothing, so the limit grows until the child is started in time.
+TEST_F(RegisterWindow, HoweverTheAgentEndsWhatItStartedGoesWithIt)
+{
+    struct Ending {
+        const char* script;
+        int timeoutMs;
+        const QString& (frmRegister::*said)() const;
+    };
+    const Ending endings[] = {
+        {"exit 75", 60000, &frmRegister::strError},
+        {"exit 0", 60000, &frmRegister::strSent},
+        {"exec sleep 300", 1000, &frmRegister::strError},
+    };
+    for (const Ending& ending : endings) {
+        SCOPED_TRACE(ending.script);
+        for (int timeoutMs = ending.timeoutMs;; timeoutMs *= 4) {
+            ASSERT_LE(timeoutMs, PatienceMs) << "the agent never started its child within its time limit";
+            messages.clear();
+            unloads = 0;
+            QFile::remove(folder.filePath("pid"));
+            open(agentWithChild(ending.script), timeoutMs);
+            fill("Ελένη", "e@example.gr");
+            send();
+            ASSERT_TRUE(QTest::qWaitFor([this] { return unloads > 0; }, PatienceMs + timeoutMs));
+            if (recorded("pid").endsWith('\n'))
+                break;
+        }
+        const WatchedProcess child(recorded("child").trimmed());
+        EXPECT_TRUE(QTest::qWaitFor([&child] { return child.hasEnded(); }, PatienceMs));
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].text, ((*window).*ending.said)());
     }
 }
 
@@ -551,7 +618,7 @@ TEST_F(RegisterWindow, TheProgramSpeaksGreek)
             }
         }
     });
-    QTimer::singleShot(20000, &user, [] { QApplication::closeAllWindows(); }); // never hang
+    QTimer::singleShot(PatienceMs, &user, [] { QApplication::closeAllWindows(); }); // never hang
     user.start();
     const bool quitOnLastWindowClosed = QApplication::quitOnLastWindowClosed();
     register_program::Run(*qApp, services);
