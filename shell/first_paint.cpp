@@ -56,6 +56,17 @@ private:
     bool fired_ = false;
 };
 
+// The watcher already waiting for the window's first expose, if any. Found by its C++
+// type: the watchers have no meta-object of their own, so a search by meta-object
+// would take any child of the window.
+FirstExposeWatcher* pendingWatcher(QWindow* handle)
+{
+    for (QObject* child : handle->children())
+        if (auto* watcher = dynamic_cast<FirstExposeWatcher*>(child))
+            return watcher;
+    return nullptr;
+}
+
 // Prints the marker when the window's first paint begins: at its first expose, which
 // the widgets paint within, before they paint. The clock stops at the same point for
 // every program that marks its window this way, whatever its paint costs.
@@ -107,7 +118,7 @@ void afterFirstPaint(QWidget* window, std::function<void()> action)
 {
     if (!window || !window->windowHandle())
         return;
-    auto* pending = window->windowHandle()->findChild<FirstExposeWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    FirstExposeWatcher* pending = pendingWatcher(window->windowHandle());
     if (!pending && window->windowHandle()->isExposed()) {
         QTimer::singleShot(0, window, std::move(action));  // drawn already
         return;
