@@ -7,7 +7,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
-#include <QSoundEffect>
 #include <QUrl>
 
 namespace {
@@ -32,8 +31,6 @@ Desktop::Desktop()
 Desktop::~Desktop()
 {
     delete helpWindow_.data();
-    for (const QPointer<QSoundEffect>& effect : std::as_const(effects_))
-        delete effect.data();
 }
 
 QString Desktop::Program_Folder() const
@@ -100,12 +97,7 @@ void Desktop::playWithSoundEffect(const QString& file)
 {
     if (!QFileInfo(file).isFile() || !QCoreApplication::instance())
         return;
-    QPointer<QSoundEffect>& effect = effects_[file];
-    if (!effect) {
-        effect = new QSoundEffect(QCoreApplication::instance());
-        effect->setSource(QUrl::fromLocalFile(file));
-    }
-    effect->play();
+    sounds_.play(file);
 }
 
 void Desktop::setSoundPlayer(platform_api::SoundPlayer player)

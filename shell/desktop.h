@@ -11,14 +11,13 @@
 
 #include "shell/assistant_message.h"
 #include "shell/platform_api.h"
+#include "shell/sound_library.h"
 
-#include <QHash>
 #include <QPointer>
 #include <QString>
 #include <QStringList>
 
 class HelpWindow;
-class QSoundEffect;
 
 class Desktop {
 public:
@@ -68,15 +67,15 @@ public:
     AssistantMessageBox messageBox;
 
 private:
-    // Keeps one sound effect per file while the program runs: a sound plays
-    // asynchronously and must outlive the call that started it.
+    // Plays an existing file through the sound player's module, loaded at the first
+    // sound; throws when the module cannot be loaded.
     void playWithSoundEffect(const QString& file);
 
     QString programFolder_;
     platform_api::SoundPlayer soundPlayer_;
     platform_api::UrlOpener urlOpener_;
     platform_api::ProgramStarter programStarter_;
-    QHash<QString, QPointer<QSoundEffect>> effects_;
+    SoundLibrary sounds_;
     QPointer<HelpWindow> helpWindow_;
     const messages::MessageSink* failureSink_ = nullptr;
     bool soundFailureReported_ = false;

@@ -56,6 +56,40 @@ private:
     bool fired_ = false;
 };
 
+// The watcher already waiting for the window's first expose, if any. Found by its C++
+// type: the watchers have no meta-object of their own, so a search by meta-object
+// would take any child of the window.
+FirstExposeWatcher* pendingWatcher(QWindow* handle)
+{
+    for (QObject* child : handle->children())
+        if (auto* watcher = dynamic_cast<FirstExposeWatcher*>(child))
+            return watcher;
+    return nullptr;
+}
+
+// Prints the marker when the window's first paint begins: at its first expose, which
+// the widgets paint within, before they paint. The clock stops at the same point for
+// every program that marks its window this way, whatever its paint costs.
+class FirstPaintMarker : public QObject {
+public:
+    explicit FirstPaintMarker(QWindow* handle) : QObject(handle) { handle->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && handle && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            printMarker();
+            deleteLater();
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    static void printMarker();
+};
+
 // Started with the application object, when the marker is asked for.
 QElapsedTimer& sinceApplicationObject()
 {
@@ -69,6 +103,13 @@ void startClockWithApplicationObject()
         sinceApplicationObject().start();
 }
 
+void FirstPaintMarker::printMarker()
+{
+    const QElapsedTimer& clock = sinceApplicationObject();
+    std::printf("%s %.3f\n", kMarkerLine, clock.isValid() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1.0);
+    std::fflush(stdout);
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(startClockWithApplicationObject)
@@ -77,7 +118,7 @@ void afterFirstPaint(QWidget* window, std::function<void()> action)
 {
     if (!window || !window->windowHandle())
         return;
-    auto* pending = window->windowHandle()->findChild<FirstExposeWatcher*>(QString(), Qt::FindDirectChildrenOnly);
+    FirstExposeWatcher* pending = pendingWatcher(window->windowHandle());
     if (!pending && window->windowHandle()->isExposed()) {
         QTimer::singleShot(0, window, std::move(action));  // drawn already
         return;
@@ -87,13 +128,9 @@ void afterFirstPaint(QWidget* window, std::function<void()> action)
 
 void markFirstPaintWhenAsked(QWidget* window)
 {
-    if (!std::getenv(kMarkerVariable))
+    if (!std::getenv(kMarkerVariable) || !window || !window->windowHandle())
         return;
-    afterFirstPaint(window, [] {
-        const QElapsedTimer& clock = sinceApplicationObject();
-        std::printf("%s %.3f\n", kMarkerLine, clock.isValid() ? static_cast<double>(clock.nsecsElapsed()) / 1e6 : -1.0);
-        std::fflush(stdout);
-    });
+    new FirstPaintMarker(window->windowHandle());
 }
 
 }  // namespace first_paint

@@ -22,8 +22,8 @@ inline constexpr const char* kMarkerLine = "first paint";
 
 // When the environment variable kMarkerVariable is set, prints a line of kMarkerLine
 // and the milliseconds since the application object was made to the standard output
-// once `window` has first been drawn: the start-up benchmark times the program to it.
-// Give it before any other action for the window.
+// when `window`'s first paint begins: the start-up benchmark times the program and its
+// yardstick to it. The window must have been shown.
 void markFirstPaintWhenAsked(QWidget* window);
 
 }  // namespace first_paint

@@ -14,11 +14,8 @@
 namespace glyph_icons {
 namespace {
 
-int tilesDrawnSoFar = 0;
-
 QPixmap drawTile(const QString& glyph, int size)
 {
-    ++tilesDrawnSoFar;
     QPixmap tile(size, size);
     tile.fill(Qt::transparent);
     QPainter painter(&tile);
@@ -40,9 +37,10 @@ QPixmap drawTile(const QString& glyph, int size)
 // Drawing, sizing and the disabled look are those of an icon of the drawn tile.
 class GlyphIconEngine : public QIconEngine {
 public:
-    GlyphIconEngine(QString glyph, int size) : glyph_(std::move(glyph)), size_(size) {}
+    GlyphIconEngine(QString glyph, int size, std::shared_ptr<TileCache> tiles)
+        : glyph_(std::move(glyph)), size_(size), tiles_(std::move(tiles)) {}
 
-    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_, size_); }
+    QIconEngine* clone() const override { return new GlyphIconEngine(glyph_, size_, tiles_); }
     QString key() const override { return QStringLiteral("glyph"); }
     bool isNull() override { return size_ <= 0; }
     QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return {QSize(size_, size_)}; }
@@ -69,42 +67,38 @@ public:
     }
 
 private:
-    QIcon drawn() const
-    {
-        QHash<QPair<QString, int>, QIcon>& tiles = drawnTiles();
-        const QPair<QString, int> key(glyph_, size_);
-        auto found = tiles.find(key);
-        if (found == tiles.end())
-            found = tiles.insert(key, QIcon(drawTile(glyph_, size_)));
-        return *found;
-    }
-
-    // The pictures go with the application object, not after it.
-    static QHash<QPair<QString, int>, QIcon>& drawnTiles()
-    {
-        static QHash<QPair<QString, int>, QIcon> tiles;
-        static const bool clearedAtExit = [] {
-            qAddPostRoutine([] { drawnTiles().clear(); });
-            return true;
-        }();
-        Q_UNUSED(clearedAtExit);
-        return tiles;
-    }
+    QIcon drawn() const { return tiles_->tile(glyph_, size_); }
 
     QString glyph_;
     int size_;
+    std::shared_ptr<TileCache> tiles_;
 };
 
 }  // namespace
 
-QIcon glyphIcon(const QString& glyph, int size)
+QIcon TileCache::tile(const QString& glyph, int size)
 {
-    return QIcon(new GlyphIconEngine(glyph, size));
+    const QPair<QString, int> key(glyph, size);
+    auto found = tiles_.find(key);
+    if (found == tiles_.end()) {
+        found = tiles_.insert(key, QIcon(drawTile(glyph, size)));
+        ++drawn_;
+    }
+    return *found;
 }
 
-int tilesDrawn()
+const std::shared_ptr<TileCache>& programTiles()
 {
-    return tilesDrawnSoFar;
+    static const std::shared_ptr<TileCache> tiles = [] {
+        qAddPostRoutine([] { programTiles()->clear(); });
+        return std::make_shared<TileCache>();
+    }();
+    return tiles;
+}
+
+QIcon glyphIcon(const QString& glyph, int size, std::shared_ptr<TileCache> tiles)
+{
+    return QIcon(new GlyphIconEngine(glyph, size, std::move(tiles)));
 }
 
 namespace {

@@ -7,6 +7,7 @@
 #include "testing/scripted_messages.h"
 
 #include <QDialog>
+#include <QFile>
 #include <QLocale>
 #include <QSoundEffect>
 #include <QTextBrowser>
@@ -63,6 +64,43 @@ TEST_F(PlatformApiTest, MissingSoundFileIsSilent)
     desktop.Play_Sound({}, 7);
     desktop.Play_Sound(folder.filePath("nothing.wav"), 0);
     EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore);
+    EXPECT_TRUE(noMessages.requests().empty());
+}
+
+// A short silent WAV file (8 kHz, 8 bits, mono, a tenth of a second).
+void writeSilentWav(const QString& path)
+{
+    const quint32 samples = 800;
+    QByteArray wav("RIFF");
+    const auto put32 = [&wav](quint32 v) { for (int i = 0; i < 4; ++i) wav.append(char((v >> (8 * i)) & 0xFF)); };
+    const auto put16 = [&wav](quint16 v) { wav.append(char(v & 0xFF)).append(char(v >> 8)); };
+    put32(36 + samples);
+    wav.append("WAVEfmt ");
+    put32(16);
+    put16(1);     // PCM
+    put16(1);     // mono
+    put32(8000);  // samples a second
+    put32(8000);  // bytes a second
+    put16(1);     // bytes a sample
+    put16(8);     // bits a sample
+    wav.append("data");
+    put32(samples);
+    wav.append(QByteArray(samples, char(0x80)));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+}
+
+TEST_F(PlatformApiTest, TheFirstSoundLoadsTheSoundPlayerWhichKeepsOneEffectPerFile)
+{
+    desktop.setSoundPlayer({});
+    messages::ScopedAssistant noMessages(workbench.messages());
+    const QString sound = folder.filePath(QStringLiteral("own.wav"));
+    writeSilentWav(sound);
+    const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
+    desktop.Play_Sound(sound, 0);
+    desktop.Play_Sound(sound, 0);
+    EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore + 1);
     EXPECT_TRUE(noMessages.requests().empty());
 }
 

@@ -1,9 +1,10 @@
-// The start-up benchmark's yardstick: a plain main window with the program's menus,
-// four toolbars and status bar and nothing else, maximized, that prints the first
-// paint marker as the program does (shell/first_paint.h).
+// The start-up benchmark's yardstick: a plain Qt main window with the program's menu
+// texts, four toolbars of plain actions and a status bar, and nothing else, maximized,
+// printing the first paint marker at the same point as the program
+// (shell/first_paint.h). It links Qt Widgets alone: no picture of the program's, no
+// library of its own.
 
 #include "shell/first_paint.h"
-#include "shell/glyph_icons.h"
 #include "shell/main_commands.h"
 
 #include <QApplication>
@@ -20,9 +21,15 @@
 
 namespace {
 
+bool hasChildren(const main_commands::MenuItem& item)
+{
+    const auto& items = main_commands::menuBarItems();
+    return std::any_of(items.begin(), items.end(),
+                       [&item](const main_commands::MenuItem& other) { return other.parent == item.number; });
+}
+
 void addMenus(QMainWindow& window)
 {
-    const std::vector<QString>& glyphs = main_commands::menuImageGlyphs();
     QMap<int, QMenu*> menus;
     for (const auto& item : main_commands::menuBarItems()) {
         QMenu* parent = menus.value(item.parent);
@@ -31,17 +38,11 @@ void addMenus(QMainWindow& window)
                 parent->addSeparator();
             continue;
         }
-        const bool hasChildren = std::any_of(main_commands::menuBarItems().begin(), main_commands::menuBarItems().end(),
-                                             [&item](const main_commands::MenuItem& other) { return other.parent == item.number; });
-        if (hasChildren || !parent) {
-            QMenu* menu = parent ? parent->addMenu(item.caption) : window.menuBar()->addMenu(item.caption);
-            menus.insert(item.number, menu);
+        if (hasChildren(item) || !parent) {
+            menus.insert(item.number, parent ? parent->addMenu(item.caption) : window.menuBar()->addMenu(item.caption));
             continue;
         }
-        QAction* action = parent->addAction(item.caption);
-        if (item.icon >= 0 && item.icon < static_cast<int>(glyphs.size()))
-            action->setIcon(glyph_icons::glyphIcon(glyphs[static_cast<std::size_t>(item.icon)]));
-        action->setEnabled(item.enabled);
+        parent->addAction(item.caption)->setEnabled(item.enabled);
     }
 }
 
@@ -49,13 +50,9 @@ void addToolbars(QMainWindow& window)
 {
     for (int t = 0; t < 4; ++t) {
         auto* toolbar = window.addToolBar(main_commands::bands()[static_cast<std::size_t>(t + 1)].caption);
-        toolbar->setIconSize(QSize(24, 24));
         toolbar->addWidget(new QLabel(toolbar->windowTitle(), toolbar));
-        const std::vector<QString>& glyphs = main_commands::toolbarImageGlyphs(t);
-        for (const auto& button : main_commands::toolbarButtons(t)) {
-            QAction* action = toolbar->addAction(glyph_icons::glyphIcon(glyphs[static_cast<std::size_t>(button.icon)]), {});
-            action->setToolTip(button.toolTip);
-        }
+        for (const auto& button : main_commands::toolbarButtons(t))
+            toolbar->addAction(QString::number(button.position))->setToolTip(button.toolTip);
     }
 }
 
