@@ -105,6 +105,7 @@ void cRemoteFile::download(cConnection* Connection, QFile* localFile)
     request.timeoutMs = Connection->timeout();
     request.timeLimitMs = timeLimitMs_;
     request.maximumSize = maximumSize_;
+    request.certificateAuthorities = certificateAuthorities_;
     request.receive = [&cutter](const QByteArray& data) { return cutter.add(data.constData(), data.size()); };
     const auto result = runExchange(*Connection->hInternet(), request);
 
@@ -185,6 +186,7 @@ qint64 cRemoteFile::QueryFileSize(cConnection* Connection)
     request.headOnly = true;
     request.timeoutMs = Connection->timeout();
     request.timeLimitMs = timeLimitMs_;
+    request.certificateAuthorities = certificateAuthorities_;
     const auto result = http_exchange::isWebAddress(request.url)
                             ? runExchange(*Connection->hInternet(), request)
                             : http_exchange::Result{};

@@ -48,6 +48,9 @@ public:
     // The longest a transfer may take, HTTP(S) redirects included (milliseconds).
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     int timeLimit() const { return timeLimitMs_; }
+    // The certificate authorities https servers are checked against (PEM), in place of
+    // the system's; empty (the default): the system's.
+    void setCertificateAuthorities(const QByteArray& pem) { certificateAuthorities_ = pem; }
 
     // Bytes as text in the system's 8-bit encoding (UTF-8 here).
     static void ConvertBytes2String(const QByteArray& BytesArray, QString& OutputString);
@@ -85,6 +88,7 @@ private:
     QByteArray fileData_;
     qint64 maximumSize_ = kDefaultMaximumSize;
     int timeLimitMs_ = kDefaultTimeLimitMs;
+    QByteArray certificateAuthorities_;
     qint64 received_ = 0;
     http_exchange::Session* running_ = nullptr;  // the session of a running HTTP(S) transfer
 };

@@ -10,7 +10,6 @@
 
 #include "loopback_certificate.h"
 #include "update/connection.h"
-#include "update/http_exchange.h"
 #include "update/remote_file.h"
 
 namespace update_test {
@@ -167,13 +166,6 @@ void LoopbackHttpServer::pourRaw(QTcpSocket* socket, const QByteArray& start, co
     socket->write(start);
     refill();
 }
-
-ScopedTrustedCertificate::ScopedTrustedCertificate() : previous_(http_exchange::certificateAuthorities())
-{
-    http_exchange::setCertificateAuthorities(kLoopbackCertificate);
-}
-
-ScopedTrustedCertificate::~ScopedTrustedCertificate() { http_exchange::setCertificateAuthorities(previous_); }
 
 void StatusLog::follow(cConnection& connection)
 {

@@ -73,16 +73,6 @@ private:
     QList<qint64> rawBytesBeforeHangUp_;
 };
 
-// Makes the tests' certificate trusted while it lives.
-class ScopedTrustedCertificate {
-public:
-    ScopedTrustedCertificate();
-    ~ScopedTrustedCertificate();
-
-private:
-    QByteArray previous_;
-};
-
 // The signals of a connection and a remote file, in the order they came.
 struct StatusLog {
     QList<QPair<int, QString>> statuses;
