@@ -17,6 +17,8 @@ CurlEventDriver::CurlEventDriver()
     curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
     wake_.setSingleShot(true);
     QObject::connect(&wake_, &QTimer::timeout, &wake_, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    nudge_.setInterval(kNudgeIntervalMs);
+    QObject::connect(&nudge_, &QTimer::timeout, &nudge_, [this] { nudge(); });
 }
 
 CurlEventDriver::~CurlEventDriver()
@@ -38,6 +40,7 @@ std::optional<CURLcode> CurlEventDriver::run(CURL* transfer)
         return CURLE_FAILED_INIT;
     }
     loop_ = &loop;
+    nudge_.start();
     // Another loop's quit may end this one early; the transfer's own end or stop() ends
     // it, and so does the end of the program (exec refuses to run again then).
     constexpr int kProgramEnding = -1;
@@ -45,6 +48,7 @@ std::optional<CURLcode> CurlEventDriver::run(CURL* transfer)
         if (loop.exec() == kProgramEnding)
             stopped_ = true;
     }
+    nudge_.stop();
     loop_ = nullptr;
     curl_multi_remove_handle(multi_, transfer);  // also ends a transfer that was stopped
     current_ = nullptr;
@@ -64,6 +68,27 @@ void CurlEventDriver::act(curl_socket_t socket, int events)
 {
     int running = 0;
     curl_multi_socket_action(multi_, socket, events, &running);
+    takeFinished();
+}
+
+// libcurl 7.88 can leave a transfer with no socket to watch and no timer due: an FTP
+// transfer whose passive-mode answer arrived with the command that asked for it waits
+// to open its data connection until curl is run again. curl's blocking interface runs
+// its transfers at least once a second; this runs them, and brings curl's list of
+// sockets to watch up to date, a few times a second.
+void CurlEventDriver::nudge()
+{
+    int running = 0;
+    // Deprecated for event loops, which it serves here only as this fallback.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wdeprecated-declarations"
+    curl_multi_socket_all(multi_, &running);
+#pragma GCC diagnostic pop
+    takeFinished();
+}
+
+void CurlEventDriver::takeFinished()
+{
     int left = 0;
     while (const CURLMsg* message = curl_multi_info_read(multi_, &left)) {
         if (message->msg == CURLMSG_DONE && message->easy_handle == current_ && !finished_) {

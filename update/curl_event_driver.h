@@ -40,7 +40,11 @@ private:
         std::unique_ptr<QSocketNotifier> writer;
     };
 
+    static constexpr int kNudgeIntervalMs = 100;
+
     void act(curl_socket_t socket, int events);
+    void nudge();
+    void takeFinished();
     void setWatch(std::unique_ptr<QSocketNotifier>& notifier, curl_socket_t socket, bool writing, bool on,
                   int events);
     void retire(std::unique_ptr<QSocketNotifier>& notifier);
@@ -49,6 +53,7 @@ private:
 
     CURLM* multi_ = nullptr;
     QTimer wake_;
+    QTimer nudge_;
     std::map<curl_socket_t, Watch> watched_;
     // Notifiers of sockets curl has given up, kept until no signal of theirs can be running.
     std::vector<std::unique_ptr<QSocketNotifier>> retired_;

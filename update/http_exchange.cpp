@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "update/curl_event_driver.h"
+#include "update/proxy_route.h"
 
 namespace http_exchange {
 
@@ -32,19 +33,6 @@ bool lengthsDisagree(const QByteArray& joinedValues)
 bool isDowngrade(const QUrl& from, const QUrl& to)
 {
     return from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() != QLatin1String("https");
-}
-
-// The hosts reached without a proxy: those the environment names, and this machine.
-QByteArray hostsWithoutProxy()
-{
-    QByteArray hosts = qgetenv("no_proxy");
-    if (hosts.isEmpty())
-        hosts = qgetenv("NO_PROXY");
-    if (hosts.trimmed() == "*")
-        return hosts.trimmed();
-    if (!hosts.isEmpty())
-        hosts += ',';
-    return hosts + "localhost,127.0.0.1,::1";
 }
 
 }  // namespace
@@ -115,7 +103,8 @@ private:
         // Compressed answers are unpacked piece by piece; the pieces count against the
         // maximum size as they come, so a small packed body cannot grow unseen.
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy_, CURLOPT_NOPROXY, hostsWithoutProxy().constData());
+        const QByteArray direct = proxy_route::hostsWithoutProxy(QProcessEnvironment::systemEnvironment());
+        curl_easy_setopt(easy_, CURLOPT_NOPROXY, direct.constData());
         curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (request_.headOnly) {
             curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);

@@ -26,7 +26,6 @@ class HttpDownload : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        connection.setTimeout(5000);
         ASSERT_TRUE(connection.CreateConnection(false, QString(), QStringLiteral("anonymous"), QString()));
         log.follow(file);
     }
@@ -90,7 +89,7 @@ TEST_F(HttpDownload, SlowServerDeliversTheWholeBody)
 TEST_F(HttpDownload, FailuresAreReportedNeverSucceeded)
 {
     file.setMaximumSize(64 * 1024);
-    connection.setTimeout(400);
+    connection.setTimeout(update_test::kSilenceLimitMs);
     struct Case {
         const char* what;
         Response response;
@@ -239,7 +238,6 @@ TEST_F(HttpDownload, UpToFiveRedirectsAreFollowed)
 // redirects that each come in time.
 TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
 {
-    connection.setTimeout(5000);
     file.setTimeLimit(300);
     Response slowAnswer;
     slowAnswer.body = "[Update]\nversion=2.0.0\n";
@@ -282,7 +280,6 @@ TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
 // are one length.
 TEST_F(HttpDownload, DisagreeingLengthsAreRefusedAtOnce)
 {
-    connection.setTimeout(cConnection::kDefaultTimeoutMs);
     struct Case {
         const char* what;
         QList<QPair<QByteArray, QByteArray>> lengths;
@@ -373,7 +370,6 @@ TEST_F(HttpDownload, PackedBodiesAreUnpackedWithinTheMaximumSize)
 // before the silence limit (the default here), which never comes while bytes flow.
 TEST_F(HttpDownload, EndlessHeadersAndChunkSizesAreCutOffEarly)
 {
-    connection.setTimeout(cConnection::kDefaultTimeoutMs);
     struct Case {
         const char* what;
         QByteArray start;

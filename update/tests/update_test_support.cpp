@@ -100,7 +100,22 @@ void LoopbackHttpServer::serve(QTcpSocket* socket, const Request& request)
         return;
     if (r.delayMs > 0)
         return QTimer::singleShot(r.delayMs, socket, [this, socket, request, r] { answer(socket, request, r); });
+    if (r.answerWhen)
+        return holdAnswer(socket, request, r);
     answer(socket, request, r);
+}
+
+void LoopbackHttpServer::holdAnswer(QTcpSocket* socket, const Request& request, const Response& response)
+{
+    auto* poll = new QTimer(socket);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, socket, [this, socket, request, response, poll] {
+        if (!response.answerWhen())
+            return;
+        poll->deleteLater();
+        answer(socket, request, response);
+    });
+    poll->start();
 }
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request, const Response& r)
@@ -192,6 +207,33 @@ void StatusLog::clear()
 {
     statuses.clear();
     progress.clear();
+}
+
+namespace {
+
+void setVariable(const QByteArray& name, const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv(name.constData(), *value);
+    else
+        qunsetenv(name.constData());
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(const QList<QPair<QByteArray, QByteArray>>& values)
+{
+    for (const auto& [name, value] : values) {
+        const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+        previous_.prepend({name, wasSet ? std::optional(qgetenv(name.constData())) : std::nullopt});
+        setVariable(name, value.isNull() ? std::nullopt : std::optional(value));
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (const auto& [name, value] : previous_)
+        setVariable(name, value);
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) { return QTest::qWaitFor(condition, timeoutMs); }
