@@ -31,11 +31,17 @@ size_t appendListing(char* data, size_t size, size_t count, void* target)
     return n;
 }
 
+struct DownloadState {
+    const FtpSession::Sink* sink;
+    curl_off_t received = 0;
+};
+
 size_t deliverToSink(char* data, size_t size, size_t count, void* target)
 {
-    const auto* sink = static_cast<const FtpSession::Sink*>(target);
+    auto* state = static_cast<DownloadState*>(target);
     const size_t n = size * count;
-    return (*sink)(data, n) ? n : 0;
+    state->received += static_cast<curl_off_t>(n);
+    return (*state->sink)(data, n) ? n : 0;
 }
 
 struct UploadState {
@@ -292,9 +298,16 @@ bool FtpSession::download(const QString& file, const Sink& sink, int timeLimitMs
         return false;
     if (!prepare(urlOf(absolutePath(file), false), timeLimitMs))
         return false;
+    DownloadState state{&sink};
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEFUNCTION, &deliverToSink);
-    curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, const_cast<Sink*>(&sink));
-    return perform();
+    curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, &state);
+    if (!perform())
+        return false;
+    // Complete only with the size the server gave for the file (SIZE), where it gave one:
+    // a data connection that closed early has brought the first part of the file only.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl_->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    return announced < 0 || state.received >= announced;
 }
 
 bool FtpSession::upload(const QString& file, qint64 size, const Source& source, bool* started, int timeLimitMs)

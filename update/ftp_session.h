@@ -65,7 +65,8 @@ public:
     bool list(QList<FtpEntry>* entries);
 
     // Receives a file within timeLimitMs; the sink gets the bytes as they arrive and stops
-    // the transfer by returning false.
+    // the transfer by returning false. A transfer that ends short of the size the server
+    // gave for the file fails.
     using Sink = std::function<bool(const char* data, size_t size)>;
     bool download(const QString& file, const Sink& sink, int timeLimitMs = kDefaultTimeLimitMs);
     // Sends a file of the given size within timeLimitMs; the source fills up to `capacity`
