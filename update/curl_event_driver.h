@@ -7,13 +7,12 @@
 // is left to end on its own (CURLOPT_QUICK_EXIT) instead of being waited for, so that a
 // slow name server holds neither the event loop nor the end of the program.
 
+#include <QTimer>
 #include <curl/curl.h>
 #include <map>
 #include <memory>
 #include <optional>
 #include <vector>
-
-#include <QTimer>
 
 class QEventLoop;
 class QSocketNotifier;
