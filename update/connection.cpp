@@ -81,6 +81,7 @@ bool cConnection::CreateConnection(bool bFTPService, const QString& sServerName,
     ftp_ = FtpSession::open(sServerName, sUserName, sPassword, timeoutMs_, &reason);
     if (!ftp_) {
         Disconnect();
+        connectionFailure_ = reason;
         emit StatusChanged(ConnectionStatus::ConnectionFailed, QStringLiteral("Unable to connect to the specified server."));
         return false;
     }
@@ -94,7 +95,10 @@ bool cConnection::CreateConnection(bool bFTPService, const QString& sServerName,
 
 void cConnection::Disconnect()
 {
+    if (ftp_)
+        ftp_->abort();
     ftp_.reset();
+    connectionFailure_.clear();
     internet_.reset();
     connected_ = false;
     emit StatusChanged(ConnectionStatus::Disconnected, {});
@@ -151,12 +155,12 @@ bool cConnection::PingServer(const QString& HostName, int& PingTime, QString& Re
     return true;
 }
 
-bool cConnection::requireFtp()
+std::shared_ptr<FtpSession> cConnection::requireFtp()
 {
     if (connected_ && ftpService_ && ftp_)
-        return true;
+        return ftp_;
     emit StatusChanged(ConnectionStatus::OperationFailed, status_text::kNotAnFtpSession);
-    return false;
+    return nullptr;
 }
 
 void cConnection::runFolderOperation(bool ok, const QString& failure)
@@ -169,36 +173,40 @@ void cConnection::runFolderOperation(bool ok, const QString& failure)
 
 void cConnection::SetNewDirectory(const QString& sNewDir)
 {
-    if (!requireFtp())
+    const std::shared_ptr<FtpSession> ftp = requireFtp();
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
-    runFolderOperation(ftp_->changeDirectory(sNewDir), QStringLiteral("Error while moving to the new directory"));
+    runFolderOperation(ftp->changeDirectory(sNewDir), QStringLiteral("Error while moving to the new directory"));
 }
 
 void cConnection::CreateDirectory(const QString& sNewDir)
 {
-    if (!requireFtp())
+    const std::shared_ptr<FtpSession> ftp = requireFtp();
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
-    runFolderOperation(FtpSession::isSafeName(sNewDir) && ftp_->runCommands({QStringLiteral("MKD ") + sNewDir}),
+    runFolderOperation(FtpSession::isSafeName(sNewDir) && ftp->runCommands({QStringLiteral("MKD ") + sNewDir}),
                        QStringLiteral("Error while creating the new directory."));
 }
 
 void cConnection::RemoveDirectory(const QString& sDir)
 {
-    if (!requireFtp())
+    const std::shared_ptr<FtpSession> ftp = requireFtp();
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
-    runFolderOperation(FtpSession::isSafeName(sDir) && ftp_->runCommands({QStringLiteral("RMD ") + sDir}),
+    runFolderOperation(FtpSession::isSafeName(sDir) && ftp->runCommands({QStringLiteral("RMD ") + sDir}),
                        QStringLiteral("Error while deleteing the directory."));
 }
 
 QString cConnection::GetCurrentDirectory()
 {
-    if (!requireFtp())
+    const std::shared_ptr<FtpSession> ftp = requireFtp();
+    if (!ftp)
         return {};
     QString folder;
-    const bool ok = ftp_->queryDirectory(&folder);
+    const bool ok = ftp->queryDirectory(&folder);
     runFolderOperation(ok, QStringLiteral("Unable to retrieve the current directory."));
     return ok ? folder : QString();
 }
@@ -206,13 +214,14 @@ QString cConnection::GetCurrentDirectory()
 void cConnection::EnumFiles(QStringList& EnumItemNameBag, QList<quint32>& EnumItemAttributeBag,
                             QList<qint64>& EnumItemSizeBag)
 {
-    if (!requireFtp())
+    const std::shared_ptr<FtpSession> ftp = requireFtp();
+    if (!ftp)
         return;
     ClearCollection(EnumItemNameBag);
     ClearCollection(EnumItemAttributeBag);
     ClearCollection(EnumItemSizeBag);
     QList<FtpEntry> entries;
-    if (!ftp_->list(&entries)) {
+    if (!ftp->list(&entries)) {
         emit StatusChanged(ConnectionStatus::OperationFailed, QStringLiteral("Error while enumerating the remote files."));
         return;
     }
@@ -224,4 +233,4 @@ void cConnection::EnumFiles(QStringList& EnumItemNameBag, QList<quint32>& EnumIt
     emit StatusChanged(ConnectionStatus::OperationSucceeded, {});
 }
 
-QString cConnection::GetLastResponseInfo() const { return ftp_ ? ftp_->lastResponse() : QString(); }
+QString cConnection::GetLastResponseInfo() const { return ftp_ ? ftp_->lastResponse() : connectionFailure_; }

@@ -64,22 +64,26 @@ public:
     {
         cCol.clear();
     }
+    // The server's last answer; after a failed FTP connection, what the server last
+    // said or why the connection was not attempted.
     QString GetLastResponseInfo() const;
 
     QString ServerName() const { return serverName_; }
     QString Username() const { return userName_; }
     bool Connected() const { return connected_; }
     bool FTPService() const { return ftpService_; }
-    // The HTTP session (after CreateConnection) and the FTP session (FTP form only).
+    // The HTTP session (after CreateConnection) and the FTP session (FTP form only). An
+    // FTP operation holds its session while it runs: a Disconnect meanwhile (from the
+    // event loop the operation runs) ends the operation and lets the session go after it.
     http_exchange::Session* hInternet() const { return internet_.get(); }
-    FtpSession* hConnection() const { return ftp_.get(); }
+    std::shared_ptr<FtpSession> hConnection() const { return ftp_; }
 
     void setTimeout(int milliseconds) { timeoutMs_ = milliseconds; }
     int timeout() const { return timeoutMs_; }
 
-    // The status sequence of an FTP operation: false (and "Not an FTP session.") when
-    // this is no FTP connection.
-    bool requireFtp();
+    // The FTP session an operation runs on, held by it while it runs; nothing (and "Not an
+    // FTP session.") when this is no FTP connection.
+    std::shared_ptr<FtpSession> requireFtp();
 
 signals:
     void StatusChanged(int NewStatus, const QString& sOptionalInfo);
@@ -88,7 +92,8 @@ private:
     void runFolderOperation(bool ok, const QString& failure);
 
     std::unique_ptr<http_exchange::Session> internet_;
-    std::unique_ptr<FtpSession> ftp_;
+    std::shared_ptr<FtpSession> ftp_;
+    QString connectionFailure_;
     icmp_ping::Pinger pinger_;
     QString serverName_;
     QString userName_;

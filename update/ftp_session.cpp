@@ -5,7 +5,8 @@
 #include <algorithm>
 #include <curl/curl.h>
 
-#include "update/curl_global.h"
+#include "update/curl_event_driver.h"
+#include "update/proxy_route.h"
 
 namespace {
 
@@ -30,11 +31,17 @@ size_t appendListing(char* data, size_t size, size_t count, void* target)
     return n;
 }
 
+struct DownloadState {
+    const FtpSession::Sink* sink;
+    curl_off_t received = 0;
+};
+
 size_t deliverToSink(char* data, size_t size, size_t count, void* target)
 {
-    const auto* sink = static_cast<const FtpSession::Sink*>(target);
+    auto* state = static_cast<DownloadState*>(target);
     const size_t n = size * count;
-    return (*sink)(data, n) ? n : 0;
+    state->received += static_cast<curl_off_t>(n);
+    return (*state->sink)(data, n) ? n : 0;
 }
 
 struct UploadState {
@@ -82,9 +89,17 @@ bool isServerNameSafe(const QString& server)
 
 long secondsOf(int milliseconds) { return std::max(1L, static_cast<long>((milliseconds + 999) / 1000)); }
 
+// The reason given when the environment would send FTP through an HTTP proxy.
+const QString kNoHttpProxy = QStringLiteral(
+    "FTP does not go through an HTTP proxy, which would be sent the user name and password: "
+    "name the server in no_proxy, or give a SOCKS proxy in ftp_proxy or all_proxy.");
+
+bool isGreeting(const QString& answer) { return answer.startsWith(QStringLiteral("220")); }
+
 }  // namespace
 
 struct FtpSession::Curl {
+    CurlEventDriver driver;  // holds the connection between operations
     CURL* handle = nullptr;
     curl_slist* commands = nullptr;
 
@@ -116,7 +131,11 @@ std::unique_ptr<FtpSession> FtpSession::open(const QString& server, const QStrin
         *error = QStringLiteral("invalid server name");
         return nullptr;
     }
-    initialiseCurlOnce();
+    const proxy_route::FtpRoute route = proxy_route::ftpRoute(url.host(), QProcessEnvironment::systemEnvironment());
+    if (route.way == proxy_route::FtpRoute::Way::Refused) {
+        *error = kNoHttpProxy;
+        return nullptr;
+    }
     std::unique_ptr<FtpSession> session(new FtpSession);
     CURL* h = curl_easy_init();
     if (!h) {
@@ -133,8 +152,8 @@ std::unique_ptr<FtpSession> FtpSession::open(const QString& server, const QStrin
     passwordBytes.fill('\0');  // curl holds its own copy for this session's connection
     curl_easy_setopt(h, CURLOPT_PROTOCOLS_STR, "ftp");
     curl_easy_setopt(h, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
-    // The machine's proxy settings (environment) apply, except to this machine itself.
-    curl_easy_setopt(h, CURLOPT_NOPROXY, "localhost,127.0.0.1,::1");
+    // The route is decided above; curl reads no proxy setting of its own ("": none).
+    curl_easy_setopt(h, CURLOPT_PROXY, route.proxy.constData());
     curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(timeoutMs));
     curl_easy_setopt(h, CURLOPT_SERVER_RESPONSE_TIMEOUT, secondsOf(timeoutMs));
     curl_easy_setopt(h, CURLOPT_ACCEPTTIMEOUT_MS, static_cast<long>(timeoutMs));
@@ -147,7 +166,7 @@ std::unique_ptr<FtpSession> FtpSession::open(const QString& server, const QStrin
 
     session->prepare(session->base_);
     curl_easy_setopt(h, CURLOPT_NOBODY, 1L);
-    if (!session->perform()) {
+    if (!session->perform() || session->replies_.isEmpty() || !isGreeting(session->replies_.front())) {
         *error = session->lastResponse_;
         return nullptr;
     }
@@ -163,8 +182,12 @@ bool FtpSession::isSafeName(const QString& name)
            !name.contains(QChar(0));
 }
 
-void FtpSession::prepare(const QString& url, int timeLimitMs)
+bool FtpSession::prepare(const QString& url, int timeLimitMs)
 {
+    // A handle in use takes no new settings: an operation started from within another
+    // one (from the event loop it runs) fails.
+    if (isBusy())
+        return false;
     CURL* h = curl_->handle;
     curl_->dropCommands();
     curl_easy_setopt(h, CURLOPT_URL, url.toUtf8().constData());
@@ -179,9 +202,14 @@ void FtpSession::prepare(const QString& url, int timeLimitMs)
     curl_easy_setopt(h, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(-1));
     replies_.clear();
     pendingResponse_.clear();
+    return true;
 }
 
-bool FtpSession::perform() { return curl_easy_perform(curl_->handle) == CURLE_OK; }
+bool FtpSession::perform() { return curl_->driver.run(curl_->handle) == CURLE_OK; }
+
+void FtpSession::abort() { curl_->driver.stop(); }
+
+bool FtpSession::isBusy() const { return curl_->driver.isRunning(); }
 
 QString FtpSession::absolutePath(const QString& name) const
 {
@@ -208,7 +236,8 @@ bool FtpSession::runCommands(const QStringList& commands)
     if (!std::all_of(commands.begin(), commands.end(), [](const QString& c) { return isSafeName(c); }) ||
         !isSafeName(current_))
         return false;
-    prepare(base_);
+    if (!prepare(base_))
+        return false;
     curl_easy_setopt(curl_->handle, CURLOPT_NOBODY, 1L);
     // Each operation first returns to the session's folder, so that names given
     // relative to it mean the same whatever curl did on the connection before.
@@ -239,7 +268,8 @@ bool FtpSession::queryDirectory(QString* folder)
 bool FtpSession::listWith(const char* command, QByteArray* listing)
 {
     ListingBuffer buffer;
-    prepare(urlOf(current_, true));
+    if (!prepare(urlOf(current_, true)))
+        return false;
     curl_easy_setopt(curl_->handle, CURLOPT_CUSTOMREQUEST, command);
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEFUNCTION, &appendListing);
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, &buffer);
@@ -266,10 +296,18 @@ bool FtpSession::download(const QString& file, const Sink& sink, int timeLimitMs
 {
     if (!isSafeName(file))
         return false;
-    prepare(urlOf(absolutePath(file), false), timeLimitMs);
+    if (!prepare(urlOf(absolutePath(file), false), timeLimitMs))
+        return false;
+    DownloadState state{&sink};
     curl_easy_setopt(curl_->handle, CURLOPT_WRITEFUNCTION, &deliverToSink);
-    curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, const_cast<Sink*>(&sink));
-    return perform();
+    curl_easy_setopt(curl_->handle, CURLOPT_WRITEDATA, &state);
+    if (!perform())
+        return false;
+    // Complete only with the size the server gave for the file (SIZE), where it gave one:
+    // a data connection that closed early has brought the first part of the file only.
+    curl_off_t announced = -1;
+    curl_easy_getinfo(curl_->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+    return announced < 0 || state.received >= announced;
 }
 
 bool FtpSession::upload(const QString& file, qint64 size, const Source& source, bool* started, int timeLimitMs)
@@ -278,7 +316,8 @@ bool FtpSession::upload(const QString& file, qint64 size, const Source& source, 
     if (!isSafeName(file))
         return false;
     UploadState state{&source};
-    prepare(urlOf(absolutePath(file), false), timeLimitMs);
+    if (!prepare(urlOf(absolutePath(file), false), timeLimitMs))
+        return false;
     curl_easy_setopt(curl_->handle, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl_->handle, CURLOPT_READFUNCTION, &readFromSource);
     curl_easy_setopt(curl_->handle, CURLOPT_READDATA, &state);

@@ -2,14 +2,16 @@
 // A logged-in FTP session over libcurl. One curl handle keeps the control connection
 // open between operations; the session remembers the remote folder it stands in, since
 // every transfer names its file by its full path (curl is told not to change folders
-// on its own). Every operation is synchronous and bounded twice: by the session's
-// time-out for a server that falls silent or nearly so, and by a time limit for the
-// whole operation, so that a server that sends just enough never to be cut off for
-// slowness still cannot hold it for ever.
+// on its own). Every operation runs in a local event loop, as the HTTP exchange does,
+// so that windows keep painting meanwhile, and returns when it has ended. It is bounded
+// twice: by the session's time-out for a server that falls silent or nearly so, and by
+// a time limit for the whole operation, so that a server that sends just enough never
+// to be cut off for slowness still cannot hold it for long.
 //
 // The session first asks the server for TLS and carries on in the clear only when the
 // server does not offer it. The password goes to curl at login and is kept nowhere
-// else; it is never written to any log.
+// else; it is never written to any log, and never goes to an HTTP proxy: where the
+// environment sends FTP through one, the session refuses to open (proxy_route.h).
 
 #include <QByteArray>
 #include <QList>
@@ -36,15 +38,17 @@ QList<FtpEntry> parseDirectoryListing(const QByteArray& listing);
 
 class FtpSession {
 public:
-    // The longest an operation may take unless it is given a limit of its own.
-    static constexpr int kDefaultTimeLimitMs = 10 * 60 * 1000;
+    // The longest an operation may take unless it is given a limit of its own: the
+    // update check's limit for its whole download.
+    static constexpr int kDefaultTimeLimitMs = 60 * 1000;
 
     ~FtpSession();
     FtpSession(const FtpSession&) = delete;
     FtpSession& operator=(const FtpSession&) = delete;
 
     // Connects to "host" or "host:port" (port 21 by default) and logs in; nothing and
-    // the reason in *error when that fails.
+    // the reason in *error when that fails. It has logged in only when the server has
+    // greeted it and taken the user name and password.
     static std::unique_ptr<FtpSession> open(const QString& server, const QString& user, const QString& password,
                                             int timeoutMs, QString* error);
 
@@ -61,7 +65,8 @@ public:
     bool list(QList<FtpEntry>* entries);
 
     // Receives a file within timeLimitMs; the sink gets the bytes as they arrive and stops
-    // the transfer by returning false.
+    // the transfer by returning false. A transfer that ends short of the size the server
+    // gave for the file fails.
     using Sink = std::function<bool(const char* data, size_t size)>;
     bool download(const QString& file, const Sink& sink, int timeLimitMs = kDefaultTimeLimitMs);
     // Sends a file of the given size within timeLimitMs; the source fills up to `capacity`
@@ -74,6 +79,11 @@ public:
     // The last complete answer of the server, its lines joined by line breaks.
     QString lastResponse() const { return lastResponse_; }
 
+    // Ends the running operation, if any; it fails.
+    void abort();
+    // Whether an operation runs; another one started meanwhile fails at once.
+    bool isBusy() const;
+
     // A name that may go into a server command: not empty and without line breaks or
     // NUL characters, which would let it carry further commands.
     static bool isSafeName(const QString& name);
@@ -82,7 +92,7 @@ private:
     FtpSession();
     struct Curl;
     bool perform();
-    void prepare(const QString& url, int timeLimitMs = kDefaultTimeLimitMs);
+    bool prepare(const QString& url, int timeLimitMs = kDefaultTimeLimitMs);
     QString urlOf(const QString& absolutePath, bool folder) const;
     QString absolutePath(const QString& name) const;
     bool listWith(const char* command, QByteArray* listing);

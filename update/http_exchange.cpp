@@ -1,26 +1,18 @@
 #include "update/http_exchange.h"
 
 #include <QDeadlineTimer>
-#include <QEventLoop>
-#include <QSocketNotifier>
+#include <QList>
 #include <QTimer>
 #include <algorithm>
 #include <climits>
-#include <map>
 #include <optional>
-#include <vector>
 
-#include "update/curl_global.h"
+#include "update/curl_event_driver.h"
+#include "update/proxy_route.h"
 
 namespace http_exchange {
 
 namespace {
-
-QByteArray& trustedAuthorities()
-{
-    static QByteArray pem;
-    return pem;
-}
 
 // The statuses that send the client to the address in Location.
 bool isRedirectStatus(long status)
@@ -29,125 +21,27 @@ bool isRedirectStatus(long status)
 }
 bool isSuccessStatus(long status) { return status >= 200 && status < 300; }
 
+// Whether the Content-Length values of an answer (in several headers, or in one as a
+// list) disagree: such an answer does not say where its body ends, and is refused.
+bool lengthsDisagree(const QByteArray& joinedValues)
+{
+    const QList<QByteArray> values = joinedValues.split(',');
+    const QByteArray first = values.front().trimmed();
+    return std::any_of(values.begin(), values.end(), [&first](const QByteArray& v) { return v.trimmed() != first; });
+}
+
 bool isDowngrade(const QUrl& from, const QUrl& to)
 {
     return from.scheme().toLower() == QLatin1String("https") && to.scheme().toLower() != QLatin1String("https");
 }
 
-// The hosts reached without a proxy: those the environment names, and this machine.
-QByteArray hostsWithoutProxy()
-{
-    QByteArray hosts = qgetenv("no_proxy");
-    if (hosts.isEmpty())
-        hosts = qgetenv("NO_PROXY");
-    if (hosts.trimmed() == "*")
-        return hosts.trimmed();
-    if (!hosts.isEmpty())
-        hosts += ',';
-    return hosts + "localhost,127.0.0.1,::1";
-}
-
 }  // namespace
 
-// curl's multi handle driven by the Qt event loop: curl says which sockets to watch and
-// when to wake it, socket notifiers and a timer give it the events back. Requests
-// thereby run while the caller's window keeps painting and can be closed.
+// The client's connections and name lookups live in the driver's multi handle from
+// one request to the next.
 struct Session::Private {
-    CURLM* multi = nullptr;
-    QTimer wake;
-    struct Watch {
-        std::unique_ptr<QSocketNotifier> reader;
-        std::unique_ptr<QSocketNotifier> writer;
-    };
-    std::map<curl_socket_t, Watch> watched;
-    // Notifiers of sockets curl has given up, kept until no signal of theirs can be running.
-    std::vector<std::unique_ptr<QSocketNotifier>> retired;
-    CURL* current = nullptr;  // the transfer of the running request
-    std::optional<CURLcode> finished;
-    QEventLoop* loop = nullptr;
+    CurlEventDriver driver;
     bool aborted = false;
-
-    Private()
-    {
-        initialiseCurlOnce();
-        multi = curl_multi_init();
-        curl_multi_setopt(multi, CURLMOPT_SOCKETFUNCTION, &Private::onSocket);
-        curl_multi_setopt(multi, CURLMOPT_SOCKETDATA, this);
-        curl_multi_setopt(multi, CURLMOPT_TIMERFUNCTION, &Private::onTimer);
-        curl_multi_setopt(multi, CURLMOPT_TIMERDATA, this);
-        wake.setSingleShot(true);
-        QObject::connect(&wake, &QTimer::timeout, &wake, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
-    }
-    ~Private()
-    {
-        curl_multi_cleanup(multi);  // may still tell onSocket to let sockets go
-    }
-
-    void quit()
-    {
-        if (loop)
-            loop->quit();
-    }
-
-    void act(curl_socket_t socket, int events)
-    {
-        int running = 0;
-        curl_multi_socket_action(multi, socket, events, &running);
-        int left = 0;
-        while (const CURLMsg* message = curl_multi_info_read(multi, &left)) {
-            if (message->msg == CURLMSG_DONE && message->easy_handle == current) {
-                finished = message->data.result;
-                quit();
-            }
-        }
-    }
-
-    void setWatch(std::unique_ptr<QSocketNotifier>& notifier, curl_socket_t socket, QSocketNotifier::Type type,
-                  bool on, int events)
-    {
-        if (!notifier && on) {
-            notifier = std::make_unique<QSocketNotifier>(socket, type);
-            QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
-                             [this, socket, events] { act(socket, events); });
-        }
-        if (notifier)
-            notifier->setEnabled(on);
-    }
-
-    void retire(std::unique_ptr<QSocketNotifier>& notifier)
-    {
-        if (!notifier)
-            return;
-        notifier->setEnabled(false);
-        retired.push_back(std::move(notifier));
-    }
-
-    static int onSocket(CURL*, curl_socket_t socket, int what, void* self, void*)
-    {
-        auto* d = static_cast<Private*>(self);
-        if (what == CURL_POLL_REMOVE) {
-            if (const auto it = d->watched.find(socket); it != d->watched.end()) {
-                d->retire(it->second.reader);
-                d->retire(it->second.writer);
-                d->watched.erase(it);
-            }
-            return 0;
-        }
-        Watch& watch = d->watched[socket];
-        d->setWatch(watch.reader, socket, QSocketNotifier::Read, what & CURL_POLL_IN, CURL_CSELECT_IN);
-        d->setWatch(watch.writer, socket, QSocketNotifier::Write, what & CURL_POLL_OUT, CURL_CSELECT_OUT);
-        return 0;
-    }
-
-    static int onTimer(CURLM*, long milliseconds, void* self)
-    {
-        auto* d = static_cast<Private*>(self);
-        if (milliseconds < 0)
-            d->wake.stop();
-        else
-            d->wake.start(int(std::min<long>(milliseconds, INT_MAX)));
-        return 0;
-    }
 };
 
 namespace {
@@ -164,12 +58,8 @@ public:
     }
     ~Hop()
     {
-        if (easy_) {
-            curl_multi_remove_handle(session_.multi, easy_);  // also stops a transfer that failed
+        if (easy_)
             curl_easy_cleanup(easy_);
-        }
-        session_.current = nullptr;
-        session_.retired.clear();  // no notifier signal is running here
     }
     Hop(const Hop&) = delete;
     Hop& operator=(const Hop&) = delete;
@@ -178,32 +68,24 @@ public:
     {
         if (!easy_)
             return result_;
-        QEventLoop loop;
         const auto limitReached = [this] { fail(brokenOff()); };
         QTimer silence;
         silence.setSingleShot(true);
         silence.setInterval(request_.timeoutMs);
-        QObject::connect(&silence, &QTimer::timeout, &loop, limitReached);
+        QObject::connect(&silence, &QTimer::timeout, &silence, limitReached);
         QTimer timeLimit;
         timeLimit.setSingleShot(true);
-        QObject::connect(&timeLimit, &QTimer::timeout, &loop, limitReached);
+        QObject::connect(&timeLimit, &QTimer::timeout, &timeLimit, limitReached);
         silence_ = &silence;
         silence.start();
         if (!deadline_.isForever())
             timeLimit.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
 
-        session_.loop = &loop;
-        session_.current = easy_;
-        session_.finished.reset();
-        curl_multi_add_handle(session_.multi, easy_);
-        // Another loop's quit may end this one early; the limits bound the wait.
-        while (!session_.finished && !failed_ && !redirect_ && !session_.aborted)
-            loop.exec();
-        session_.loop = nullptr;
+        const std::optional<CURLcode> finished = session_.driver.run(easy_);
         silence_ = nullptr;
         if (session_.aborted)
             limitReached();
-        return finish();
+        return finish(finished);
     }
 
     // Where the answer sends the client; nothing when it is no redirect.
@@ -221,7 +103,8 @@ private:
         // Compressed answers are unpacked piece by piece; the pieces count against the
         // maximum size as they come, so a small packed body cannot grow unseen.
         curl_easy_setopt(easy_, CURLOPT_ACCEPT_ENCODING, "");
-        curl_easy_setopt(easy_, CURLOPT_NOPROXY, hostsWithoutProxy().constData());
+        const QByteArray direct = proxy_route::hostsWithoutProxy(QProcessEnvironment::systemEnvironment());
+        curl_easy_setopt(easy_, CURLOPT_NOPROXY, direct.constData());
         curl_easy_setopt(easy_, CURLOPT_SUPPRESS_CONNECT_HEADERS, 1L);
         if (request_.headOnly) {
             curl_easy_setopt(easy_, CURLOPT_NOBODY, 1L);
@@ -229,7 +112,7 @@ private:
             // wrote it, also when curl would refuse it.
             curl_easy_setopt(easy_, CURLOPT_IGNORE_CONTENT_LENGTH, 1L);
         }
-        const QByteArray& authorities = trustedAuthorities();
+        const QByteArray& authorities = request_.certificateAuthorities;
         if (!authorities.isEmpty()) {
             curl_blob blob{const_cast<char*>(authorities.constData()), size_t(authorities.size()), CURL_BLOB_COPY};
             curl_easy_setopt(easy_, CURLOPT_CAINFO_BLOB, &blob);
@@ -256,7 +139,7 @@ private:
             return;
         failed_ = true;
         result_.outcome = outcome;
-        session_.quit();
+        session_.driver.stop();
     }
 
     // curl hands over header lines whole; one never longer than its own limit (100 KB).
@@ -312,10 +195,10 @@ private:
             return true;  // the answer itself follows
         if (isRedirectStatus(status) && location_) {
             redirect_ = QUrl(QString::fromUtf8(*location_));
-            session_.quit();
+            session_.driver.stop();
             return false;
         }
-        if (!isSuccessStatus(status)) {
+        if (!isSuccessStatus(status) || (contentLength_ && lengthsDisagree(*contentLength_))) {
             fail(Outcome::OpenFailed);
             return false;
         }
@@ -346,10 +229,10 @@ private:
         return true;
     }
 
-    Result finish()
+    Result finish(const std::optional<CURLcode>& finished)
     {
         if (!failed_ && !redirect_) {
-            const bool complete = session_.finished == CURLE_OK && opened_;
+            const bool complete = finished == CURLE_OK && opened_;
             result_.outcome = complete ? Outcome::Completed : brokenOff();
         }
         result_.hasContentLength = contentLength_.has_value();
@@ -380,10 +263,10 @@ Session::~Session() = default;
 
 void Session::abort()
 {
-    if (!d_->loop)
+    if (!d_->driver.isRunning())
         return;
     d_->aborted = true;
-    d_->quit();
+    d_->driver.stop();
 }
 
 bool isWebAddress(const QUrl& url)
@@ -392,10 +275,6 @@ bool isWebAddress(const QUrl& url)
     return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
            !url.host().isEmpty();
 }
-
-void setCertificateAuthorities(const QByteArray& pem) { trustedAuthorities() = pem; }
-
-QByteArray certificateAuthorities() { return trustedAuthorities(); }
 
 Result run(Session& session, const Request& request)
 {

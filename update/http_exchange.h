@@ -41,17 +41,15 @@ struct Request {
     int timeoutMs = 30000;  // the longest silence of the server
     int timeLimitMs = 0;    // the longest the whole exchange, redirects included, may take; 0: no limit
     qint64 maximumSize = 0;
+    // The certificate authorities an https server is checked against, in PEM form, in
+    // place of the system's; empty: the system's.
+    QByteArray certificateAuthorities;
     // Gets the body as it arrives; false stops the transfer.
     std::function<bool(const QByteArray&)> receive;
 };
 
 // True for an http or https address with a host.
 bool isWebAddress(const QUrl& url);
-
-// The certificate authorities https servers are checked against, in PEM form, in place
-// of the system's; empty (the default): the system's.
-void setCertificateAuthorities(const QByteArray& pem);
-QByteArray certificateAuthorities();
 
 // The Internet session of a connection: the client's connections and name lookups,
 // kept from one request to the next.

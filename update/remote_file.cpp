@@ -105,6 +105,7 @@ void cRemoteFile::download(cConnection* Connection, QFile* localFile)
     request.timeoutMs = Connection->timeout();
     request.timeLimitMs = timeLimitMs_;
     request.maximumSize = maximumSize_;
+    request.certificateAuthorities = certificateAuthorities_;
     request.receive = [&cutter](const QByteArray& data) { return cutter.add(data.constData(), data.size()); };
     const auto result = runExchange(*Connection->hInternet(), request);
 
@@ -134,12 +135,12 @@ void cRemoteFile::DownloadFileEx(cConnection* Connection, const QString& LocalFi
         fail(ConnectionStatus::OperationFailed, status_text::kLocalFileError);
 }
 
-bool cRemoteFile::requireFtp(cConnection* connection)
+std::shared_ptr<FtpSession> cRemoteFile::requireFtp(cConnection* connection)
 {
     if (connection)
         return connection->requireFtp();
     fail(ConnectionStatus::OperationFailed, status_text::kNotAnFtpSession);
-    return false;
+    return nullptr;
 }
 
 // The file on the FTP server: a name or path, or the path of an ftp:// address.
@@ -154,7 +155,8 @@ void cRemoteFile::GetFile(cConnection* Connection)
 {
     if (!Connection || !Connection->Connected())
         return fail(ConnectionStatus::OperationFailed, status_text::kNotConnected);
-    if (!requireFtp(Connection))
+    const std::shared_ptr<FtpSession> ftp = requireFtp(Connection);
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
     fileData_.clear();
@@ -164,10 +166,12 @@ void cRemoteFile::GetFile(cConnection* Connection)
         keepBlock(block);
         return true;
     });
-    const bool ok = Connection->hConnection()->download(ftpPath(), [&](const char* data, size_t size) {
+    runningFtp_ = ftp.get();
+    const bool ok = ftp->download(ftpPath(), [&](const char* data, size_t size) {
         arrived += static_cast<qint64>(size);
         return arrived <= maximumSize_ && cutter.add(data, static_cast<qsizetype>(size));
     }, timeLimitMs_);
+    runningFtp_ = nullptr;
     if (ok && cutter.finish())
         return succeed(ConnectionStatus::OperationSucceeded);
     fail(ConnectionStatus::OperationFailed, arrived == 0 ? status_text::kUnableToOpenUrl : status_text::kReadError);
@@ -185,6 +189,7 @@ qint64 cRemoteFile::QueryFileSize(cConnection* Connection)
     request.headOnly = true;
     request.timeoutMs = Connection->timeout();
     request.timeLimitMs = timeLimitMs_;
+    request.certificateAuthorities = certificateAuthorities_;
     const auto result = http_exchange::isWebAddress(request.url)
                             ? runExchange(*Connection->hInternet(), request)
                             : http_exchange::Result{};
@@ -208,7 +213,8 @@ qint64 cRemoteFile::QueryFileSize(cConnection* Connection)
 
 bool cRemoteFile::UploadFile(cConnection* Connection, const QString& LocalFileName)
 {
-    if (!requireFtp(Connection))
+    const std::shared_ptr<FtpSession> ftp = requireFtp(Connection);
+    if (!ftp)
         return false;
     QFile local(LocalFileName);
     if (!local.open(QIODevice::ReadOnly)) {
@@ -230,7 +236,9 @@ bool cRemoteFile::UploadFile(cConnection* Connection, const QString& LocalFileNa
         return n;
     };
     bool started = false;
-    const bool ok = Connection->hConnection()->upload(ftpPath(), size, source, &started, timeLimitMs_);
+    runningFtp_ = ftp.get();
+    const bool ok = ftp->upload(ftpPath(), size, source, &started, timeLimitMs_);
+    runningFtp_ = nullptr;
     if (ok && sent == size) {
         succeed(ConnectionStatus::OperationSucceeded);
         return true;
@@ -242,23 +250,25 @@ bool cRemoteFile::UploadFile(cConnection* Connection, const QString& LocalFileNa
 
 void cRemoteFile::DeleteFile(cConnection* Connection)
 {
-    if (!requireFtp(Connection))
+    const std::shared_ptr<FtpSession> ftp = requireFtp(Connection);
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
     const QString file = ftpPath();
-    if (FtpSession::isSafeName(file) && Connection->hConnection()->runCommands({QStringLiteral("DELE ") + file}))
+    if (FtpSession::isSafeName(file) && ftp->runCommands({QStringLiteral("DELE ") + file}))
         return succeed(ConnectionStatus::OperationSucceeded);
     fail(ConnectionStatus::OperationFailed, QStringLiteral("Error while deleting the file."));
 }
 
 void cRemoteFile::RenameFile(cConnection* Connection, const QString& sNewFile)
 {
-    if (!requireFtp(Connection))
+    const std::shared_ptr<FtpSession> ftp = requireFtp(Connection);
+    if (!ftp)
         return;
     emit StatusChanged(ConnectionStatus::OperationStarted, {});
     const QString file = ftpPath();
     if (FtpSession::isSafeName(file) && FtpSession::isSafeName(sNewFile) &&
-        Connection->hConnection()->runCommands({QStringLiteral("RNFR ") + file, QStringLiteral("RNTO ") + sNewFile}))
+        ftp->runCommands({QStringLiteral("RNFR ") + file, QStringLiteral("RNTO ") + sNewFile}))
         return succeed(ConnectionStatus::OperationSucceeded);
     fail(ConnectionStatus::OperationFailed, QStringLiteral("Error while renaming the file."));
 }
@@ -275,4 +285,6 @@ void cRemoteFile::Abort()
 {
     if (running_)
         running_->abort();
+    if (runningFtp_)
+        runningFtp_->abort();
 }

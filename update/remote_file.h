@@ -13,8 +13,10 @@
 #include <QByteArray>
 #include <QObject>
 #include <QString>
+#include <memory>
 
 class cConnection;
+class FtpSession;
 class QFile;
 namespace http_exchange {
 class Session;
@@ -30,9 +32,10 @@ class cRemoteFile : public QObject {
 public:
     static constexpr int kBlockSize = 1024;
     static constexpr qint64 kDefaultMaximumSize = 16 * 1024 * 1024;
-    // Long enough for the largest body on a slow line; a server that drips a byte now
-    // and then, never silent for the time-out, is still cut off.
-    static constexpr int kDefaultTimeLimitMs = 10 * 60 * 1000;
+    // The update check's limit for its whole download, over HTTP(S) and FTP alike: a
+    // server that drips a byte now and then, never silent for the time-out, is cut off
+    // within it. A larger transfer is given a limit of its own (setTimeLimit).
+    static constexpr int kDefaultTimeLimitMs = 60 * 1000;
 
     explicit cRemoteFile(QObject* parent = nullptr);
     ~cRemoteFile() override;
@@ -48,6 +51,9 @@ public:
     // The longest a transfer may take, HTTP(S) redirects included (milliseconds).
     void setTimeLimit(int milliseconds) { timeLimitMs_ = milliseconds; }
     int timeLimit() const { return timeLimitMs_; }
+    // The certificate authorities https servers are checked against (PEM), in place of
+    // the system's; empty (the default): the system's.
+    void setCertificateAuthorities(const QByteArray& pem) { certificateAuthorities_ = pem; }
 
     // Bytes as text in the system's 8-bit encoding (UTF-8 here).
     static void ConvertBytes2String(const QByteArray& BytesArray, QString& OutputString);
@@ -63,7 +69,7 @@ public:
     void DeleteFile(cConnection* Connection);
     void RenameFile(cConnection* Connection, const QString& sNewFile);
 
-    // Ends a running HTTP transfer; it is reported as failed.
+    // Ends a running transfer; it is reported as failed.
     void Abort();
 
 signals:
@@ -75,7 +81,7 @@ private:
     void download(cConnection* Connection, QFile* localFile);
     void keepBlock(const QByteArray& block);
     QString WriteFileData(QFile& localFile);
-    bool requireFtp(cConnection* connection);
+    std::shared_ptr<FtpSession> requireFtp(cConnection* connection);
     QString ftpPath() const;
     http_exchange::Result runExchange(http_exchange::Session& session, const http_exchange::Request& request);
     void fail(int status, const QString& info);
@@ -85,6 +91,8 @@ private:
     QByteArray fileData_;
     qint64 maximumSize_ = kDefaultMaximumSize;
     int timeLimitMs_ = kDefaultTimeLimitMs;
+    QByteArray certificateAuthorities_;
     qint64 received_ = 0;
     http_exchange::Session* running_ = nullptr;  // the session of a running HTTP(S) transfer
+    FtpSession* runningFtp_ = nullptr;           // the session of a running FTP transfer
 };

@@ -11,6 +11,7 @@
 
 #include "update/download_dialog.h"
 #include "update/update_server.h"
+#include "held_name_lookups.h"
 #include "update_test_support.h"
 
 using update_test::LoopbackHttpServer;
@@ -41,7 +42,6 @@ protected:
         server.Server = QStringLiteral("https://zarmeti.example.org/");
         server.AppName = QStringLiteral("Ζαρμέτη");
         window().setCopyFolder(copies.path());
-        window().setTransferTimeout(400);
         window().setLinkOpener([this](const QUrl& url) {
             opened << url;
             return true;
@@ -147,6 +147,7 @@ TEST_F(UpdateCheck, FailuresShowInRedAndLeaveNoCopy)
     serverError.status = 500;
     Response silent;
     silent.silent = true;
+    window().setTransferTimeout(update_test::kSilenceLimitMs);
     const Case cases[] = {
         {"no version", infoFile("<html><body>Welcome to the hotel network</body></html>"),
          QStringLiteral("Η αναζήτηση δεν ολοκληρώθηκε επιτυχώς!")},
@@ -196,13 +197,12 @@ TEST_F(UpdateCheck, VersionNumbersMustBe16BitWholeNumbers)
     }
 }
 
-// The server answers, with a newer version, only well after the window was closed: a
-// download that went on would have read it.
+// The server answers, with a newer version, once the window is closed: a download that
+// went on would read it.
 TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
 {
-    window().setTransferTimeout(20000);
     Response late = infoFile("[Update]\nversion=9.9.9\n");
-    late.delayMs = 3000;
+    late.answerWhen = [this] { return !window().isVisible(); };
     QTimer closer;
     closer.setInterval(50);
     QObject::connect(&closer, &QTimer::timeout, &closer, [this] {
@@ -212,6 +212,25 @@ TEST_F(UpdateCheck, ClosingTheWindowStopsTheDownload)
     closer.start();
     check(late);
     EXPECT_TRUE(window().version().isEmpty());
+    EXPECT_FALSE(window().isVisible());
+    EXPECT_TRUE(copiesLeft().isEmpty());
+}
+
+// Closed while the server's name is still being looked up, the check ends at once: it
+// waits neither for the lookup nor for a limit.
+TEST_F(UpdateCheck, ClosingTheWindowDuringANameLookupEndsTheCheck)
+{
+    const update_test::HeldNameLookups held;
+    QTimer closer;
+    closer.setInterval(20);
+    QObject::connect(&closer, &QTimer::timeout, &closer, [this, &held] {
+        if (window().isVisible() && held.waiting() > 0)
+            window().close();
+    });
+    closer.start();
+    server.RemoteFile = QStringLiteral("http://zarmeti.loopback.test:9/download/zarm_info.ini");
+    ASSERT_TRUE(server.Check(false));
+    EXPECT_EQ(held.waiting(), 1);
     EXPECT_FALSE(window().isVisible());
     EXPECT_TRUE(copiesLeft().isEmpty());
 }

@@ -3,13 +3,18 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include "update/connection.h"
 #include "update/connection_status.h"
+#include "update/download_dialog.h"
+#include "update/proxy_route.h"
 #include "update/remote_file.h"
 #include "update_test_support.h"
+
+using update_test::LoopbackHttpServer;
 
 namespace {
 
@@ -28,13 +33,12 @@ protected:
         for (const QString& python : {QStringLiteral("/usr/bin/python3"), QStringLiteral("python3")}) {
             server.start(python, {QStringLiteral(KUPDATE_FTP_SERVER_SCRIPT), root.path(), kUser, kPassword,
                                   QString::number(bytesPerSecond)});
-            if (server.waitForStarted(5000) && readPort())
+            if (server.waitForStarted(update_test::kLongWaitMs) && readPort())
                 break;
             stopServer();
         }
         if (port == 0)
             GTEST_SKIP() << "no FTP server: python3 with pyftpdlib (Debian package python3-pyftpdlib) is needed";
-        connection.setTimeout(5000);
         log.follow(connection);
         log.follow(file);
     }
@@ -42,7 +46,7 @@ protected:
 
     bool readPort()
     {
-        const bool ready = update_test::waitFor([this] { return server.canReadLine() || server.state() != QProcess::Running; }, 10000);
+        const bool ready = update_test::waitFor([this] { return server.canReadLine() || server.state() != QProcess::Running; });
         const QByteArray line = ready ? server.readLine().trimmed() : QByteArray();
         if (!line.startsWith("PORT "))
             return false;
@@ -254,6 +258,48 @@ TEST_F(FtpServer, FileOperationFailuresSayWhy)
     EXPECT_EQ(readOnServer(QStringLiteral("keep.txt")), QByteArray("kept"));
 }
 
+// FTP never goes through an HTTP proxy, which would be sent the user name and password
+// and would answer for a server that may not exist: with one set for the server, the
+// connection is refused and says why; a server that no_proxy names is reached directly.
+// Names under ".loopback.test" lead to this machine (held_name_lookups.h).
+TEST_F(FtpServer, HttpProxyIsNeverSentTheLogin)
+{
+    LoopbackHttpServer proxy([](const update_test::Request&) { return update_test::Response{}; });  // "200 OK"
+    const QByteArray proxyAddress = proxy.url(QStringLiteral("/")).toEncoded();
+    const QString server = QStringLiteral("ftp.loopback.test:%1").arg(port);
+    {
+        const update_test::ScopedEnvironment environment(
+            {{"ftp_proxy", proxyAddress}, {"no_proxy", QByteArray()}, {"NO_PROXY", QByteArray()}});
+        EXPECT_FALSE(connection.CreateConnection(true, server, kUser, kPassword));
+        EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::ConnectionFailed),
+                                                 QStringLiteral("Unable to connect to the specified server.")));
+        EXPECT_TRUE(connection.GetLastResponseInfo().contains(QStringLiteral("no_proxy")))
+            << connection.GetLastResponseInfo().toStdString();
+    }
+    {
+        const update_test::ScopedEnvironment environment(
+            {{"ftp_proxy", proxyAddress}, {"no_proxy", "example.org, .loopback.test"}, {"NO_PROXY", QByteArray()}});
+        log.clear();
+        EXPECT_TRUE(connection.CreateConnection(true, server, kUser, kPassword));
+        EXPECT_EQ(connection.GetCurrentDirectory(), QStringLiteral("/"));
+    }
+    EXPECT_TRUE(proxy.requests().isEmpty());
+}
+
+// A transfer that ends before the size the server gave for the file is a failure,
+// whatever the server says of it: the first half of a file is not the file.
+TEST_F(FtpServer, TransferShorterThanTheFileFails)
+{
+    const QByteArray bytes = update_test::patternBytes(3000);
+    putOnServer(QStringLiteral("short-zarm_info.ini"), bytes);
+    ASSERT_TRUE(login());
+    log.clear();
+    file.setRemoteFile(QStringLiteral("short-zarm_info.ini"));
+    file.GetFile(&connection);
+    EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed),
+                                             QStringLiteral("Error while reading the remote file.")));
+}
+
 // A server that sends a file in small bursts, never slow enough for the silence limit:
 // the transfer's time limit ends it, as it ends an HTTP transfer.
 class SlowFtpServer : public FtpServer {
@@ -272,9 +318,67 @@ TEST_F(SlowFtpServer, TimeLimitEndsATransferThatNeverStalls)
     file.GetFile(&connection);
     EXPECT_EQ(log.statuses.last().first, int(ConnectionStatus::OperationFailed));
     EXPECT_NE(file.FileData(), bytes);
+    // Unless given another, a transfer has the update check's limit, not more.
+    EXPECT_EQ(cRemoteFile().timeLimit(), frmDownload::kInfoFileTimeLimitMs);
+}
+
+// A transfer runs in the event loop: meanwhile the program goes on serving its timers
+// and the user, and Abort ends the transfer long before its limit.
+TEST_F(SlowFtpServer, TransferLeavesTheEventLoopRunningAndCanBeAborted)
+{
+    putOnServer(QStringLiteral("zarm_info.ini"), update_test::patternBytes(4096));  // a minute at this speed
+    ASSERT_TRUE(login());
+    bool abortedMeanwhile = false;
+    QTimer user;
+    user.setInterval(20);
+    QObject::connect(&user, &QTimer::timeout, &user, [&] {
+        if (log.numbers() == QList<int>{ConnectionStatus::OperationStarted} && !abortedMeanwhile) {
+            abortedMeanwhile = true;
+            file.Abort();
+        }
+    });
+    user.start();
+    log.clear();
+    file.setRemoteFile(QStringLiteral("zarm_info.ini"));
+    file.GetFile(&connection);
+    EXPECT_TRUE(abortedMeanwhile);
+    EXPECT_EQ(log.numbers(), (QList<int>{ConnectionStatus::OperationStarted, ConnectionStatus::OperationFailed}));
 }
 
 }  // namespace
+
+// The way an FTP connection takes, by the environment's proxy settings.
+TEST(FtpProxyRoute, OnlyDirectOrThroughSocks)
+{
+    using Way = proxy_route::FtpRoute::Way;
+    struct Case {
+        const char* what;
+        QStringList environment;
+        const char* host;
+        Way way;
+    };
+    const Case cases[] = {
+        {"no proxy", {}, "ftp.example.org", Way::Direct},
+        {"an HTTP proxy", {"ftp_proxy=http://proxy:3128"}, "ftp.example.org", Way::Refused},
+        {"a proxy without a scheme is an HTTP one", {"all_proxy=proxy:3128"}, "ftp.example.org", Way::Refused},
+        {"a SOCKS proxy", {"ALL_PROXY=socks5h://proxy:1080"}, "ftp.example.org", Way::ThroughSocks},
+        {"ftp_proxy before all_proxy", {"ftp_proxy=socks5://p:1", "all_proxy=http://p:2"}, "a.example", Way::ThroughSocks},
+        {"ftp_proxy set empty: none", {"ftp_proxy=", "all_proxy=http://p:2"}, "a.example", Way::Direct},
+        {"no_proxy names the domain", {"ftp_proxy=http://p", "no_proxy=localhost, .example.org"}, "ftp.example.org", Way::Direct},
+        {"no_proxy names another domain", {"ftp_proxy=http://p", "no_proxy=example.org"}, "ftp.notexample.org", Way::Refused},
+        {"NO_PROXY, case and a final dot aside", {"ftp_proxy=http://p", "NO_PROXY=FTP.Example.ORG"}, "ftp.example.org.", Way::Direct},
+        {"no_proxy of every host", {"ftp_proxy=http://p", "no_proxy=*"}, "ftp.example.org", Way::Direct},
+        {"an address in a network no_proxy names", {"ftp_proxy=http://p", "no_proxy=10.0.0.0/8"}, "10.1.2.3", Way::Direct},
+        {"an address outside it", {"ftp_proxy=http://p", "no_proxy=10.0.0.0/8"}, "11.1.2.3", Way::Refused},
+        {"this machine", {"ftp_proxy=http://p"}, "127.0.0.1", Way::Direct},
+    };
+    for (const Case& c : cases) {
+        QProcessEnvironment environment;
+        for (const QString& variable : c.environment)
+            environment.insert(variable.section(QLatin1Char('='), 0, 0), variable.section(QLatin1Char('='), 1));
+        EXPECT_EQ(proxy_route::ftpRoute(QLatin1String(c.host), environment).way, c.way) << c.what;
+    }
+}
 
 // Every FTP operation on an HTTP connection, or on no connection, only says so.
 TEST(FtpOnHttp, EveryOperationGivesOnlyNotAnFtpSession)

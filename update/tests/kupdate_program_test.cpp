@@ -142,7 +142,7 @@ TEST(KUpdateProgram, WaitsUntilTheUserClosesTheWindow)
             }
         }
     });
-    QTimer::singleShot(10000, &user, [] { QApplication::closeAllWindows(); });  // never hang
+    QTimer::singleShot(update_test::kLongWaitMs, &user, [] { QApplication::closeAllWindows(); });  // never hang
     user.start();
     EXPECT_EQ(kupdate_program::runCheck(request), 0);
     EXPECT_TRUE(closedByUser);
@@ -150,13 +150,13 @@ TEST(KUpdateProgram, WaitsUntilTheUserClosesTheWindow)
 
 // Runs the program while this process's event loop keeps serving; its exit code, or
 // -1 when it did not end in time.
-int runProgram(QProcess& process, const QStringList& arguments, int timeoutMs = 20000)
+int runProgram(QProcess& process, const QStringList& arguments, int timeoutMs = update_test::kLongWaitMs)
 {
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     QTimer::singleShot(timeoutMs, &loop, &QEventLoop::quit);
     process.start(QStringLiteral(KUPDATE_PROGRAM), arguments);
-    if (!process.waitForStarted(5000))
+    if (!process.waitForStarted(timeoutMs))
         return -1;
     if (process.state() != QProcess::NotRunning)
         loop.exec();

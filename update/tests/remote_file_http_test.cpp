@@ -9,6 +9,8 @@
 #include "update/connection_status.h"
 #include "update/http_exchange.h"
 #include "update/remote_file.h"
+#include "held_name_lookups.h"
+#include "loopback_certificate.h"
 #include "update_test_support.h"
 
 using update_test::LoopbackHttpServer;
@@ -24,7 +26,6 @@ class HttpDownload : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        connection.setTimeout(5000);
         ASSERT_TRUE(connection.CreateConnection(false, QString(), QStringLiteral("anonymous"), QString()));
         log.follow(file);
     }
@@ -88,7 +89,7 @@ TEST_F(HttpDownload, SlowServerDeliversTheWholeBody)
 TEST_F(HttpDownload, FailuresAreReportedNeverSucceeded)
 {
     file.setMaximumSize(64 * 1024);
-    connection.setTimeout(400);
+    connection.setTimeout(update_test::kSilenceLimitMs);
     struct Case {
         const char* what;
         Response response;
@@ -158,7 +159,7 @@ TEST_F(HttpDownload, RequestAsksTheServerAndNamesTheProgram)
 
 TEST_F(HttpDownload, RedirectsAreFollowedButNeverFromHttpsDownToHttp)
 {
-    const update_test::ScopedTrustedCertificate trust;
+    file.setCertificateAuthorities(kLoopbackCertificate);
     LoopbackHttpServer plain([](const Request&) {
         Response r;
         r.body = "[Update]\nversion=6.6.6\n";
@@ -237,7 +238,6 @@ TEST_F(HttpDownload, UpToFiveRedirectsAreFollowed)
 // redirects that each come in time.
 TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
 {
-    connection.setTimeout(5000);
     file.setTimeLimit(300);
     Response slowAnswer;
     slowAnswer.body = "[Update]\nversion=2.0.0\n";
@@ -272,6 +272,65 @@ TEST_F(HttpDownload, TimeLimitEndsASlowButNeverSilentServer)
         file.setRemoteFile(server.url(QStringLiteral("/a")).toString());
         file.DownloadFile(&connection);
         EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed), c.info)) << c.what;
+    }
+}
+
+// An answer whose Content-Length values disagree does not say where its body ends: it
+// is refused as it arrives, not read until the silence limit. Repeated equal values
+// are one length.
+TEST_F(HttpDownload, DisagreeingLengthsAreRefusedAtOnce)
+{
+    struct Case {
+        const char* what;
+        QList<QPair<QByteArray, QByteArray>> lengths;
+        QList<int> statuses;
+    };
+    const QList<int> refused = {ConnectionStatus::OperationStarted, ConnectionStatus::OperationFailed};
+    const Case cases[] = {
+        {"two headers", {{"Content-Length", "10"}, {"Content-Length", "70000"}}, refused},
+        {"one header with two values", {{"Content-Length", "10, 70000"}}, refused},
+        {"the same length twice", {{"Content-Length", "10"}, {"Content-Length", "10"}}, kStartedThenSucceeded},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        Response r;
+        r.body = update_test::patternBytes(10);
+        r.contentLength = false;
+        r.headers = c.lengths;
+        r.stallAfter = 10;  // the body, then silence: only the length can end it
+        download(r);
+        EXPECT_EQ(log.numbers(), c.statuses) << c.what;
+        if (c.statuses == refused) {
+            EXPECT_EQ(lastInfo(), QStringLiteral("Unable to open the specified URL.")) << c.what;
+        }
+    }
+}
+
+// A name lookup that never answers counts against the silence limit and the time
+// limit, and the request ends at the limit while the lookup is still running: ending a
+// request never waits for its name lookup.
+TEST_F(HttpDownload, SlowNameLookupEndsAtTheLimitsWithoutBeingWaitedFor)
+{
+    struct Case {
+        const char* what;
+        int silenceMs;
+        int timeLimitMs;
+    };
+    const Case cases[] = {
+        {"silence limit", 300, 0},
+        {"time limit", cConnection::kDefaultTimeoutMs, 300},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        const update_test::HeldNameLookups held;
+        connection.setTimeout(c.silenceMs);
+        file.setTimeLimit(c.timeLimitMs);
+        file.setRemoteFile(QStringLiteral("http://update.loopback.test:9/zarm_info.ini"));
+        file.DownloadFile(&connection);
+        EXPECT_EQ(held.waiting(), 1) << c.what;
+        EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed),
+                                                 QStringLiteral("Unable to open the specified URL.")))
+            << c.what;
     }
 }
 
@@ -311,7 +370,6 @@ TEST_F(HttpDownload, PackedBodiesAreUnpackedWithinTheMaximumSize)
 // before the silence limit (the default here), which never comes while bytes flow.
 TEST_F(HttpDownload, EndlessHeadersAndChunkSizesAreCutOffEarly)
 {
-    connection.setTimeout(cConnection::kDefaultTimeoutMs);
     struct Case {
         const char* what;
         QByteArray start;

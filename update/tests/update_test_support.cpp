@@ -10,7 +10,6 @@
 
 #include "loopback_certificate.h"
 #include "update/connection.h"
-#include "update/http_exchange.h"
 #include "update/remote_file.h"
 
 namespace update_test {
@@ -101,7 +100,22 @@ void LoopbackHttpServer::serve(QTcpSocket* socket, const Request& request)
         return;
     if (r.delayMs > 0)
         return QTimer::singleShot(r.delayMs, socket, [this, socket, request, r] { answer(socket, request, r); });
+    if (r.answerWhen)
+        return holdAnswer(socket, request, r);
     answer(socket, request, r);
+}
+
+void LoopbackHttpServer::holdAnswer(QTcpSocket* socket, const Request& request, const Response& response)
+{
+    auto* poll = new QTimer(socket);
+    poll->setInterval(10);
+    connect(poll, &QTimer::timeout, socket, [this, socket, request, response, poll] {
+        if (!response.answerWhen())
+            return;
+        poll->deleteLater();
+        answer(socket, request, response);
+    });
+    poll->start();
 }
 
 void LoopbackHttpServer::answer(QTcpSocket* socket, const Request& request, const Response& r)
@@ -168,13 +182,6 @@ void LoopbackHttpServer::pourRaw(QTcpSocket* socket, const QByteArray& start, co
     refill();
 }
 
-ScopedTrustedCertificate::ScopedTrustedCertificate() : previous_(http_exchange::certificateAuthorities())
-{
-    http_exchange::setCertificateAuthorities(kLoopbackCertificate);
-}
-
-ScopedTrustedCertificate::~ScopedTrustedCertificate() { http_exchange::setCertificateAuthorities(previous_); }
-
 void StatusLog::follow(cConnection& connection)
 {
     QObject::connect(&connection, &cConnection::StatusChanged, &connection,
@@ -200,6 +207,33 @@ void StatusLog::clear()
 {
     statuses.clear();
     progress.clear();
+}
+
+namespace {
+
+void setVariable(const QByteArray& name, const std::optional<QByteArray>& value)
+{
+    if (value)
+        qputenv(name.constData(), *value);
+    else
+        qunsetenv(name.constData());
+}
+
+}  // namespace
+
+ScopedEnvironment::ScopedEnvironment(const QList<QPair<QByteArray, QByteArray>>& values)
+{
+    for (const auto& [name, value] : values) {
+        const bool wasSet = qEnvironmentVariableIsSet(name.constData());
+        previous_.prepend({name, wasSet ? std::optional(qgetenv(name.constData())) : std::nullopt});
+        setVariable(name, value.isNull() ? std::nullopt : std::optional(value));
+    }
+}
+
+ScopedEnvironment::~ScopedEnvironment()
+{
+    for (const auto& [name, value] : previous_)
+        setVariable(name, value);
 }
 
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) { return QTest::qWaitFor(condition, timeoutMs); }

@@ -1,7 +1,8 @@
 #pragma once
 // What the update tests share: an HTTP(S) server on 127.0.0.1 that answers exactly as
-// a test says (status, headers, body in drips, silence, an endless body), a recorder
-// of the status and progress signals, and a bounded wait.
+// a test says (status, headers, body in drips, silence, an endless body, an answer held
+// until a condition holds), a recorder of the status and progress signals, environment
+// variables set for a test, and bounded waits.
 
 #include <QByteArray>
 #include <QList>
@@ -11,6 +12,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -30,6 +32,7 @@ struct Response {
     bool endless = false;       // a body that never ends (no length announced)
     bool silent = false;        // no answer at all
     int delayMs = 0;            // > 0: the answer comes after this pause
+    std::function<bool()> answerWhen;  // set: the answer comes once this holds
     // Not empty: the answer is rawStart as it stands, then rawRepeat over and over, as
     // fast as the client takes it, up to kRawLimit bytes (then silence).
     QByteArray rawStart;
@@ -61,6 +64,7 @@ public:
 private:
     void accept();
     void serve(QTcpSocket* socket, const Request& request);
+    void holdAnswer(QTcpSocket* socket, const Request& request, const Response& response);
     void answer(QTcpSocket* socket, const Request& request, const Response& response);
     void drip(QTcpSocket* socket, QByteArray rest, int pieceSize, int pauseMs);
     void pour(QTcpSocket* socket);
@@ -71,16 +75,6 @@ private:
     std::unique_ptr<QTcpServer> server_;
     QList<Request> requests_;
     QList<qint64> rawBytesBeforeHangUp_;
-};
-
-// Makes the tests' certificate trusted while it lives.
-class ScopedTrustedCertificate {
-public:
-    ScopedTrustedCertificate();
-    ~ScopedTrustedCertificate();
-
-private:
-    QByteArray previous_;
 };
 
 // The signals of a connection and a remote file, in the order they came.
@@ -94,8 +88,28 @@ struct StatusLog {
     void clear();
 };
 
+// Sets environment variables while it lives, and puts back what was there. A null
+// value unsets the variable.
+class ScopedEnvironment {
+public:
+    explicit ScopedEnvironment(const QList<QPair<QByteArray, QByteArray>>& values);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    QList<QPair<QByteArray, std::optional<QByteArray>>> previous_;
+};
+
+// How long a test waits for what it expects to come: far beyond what any load on the
+// machine can delay it by, so that only a fault reaches it.
+inline constexpr int kLongWaitMs = 60000;
+// The silence limit of tests about a server that falls silent: long enough that no load
+// on the machine makes a server that answers at once look silent.
+inline constexpr int kSilenceLimitMs = 2000;
+
 // Lets the event loop run until the condition holds, at most timeoutMs.
-bool waitFor(const std::function<bool()>& condition, int timeoutMs = 10000);
+bool waitFor(const std::function<bool()>& condition, int timeoutMs = kLongWaitMs);
 
 // A body of n bytes that differ from one position to the next.
 QByteArray patternBytes(int n);
