@@ -1132,7 +1132,13 @@ std::unique_ptr<Workbook> readOds(const QByteArray& bytes, LossNotes& notes)
         if (name == settings.activeTable())
             book->activate(index);
     }
-    book->setProperties(readMeta(zip.readIfPresent("meta.xml"), notes));
+    // The properties are read last and never refuse the file: a part that cannot be
+    // read (damaged, or past the package's bounds) is reported as lost.
+    try {
+        book->setProperties(readMeta(zip.readIfPresent("meta.xml"), notes));
+    } catch (const PackageError&) {
+        notes.add(QStringLiteral("ιδιότητες του εγγράφου που δεν διαβάζονται"));
+    }
     return book;
 }
 

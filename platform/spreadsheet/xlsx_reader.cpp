@@ -1056,8 +1056,10 @@ bool listsCustomProperties(const ZipReader& zip, const std::string& part)
 void noteCustomProperties(const ZipReader& zip, LossNotes& notes)
 {
     for (const std::string& name : zip.names())
-        if (name.find("docProps/custom") != std::string::npos && listsCustomProperties(zip, name))
+        if (name.find("docProps/custom") != std::string::npos && listsCustomProperties(zip, name)) {
             notes.add(QStringLiteral("προσαρμοσμένες ιδιότητες του εγγράφου"));
+            return;
+        }
 }
 
 // The document's title, author and the like from the package's core properties.

@@ -568,7 +568,7 @@ TEST(OtherPrograms, OdsViewSettingsAndPropertiesSurviveASaveAsXlsx)
 }
 
 // View settings and document properties of an .ods that the workbook cannot keep
-// are told.
+// are told; properties that cannot be read are told too, and the sheets load.
 TEST(OtherPrograms, OdsViewSettingsAndPropertiesTheWorkbookCannotKeepAreTold)
 {
     const std::string oneTable = "<config:config-item-map-entry><config:config-item-map-named config:name=\"Tables\">"
@@ -596,6 +596,8 @@ TEST(OtherPrograms, OdsViewSettingsAndPropertiesTheWorkbookCannotKeepAreTold)
         {"a template", suiteSettings({}, {}),
          suiteMeta("<meta:template xlink:type=\"simple\" xlink:href=\"../πρότυπο.ots\"/>"),
          "ιδιότητες του εγγράφου εκτός από"},
+        {"properties that are no XML", suiteSettings({}, {}), suiteMeta("<dc:title xml:lang=el>Α</dc:title>"),
+         "ιδιότητες του εγγράφου που δεν διαβάζονται"},
     };
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("told.ods"));
@@ -604,6 +606,7 @@ TEST(OtherPrograms, OdsViewSettingsAndPropertiesTheWorkbookCannotKeepAreTold)
                                                {{"settings.xml", c.settings}, {"meta.xml", c.meta}})));
         const LoadResult loaded = loadWorkbook(path);
         ASSERT_TRUE(loaded.book) << c.name << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->sheet(1).value(1, 1), CellValue(1.0)) << c.name;
         ASSERT_EQ(loaded.lost.size(), 1u) << c.name << notesOf(loaded);
         EXPECT_TRUE(loaded.lost[0].startsWith(QString::fromUtf8(c.note))) << c.name << notesOf(loaded);
     }
