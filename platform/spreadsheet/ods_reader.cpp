@@ -1,5 +1,6 @@
-// Reads .ods packages: the cell styles of styles.xml and content.xml, the tables of
-// content.xml and the active sheet and cursor of settings.xml.
+// Reads .ods packages: the cell and number styles of styles.xml and content.xml, the
+// tables of content.xml, the active sheet, cursors and view settings of settings.xml
+// and the document's properties in meta.xml.
 //
 // Rows and cells repeated by number-rows-repeated and number-columns-repeated load
 // every repetition that holds something; repeated empty cells cost nothing, and the
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_map>
+#include <utility>
 
 namespace workbook::reading {
 namespace {
@@ -224,9 +226,9 @@ struct OdsStyle {
     std::optional<bool> alignedByValue;
     std::optional<TextAlign> align;
     std::optional<bool> verticalAligned, wrapped, shrunk, rotated, indented;
-    std::optional<bool> numberFormat;  // a data style other than the plain number
+    std::optional<std::string> dataStyle;  // the name of its number format
     std::optional<double> columnWidth;  // inches; NaN when unreadable
-    std::optional<bool> fixedRowHeight, hidden, tabColour;
+    std::optional<bool> fixedRowHeight, hidden, tabColour, rightToLeft;
 };
 
 void setFlag(std::optional<bool>& field, const std::optional<std::string>& value, bool (*test)(std::string_view))
@@ -280,6 +282,7 @@ void readStyleProperties(const XmlScanner& x, OdsStyle& s)
     setFlag(s.fixedRowHeight, a("use-optimal-row-height"), [](std::string_view v) { return v == "false"; });
     setFlag(s.hidden, a("display"), [](std::string_view v) { return v == "false"; });
     setFlag(s.tabColour, a("tab-color"), [](std::string_view v) { return !v.empty(); });
+    setFlag(s.rightToLeft, a("writing-mode"), [](std::string_view v) { return v == "rl-tb" || v == "rl"; });
 }
 
 // The families of styles the sheets use, by a one-letter code in the keys.
@@ -304,6 +307,55 @@ constexpr char kDefaultStyleName[] = "\x01" "default";
 // the document's font, which no cell of the workbook loses.
 constexpr char kDocumentCellStyle[] = "Default";
 
+// The number format that the office suite names for the plain number when it does
+// not write it out.
+constexpr char kPlainNumberStyle[] = "N0";
+
+// A number format (data style) as far as the workbook is concerned: the plain number,
+// a fixed count of decimals ("0", "0.000"), or one the workbook does not keep.
+struct DataStyle {
+    enum Kind : std::uint8_t { Plain, Decimals, Other } kind = Other;
+    int decimals = 0;
+};
+
+bool isDataStyle(std::string_view element)
+{
+    return element == "number-style" || element == "currency-style" || element == "percentage-style"
+        || element == "date-style" || element == "time-style" || element == "boolean-style" || element == "text-style";
+}
+
+// The number element of a number style: fixed decimals when it shows at least one
+// integer digit and exactly its decimals (no fewer when they end in zeros), without
+// grouping, scaling or a replacement for the decimals; the plain number when it
+// names no decimals at all.
+DataStyle numberElementStyle(const XmlScanner& x)
+{
+    const auto places = x.attribute("decimal-places");
+    const auto fewestPlaces = x.attribute("min-decimal-places");
+    if (x.attribute("min-integer-digits").value_or("") != "1" || x.attribute("grouping").value_or("false") != "false"
+        || x.attribute("display-factor").value_or("1") != "1" || x.hasAttribute("decimal-replacement"))
+        return {};
+    if (!places)
+        return fewestPlaces ? DataStyle{} : DataStyle{DataStyle::Plain};
+    const auto decimals = digitsWithin(*places, kMaxDecimals);
+    if (!decimals || (fewestPlaces && digitsWithin(*fewestPlaces, kMaxDecimals) != decimals))
+        return {};
+    return {DataStyle::Decimals, static_cast<int>(*decimals)};
+}
+
+// A number style (number:number-style) that holds one number element and nothing
+// else (no text, colour, condition or exponent) is one the workbook may keep.
+DataStyle readNumberStyle(XmlScanner& x)
+{
+    DataStyle style;
+    int elements = 0;
+    const int depth = x.depth();
+    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next())
+        if (t == Token::Start && ++elements == 1 && x.name() == "number")
+            style = numberElementStyle(x);
+    return elements == 1 ? style : DataStyle{};
+}
+
 class OdsStyles {
 public:
     // Reads the styles of a part: common and automatic cell styles, column, row and
@@ -325,6 +377,9 @@ public:
             if (n == "style" || n == "default-style") {
                 current = startStyle(x, n == "default-style");
                 currentDepth = x.depth();
+            } else if (isDataStyle(n)) {
+                readDataStyle(x, n);
+                current = nullptr;
             } else if (current && (n == "text-properties" || n == "table-cell-properties" || n == "paragraph-properties"
                                    || n == "table-column-properties" || n == "table-row-properties"
                                    || n == "table-properties")) {
@@ -369,27 +424,69 @@ private:
         std::string key = *family + name;
         auto found = styles_.find(key);
         if (found == styles_.end()) {
-            if (styles_.size() >= kMaxOdsStyles)
-                throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερες από %1 μορφές κελιών, στηλών και γραμμών· "
-                                                  "δεν χωρά στο βιβλίο εργασίας.")
-                                       .arg(kMaxOdsStyles));
+            countNewStyle();
             found = styles_.emplace(std::move(key), OdsStyle{}).first;
         } else {
-            nameBytes_ -= found->first.size() + found->second.parent.size();
+            nameBytes_ -= namesSize(found->first, found->second);
             found->second = OdsStyle{};  // a style given again: the last one counts
         }
         OdsStyle& style = found->second;
         const bool inheritsDefault = *family == 'c' && !isDefault;
         style.parent = x.attribute("parent-style-name").value_or(inheritsDefault ? std::string(kDefaultStyleName) : "");
-        nameBytes_ += found->first.size() + style.parent.size();
+        style.dataStyle = x.attribute("data-style-name");
+        countNameBytes(namesSize(found->first, style));
+        cellFormats_.clear();  // the styles the formats came from may have changed
+        return &style;
+    }
+
+    static std::size_t namesSize(const std::string& key, const OdsStyle& style)
+    {
+        return key.size() + style.parent.size() + (style.dataStyle ? style.dataStyle->size() : 0);
+    }
+
+    void countNewStyle() const
+    {
+        if (styles_.size() + dataStyles_.size() >= kMaxOdsStyles)
+            throw PackageError(QStringLiteral("Το αρχείο έχει περισσότερες από %1 μορφές κελιών, στηλών και γραμμών· "
+                                              "δεν χωρά στο βιβλίο εργασίας.")
+                                   .arg(kMaxOdsStyles));
+    }
+
+    void countNameBytes(std::size_t bytes)
+    {
+        nameBytes_ += bytes;
         if (nameBytes_ > kMaxStyleNameBytes)
             throw PackageError(QStringLiteral("Τα ονόματα των μορφών του αρχείου ξεπερνούν τα %1 MB· "
                                               "δεν χωρούν στο βιβλίο εργασίας.")
                                    .arg(kMaxStyleNameBytes >> 20));
-        if (const auto data = x.attribute("data-style-name"))
-            style.numberFormat = !data->empty() && *data != "N0";
-        cellFormats_.clear();  // the styles the formats came from may have changed
-        return &style;
+    }
+
+    // A number format of the file, by its name; a format given again replaces the first.
+    void readDataStyle(XmlScanner& x, std::string_view element)
+    {
+        std::string name = x.attribute("name").value_or("");
+        DataStyle style;
+        if (element == "number-style")
+            style = readNumberStyle(x);
+        else
+            x.skipElement();
+        auto found = dataStyles_.find(name);
+        if (found == dataStyles_.end()) {
+            countNewStyle();
+            countNameBytes(name.size());
+            found = dataStyles_.emplace(std::move(name), style).first;
+        }
+        found->second = style;
+        cellFormats_.clear();
+    }
+
+    // The number format a cell style names: none or the suite's plain number is the
+    // plain number; a name the file does not define is a format the workbook cannot show.
+    DataStyle dataStyle(const std::string& name) const
+    {
+        if (const auto found = dataStyles_.find(name); found != dataStyles_.end())
+            return found->second;
+        return name.empty() || name == kPlainNumberStyle ? DataStyle{DataStyle::Plain} : DataStyle{};
     }
 
     const OdsStyle* find(char family, const std::string& name) const
@@ -453,12 +550,16 @@ private:
         if (is(&OdsStyle::verticalAligned) || is(&OdsStyle::wrapped) || is(&OdsStyle::shrunk) || is(&OdsStyle::rotated)
             || is(&OdsStyle::indented))
             lost.push_back(QStringLiteral("αναδίπλωση, κάθετη στοίχιση, εσοχή και περιστροφή κειμένου"));
-        if (is(&OdsStyle::numberFormat))
+        const DataStyle number = dataStyle(get(&OdsStyle::dataStyle).value_or(""));
+        if (number.kind == DataStyle::Decimals)
+            f.decimals = static_cast<std::uint8_t>(number.decimals);
+        else if (number.kind == DataStyle::Other)
             lost.push_back(QStringLiteral("μορφές αριθμών"));
         return {f, lost};
     }
 
     std::unordered_map<std::string, OdsStyle> styles_;  // by family code and name
+    std::unordered_map<std::string, DataStyle> dataStyles_;  // by name
     std::size_t nameBytes_ = 0;
     std::unordered_map<const OdsStyle*, std::pair<CellFormat, std::vector<QString>>> cellFormats_;
 };
@@ -570,6 +671,9 @@ private:
             notes_.add(QStringLiteral("κρυφά φύλλα"));
         if (styles_.property('t', tableStyle, &OdsStyle::tabColour).value_or(false))
             notes_.add(QStringLiteral("χρώματα καρτελών φύλλων"));
+        SheetView view;
+        view.rightToLeft = styles_.property('t', tableStyle, &OdsStyle::rightToLeft).value_or(false);
+        sheet.setView(view);
         columnDefaults_.clear();
         long long nextColumn = 1, nextRow = 1;
         const int depth = x.depth();
@@ -813,47 +917,186 @@ private:
     long long expandedBlanks_ = 0;  // by first column; columns follow one another
 };
 
-// The active sheet and each sheet's cursor, as the file's settings keep them.
-struct ViewSettings {
-    std::string activeTable;
-    std::map<std::string, CellAddress> cursors;
+// The items of settings.xml the workbook uses, by where they stand: a sheet's own
+// (in the first view's entry for the sheet), the first view's, and the document's
+// configuration, which files written without a view carry alone.
+class OdsSettings {
+public:
+    explicit OdsSettings(const std::string& xml);
+
+    const std::string& activeTable() const { return valueIn(view_, "ActiveTable"); }
+    // The sheet's own item; nothing when the sheet has none.
+    std::optional<std::string> sheetItem(const std::string& table, const std::string& name) const
+    {
+        const auto items = tables_.find(table);
+        return items == tables_.end() ? std::nullopt : find(items->second, name);
+    }
+    // The item as the sheet gives it, else the view, else the document.
+    std::optional<std::string> item(const std::string& table, const std::string& name) const
+    {
+        if (auto own = sheetItem(table, name))
+            return own;
+        if (auto shown = find(view_, name))
+            return shown;
+        return find(document_, name);
+    }
+
+private:
+    using Items = std::map<std::string, std::string>;
+    static std::optional<std::string> find(const Items& items, const std::string& name)
+    {
+        const auto found = items.find(name);
+        return found == items.end() ? std::nullopt : std::optional<std::string>(found->second);
+    }
+    static const std::string& valueIn(const Items& items, const std::string& name)
+    {
+        static const std::string none;
+        const auto found = items.find(name);
+        return found == items.end() ? none : found->second;
+    }
+    static bool isUsed(std::string_view item)
+    {
+        for (const std::string_view used : {"ActiveTable", "CursorPositionX", "CursorPositionY", "ShowGrid",
+                                            "ShowZeroValues", "ZoomType", "ZoomValue", "GridColor",
+                                            "HasColumnRowHeaders", "ShowPageBreakPreview"})
+            if (item == used)
+                return true;
+        return false;
+    }
+
+    Items document_, view_;
+    std::map<std::string, Items> tables_;  // by the sheet's name in the file
 };
 
-ViewSettings readSettings(const std::string& xml)
+OdsSettings::OdsSettings(const std::string& xml)
 {
-    ViewSettings settings;
+    // The containers of the items read, each entered at a depth; any other element
+    // and what it holds is passed over.
+    enum class Scope { Document, ViewSet, Views, View, Tables, Table };
+    struct Open {
+        Scope scope;
+        int depth;
+    };
+    std::vector<Open> open;  // nested, one of each scope at most: a set opens only outside the others
+    bool viewSeen = false;
+    Items* tableItems = nullptr;
     XmlScanner x(xml, "settings.xml");
-    std::string table, item;
-    int tablesDepth = -1;
-    long long cursorX = -1, cursorY = -1;
     for (Token t = x.next(); t != Token::Done; t = x.next()) {
-        if (t == Token::Start) {
-            const std::string name = x.attribute("name").value_or("");
-            if (x.name() == "config-item-map-named" && name == "Tables")
-                tablesDepth = x.depth();
-            else if (x.name() == "config-item-map-entry" && tablesDepth >= 0 && x.depth() == tablesDepth + 1) {
-                table = name;
-                cursorX = cursorY = -1;
-            } else if (x.name() == "config-item")
-                item = name;
-        } else if (t == Token::Text) {
-            const std::string value = x.text();
-            if (item == "ActiveTable" && settings.activeTable.empty())
-                settings.activeTable = value;
-            else if (!table.empty() && (item == "CursorPositionX" || item == "CursorPositionY"))
-                (item == "CursorPositionX" ? cursorX : cursorY) = digitsWithin(value, kMaxRows).value_or(-1);
-        } else if (t == Token::End) {
-            if (x.name() == "config-item")
-                item.clear();
-            else if (x.name() == "config-item-map-entry" && !table.empty() && x.depth() == tablesDepth) {
-                if (cursorX >= 0 && cursorY >= 0 && cursorX < kMaxCols && cursorY < kMaxRows)
-                    settings.cursors[table] = {static_cast<int>(cursorY + 1), static_cast<int>(cursorX + 1)};
-                table.clear();
-            } else if (x.name() == "config-item-map-named" && x.depth() < tablesDepth)
-                tablesDepth = -1;
+        if (t == Token::End && !open.empty() && x.depth() < open.back().depth)
+            open.pop_back();
+        if (t != Token::Start)
+            continue;
+        const std::optional<Scope> parent =
+            !open.empty() && open.back().depth == x.depth() - 1 ? std::optional(open.back().scope) : std::nullopt;
+        const std::string_view n = x.name();
+        const std::string name = x.attribute("name").value_or("");
+        std::optional<Scope> scope;
+        if (n == "config-item" && parent && isUsed(name)) {
+            Items* items = parent == Scope::Document ? &document_
+                : parent == Scope::View              ? &view_
+                : parent == Scope::Table             ? tableItems
+                                                     : nullptr;
+            if (items)
+                (*items)[name] = x.elementText();
+        } else if (n == "config-item-set" && open.empty()) {
+            if (name == "ooo:configuration-settings")
+                scope = Scope::Document;
+            else if (name == "ooo:view-settings")
+                scope = Scope::ViewSet;
+        } else if (n == "config-item-map-indexed" && parent == Scope::ViewSet && name == "Views") {
+            scope = Scope::Views;
+        } else if (n == "config-item-map-entry" && parent == Scope::Views && !std::exchange(viewSeen, true)) {
+            scope = Scope::View;
+        } else if (n == "config-item-map-named" && parent == Scope::View && name == "Tables") {
+            scope = Scope::Tables;
+        } else if (n == "config-item-map-entry" && parent == Scope::Tables) {
+            scope = Scope::Table;
+            tableItems = &tables_[name];
         }
+        if (scope)
+            open.push_back({*scope, x.depth()});
     }
-    return settings;
+}
+
+// The grid colour a sheet has unless the user chose another (light grey).
+constexpr char kUsualGridColour[] = "12632256";
+
+// A sheet's cursor and how it is shown, as the file's settings give them; what of
+// the view the sheet cannot keep is noted.
+void applySettings(const OdsSettings& settings, const std::string& table, Sheet& sheet, LossNotes& notes)
+{
+    const auto cursorX = digitsWithin(settings.sheetItem(table, "CursorPositionX").value_or(""), kMaxCols - 1);
+    const auto cursorY = digitsWithin(settings.sheetItem(table, "CursorPositionY").value_or(""), kMaxRows - 1);
+    if (cursorX && cursorY)
+        sheet.selectCell(static_cast<int>(*cursorY + 1), static_cast<int>(*cursorX + 1));
+
+    const auto item = [&](const char* name, const char* absent) { return settings.item(table, name).value_or(absent); };
+    SheetView view = sheet.view();
+    view.showGridLines = item("ShowGrid", "true") != "false";
+    view.showZeros = item("ShowZeroValues", "true") != "false";
+    const auto zoom = digitsWithin(item("ZoomValue", ""), 400);
+    if (item("ZoomType", "0") == "0" && zoom && *zoom >= 10)
+        view.zoom = static_cast<int>(*zoom);
+    sheet.setView(view);
+    if (item("GridColor", kUsualGridColour) != kUsualGridColour || item("HasColumnRowHeaders", "true") == "false"
+        || item("ShowPageBreakPreview", "false") == "true")
+        notes.add(QStringLiteral("ρυθμίσεις προβολής φύλλων (τύποι, επικεφαλίδες, χρώμα πλέγματος, προβολή σελίδων)"));
+}
+
+// The user-defined property under which the office suite keeps an .xlsx file's
+// category, the prefix of the others it keeps so, and the one that holds the version
+// of the program that wrote such a file.
+constexpr std::string_view kCategoryProperty = "OOXMLCorePropertyCategory";
+constexpr std::string_view kCorePropertyPrefix = "OOXMLCoreProperty";
+constexpr std::string_view kWriterVersionProperty = "AppVersion";
+
+void noteOtherProperties(LossNotes& notes)
+{
+    notes.add(QStringLiteral("ιδιότητες του εγγράφου εκτός από τίτλο, θέμα, συντάκτη, λέξεις-κλειδιά, "
+                             "σχόλια και κατηγορία"));
+}
+
+// The document's title, subject, author (its first author; the last one where no
+// first is named), keywords (", " between them), comments and category from meta.xml.
+// Dates, counts, the generator, the language and the printing are the saving
+// program's bookkeeping; other properties are noted.
+DocumentProperties readMeta(const std::string& xml, LossNotes& notes)
+{
+    DocumentProperties properties;
+    std::optional<QString> firstAuthor;
+    QString lastAuthor;
+    XmlScanner x(xml, "meta.xml");
+    for (Token t = x.next(); t != Token::Done; t = x.next()) {
+        if (t != Token::Start || x.depth() != 3)
+            continue;
+        const std::string_view n = x.name();
+        const std::string userDefined = n == "user-defined" ? x.attribute("name").value_or("") : std::string();
+        const QString text = fromUtf8(x.elementText());
+        if (n == "title")
+            properties.title = text;
+        else if (n == "subject")
+            properties.subject = text;
+        else if (n == "description")
+            properties.comments = text;
+        else if (n == "initial-creator")
+            firstAuthor = text;
+        else if (n == "creator")
+            lastAuthor = text;
+        else if (n == "keyword" && !text.isEmpty())
+            properties.keywords += (properties.keywords.isEmpty() ? QString() : QStringLiteral(", ")) + text;
+        else if (n == "template" || n == "auto-reload" || n == "hyperlink-behaviour")
+            noteOtherProperties(notes);
+        else if (n != "user-defined" || userDefined.empty() || userDefined == kWriterVersionProperty)
+            continue;
+        else if (userDefined == kCategoryProperty)
+            properties.category = text;
+        else if (userDefined.rfind(kCorePropertyPrefix, 0) == 0)
+            noteOtherProperties(notes);
+        else
+            notes.add(QStringLiteral("προσαρμοσμένες ιδιότητες του εγγράφου"));
+    }
+    properties.author = firstAuthor.value_or(lastAuthor);
+    return properties;
 }
 
 }  // namespace
@@ -883,13 +1126,18 @@ std::unique_ptr<Workbook> readOds(const QByteArray& bytes, LossNotes& notes)
     XmlScanner x(contentXml, "content.xml");
     std::unique_ptr<Workbook> book = content.read(x);
 
-    const ViewSettings settings = readSettings(zip.readIfPresent("settings.xml"));
+    const OdsSettings settings(zip.readIfPresent("settings.xml"));
     for (const auto& [name, index] : content.originalNames) {
-        Sheet& sheet = book->sheet(index);
-        if (const auto cursor = settings.cursors.find(name); cursor != settings.cursors.end())
-            sheet.selectCell(cursor->second.row, cursor->second.col);
-        if (name == settings.activeTable)
+        applySettings(settings, name, book->sheet(index), notes);
+        if (name == settings.activeTable())
             book->activate(index);
+    }
+    // The properties are read last and never refuse the file: a part that cannot be
+    // read (damaged, or past the package's bounds) is reported as lost.
+    try {
+        book->setProperties(readMeta(zip.readIfPresent("meta.xml"), notes));
+    } catch (const PackageError&) {
+        notes.add(QStringLiteral("ιδιότητες του εγγράφου που δεν διαβάζονται"));
     }
     return book;
 }

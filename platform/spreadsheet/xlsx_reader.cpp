@@ -1026,7 +1026,6 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
         {"charts/", u"γραφήματα και σχέδια"},   {"drawings/drawing", u"γραφήματα και σχέδια"},
         {"comments", u"σχόλια κελιών"},         {"threadedComments/", u"σχόλια κελιών"},
         {"pivotTables/", u"συγκεντρωτικοί πίνακες"}, {"vbaProject", u"μακροεντολές"},
-        {"docProps/custom", u"προσαρμοσμένες ιδιότητες του εγγράφου"},
         {"externalLinks/", u"σύνδεσμοι σε άλλα αρχεία"}, {"embeddings/", u"ενσωματωμένα αντικείμενα"},
         {"slicers/", u"αυτόματα φίλτρα"},
     };
@@ -1034,6 +1033,33 @@ void noteOtherParts(const ZipReader& zip, LossNotes& notes)
         for (const auto& [mark, note] : kinds)
             if (name.find(mark) != std::string::npos)
                 notes.add(QString::fromUtf16(note));
+}
+
+// Whether a part of custom properties lists any. Some writers always write the part,
+// empty; a part that cannot be read counts as one with properties, which are lost.
+bool listsCustomProperties(const ZipReader& zip, const std::string& part)
+{
+    try {
+        const std::string xml = zip.read(part);
+        XmlScanner x(xml, part);
+        for (Token t = x.next(); t != Token::Done; t = x.next())
+            if (t == Token::Start && x.name() == "property")
+                return true;
+        return false;
+    } catch (const PackageError&) {
+        return true;
+    }
+}
+
+// Custom properties are noted where the package has some. Read after the sheets,
+// so that what this part takes of the package's bounds never refuses a sheet.
+void noteCustomProperties(const ZipReader& zip, LossNotes& notes)
+{
+    for (const std::string& name : zip.names())
+        if (name.find("docProps/custom") != std::string::npos && listsCustomProperties(zip, name)) {
+            notes.add(QStringLiteral("προσαρμοσμένες ιδιότητες του εγγράφου"));
+            return;
+        }
 }
 
 // The document's title, author and the like from the package's core properties.
@@ -1059,11 +1085,7 @@ DocumentProperties readCoreProperties(const ZipReader& zip, LossNotes& notes)
         if (t != Token::Start || x.depth() != 2)
             continue;
         const std::string name(x.name());
-        std::string text;
-        const int depth = x.depth();
-        for (Token inner = x.next(); !(inner == Token::End && x.depth() < depth) && inner != Token::Done; inner = x.next())
-            if (inner == Token::Text)
-                text += x.text();
+        const std::string text = x.elementText();
         const auto found = std::find_if(std::begin(kept), std::end(kept), [&](const auto& k) { return k.first == name; });
         if (found != std::end(kept))
             properties.*(found->second) = fromUtf8(text);
@@ -1138,6 +1160,7 @@ std::unique_ptr<Workbook> readXlsx(const QByteArray& bytes, LossNotes& notes, co
     }
     book->activate(std::clamp(active, 0, book->sheetCount() - 1));
     book->setProperties(readCoreProperties(zip, notes));
+    noteCustomProperties(zip, notes);
     return book;
 }
 

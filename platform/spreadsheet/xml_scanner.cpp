@@ -227,4 +227,14 @@ void XmlScanner::skipElement()
     }
 }
 
+std::string XmlScanner::elementText()
+{
+    std::string out;
+    const int outside = depth_ - 1;
+    for (Token t = next(); !(t == Token::End && depth_ <= outside) && t != Token::Done; t = next())
+        if (t == Token::Text)
+            out += text();
+    return out;
+}
+
 }  // namespace workbook

@@ -42,6 +42,9 @@ public:
     int depth() const { return depth_; }
     // After a Start: passes over the element and everything in it.
     void skipElement();
+    // After a Start: the text of the element and of everything in it, passing to its
+    // end (or to the end of a part that stops before it).
+    std::string elementText();
 
     static std::string_view localName(std::string_view qualified);
 

@@ -1,6 +1,6 @@
 // Fuzzes the XML parts of an .ods package: the first byte chooses the part the rest
-// of the input stands for (content, styles or settings); the other parts are those
-// of a small valid spreadsheet.
+// of the input stands for (content, styles, settings or the document's properties);
+// the other parts are those of a small valid spreadsheet.
 
 #include "platform/spreadsheet/fuzz/fuzz_support.h"
 
@@ -30,6 +30,9 @@ std::vector<std::pair<std::string, std::string>> validParts()
                            + "><office:styles><style:default-style style:family=\"table-cell\"/></office:styles>"
                              "</office:document-styles>"},
         {"settings.xml", "<office:document-settings " + kNamespaces + "/>"},
+        // Last, so that the first bytes of the other parts' seeds keep choosing them.
+        {"meta.xml", "<office:document-meta " + kNamespaces + " xmlns:dc=\"http://purl.org/dc/elements/1.1/\">"
+                     "<office:meta><dc:title>Α</dc:title></office:meta></office:document-meta>"},
     };
 }
 

@@ -1,7 +1,7 @@
 // Fuzzes the XML parts of an .xlsx package: the first byte chooses the part the rest
 // of the input stands for (workbook, its relationships, a sheet, the styles, the
-// shared strings or the document's properties); the other parts are those of a
-// small valid workbook.
+// shared strings, the document's properties or its custom properties); the other
+// parts are those of a small valid workbook.
 
 #include "platform/spreadsheet/fuzz/fuzz_support.h"
 
@@ -41,6 +41,8 @@ std::vector<std::pair<std::string, std::string>> validParts()
         {"docProps/core.xml", "<cp:coreProperties xmlns:cp=\"http://schemas.openxmlformats.org/package/2006/metadata/"
                               "core-properties\" xmlns:dc=\"http://purl.org/dc/elements/1.1/\"><dc:title>Α</dc:title>"
                               "</cp:coreProperties>"},
+        {"docProps/custom.xml", "<Properties xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/"
+                                "custom-properties\"/>"},
     };
 }
 

@@ -11,6 +11,10 @@
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 namespace workbook_other_programs_test {
 
 using namespace workbook;
@@ -409,6 +413,264 @@ TEST(OtherPrograms, OdsDocumentFontAndBlackTextOfWholeRowsAreNoLoss)
             EXPECT_TRUE(sheet.format(1, 1).bold) << c.name;
         }
     }
+}
+
+namespace {
+
+// A settings part as the office suite writes it: the items of the views (one or
+// more entries of "Views") and of the document's configuration.
+std::string suiteSettings(const std::string& views, const std::string& configuration)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<office:document-settings xmlns:config=\"urn:oasis:names:tc:opendocument:xmlns:config:1.0\" "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" office:version=\"1.3\"><office:settings>"
+           "<config:config-item-set config:name=\"ooo:view-settings\"><config:config-item config:name=\"VisibleAreaTop\" "
+           "config:type=\"int\">0</config:config-item>"
+        + (views.empty() ? std::string() : "<config:config-item-map-indexed config:name=\"Views\">" + views
+                                               + "</config:config-item-map-indexed>")
+        + "</config:config-item-set><config:config-item-set config:name=\"ooo:configuration-settings\">" + configuration
+        + "</config:config-item-set></office:settings></office:document-settings>";
+}
+
+std::string settingsItem(const char* name, const char* value)
+{
+    return std::string("<config:config-item config:name=\"") + name + "\" config:type=\"string\">" + value
+        + "</config:config-item>";
+}
+
+std::string suiteMeta(const std::string& elements)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
+           "<office:document-meta xmlns:meta=\"urn:oasis:names:tc:opendocument:xmlns:meta:1.0\" "
+           "xmlns:dc=\"http://purl.org/dc/elements/1.1/\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+           "xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" office:version=\"1.3\"><office:meta>"
+           "<meta:creation-date>2026-01-02T10:00:00</meta:creation-date><meta:generator>Suite/7.4</meta:generator>"
+        + elements + "<meta:document-statistic meta:table-count=\"2\"/></office:meta></office:document-meta>";
+}
+
+// Two sheets, Α written right to left; one number in each.
+const std::string kTwoDirectionsTables =
+    "<table:table table:name=\"Α\" table:style-name=\"ta1\"><table:table-row><table:table-cell "
+    "office:value-type=\"float\" office:value=\"0\"/></table:table-row></table:table>"
+    "<table:table table:name=\"Β\" table:style-name=\"ta2\"><table:table-row><table:table-cell "
+    "office:value-type=\"float\" office:value=\"1\"/></table:table-row></table:table>";
+const std::string kTwoDirectionsStyles =
+    "<style:style style:name=\"ta1\" style:family=\"table\"><style:table-properties table:display=\"true\" "
+    "style:writing-mode=\"rl-tb\"/></style:style><style:style style:name=\"ta2\" style:family=\"table\">"
+    "<style:table-properties table:display=\"true\" style:writing-mode=\"lr-tb\"/></style:style>";
+
+}  // namespace
+
+// The office suite writes a part of custom properties into every .xlsx, empty when
+// the document has none: such a file loses nothing and is saved over in place. A part
+// that lists a property, or one that cannot be read, is told.
+TEST(OtherPrograms, AnEmptyCustomPropertiesPartIsNoLoss)
+{
+    const std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n<Properties "
+                             "xmlns=\"http://schemas.openxmlformats.org/officeDocument/2006/custom-properties\" "
+                             "xmlns:vt=\"http://schemas.openxmlformats.org/officeDocument/2006/docPropsVTypes\">";
+    struct Case {
+        const char* name;
+        std::string part;
+        bool lost;
+    };
+    const Case cases[] = {
+        {"empty, as the suite writes it", head + "</Properties>", false},
+        {"one property",
+         head + "<property fmtid=\"{D5CDD505-2E9C-101B-9397-08002B2CF9AE}\" pid=\"2\" name=\"Έργο\">"
+                "<vt:lpwstr>Κτηματολόγιο</vt:lpwstr></property></Properties>",
+         true},
+        {"not XML", head.substr(0, head.size() - 1), true},
+    };
+    Workbook book;
+    book.activeSheet().setValue(1, 1, 1.0);
+    const QByteArray plain = *xlsxBytes(book);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("custom.xlsx"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFile(path, withParts(plain, {{"docProps/custom.xml", c.part}})));
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.name << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->sheet(0).value(1, 1), CellValue(1.0)) << c.name;
+        EXPECT_EQ(loaded.lost, c.lost ? std::vector<QString>{QStringLiteral("προσαρμοσμένες ιδιότητες του εγγράφου")}
+                                      : std::vector<QString>{})
+            << c.name << notesOf(loaded);
+        EXPECT_EQ(loaded.book->mustSaveUnderNewName(), c.lost) << c.name;
+    }
+}
+
+// An .ods keeps how its sheets are shown and the document's properties as an .xlsx
+// does, and the .xlsx saved from it carries them: a sheet's own settings before the
+// first view's, and those before the document's (all an unattended conversion
+// writes); the first author, else the last; the category as the suite keeps an
+// .xlsx file's.
+TEST(OtherPrograms, OdsViewSettingsAndPropertiesSurviveASaveAsXlsx)
+{
+    const std::string views =
+        "<config:config-item-map-entry>" + settingsItem("ViewId", "view1")
+        + "<config:config-item-map-named config:name=\"Tables\"><config:config-item-map-entry config:name=\"Α\">"
+        + settingsItem("CursorPositionX", "1") + settingsItem("CursorPositionY", "2") + settingsItem("ZoomType", "0")
+        + settingsItem("ZoomValue", "150") + settingsItem("ShowGrid", "false")
+        + "</config:config-item-map-entry><config:config-item-map-entry config:name=\"Β\">" + settingsItem("ZoomType", "0")
+        + settingsItem("ZoomValue", "100") + settingsItem("ShowGrid", "true")
+        + "</config:config-item-map-entry></config:config-item-map-named>" + settingsItem("ActiveTable", "Β")
+        + settingsItem("ShowZeroValues", "false") + settingsItem("GridColor", "12632256")
+        + settingsItem("HasColumnRowHeaders", "true") + settingsItem("ShowPageBreakPreview", "false")
+        + "</config:config-item-map-entry><config:config-item-map-entry>" + settingsItem("ActiveTable", "Α")
+        + settingsItem("ShowZeroValues", "true") + "</config:config-item-map-entry>";
+    const std::string fullMeta = suiteMeta(
+        "<meta:initial-creator>Γ. Μηχανικός</meta:initial-creator><dc:title>Οριζοντιογραφία</dc:title>"
+        "<dc:description>Σημεία &amp; στάσεις</dc:description><dc:subject>Αποτύπωση</dc:subject>"
+        "<dc:creator>Άλλος</dc:creator><meta:keyword>κτηματολόγιο</meta:keyword><meta:keyword>εμβαδά</meta:keyword>"
+        "<meta:user-defined meta:name=\"AppVersion\">3.0</meta:user-defined>"
+        "<meta:user-defined meta:name=\"OOXMLCorePropertyCategory\">Μελέτες</meta:user-defined>");
+    struct Case {
+        const char* name;
+        std::string settings, meta;
+        SheetView a, b;
+        int active;
+        CellAddress cursorOfA;
+        DocumentProperties properties;
+    };
+    const Case cases[] = {
+        {"views", suiteSettings(views, settingsItem("ShowGrid", "false") + settingsItem("ShowZeroValues", "true")),
+         fullMeta, SheetView{150, false, false, true}, SheetView{100, true, false, false}, 1, CellAddress{3, 2},
+         DocumentProperties{QStringLiteral("Οριζοντιογραφία"), QStringLiteral("Αποτύπωση"),
+                            QStringLiteral("Γ. Μηχανικός"), QStringLiteral("κτηματολόγιο, εμβαδά"),
+                            QStringLiteral("Σημεία & στάσεις"), QStringLiteral("Μελέτες")}},
+        {"document only",
+         suiteSettings({}, settingsItem("GridColor", "12632256") + settingsItem("ShowGrid", "false")
+                               + settingsItem("ShowZeroValues", "false")),
+         suiteMeta("<dc:creator>Άλλος</dc:creator>"), SheetView{100, false, false, true},
+         SheetView{100, false, false, false}, 0, CellAddress{1, 1}, DocumentProperties{{}, {}, QStringLiteral("Άλλος"), {}, {}, {}}},
+    };
+    QTemporaryDir dir;
+    for (const Case& c : cases) {
+        const QString odsPath = dir.filePath(QStringLiteral("views.ods"));
+        ASSERT_TRUE(writeFile(odsPath, odsPackage(kTwoDirectionsTables, kTwoDirectionsStyles, {},
+                                                  {{"settings.xml", c.settings}, {"meta.xml", c.meta}})));
+        const LoadResult ods = loadWorkbook(odsPath);
+        ASSERT_TRUE(ods.book) << c.name << ": " << ods.error.toStdString();
+        EXPECT_TRUE(ods.lost.empty()) << c.name << notesOf(ods);
+        EXPECT_EQ(ods.book->activeIndex(), c.active) << c.name;
+        EXPECT_EQ(ods.book->sheet(0).activeCell(), c.cursorOfA) << c.name;
+        const QString xlsxPath = dir.filePath(QStringLiteral("views.xlsx"));
+        ASSERT_TRUE(saveXlsx(*ods.book, xlsxPath).ok) << c.name;
+        const LoadResult xlsx = loadWorkbook(xlsxPath);
+        ASSERT_TRUE(xlsx.book) << c.name << ": " << xlsx.error.toStdString();
+        EXPECT_TRUE(xlsx.lost.empty()) << c.name << notesOf(xlsx);
+        for (const LoadResult* loaded : {&ods, &xlsx}) {
+            EXPECT_EQ(loaded->book->sheet(0).view(), c.a) << c.name;
+            EXPECT_EQ(loaded->book->sheet(1).view(), c.b) << c.name;
+            EXPECT_EQ(loaded->book->properties(), c.properties) << c.name;
+        }
+    }
+}
+
+// View settings and document properties of an .ods that the workbook cannot keep
+// are told; properties that cannot be read are told too, and the sheets load.
+TEST(OtherPrograms, OdsViewSettingsAndPropertiesTheWorkbookCannotKeepAreTold)
+{
+    const std::string oneTable = "<config:config-item-map-entry><config:config-item-map-named config:name=\"Tables\">"
+                                 "<config:config-item-map-entry config:name=\"Α\">%1</config:config-item-map-entry>"
+                                 "</config:config-item-map-named></config:config-item-map-entry>";
+    const auto tableItems = [&](const std::string& items) {
+        std::string views = oneTable;
+        replaceAll(views, "%1", items);
+        return suiteSettings(views, {});
+    };
+    struct Case {
+        const char* name;
+        std::string settings, meta;
+        const char* note;
+    };
+    const Case cases[] = {
+        {"another grid colour", suiteSettings({}, settingsItem("GridColor", "255")), suiteMeta({}), "ρυθμίσεις προβολής"},
+        {"no headers", suiteSettings({}, settingsItem("HasColumnRowHeaders", "false")), suiteMeta({}),
+         "ρυθμίσεις προβολής"},
+        {"page break view", tableItems(settingsItem("ShowPageBreakPreview", "true")), suiteMeta({}),
+         "ρυθμίσεις προβολής"},
+        {"a property of the user's", suiteSettings({}, {}),
+         suiteMeta("<meta:user-defined meta:name=\"Προθεσμία\">Μάιος</meta:user-defined>"),
+         "προσαρμοσμένες ιδιότητες του εγγράφου"},
+        {"a template", suiteSettings({}, {}),
+         suiteMeta("<meta:template xlink:type=\"simple\" xlink:href=\"../πρότυπο.ots\"/>"),
+         "ιδιότητες του εγγράφου εκτός από"},
+        {"properties that are no XML", suiteSettings({}, {}), suiteMeta("<dc:title xml:lang=el>Α</dc:title>"),
+         "ιδιότητες του εγγράφου που δεν διαβάζονται"},
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("told.ods"));
+    for (const Case& c : cases) {
+        ASSERT_TRUE(writeFile(path, odsPackage(kTwoDirectionsTables, kTwoDirectionsStyles, {},
+                                               {{"settings.xml", c.settings}, {"meta.xml", c.meta}})));
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.name << ": " << loaded.error.toStdString();
+        EXPECT_EQ(loaded.book->sheet(1).value(1, 1), CellValue(1.0)) << c.name;
+        ASSERT_EQ(loaded.lost.size(), 1u) << c.name << notesOf(loaded);
+        EXPECT_TRUE(loaded.lost[0].startsWith(QString::fromUtf8(c.note))) << c.name << notesOf(loaded);
+    }
+}
+
+// The office suite's number formats: a fixed count of decimals ("0.000", defined
+// among the common styles and named by a cell's own style) is kept and shows as it
+// did, in the .xlsx saved from it too; the plain number is no format; formats the
+// workbook cannot show are told.
+TEST(OtherPrograms, OdsFixedDecimalsAreKept)
+{
+    const std::string number = "<number:number number:min-integer-digits=\"1\" ";
+    const std::string threeDecimals = number + "number:decimal-places=\"3\" number:min-decimal-places=\"3\"/>";
+    struct Case {
+        const char* name;
+        std::string style;  // what the number style holds
+        std::optional<std::uint8_t> decimals;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"0.000", threeDecimals, 3, "12.500"},
+        {"0.000 without its fewest decimals", number + "number:decimal-places=\"3\"/>", 3, "12.500"},
+        {"0", number + "number:decimal-places=\"0\" number:min-decimal-places=\"0\"/>", 0, "13"},
+        {"the plain number", number + "/>", std::nullopt, "12.5"},
+        {"#,##0.000", number + "number:decimal-places=\"3\" number:grouping=\"true\"/>", std::nullopt, nullptr},
+        {"0.0##", number + "number:decimal-places=\"3\" number:min-decimal-places=\"1\"/>", std::nullopt, nullptr},
+        {"#.000", "<number:number number:min-integer-digits=\"0\" number:decimal-places=\"3\"/>", std::nullopt, nullptr},
+        {"red 0.000", "<style:text-properties fo:color=\"#ff0000\"/>" + threeDecimals, std::nullopt, nullptr},
+        {"0.000E+00",
+         "<number:scientific-number number:decimal-places=\"3\" number:min-integer-digits=\"1\" "
+         "number:min-exponent-digits=\"2\"/>",
+         std::nullopt, nullptr},
+    };
+    const std::string cellStyle = "<style:style style:name=\"ce1\" style:family=\"table-cell\" "
+                                  "style:parent-style-name=\"Default\" style:data-style-name=\"N144\"/>";
+    const std::string table = "<table:table table:name=\"Α\"><table:table-row><table:table-cell table:style-name=\"ce1\" "
+                              "office:value-type=\"float\" office:value=\"12.5\"/></table:table-row></table:table>";
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("decimals.ods"));
+    for (const Case& c : cases) {
+        const std::string common = "<number:number-style style:name=\"N144\">" + c.style + "</number:number-style>"
+                                   "<style:style style:name=\"Default\" style:family=\"table-cell\"/>";
+        ASSERT_TRUE(writeFile(path, odsPackage(table, cellStyle, common)));
+        const LoadResult loaded = loadWorkbook(path);
+        ASSERT_TRUE(loaded.book) << c.name << ": " << loaded.error.toStdString();
+        const Sheet& sheet = loaded.book->sheet(0);
+        EXPECT_EQ(sheet.value(1, 1), CellValue(12.5)) << c.name;
+        EXPECT_EQ(sheet.format(1, 1).decimals, c.decimals) << c.name;
+        if (c.shown) {
+            EXPECT_TRUE(loaded.lost.empty()) << c.name << notesOf(loaded);
+            EXPECT_EQ(sheet.text(1, 1), QString::fromLatin1(c.shown)) << c.name;
+        } else {
+            EXPECT_EQ(loaded.lost, std::vector<QString>{QStringLiteral("μορφές αριθμών")}) << c.name << notesOf(loaded);
+        }
+    }
+
+    ASSERT_TRUE(writeFile(path, odsPackage(table, cellStyle, "<number:number-style style:name=\"N144\">" + threeDecimals
+                                                                 + "</number:number-style>")));
+    const QString saved = dir.filePath(QStringLiteral("decimals.xlsx"));
+    ASSERT_TRUE(saveXlsx(*loadWorkbook(path).book, saved).ok);
+    const LoadResult again = loadWorkbook(saved);
+    ASSERT_TRUE(again.book) << again.error.toStdString();
+    EXPECT_TRUE(again.lost.empty()) << notesOf(again);
+    EXPECT_EQ(again.book->sheet(0).text(1, 1), QStringLiteral("12.500"));
 }
 
 }  // namespace workbook_other_programs_test

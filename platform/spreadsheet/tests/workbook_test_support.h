@@ -9,9 +9,28 @@
 #include <QString>
 
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
+
+namespace workbook {
+
+// How failures show a sheet's view and the document's properties.
+inline void PrintTo(const SheetView& view, std::ostream* os)
+{
+    *os << "{zoom " << view.zoom << (view.showGridLines ? ", grid" : ", no grid")
+        << (view.showZeros ? ", zeros" : ", no zeros") << (view.rightToLeft ? ", right to left}" : "}");
+}
+
+inline void PrintTo(const DocumentProperties& p, std::ostream* os)
+{
+    for (const QString* text : {&p.title, &p.subject, &p.author, &p.keywords, &p.comments, &p.category})
+        *os << (text == &p.title ? "{\"" : ", \"") << text->toStdString() << '"';
+    *os << '}';
+}
+
+}  // namespace workbook
 
 namespace workbook_test {
 
@@ -50,16 +69,29 @@ inline QByteArray package(const Parts& parts)
     return zip.finish();
 }
 
-// The parts of a package, each changed by edit (which may leave it as it is).
-inline QByteArray rewritten(const QByteArray& bytes, const std::function<void(const std::string&, std::string&)>& edit)
+inline Parts partsOf(const QByteArray& bytes)
 {
     const workbook::ZipReader zip(bytes);
     Parts parts;
-    for (const std::string& name : zip.names()) {
-        std::string content = zip.read(name);
+    for (const std::string& name : zip.names())
+        parts.emplace_back(name, zip.read(name));
+    return parts;
+}
+
+// The parts of a package, each changed by edit (which may leave it as it is).
+inline QByteArray rewritten(const QByteArray& bytes, const std::function<void(const std::string&, std::string&)>& edit)
+{
+    Parts parts = partsOf(bytes);
+    for (auto& [name, content] : parts)
         edit(name, content);
-        parts.emplace_back(name, std::move(content));
-    }
+    return package(parts);
+}
+
+// The package with more parts at its end.
+inline QByteArray withParts(const QByteArray& bytes, const Parts& more)
+{
+    Parts parts = partsOf(bytes);
+    parts.insert(parts.end(), more.begin(), more.end());
     return package(parts);
 }
 
@@ -69,9 +101,10 @@ inline void replaceAll(std::string& text, const std::string& from, const std::st
         text.replace(at, from.size(), to);
 }
 
-// An .ods package of a content part and, when common styles are given, a styles part.
+// An .ods package of a content part, when common styles are given a styles part, and
+// the other parts given (settings.xml, meta.xml).
 inline QByteArray odsPackage(const std::string& tables, const std::string& automaticStyles = {},
-                             const std::string& commonStyles = {})
+                             const std::string& commonStyles = {}, const Parts& otherParts = {})
 {
     const std::string content =
         "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
@@ -79,7 +112,8 @@ inline QByteArray odsPackage(const std::string& tables, const std::string& autom
         "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
         "xmlns:text=\"urn:oasis:names:tc:opendocument:xmlns:text:1.0\" "
         "xmlns:table=\"urn:oasis:names:tc:opendocument:xmlns:table:1.0\" "
-        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
+        "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+        "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" office:version=\"1.3\">"
         "<office:automatic-styles>" + automaticStyles + "</office:automatic-styles>"
         "<office:body><office:spreadsheet>" + tables + "</office:spreadsheet></office:body></office:document-content>";
     Parts parts{{"mimetype", "application/vnd.oasis.opendocument.spreadsheet"}, {"content.xml", content}};
@@ -89,8 +123,10 @@ inline QByteArray odsPackage(const std::string& tables, const std::string& autom
             "<?xml version=\"1.0\" encoding=\"UTF-8\"?>"
             "<office:document-styles xmlns:office=\"urn:oasis:names:tc:opendocument:xmlns:office:1.0\" "
             "xmlns:style=\"urn:oasis:names:tc:opendocument:xmlns:style:1.0\" "
-            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" office:version=\"1.3\">"
+            "xmlns:fo=\"urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0\" "
+            "xmlns:number=\"urn:oasis:names:tc:opendocument:xmlns:datastyle:1.0\" office:version=\"1.3\">"
             "<office:styles>" + commonStyles + "</office:styles></office:document-styles>");
+    parts.insert(parts.end(), otherParts.begin(), otherParts.end());
     return package(parts);
 }
 
