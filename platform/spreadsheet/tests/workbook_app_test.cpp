@@ -53,6 +53,26 @@ protected:
     Application& app() { return application; }
     workbook::Workbook& book() { return *app().workbook(); }
 
+    // The window shown and active, with the keyboard's focus in its table of cells.
+    QTableView* focusedTable()
+    {
+        WorkbookWindow* window = app().window();
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->table()->setFocus();
+        return window->table();
+    }
+
+    // A text typed as the user types it: each key goes to the widget that has the
+    // focus, the cell's editor once typing opened it.
+    static void typeText(QWidget* fallback, const QString& text)
+    {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : fallback, c.toLatin1());
+        }
+    }
+
     // The copy that a crashed run left, recovered as the start does after the user chose
     // "Ανάκτηση"; false when there was none or it could not be recovered.
     bool recoverLeftCopy()
@@ -297,10 +317,7 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
 TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
 {
     WorkbookWindow* window = app().window();
-    window->show();
-    QTableView* table = window->table();
-    QApplication::setActiveWindow(window);
-    table->setFocus();
+    QTableView* table = focusedTable();
     table->setCurrentIndex(table->model()->index(0, 0));  // A1
     QTest::keyClick(table, Qt::Key_1);  // opens the cell's editor
     QWidget* editor = QApplication::focusWidget();
@@ -334,22 +351,14 @@ TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
 TEST_F(WorkbookAppTest, KeysCommitAndMoveAsInASpreadsheet)
 {
     WorkbookWindow* window = app().window();
-    window->show();
-    QTableView* table = window->table();
-    QApplication::setActiveWindow(window);
-    table->setFocus();
+    QTableView* table = focusedTable();
     workbook::Sheet& sheet = book().activeSheet();
     auto at = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : table, key, modifiers);
     };
-    auto type = [&](const QString& text) {
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : table, c.toLatin1());
-        }
-    };
+    auto type = [&](const QString& text) { typeText(table, text); };
     auto editorOpen = [&] { return table->indexWidget(table->currentIndex()) != nullptr; };
     using workbook::CellValue;
 
@@ -447,6 +456,75 @@ TEST_F(WorkbookAppTest, KeysCommitAndMoveAsInASpreadsheet)
     press(Qt::Key_Tab, Qt::ShiftModifier);
     EXPECT_EQ(table->currentIndex(), at(1, 1));
     EXPECT_EQ(sheet.value(1, 1), CellValue(12.0));  // moving changes no value
+    book().setModified(false);
+    window->close();
+}
+
+// Shift+Enter and Shift+Tab move the current cell back and select it alone, typing or
+// not, so that a Delete after them clears that cell only; Shift with an arrow still
+// extends the selection from the cell where it began. Keys and clicks go through the
+// window, as the desktop delivers them, so that the application's keyboard state holds
+// Shift while the key is handled.
+TEST_F(WorkbookAppTest, ShiftWithEnterOrTabMovesWithoutExtendingTheSelection)
+{
+    WorkbookWindow* window = app().window();
+    QTableView* table = focusedTable();
+    workbook::Sheet& sheet = book().activeSheet();
+    using workbook::CellValue;
+    auto cell = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
+    auto click = [&](int row, int col) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(row, col)).center());
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    };
+    auto type = [&](const QString& text) { typeText(table, text); };
+    auto selectsOnly = [&](int row, int col) {
+        return table->currentIndex() == cell(row, col)
+               && table->selectionModel()->selectedIndexes() == QModelIndexList{cell(row, col)}
+               && sheet.selection() == workbook::CellRange{row, col, row, col};
+    };
+
+    click(10, 2);
+    for (const char* value : {"5", "6"}) {
+        type(QString::fromLatin1(value));
+        press(Qt::Key_Return);
+    }
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 2));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
+    EXPECT_EQ(sheet.value(11, 2), CellValue());
+    EXPECT_EQ(sheet.value(12, 2), CellValue(7.0));
+
+    // Shift+Tab after typing in a run of Tabs, and Shift+Tab and Shift+Enter without an
+    // editor.
+    type(QStringLiteral("8"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("9"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 2));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 1));
+    click(13, 4);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(12, 4));
+    EXPECT_EQ(sheet.value(11, 2), CellValue(8.0));
+    EXPECT_EQ(sheet.value(11, 3), CellValue(9.0));
+
+    // Shift with the arrows still selects a range from the cell an Enter moved to, and
+    // Delete clears all of it.
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{11, 2, 12, 4}));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(sheet.value(11, 2), CellValue());
+    EXPECT_EQ(sheet.value(11, 3), CellValue());
+    EXPECT_EQ(sheet.value(12, 2), CellValue());
+    EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
     book().setModified(false);
     window->close();
 }
