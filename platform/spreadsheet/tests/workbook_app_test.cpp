@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
@@ -31,6 +32,8 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 namespace workbook_app_test {
 
@@ -608,6 +611,66 @@ TEST_F(WorkbookAppTest, LongTextsArePaintedOverTheirEmptyNeighbours)
     EXPECT_EQ(darkPixels(3, 2), 0);
     EXPECT_EQ(darkPixels(4, 3), 0);
     EXPECT_GT(darkPixels(5, 3), 0);  // over the neighbour's fill, not under it
+    window->close();
+}
+
+// A text in the colour of its cell's fill (a report's hidden time and date stamp in
+// G1) cannot be seen, also where the cell it runs over, or its own, is selected: the
+// selection shows no piece of it cut at the cell's edge. A text of another colour
+// still shows in the selection.
+TEST_F(WorkbookAppTest, AHiddenTextStaysHiddenWhereItIsSelected)
+{
+    workbook::Sheet& sheet = book().activeSheet();
+    const QString stamp = QStringLiteral("02:38:41 - 18/12/2026");
+    const auto hide = [](workbook::CellFormat& f) { f.fontColour = f.fillOrWhite(); };
+    sheet.setValue(1, 7, stamp);  // white on a cell without fill
+    sheet.editFormat(1, 7, hide);
+    sheet.setValue(2, 7, stamp);  // on its own fill
+    sheet.editFormat(2, 7, [&](workbook::CellFormat& f) {
+        f.fillColour = 0xC0FFFFu;
+        hide(f);
+    });
+    sheet.setValue(3, 7, stamp);  // the automatic colour: seen
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QTableView* table = window->table();
+    const QFontMetrics metrics(table->font());
+    ASSERT_GT(metrics.horizontalAdvance(stamp), table->columnWidth(6) + 10) << "the stamp must run over H";
+
+    // Pixels of a cell's inside that differ from its background, the most common
+    // colour of each pixel row (the style may shade a selection from top to bottom),
+    // with another cell selected.
+    auto strokesIn = [&](int row, int col, int selectedRow, int selectedCol) {
+        table->setCurrentIndex(table->model()->index(selectedRow - 1, selectedCol - 1));
+        QCoreApplication::processEvents();
+        const QImage image = table->viewport()->grab().toImage();
+        const QRect inside = table->visualRect(table->model()->index(row - 1, col - 1)).adjusted(3, 3, -4, -4);
+        int strokes = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            QHash<QRgb, int> colours;
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ++colours[image.pixel(x, y)];
+            strokes += inside.width() - *std::max_element(colours.cbegin(), colours.cend());
+        }
+        return strokes;
+    };
+    struct Case {
+        int row, col, selectedRow, selectedCol;
+        bool seen;
+    };
+    const Case cases[] = {
+        {1, 7, 1, 7, false}, {1, 8, 1, 8, false},  // the stamp itself selected, or H1 after it
+        {2, 7, 2, 7, false}, {2, 8, 2, 8, false},
+        {2, 8, 5, 1, false},                        // the filled cell's text over H2 unselected
+        {3, 7, 3, 7, true},  {3, 8, 3, 8, true},
+    };
+    for (const Case& c : cases) {
+        const int strokes = strokesIn(c.row, c.col, c.selectedRow, c.selectedCol);
+        EXPECT_EQ(strokes > 0, c.seen) << c.row << "," << c.col << " with " << c.selectedRow << "," << c.selectedCol
+                                       << " selected: " << strokes;
+    }
     window->close();
 }
 
