@@ -98,12 +98,15 @@ void SheetCellDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     const Overflow overflow = overflowAt(index);
     QStyleOptionViewItem cell = option;
     initStyleOption(&cell, index);
-    if (overflow.source.isValid())
-        cell.text.clear();  // the text is drawn over the whole run below
+    // A text in its fill's colour is drawn nowhere: the selection's colours, or a
+    // neighbour's background it runs over, would otherwise show it, a piece per cell.
+    const bool hiddenRun = overflow.source.isValid() && overflow.source.data(kHiddenTextRole).toBool();
+    if (overflow.source.isValid() || index.data(kHiddenTextRole).toBool())
+        cell.text.clear();  // a run's text is drawn over the whole run below
     const QWidget* widget = cell.widget;
     const QStyle* style = widget ? widget->style() : QApplication::style();
     style->drawControl(QStyle::CE_ItemViewItem, &cell, painter, widget);
-    if (overflow.source.isValid())
+    if (overflow.source.isValid() && !hiddenRun)
         drawOverflowText(painter, cell, overflow);
     drawGridLines(painter, cell, !overflow.source.isValid() || index.column() >= overflow.lastColumn);
     if (index.data(kBottomBorderRole).toBool()) {

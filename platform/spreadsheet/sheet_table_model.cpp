@@ -118,6 +118,8 @@ QVariant SheetTableModel::data(const QModelIndex& index, int role) const
         return {};
     case kDecimalsRole:
         return format.decimals ? QVariant(int(*format.decimals)) : QVariant();
+    case kHiddenTextRole:
+        return format.hidesText();
     default:
         return {};
     }

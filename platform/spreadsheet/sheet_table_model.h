@@ -15,6 +15,9 @@ inline constexpr int kBottomBorderRole = Qt::UserRole + 1;
 inline constexpr int kNumberRole = Qt::UserRole + 2;
 // Custom role: the decimals a number cell's format shows (none: as many as needed).
 inline constexpr int kDecimalsRole = Qt::UserRole + 3;
+// Custom role: true when the cell's text is in the colour of its fill, so that the
+// view never shows it (see workbook::CellFormat::hidesText).
+inline constexpr int kHiddenTextRole = Qt::UserRole + 4;
 
 class SheetTableModel : public QAbstractTableModel {
     Q_OBJECT

@@ -105,7 +105,20 @@ void SheetView::moveBy(const Move& move)
     const int row = std::clamp(current.row() + move.rows, 0, model()->rowCount() - 1);
     col = std::clamp(col, 0, model()->columnCount() - 1);
     const QScopedValueRollback<bool> tab(tabbing_, byTab);
+    const QScopedValueRollback<bool> byKey(movingByKey_, true);
     setCurrentIndex(model()->index(row, col));
+}
+
+QItemSelectionModel::SelectionFlags SheetView::selectionCommand(const QModelIndex& index, const QEvent* event) const
+{
+    // The view reads Shift from the keyboard's state when the current cell is set
+    // without an event, and would extend the selection from its anchor on Shift+Enter
+    // or Shift+Tab: those keys move the current cell and select it alone, so that a
+    // Delete after them clears no cell but that one. This also makes the cell the
+    // anchor from which Shift with an arrow extends.
+    if (movingByKey_)
+        return QItemSelectionModel::ClearAndSelect;
+    return QTableView::selectionCommand(index, event);
 }
 
 void SheetView::currentChanged(const QModelIndex& current, const QModelIndex& previous)

@@ -7,7 +7,8 @@
 // - typing over a cell replaces it, and an arrow then commits and moves;
 // - F2 (or a double click) edits the cell in place: the arrows move the caret;
 // - Esc leaves the editor and the cell keeps its value.
-// Without an open editor Enter and Tab move the same way.
+// Without an open editor Enter and Tab move the same way. Enter and Tab select the cell
+// they move to alone, Shift held or not; Shift with an arrow extends the selection.
 
 #include <QPointer>
 #include <QTableView>
@@ -26,6 +27,8 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    QItemSelectionModel::SelectionFlags selectionCommand(const QModelIndex& index,
+                                                         const QEvent* event = nullptr) const override;
 
 private:
     // A move of the current cell by a key: Enter, Tab and, when allowed, the arrows.
@@ -43,6 +46,7 @@ private:
     bool typingOver_ = false;   // the editor was opened by typing over the cell
     int tabStartColumn_ = -1;   // where the present run of Tabs began; -1 when none
     bool tabbing_ = false;      // a Tab is moving the current cell
+    bool movingByKey_ = false;  // Enter, Tab or an arrow after typing is moving the current cell
 };
 
 }  // namespace workbook_app

@@ -43,6 +43,9 @@ struct CellFormat {
     bool isDefault() const { return *this == CellFormat{}; }
     // The fill colour as a spreadsheet reports it: white for a cell without fill.
     ColourNumber fillOrWhite() const { return fillColour.value_or(kWhite); }
+    // The text is in its fill's colour (white without fill), as a report's hidden
+    // time and date are written: it cannot be seen.
+    bool hidesText() const { return fontColour == fillOrWhite(); }
 };
 
 using CellValue = std::variant<std::monostate, double, QString>;

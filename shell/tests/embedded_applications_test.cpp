@@ -112,6 +112,26 @@ protected:
     workbook_app::Application& workbook() { return workbench.workbook(); }
     cad::Application& drawing() { return workbench.drawing(); }
 
+    // What a run that crashed with both documents unsaved leaves: their recovery copies
+    // under a lock that nobody holds. Returns the copies' paths; none when one could
+    // not be made.
+    QStringList leaveCrashedCopies(const cad::Drawing& lostDrawing, const workbook::Workbook& lostBook,
+                                   const QString& bookOriginal = {})
+    {
+        recovery::Service run(recoveryFolder());
+        QStringList crashed;
+        if (run.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {},
+                     [&](const QString& path) { return cad::dxf::saveDrawing(lostDrawing, path.toStdString()).ok; })
+            && run.keep(workbook_app::kRecoveryApplication, QStringLiteral("xlsx"), {bookOriginal, {}},
+                        [&](const QString& path) { return workbook::saveXlsx(lostBook, path).ok; })) {
+            for (const QString& application : {cad::kRecoveryApplication, workbook_app::kRecoveryApplication})
+                crashed << recovery_testing::leaveAsCrashed(run.ownCopy(application));
+        }
+        run.drop(cad::kRecoveryApplication);
+        run.drop(workbook_app::kRecoveryApplication);
+        return crashed.contains(QString()) ? QStringList() : crashed;
+    }
+
     QStringList recoveryFiles() const
     {
         return QDir(recoveryFolder()).entryList(QDir::Files);
@@ -188,24 +208,13 @@ TEST_F(EmbeddedApplicationsTest, RecoveryCopiesAreOfferedOnceTheSplashHasClosed)
 // instance that runs meanwhile keeps a copy of its own.
 TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedButNotThoseOfALiveOne)
 {
-    QStringList crashed;
-    {
-        recovery::Service run(recoveryFolder());
-        cad::Drawing lostDrawing;
-        lostDrawing.modelSpace().addPoint({7.0, 8.0, 0.0});
-        ASSERT_TRUE(run.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [&](const QString& path) {
-            return cad::dxf::saveDrawing(lostDrawing, path.toStdString()).ok;
-        }));
-        workbook::Workbook lostBook;
-        lostBook.activeSheet().setValue(1, 1, QStringLiteral("Σ7"));
-        const QString original = folder.filePath(QStringLiteral("σημεία.xlsx"));
-        ASSERT_TRUE(run.keep(workbook_app::kRecoveryApplication, QStringLiteral("xlsx"), {original, {}},
-                             [&](const QString& path) { return workbook::saveXlsx(lostBook, path).ok; }));
-        for (const QString& application : {cad::kRecoveryApplication, workbook_app::kRecoveryApplication})
-            crashed << recovery_testing::leaveAsCrashed(run.ownCopy(application));
-        run.drop(cad::kRecoveryApplication);
-        run.drop(workbook_app::kRecoveryApplication);
-    }
+    cad::Drawing lostDrawing;
+    lostDrawing.modelSpace().addPoint({7.0, 8.0, 0.0});
+    workbook::Workbook lostBook;
+    lostBook.activeSheet().setValue(1, 1, QStringLiteral("Σ7"));
+    const QStringList crashed =
+        leaveCrashedCopies(lostDrawing, lostBook, folder.filePath(QStringLiteral("σημεία.xlsx")));
+    ASSERT_EQ(crashed.size(), 2);
     recovery::Service live(recoveryFolder());
     ASSERT_TRUE(live.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [](const QString& path) {
         QFile file(path);
@@ -507,29 +516,38 @@ TEST_F(EmbeddedApplicationsTest, WhileAskedToStartTheWorkbookTheUserStartsOneInI
 
 }  // namespace
 
-// Nothing else stands beside the program's own windows while the start asks about a
-// recovery copy: no empty or stray top-level window shows under the question.
-TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutACopyOnlyTheProgramsWindowsAreShown)
+// Nothing else stands beside the program's own windows while the start asks about the
+// recovery copies of both documents: no empty or stray top-level window, widget or
+// not, shows under either question.
+TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutCopiesOnlyTheProgramsWindowsAreShown)
 {
-    {
-        recovery::Service ended(recoveryFolder());
-        ASSERT_TRUE(ended.keep(cad::kRecoveryApplication, QStringLiteral("dxf"), {}, [](const QString& path) {
-            QFile file(path);
-            return file.open(QIODevice::WriteOnly) && file.write("0\nEOF\n") == 6;
-        }));
-    }
-    std::optional<QStringList> shown;
+    cad::Drawing lostDrawing;
+    lostDrawing.modelSpace().addPoint({1.0, 2.0, 0.0});
+    workbook::Workbook lostBook;
+    lostBook.activeSheet().setValue(1, 1, 5.0);
+    ASSERT_EQ(leaveCrashedCopies(lostDrawing, lostBook).size(), 2);
+    std::vector<QStringList> shownWidgets, shownWindows;
     auto previous = workbench.messages().setAssistantHandler([&](const messages::AssistantRequest&) -> AssistantResult {
-        shown.emplace();
+        QStringList widgets, windows;
         for (const QWidget* w : QApplication::topLevelWidgets())
             if (w->isVisible())
-                shown->append(w->objectName());
+                widgets.append(w->objectName());
+        for (const QWindow* w : QGuiApplication::topLevelWindows())
+            if (w->isVisible())
+                windows.append(w->title());
+        widgets.sort();
+        windows.sort();
+        shownWidgets.push_back(widgets);
+        shownWindows.push_back(windows);
         return AssistantResult{2};  // "Αργότερα"
     });
     startPastSplash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shown.has_value(); }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWidgets.size() >= 2; }, 5000));
+    QCoreApplication::processEvents();
     workbench.messages().setAssistantHandler(std::move(previous));
-    ASSERT_TRUE(shown);
-    shown->sort();
-    EXPECT_EQ(*shown, (QStringList{"DrawingWindow", "frmMain", "frmWorkbook"}));
+    ASSERT_EQ(shownWidgets.size(), 2u);
+    for (std::size_t question = 0; question < 2; ++question) {
+        EXPECT_EQ(shownWidgets[question], (QStringList{"DrawingWindow", "frmMain", "frmWorkbook"})) << question;
+        EXPECT_EQ(shownWindows[question].size(), 3) << shownWindows[question].join(" | ").toStdString();
+    }
 }

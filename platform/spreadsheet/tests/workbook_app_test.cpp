@@ -23,6 +23,7 @@
 #include <QTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QHeaderView>
 #include <QTabBar>
 #include <QTableView>
@@ -31,6 +32,8 @@
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
+
+#include <algorithm>
 
 namespace workbook_app_test {
 
@@ -52,6 +55,26 @@ protected:
     }
     Application& app() { return application; }
     workbook::Workbook& book() { return *app().workbook(); }
+
+    // The window shown and active, with the keyboard's focus in its table of cells.
+    QTableView* focusedTable()
+    {
+        WorkbookWindow* window = app().window();
+        window->show();
+        QApplication::setActiveWindow(window);
+        window->table()->setFocus();
+        return window->table();
+    }
+
+    // A text typed as the user types it: each key goes to the widget that has the
+    // focus, the cell's editor once typing opened it.
+    static void typeText(QWidget* fallback, const QString& text)
+    {
+        for (const QChar c : text) {
+            QWidget* focus = QApplication::focusWidget();
+            QTest::keyClick(focus ? focus : fallback, c.toLatin1());
+        }
+    }
 
     // The copy that a crashed run left, recovered as the start does after the user chose
     // "Ανάκτηση"; false when there was none or it could not be recovered.
@@ -297,10 +320,7 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
 TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
 {
     WorkbookWindow* window = app().window();
-    window->show();
-    QTableView* table = window->table();
-    QApplication::setActiveWindow(window);
-    table->setFocus();
+    QTableView* table = focusedTable();
     table->setCurrentIndex(table->model()->index(0, 0));  // A1
     QTest::keyClick(table, Qt::Key_1);  // opens the cell's editor
     QWidget* editor = QApplication::focusWidget();
@@ -334,22 +354,14 @@ TEST_F(WorkbookAppTest, WhatIsBeingTypedIsKeptWhenTheWindowClosesOrSaves)
 TEST_F(WorkbookAppTest, KeysCommitAndMoveAsInASpreadsheet)
 {
     WorkbookWindow* window = app().window();
-    window->show();
-    QTableView* table = window->table();
-    QApplication::setActiveWindow(window);
-    table->setFocus();
+    QTableView* table = focusedTable();
     workbook::Sheet& sheet = book().activeSheet();
     auto at = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
     auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
         QTest::keyClick(focus ? focus : table, key, modifiers);
     };
-    auto type = [&](const QString& text) {
-        for (const QChar c : text) {
-            QWidget* focus = QApplication::focusWidget();
-            QTest::keyClick(focus ? focus : table, c.toLatin1());
-        }
-    };
+    auto type = [&](const QString& text) { typeText(table, text); };
     auto editorOpen = [&] { return table->indexWidget(table->currentIndex()) != nullptr; };
     using workbook::CellValue;
 
@@ -451,6 +463,75 @@ TEST_F(WorkbookAppTest, KeysCommitAndMoveAsInASpreadsheet)
     window->close();
 }
 
+// Shift+Enter and Shift+Tab move the current cell back and select it alone, typing or
+// not, so that a Delete after them clears that cell only; Shift with an arrow still
+// extends the selection from the cell where it began. Keys and clicks go through the
+// window, as the desktop delivers them, so that the application's keyboard state holds
+// Shift while the key is handled.
+TEST_F(WorkbookAppTest, ShiftWithEnterOrTabMovesWithoutExtendingTheSelection)
+{
+    WorkbookWindow* window = app().window();
+    QTableView* table = focusedTable();
+    workbook::Sheet& sheet = book().activeSheet();
+    using workbook::CellValue;
+    auto cell = [&](int row, int col) { return table->model()->index(row - 1, col - 1); };
+    auto click = [&](int row, int col) {
+        QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, table->visualRect(cell(row, col)).center());
+    };
+    auto press = [&](Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+        QTest::keyClick(window->windowHandle(), key, modifiers);
+    };
+    auto type = [&](const QString& text) { typeText(table, text); };
+    auto selectsOnly = [&](int row, int col) {
+        return table->currentIndex() == cell(row, col)
+               && table->selectionModel()->selectedIndexes() == QModelIndexList{cell(row, col)}
+               && sheet.selection() == workbook::CellRange{row, col, row, col};
+    };
+
+    click(10, 2);
+    for (const char* value : {"5", "6"}) {
+        type(QString::fromLatin1(value));
+        press(Qt::Key_Return);
+    }
+    type(QStringLiteral("7"));
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 2));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
+    EXPECT_EQ(sheet.value(11, 2), CellValue());
+    EXPECT_EQ(sheet.value(12, 2), CellValue(7.0));
+
+    // Shift+Tab after typing in a run of Tabs, and Shift+Tab and Shift+Enter without an
+    // editor.
+    type(QStringLiteral("8"));
+    press(Qt::Key_Tab);
+    type(QStringLiteral("9"));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 2));
+    press(Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(11, 1));
+    click(13, 4);
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    EXPECT_TRUE(selectsOnly(12, 4));
+    EXPECT_EQ(sheet.value(11, 2), CellValue(8.0));
+    EXPECT_EQ(sheet.value(11, 3), CellValue(9.0));
+
+    // Shift with the arrows still selects a range from the cell an Enter moved to, and
+    // Delete clears all of it.
+    press(Qt::Key_Return, Qt::ShiftModifier);
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    press(Qt::Key_Left, Qt::ShiftModifier);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{11, 2, 12, 4}));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(sheet.value(11, 2), CellValue());
+    EXPECT_EQ(sheet.value(11, 3), CellValue());
+    EXPECT_EQ(sheet.value(12, 2), CellValue());
+    EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
+    book().setModified(false);
+    window->close();
+}
+
 TEST(CellOverflow, ATextRunsOverEmptyNeighboursUpToTheFirstFilledOne)
 {
     // Columns 0 to 5, 50 pixels each but column 2 of 20.
@@ -530,6 +611,66 @@ TEST_F(WorkbookAppTest, LongTextsArePaintedOverTheirEmptyNeighbours)
     EXPECT_EQ(darkPixels(3, 2), 0);
     EXPECT_EQ(darkPixels(4, 3), 0);
     EXPECT_GT(darkPixels(5, 3), 0);  // over the neighbour's fill, not under it
+    window->close();
+}
+
+// A text in the colour of its cell's fill (a report's hidden time and date stamp in
+// G1) cannot be seen, also where the cell it runs over, or its own, is selected: the
+// selection shows no piece of it cut at the cell's edge. A text of another colour
+// still shows in the selection.
+TEST_F(WorkbookAppTest, AHiddenTextStaysHiddenWhereItIsSelected)
+{
+    workbook::Sheet& sheet = book().activeSheet();
+    const QString stamp = QStringLiteral("02:38:41 - 18/12/2026");
+    const auto hide = [](workbook::CellFormat& f) { f.fontColour = f.fillOrWhite(); };
+    sheet.setValue(1, 7, stamp);  // white on a cell without fill
+    sheet.editFormat(1, 7, hide);
+    sheet.setValue(2, 7, stamp);  // on its own fill
+    sheet.editFormat(2, 7, [&](workbook::CellFormat& f) {
+        f.fillColour = 0xC0FFFFu;
+        hide(f);
+    });
+    sheet.setValue(3, 7, stamp);  // the automatic colour: seen
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    window->show();
+    QCoreApplication::processEvents();
+    QTableView* table = window->table();
+    const QFontMetrics metrics(table->font());
+    ASSERT_GT(metrics.horizontalAdvance(stamp), table->columnWidth(6) + 10) << "the stamp must run over H";
+
+    // Pixels of a cell's inside that differ from its background, the most common
+    // colour of each pixel row (the style may shade a selection from top to bottom),
+    // with another cell selected.
+    auto strokesIn = [&](int row, int col, int selectedRow, int selectedCol) {
+        table->setCurrentIndex(table->model()->index(selectedRow - 1, selectedCol - 1));
+        QCoreApplication::processEvents();
+        const QImage image = table->viewport()->grab().toImage();
+        const QRect inside = table->visualRect(table->model()->index(row - 1, col - 1)).adjusted(3, 3, -4, -4);
+        int strokes = 0;
+        for (int y = inside.top(); y <= inside.bottom(); ++y) {
+            QHash<QRgb, int> colours;
+            for (int x = inside.left(); x <= inside.right(); ++x)
+                ++colours[image.pixel(x, y)];
+            strokes += inside.width() - *std::max_element(colours.cbegin(), colours.cend());
+        }
+        return strokes;
+    };
+    struct Case {
+        int row, col, selectedRow, selectedCol;
+        bool seen;
+    };
+    const Case cases[] = {
+        {1, 7, 1, 7, false}, {1, 8, 1, 8, false},  // the stamp itself selected, or H1 after it
+        {2, 7, 2, 7, false}, {2, 8, 2, 8, false},
+        {2, 8, 5, 1, false},                        // the filled cell's text over H2 unselected
+        {3, 7, 3, 7, true},  {3, 8, 3, 8, true},
+    };
+    for (const Case& c : cases) {
+        const int strokes = strokesIn(c.row, c.col, c.selectedRow, c.selectedCol);
+        EXPECT_EQ(strokes > 0, c.seen) << c.row << "," << c.col << " with " << c.selectedRow << "," << c.selectedCol
+                                       << " selected: " << strokes;
+    }
     window->close();
 }
 
