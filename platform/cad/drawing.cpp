@@ -384,8 +384,9 @@ const Block::Content& Block::content() const
         default: break;
         }
         // A reference's box is its own (insertion point, attributes) and the kept box
-        // of its block, placed.
-        measured.box.add(e.extents());
+        // of its block, placed. A box past the range of doubles is left out.
+        if (const Extents box = e.extents(); box.isFinite())
+            measured.box.add(box);
     });
     measuring_ = false;
     extents_ = measured;
@@ -746,8 +747,29 @@ VariableValue Drawing::getVariable(const std::string& name) const
 Extents Drawing::extents() const
 {
     Extents e;
-    modelSpace_.forEach([&](const Entity& entity) { e.add(entity.extents()); });
+    modelSpace_.forEach([&](const Entity& entity) {
+        if (const Extents box = entity.extents(); box.isFinite())
+            e.add(box);
+    });
     return e;
+}
+
+std::size_t Drawing::entitiesBeyondRange() const
+{
+    std::size_t beyond = 0;
+    const auto count = [&](const EntityContainer& container) {
+        container.forEach([&](const Entity& e) {
+            const Extents box = e.extents();
+            const bool placedBeyond = e.kind() == EntityKind::BlockReference &&
+                                      !static_cast<const BlockReference&>(e).placedContent();
+            if (placedBeyond || (!box.isEmpty() && !box.isFinite()))
+                ++beyond;
+        });
+    };
+    count(modelSpace_);
+    for (std::size_t i = 0; i < blocks_.count(); ++i)
+        count(blocks_.item(i));
+    return beyond;
 }
 
 void Drawing::update()

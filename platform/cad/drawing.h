@@ -318,7 +318,13 @@ public:
     CarriedContent& carried() { return carried_; }
 
     // The extents of the model space; construction lines count by their base point.
+    // An entity whose box lies past the range of doubles is left out, so that the
+    // extents stay finite whatever the drawing holds.
     Extents extents() const;
+    // The entities of the model space and of the blocks that the extents leave out for
+    // that: a reference whose block content lands past the range (scaled 1e300 to a
+    // block holding one scaled 1e300), a circle of radius 1e308 at 1e308.
+    std::size_t entitiesBeyondRange() const;
 
     // Tells the window to redraw.
     void update();

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <stdexcept>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,13 @@ struct Extents {
     double maxY = -std::numeric_limits<double>::infinity();
 
     bool isEmpty() const { return minX > maxX || minY > maxY; }
+    // Every side a finite number: false for an empty box, and for one that lies past the
+    // range of doubles (content placed by references scaled 1e300 each), which says
+    // nothing of where anything is.
+    bool isFinite() const
+    {
+        return std::isfinite(minX) && std::isfinite(minY) && std::isfinite(maxX) && std::isfinite(maxY);
+    }
     void add(double x, double y)
     {
         minX = std::min(minX, x);
@@ -115,14 +123,33 @@ struct Placement {
     Extents apply(const Extents& box) const
     {
         Extents placed;
+        placeCorners(box, placed);
+        return placed;
+    }
+    // The same, or nullopt when a corner lands past the range of doubles, where the
+    // placed box would hold infinities or leave that corner out.
+    std::optional<Extents> applyWithinRange(const Extents& box) const
+    {
+        Extents placed;
+        if (!placeCorners(box, placed))
+            return std::nullopt;
+        return placed;
+    }
+
+private:
+    // Adds the corners of the box, placed; false when one of them is not finite.
+    bool placeCorners(const Extents& box, Extents& placed) const
+    {
         if (box.isEmpty())
-            return placed;
+            return true;
+        bool finite = true;
         for (double x : {box.minX, box.maxX})
             for (double y : {box.minY, box.maxY}) {
                 const Point3 p = apply(Point3{x, y, 0.0});
+                finite = finite && std::isfinite(p.x) && std::isfinite(p.y);
                 placed.add(p.x, p.y);
             }
-        return placed;
+        return finite;
     }
 };
 

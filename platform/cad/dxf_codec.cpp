@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
 #include <vector>
 
 namespace cad::dxf {
@@ -60,16 +61,24 @@ unsigned char greekByte(char32_t c)
     return 0;
 }
 
-char32_t fromCodePage(unsigned char byte, bool greek)
+// U+FFFD in place of what stands for no character, noted for the reader.
+char32_t unreadable(const TextEncoding& encoding)
+{
+    if (encoding.unreadable)
+        *encoding.unreadable = true;
+    return kReplacement;
+}
+
+char32_t fromCodePage(unsigned char byte, const TextEncoding& encoding)
 {
     if (byte < 0x80)
         return byte;
     char16_t c = 0;
-    if (greek)
+    if (encoding.greek)
         c = kGreek[byte - 0x80];
     else
         c = byte < 0xA0 ? kWestern[byte - 0x80] : byte;
-    return c ? c : kReplacement;
+    return c ? c : unreadable(encoding);
 }
 
 using files::appendUtf8;
@@ -157,37 +166,64 @@ bool isValidUtf8(std::string_view s)
 // The characters of a file's text, before escapes and codes are resolved.
 std::u32string characters(const std::string& raw, const TextEncoding& encoding)
 {
-    if (isAscii(raw) || encoding.utf8 || isValidUtf8(raw))
+    if (isAscii(raw))
         return codePoints(raw);
+    const bool validUtf8 = isValidUtf8(raw);
+    if (validUtf8 || encoding.utf8) {
+        std::u32string text = codePoints(raw);  // bytes that are no UTF-8 become U+FFFD
+        if (!validUtf8)
+            unreadable(encoding);
+        return text;
+    }
     std::u32string text;
     text.reserve(raw.size());
     for (unsigned char byte : raw)
-        text += fromCodePage(byte, encoding.greek);
+        text += fromCodePage(byte, encoding);
     return text;
 }
 
-// Resolves \U+XXXX escapes in place.
-std::u32string unescape(const std::u32string& text)
+constexpr std::size_t kEscapeLength = 7;  // \U+XXXX
+
+// The value of the \U+XXXX escape at `at`; nullopt when there is none.
+std::optional<char32_t> escapeAt(const std::u32string& text, std::size_t at)
+{
+    if (at + kEscapeLength > text.size() || text[at] != '\\' || (text[at + 1] != 'U' && text[at + 1] != 'u') ||
+        text[at + 2] != '+')
+        return std::nullopt;
+    char32_t value = 0;
+    for (std::size_t k = 3; k < kEscapeLength; ++k) {
+        const int h = text[at + k] < 128 ? hexValue(static_cast<char>(text[at + k])) : -1;
+        if (h < 0)
+            return std::nullopt;
+        value = value * 16 + static_cast<char32_t>(h);
+    }
+    return value;
+}
+
+bool isHighHalf(char32_t c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool isLowHalf(char32_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
+// Resolves \U+XXXX escapes in place. Releases before 2007 write a character past
+// U+FFFF as the escapes of its two UTF-16 halves: the pair is that one character. A
+// half without its partner stands for no character.
+std::u32string unescape(const std::u32string& text, const TextEncoding& encoding)
 {
     std::u32string out;
     out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\\' && i + 6 < text.size() && (text[i + 1] == 'U' || text[i + 1] == 'u') &&
-            text[i + 2] == '+') {
-            char32_t value = 0;
-            bool ok = true;
-            for (std::size_t k = 3; k < 7 && ok; ++k) {
-                const int h = text[i + k] < 128 ? hexValue(static_cast<char>(text[i + k])) : -1;
-                ok = h >= 0;
-                value = value * 16 + static_cast<char32_t>(h < 0 ? 0 : h);
-            }
-            if (ok) {
-                out += value;
-                i += 6;
+    for (std::size_t i = 0; i < text.size();) {
+        const std::optional<char32_t> value = escapeAt(text, i);
+        if (!value) {
+            out += text[i++];
+            continue;
+        }
+        i += kEscapeLength;
+        if (isHighHalf(*value))
+            if (const std::optional<char32_t> low = escapeAt(text, i); low && isLowHalf(*low)) {
+                out += 0x10000 + ((*value - 0xD800) << 10) + (*low - 0xDC00);
+                i += kEscapeLength;
                 continue;
             }
-        }
-        out += text[i];
+        out += isHighHalf(*value) || isLowHalf(*value) ? unreadable(encoding) : *value;
     }
     return out;
 }
@@ -237,7 +273,7 @@ std::string decodeName(const std::string& raw, const TextEncoding& encoding)
 {
     if (isAscii(raw) && raw.find('\\') == std::string::npos)
         return raw;
-    return toUtf8(unescape(characters(raw, encoding)));
+    return toUtf8(unescape(characters(raw, encoding), encoding));
 }
 
 std::string decodeTextValue(const std::string& raw, const TextEncoding& encoding, bool& formattingDropped)
@@ -266,7 +302,7 @@ std::string decodeTextValue(const std::string& raw, const TextEncoding& encoding
                 // %%nnn: the character of that number.
                 const int number = static_cast<int>((code - '0') * 100 + (text[i + 3] - '0') * 10 + (text[i + 4] - '0'));
                 if (number > 0 && number < 256) {
-                    out += fromCodePage(static_cast<unsigned char>(number), encoding.greek);
+                    out += fromCodePage(static_cast<unsigned char>(number), encoding);
                     i += 4;
                     continue;
                 }

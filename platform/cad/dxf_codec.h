@@ -20,6 +20,10 @@ namespace cad::dxf {
 struct TextEncoding {
     bool utf8 = false;  // release 2007 and later
     bool greek = false;  // the Greek code page; otherwise the Western one (ANSI_1252)
+    // Set when a text held something that stands for no character (the text then has
+    // U+FFFD in its place): half of a UTF-16 pair without the other, a byte the code
+    // page has no character for, bytes of a UTF-8 file that are no UTF-8.
+    bool* unreadable = nullptr;
 };
 
 // The file a text is written for.
@@ -42,7 +46,8 @@ std::string encodeTextValue(const std::string& utf8, const TextTarget& target = 
 
 // The bytes of a name in a file as UTF-8, its \U+XXXX escapes resolved. Bytes that are
 // valid UTF-8 are taken as such whatever the header says (writers that put UTF-8 in
-// older releases are common).
+// older releases are common). Two escapes of the halves of a UTF-16 pair
+// (\U+D835\U+DEFC) are the one character past U+FFFF that they encode.
 std::string decodeName(const std::string& raw, const TextEncoding& encoding);
 // A text value as UTF-8, its special codes resolved. The over- and underline switches
 // (%%o, %%u, %%k) are dropped; `formattingDropped` tells whether there were any.

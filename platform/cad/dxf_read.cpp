@@ -21,6 +21,7 @@
 #include <QFile>
 
 #include <cctype>
+#include <climits>
 #include <charconv>
 #include <algorithm>
 #include <cmath>
@@ -70,12 +71,82 @@ constexpr const char* kLayerLineweight = "πάχος γραμμής layers (line
 constexpr const char* kFrozenLayer = "παγωμένα layers (frozen, θα εμφανίζονται)";
 constexpr const char* kLockedLayer = "κλειδωμένα layers (locked)";
 constexpr const char* kGroup = "ομάδες στοιχείων (GROUP)";
+// Texts kept with U+FFFD in place of what stands for no character.
+constexpr const char* kUnreadableText =
+    "κείμενα ή ονόματα με χαρακτήρες που δεν διαβάζονται (μισό ζεύγους UTF-16 χωρίς το άλλο ή byte χωρίς "
+    "χαρακτήρα· γράφονται ως «�»)";
+// Entities kept whose box lies past the range of doubles (a reference scaled 1e300 of
+// a block holding one scaled 1e300).
+constexpr const char* kBeyondRange =
+    "στοιχεία με διαστάσεις πέρα από το εύρος των αριθμών (μένουν έξω από την έκταση του σχεδίου)";
 // Header variables of releases before 2000 that release 2000, which such files are
 // written in, no longer has.
 constexpr std::string_view kVariablesBefore2000[] = {"$DRAGMODE", "$OSMODE", "$COORDS", "$ATTDIA", "$ATTREQ"};
 // Where the report already holds kMaxReportKinds kinds, further kinds count together.
 constexpr std::size_t kMaxReportKinds = 1000;
 constexpr const char* kOtherKinds = "άλλα είδη στοιχείων";
+
+// A name as the report quotes it: its first 40 characters, controls as blanks.
+std::string quoted(const std::string& name)
+{
+    constexpr qsizetype kShown = 40;
+    QString shown = QString::fromStdString(name);
+    const bool cut = shown.size() > kShown;
+    if (cut)
+        shown.truncate(shown.at(kShown - 1).isHighSurrogate() ? kShown - 1 : kShown);
+    for (QChar& c : shown)
+        if (c.category() == QChar::Other_Control)
+            c = u' ';
+    return "«" + shown.toStdString() + (cut ? "…»" : "»");
+}
+
+// Entries of a table whose names are the same but for case name one entry, as the
+// format has it: the file's first is kept, and those after it are merged into it,
+// each table by the same rule, and listed for the load report.
+class NameMerges {
+public:
+    // True for the first entry of the name in the table.
+    bool first(const std::string& table, const std::string& name)
+    {
+        const auto [at, added] = entries_.try_emplace(table + "\n" + foldedName(name), Entry{table, name, {}, 0});
+        if (added)
+            return true;
+        Entry& kept = at->second;
+        if (kept.merged.size() < kListed)
+            kept.merged.push_back(name);
+        ++kept.count;
+        return false;
+    }
+
+    // Calls `note` with a line for each entry others were merged into and their number.
+    template <class Note>
+    void report(Note&& note) const
+    {
+        for (const auto& [key, kept] : entries_) {
+            if (kept.count == 0)
+                continue;
+            std::string merged;
+            for (const std::string& name : kept.merged)
+                merged += (merged.empty() ? "" : ", ") + quoted(name);
+            if (kept.count > static_cast<int>(kept.merged.size()))
+                merged += ", …";
+            note(kept.table + " " + quoted(kept.name) +
+                     ": ίδιο όνομα χωρίς διάκριση πεζών-κεφαλαίων, κρατήθηκε το πρώτο και ενώθηκαν σε αυτό τα " +
+                     merged,
+                 kept.count);
+        }
+    }
+
+private:
+    static constexpr std::size_t kListed = 5;
+    struct Entry {
+        std::string table;
+        std::string name;                 // of the entry kept
+        std::vector<std::string> merged;  // the first few merged into it
+        int count = 0;                    // how many were
+    };
+    std::map<std::string, Entry> entries_;  // by table and folded name
+};
 
 // Header variables that are not carried: those the reader reads itself, the handle
 // seed (the writer gives it anew), the extents (which follow from the drawing and would
@@ -213,6 +284,7 @@ public:
         // through it does that before the pairs come one by one.
         std::istringstream empty;
         dxf_.in(empty, this);
+        encoding_.unreadable = &unreadable_;
         // References into blocks are checked together once the file is read.
         d_.blocks().deferNestingChecks();
     }
@@ -282,11 +354,14 @@ public:
         finishCarried();
         for (const std::string& refused : d_.blocks().checkDeferredNesting())
             lose(std::string("μη έγκυρα στοιχεία (") + refused + ")");
+        lose(kBeyondRange, static_cast<int>(std::min<std::size_t>(d_.entitiesBeyondRange(), INT_MAX)));
+        merges_.report([&](const std::string& line, int count) { lose(line, count); });
         if (!activeLayer_.empty()) {
             const std::string name = text(activeLayer_);
             if (d_.layers().find(name))
                 guard([&] { d_.setActiveLayer(name); });
         }
+        commitUnreadable();
         // A file cut short has lost what followed; a save over it must not look complete.
         if (!sawEnd)
             lose(kCutFile);
@@ -360,6 +435,7 @@ private:
             feed(0, kLibraryPause);
         libraryBusy_ = toLibrary && isLibraryEntity(word);
         commitLosses();
+        commitUnreadable();
         // Attributes follow their reference directly.
         if (word != "ATTRIB"sv)
             reference_ = nullptr;
@@ -530,6 +606,14 @@ private:
     {
         if (lost)
             pending_.insert(what);
+    }
+
+    // A text of the object just ended (or of the header) held what stands for no character.
+    void commitUnreadable()
+    {
+        if (unreadable_)
+            lose(kUnreadableText);
+        unreadable_ = false;
     }
 
     // The losses of the object just ended count when it was kept.
@@ -736,12 +820,14 @@ private:
     {
         guard([&] {
             const std::string name = text(layer_.name);
+            nameHandle("LAYER", name);
+            if (!merges_.first("LAYER", name))
+                return;
             d_.layers().add(name);
             if (layer_.color != 0 && std::abs(layer_.color) <= 255)
                 d_.layers().setColor(name, layer_.color);
             if (!layer_.plot)
                 d_.layers().setPlottable(name, false);
-            nameHandle("LAYER", name);
             kept_ = true;
         });
     }
@@ -761,11 +847,9 @@ private:
                 pair.value = text(pair.value);
         entry_.name = text(entry_.name);
         nameHandle(entry_.table.c_str(), entry_.name);
-        // A name given twice names one entry (viewports excepted: a split view has
-        // several of one name); nameless entries (shape files of text styles) all count.
-        const bool repeated = entry_.table != "VPORT"sv && !entry_.name.empty() &&
-                              !carriedNames_.insert(entry_.table + "\n" + foldedName(entry_.name)).second;
-        if (!repeated)
+        // Viewports are not merged: a split view has several of one name; nor are
+        // nameless entries (shape files of text styles).
+        if (entry_.table == "VPORT"sv || entry_.name.empty() || merges_.first(entry_.table, entry_.name))
             entries_.push_back(std::move(entry_));
     }
 
@@ -819,6 +903,11 @@ private:
         lostBlock_ = isLostBlock(name);
         if (skipping_)
             return;
+        // A later definition of a name defined already: its content is not read.
+        if (!merges_.first("BLOCK", name)) {
+            skipping_ = true;
+            return;
+        }
         // The content of an external reference is in another file.
         if ((blockHeader_.flags & 4) != 0)
             lose(kExternalBlock);
@@ -934,15 +1023,17 @@ private:
 
     // Counts one thing left out. A file cannot grow the report beyond a bound by
     // naming ever new kinds: past it, they count as one.
-    void lose(const std::string& what)
+    void lose(const std::string& what, int count = 1)
     {
+        if (count <= 0)
+            return;
         auto& dropped = report_.dropped;
         if (const auto found = dropped.find(what); found != dropped.end())
-            ++found->second;
+            found->second += count;
         else if (dropped.size() < kMaxReportKinds)
-            dropped.emplace(what, 1);
+            dropped.emplace(what, count);
         else
-            ++dropped[kOtherKinds];
+            dropped[kOtherKinds] += count;
     }
 
     template <class F>
@@ -1013,6 +1104,7 @@ private:
     bool libraryBusy_ = false;  // the library holds an entity it has not ended yet
 
     TextEncoding encoding_;
+    bool unreadable_ = false;  // a text decoded since the last object ended had U+FFFD put in
     std::string fileVersion_;  // $ACADVER
     std::string variable_;  // the header variable being read
     std::string lastVariable_;  // the variable of the last pair carried
@@ -1023,7 +1115,7 @@ private:
     std::map<std::string, std::size_t> variableIndex_;
     std::set<std::string> variablesWithHandles_;
     std::vector<CarriedRecord> entries_;
-    std::set<std::string> carriedNames_;
+    NameMerges merges_;
     std::unordered_map<std::string, std::pair<std::string, std::string>> handleNames_;
     std::string activeLayer_;
 

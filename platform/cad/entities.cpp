@@ -544,10 +544,17 @@ Placement BlockReference::placement(const Point3& blockBase) const
 Extents BlockReference::extents() const
 {
     Extents e = ownExtents();
+    if (const std::optional<Extents> placed = placedContent())
+        e.add(*placed);
+    return e;
+}
+
+std::optional<Extents> BlockReference::placedContent() const
+{
     if (owner())
         if (const Block* block = owner()->drawing().blocks().find(name_))
-            e.add(placement(block->origin()).apply(block->contentExtents()));
-    return e;
+            return placement(block->origin()).applyWithinRange(block->contentExtents());
+    return Extents{};
 }
 
 Extents BlockReference::ownExtents() const

@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -248,6 +249,10 @@ public:
     Placement placement(const Point3& blockBase) const;
     // The insertion point, the attributes and the block's content placed.
     Extents extents() const override;
+    // The block's content placed (empty for an empty or missing block); nullopt when it
+    // lands past the range of doubles (a reference scaled 1e300 of a block holding one
+    // scaled 1e300), which no view can show: extents() leaves it out.
+    std::optional<Extents> placedContent() const;
     // The insertion point and the attributes alone.
     Extents ownExtents() const;
     void move(const Point3& from, const Point3& to) override;

@@ -109,9 +109,10 @@ TEST(PaintBounds, ExtentsOfNestedBlocksMeasureEachBlockOnce)
 {
     Drawing d;
     dxf::LoadReport report;
+    // The load measures the blocks too, to find content past the range of numbers.
+    const std::uint64_t before = d.blocks().blockMeasures();
     ASSERT_TRUE(loadText(doublingFile(true), d, report)) << report.error;
     EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
-    const std::uint64_t before = d.blocks().blockMeasures();
     const Extents e = d.extents();
     EXPECT_EQ(e.minX, 0.0);
     EXPECT_EQ(e.minY, 0.0);

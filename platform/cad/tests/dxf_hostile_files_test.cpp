@@ -189,4 +189,52 @@ TEST(HostileDxf, ValuesOutOfTheirTypesRangeAreRefused)
     EXPECT_FALSE(report.error.empty());
 }
 
+// A reference scaled 1e300 of a block holding a reference scaled 1e300 places its
+// content past the largest double, beside an ordinary line. That content is left out
+// of the extents and noted at load: zoom to extents shows the line across the view.
+// References and circles a command adds later, in the model or in a block, cannot make
+// the extents infinite either.
+TEST(HostileDxf, ContentPastTheRangeOfNumbersIsLeftOutOfTheExtents)
+{
+    const std::string scaled = "41\n1e300\n42\n1e300\n";
+    const std::string file = "0\nSECTION\n2\nBLOCKS\n" + block("A", "0\nINSERT\n8\n0\n2\nB\n" + scaled) +
+                             block("B", line(0)) + "0\nENDSEC\n" +
+                             entities("0\nINSERT\n8\n0\n2\nA\n" + scaled +
+                                      "0\nLINE\n8\n0\n10\n0\n20\n0\n30\n0\n11\n10\n21\n0\n31\n0\n");
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(file, d, report)) << report.error;
+    ASSERT_EQ(d.modelSpace().count(), 2u);
+    ASSERT_EQ(report.dropped.size(), 1u) << summary(report);
+    EXPECT_NE(summary(report).find("εύρος των αριθμών"), std::string::npos) << summary(report);
+    EXPECT_EQ(report.dropped.begin()->second, 1) << "the model's reference; the block's own places B within range";
+
+    // The line and the reference's insertion point, both at the origin.
+    const Extents e = d.extents();
+    EXPECT_EQ(e.minX, 0.0);
+    EXPECT_EQ(e.maxX, 10.0);
+    EXPECT_EQ(e.minY, 0.0);
+    EXPECT_EQ(e.maxY, 0.0);
+    DrawingView view;
+    view.resize(400, 300);
+    view.setDrawing(&d);
+    const QImage image = cad_testing::paintedImage(view);
+    const QRgb ground = image.pixel(200, 20);
+    for (const int x : {30, 200, 370})
+        EXPECT_NE(image.pixel(x, 150), ground) << "the line across the middle of the view, at x " << x;
+
+    d.modelSpace().insertBlock({5, 5, 0}, "A", 1e300, 1e300, 1.0, 0.0);
+    Block& c = d.blocks().add("C", {});
+    c.addCircle({1.5e308, 0, 0}, 1e308);
+    c.addLine({0, -3, 0}, {1, -3, 0});
+    d.modelSpace().insertBlock({0, 0, 0}, "C", 1.0, 1.0, 1.0, 0.0);
+    d.modelSpace().addCircle({0, 1.5e308, 0}, 1e308);
+    const Extents after = d.extents();
+    EXPECT_EQ(after.minX, 0.0);
+    EXPECT_EQ(after.maxX, 10.0);
+    EXPECT_EQ(after.minY, -3.0);
+    EXPECT_EQ(after.maxY, 5.0);
+    EXPECT_EQ(d.entitiesBeyondRange(), 4u) << "two references of A, a circle in C and one in the model";
+}
+
 }  // namespace dxf_hostile_files_test

@@ -6,6 +6,7 @@
 #include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/peer_reader.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string_view>
@@ -394,6 +396,189 @@ TEST(DxfKeptContent, CharactersPastTheBasicPlaneAreWrittenExactlyOrTheSaveIsRefu
         EXPECT_EQ(r.value("texts").toArray().at(0).toObject().value("text").toString().toStdString(),
                   "Σ1 \xF0\x9D\x90\x80");
     }
+}
+
+namespace {
+
+// A drawing of release 2000 in the Greek code page whose layer and text are given as
+// the file writes them.
+std::string escapedDrawing(const std::string& layer, const std::string& text)
+{
+    const std::string layers = "0\nTABLE\n2\nLAYER\n70\n1\n0\nLAYER\n2\n" + layer + "\n70\n0\n62\n1\n0\nENDTAB\n";
+    const std::string entities = "0\nTEXT\n8\n" + layer + "\n10\n0\n20\n0\n30\n0\n40\n1\n1\n" + text + "\n";
+    return section("HEADER", "9\n$ACADVER\n1\nAC1015\n9\n$DWGCODEPAGE\n3\nANSI_1253\n") + section("TABLES", layers) +
+           section("ENTITIES", entities) + "0\nEOF\n";
+}
+
+}  // namespace
+
+// Releases before 2007 may write a character past U+FFFF as the escapes of its two
+// UTF-16 halves: they read as that one character, with nothing reported. A half
+// without its partner stands for no character, as does a byte the code page has none
+// for: U+FFFD, and the load says so, so that a save asks for a new name.
+TEST(DxfKeptContent, EscapedHalvesOfAPairReadAsOneCharacterAndALoneHalfIsReported)
+{
+    const std::string alpha = "\xF0\x9D\x9B\xBC";  // U+1D6FC, D835 DEFC in UTF-16
+    const std::string lost = "\xEF\xBF\xBD";       // U+FFFD
+    const struct {
+        std::string escaped;
+        std::string read;
+        bool reported;
+    } cases[] = {
+        {"\\U+D835\\U+DEFC γωνία", alpha + " γωνία", false},
+        {"\\u+d835\\u+defc\\U+03B3", alpha + "γ", false},
+        {"\\U+D835", lost, true},
+        {"x\\U+DEFC\\U+D835y", "x" + lost + lost + "y", true},
+        {"\\U+D835\\U+0041", lost + "A", true},
+        {"\\U+D835\\U+DEF", lost + "\\U+DEF", true},
+        {"\xAA\xD3", lost + "Σ", true},  // a byte the code page has no character for
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.escaped);
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(escapedDrawing("Κείμενα", c.escaped), d, report)) << report.error;
+        ASSERT_EQ(d.modelSpace().count(), 1u);
+        EXPECT_EQ(static_cast<const TextEntity&>(*d.modelSpace().item(0)).textString(), c.read);
+        EXPECT_EQ(report.lossy(), c.reported) << dxf::droppedSummary(report);
+        if (c.reported) {
+            EXPECT_NE(dxf::droppedSummary(report).find("δεν διαβάζονται"), std::string::npos)
+                << dxf::droppedSummary(report);
+        }
+    }
+    // A name too: the layer is the one character, and the text on it stays on it.
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(escapedDrawing("\\U+D835\\U+DEFC", "t"), d, report)) << report.error;
+    EXPECT_FALSE(report.lossy()) << dxf::droppedSummary(report);
+    ASSERT_NE(d.layers().find(alpha), nullptr);
+    EXPECT_EQ(d.layers().find(alpha)->color, 1);
+    EXPECT_EQ(d.modelSpace().item(0)->layer(), alpha);
+}
+
+// Saving such a drawing in its own release (2000) is refused as for any character past
+// U+FFFF: the halves are not a form other readers take as the character (ezdxf reads
+// them as the escapes' text, or as two lone halves, and its auditor refuses a layer
+// named with them). Nothing is written over the file; the recovery copy, in release
+// 2007, keeps the character, and ezdxf reads it as written.
+TEST(DxfKeptContent, ADrawingWithEscapedHalvesIsNotSavedInItsReleaseButItsRecoveryCopyKeepsThem)
+{
+    const std::string alpha = "\xF0\x9D\x9B\xBC";
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(escapedDrawing("\\U+D835\\U+DEFC", "\\U+D835\\U+DEFC γωνία"), d, report)) << report.error;
+    QTemporaryDir dir;
+    const QString original = dir.filePath("original.dxf");
+    {
+        QFile file(original);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("before");
+    }
+    std::string error;
+    EXPECT_FALSE(cad_testing::saveFile(d, original.toStdString(), &error));
+    EXPECT_NE(error.find("U+FFFF"), std::string::npos) << error;
+    EXPECT_NE(error.find(alpha + " γωνία"), std::string::npos) << error;
+    EXPECT_EQ(cad_testing::fileBytes(original), "before");
+
+    const QString copy = dir.filePath("copy.dxf");
+    ASSERT_TRUE(dxf::saveRecoveryCopy(d, copy.toStdString()).ok);
+    Drawing again;
+    dxf::LoadReport reread;
+    ASSERT_TRUE(dxf::loadDrawing(again, copy.toStdString(), reread)) << reread.error;
+    EXPECT_EQ(static_cast<const TextEntity&>(*again.modelSpace().item(0)).textString(), alpha + " γωνία");
+    EXPECT_EQ(again.modelSpace().item(0)->layer(), alpha);
+
+    const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(copy);
+    if (!peer.skip.empty())
+        GTEST_SKIP() << peer.skip;
+    const QJsonObject& r = peer.result;
+    ASSERT_TRUE(cad_testing::readCleanly(r));
+    const QJsonObject text = r.value("texts").toArray().at(0).toObject();
+    EXPECT_EQ(text.value("text").toString().toStdString(), alpha + " γωνία");
+    EXPECT_EQ(text.value("layer").toString().toStdString(), alpha);
+}
+
+// Entries of a table whose names differ only in case, or not at all, name one entry:
+// the file's first is kept whole, in the layers, the blocks and the carried tables
+// alike, and the load names the entries merged into it and the one kept, so that a
+// save asks for a new name. What is saved is one entry of each name.
+TEST(DxfKeptContent, EntriesWhoseNamesDifferOnlyInCaseMergeIntoTheFirstAndAreReported)
+{
+    const std::string record = "100\nAcDbSymbolTableRecord\n100\n";
+    auto layer = [&](const char* name, int color) {
+        return "0\nLAYER\n" + record + "AcDbLayerTableRecord\n2\n" + name + "\n70\n0\n62\n" + std::to_string(color) +
+               "\n6\nCONTINUOUS\n";
+    };
+    auto style = [&](const char* name, const char* font) {
+        return "0\nSTYLE\n" + record + "AcDbTextStyleTableRecord\n2\n" + name +
+               "\n70\n0\n40\n0\n41\n1\n50\n0\n71\n0\n42\n2.5\n3\n" + font + "\n4\n\n";
+    };
+    auto application = [&](const char* name) {
+        return "0\nAPPID\n" + record + "AcDbRegAppTableRecord\n2\n" + name + "\n70\n0\n";
+    };
+    auto definition = [](const char* name, const std::string& body) {
+        return "0\nBLOCK\n8\n0\n2\n" + std::string(name) + "\n70\n0\n10\n0\n20\n0\n30\n0\n" + body +
+               "0\nENDBLK\n8\n0\n";
+    };
+    const std::string tables = "0\nTABLE\n2\nLAYER\n70\n3\n" + layer("L1", 1) + layer("l1", 3) + layer("L1", 5) +
+                               "0\nENDTAB\n0\nTABLE\n2\nSTYLE\n70\n2\n" + style("Σχέδιο", "first.ttf") +
+                               style("ΣΧΈΔΙΟ", "second.ttf") + "0\nENDTAB\n0\nTABLE\n2\nAPPID\n70\n2\n" +
+                               application("METRA") + application("metra") + "0\nENDTAB\n";
+    const std::string blocks = definition("B1", line()) +
+                               definition("b1", "0\nCIRCLE\n8\n0\n10\n0\n20\n0\n30\n0\n40\n5\n");
+    const std::string entities = "0\nLINE\n8\nl1\n10\n0\n20\n0\n30\n0\n11\n1\n21\n1\n31\n0\n"
+                                 "0\nINSERT\n8\n0\n2\nb1\n10\n0\n20\n0\n30\n0\n";
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(loadText(section("TABLES", tables) + section("BLOCKS", blocks) + section("ENTITIES", entities) +
+                             "0\nEOF\n",
+                         d, report))
+        << report.error;
+
+    ASSERT_EQ(d.layers().count(), 2u);
+    EXPECT_EQ(d.layers().item(1).name, "L1");
+    EXPECT_EQ(d.layers().item(1).color, 1);
+    EXPECT_EQ(d.modelSpace().item(0)->layer(), "L1");
+    ASSERT_EQ(d.blocks().count(), 1u);
+    ASSERT_EQ(d.blocks().item("B1").count(), 1u) << "the second definition's circle is not read";
+    EXPECT_EQ(d.blocks().item("B1").item(0)->kind(), EntityKind::Line);
+    std::map<std::string, std::string> fonts;
+    std::vector<std::string> applications;
+    for (const CarriedRecord& entry : d.carried().entries) {
+        if (entry.table == "STYLE")
+            for (const CarriedPair& pair : entry.pairs)
+                if (pair.code == 3)
+                    fonts[entry.name] = pair.value;
+        if (entry.table == "APPID")
+            applications.push_back(entry.name);
+    }
+    EXPECT_EQ(fonts, (std::map<std::string, std::string>{{"Σχέδιο", "first.ttf"}}));
+    EXPECT_EQ(applications, std::vector<std::string>{"METRA"});
+
+    const std::vector<std::string> lines = dxf::droppedLines(report);
+    const std::set<std::string> expected = {
+        "LAYER «L1»: ίδιο όνομα χωρίς διάκριση πεζών-κεφαλαίων, κρατήθηκε το πρώτο και ενώθηκαν σε αυτό τα «l1», "
+        "«L1»: 2",
+        "STYLE «Σχέδιο»: ίδιο όνομα χωρίς διάκριση πεζών-κεφαλαίων, κρατήθηκε το πρώτο και ενώθηκαν σε αυτό τα "
+        "«ΣΧΈΔΙΟ»: 1",
+        "APPID «METRA»: ίδιο όνομα χωρίς διάκριση πεζών-κεφαλαίων, κρατήθηκε το πρώτο και ενώθηκαν σε αυτό τα "
+        "«metra»: 1",
+        "BLOCK «B1»: ίδιο όνομα χωρίς διάκριση πεζών-κεφαλαίων, κρατήθηκε το πρώτο και ενώθηκαν σε αυτό τα «b1»: 1"};
+    EXPECT_EQ(std::set<std::string>(lines.begin(), lines.end()), expected) << dxf::droppedSummary(report);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath("merged.dxf");
+    ASSERT_TRUE(cad_testing::saveFile(d, path.toStdString(), nullptr));
+    const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
+    if (!peer.skip.empty())
+        GTEST_SKIP() << peer.skip;
+    const QJsonObject& r = peer.result;
+    ASSERT_TRUE(cad_testing::readCleanly(r));
+    EXPECT_EQ(r.value("layer_entities").toObject().value("L1").toInt(), 1);
+    EXPECT_EQ(r.value("styles").toObject().value(QStringLiteral("Σχέδιο")).toString(), "first.ttf");
+    EXPECT_FALSE(r.value("styles").toObject().contains(QStringLiteral("ΣΧΈΔΙΟ")));
+    const QJsonArray appids = r.value("appids").toArray();
+    EXPECT_TRUE(appids.contains("METRA") && !appids.contains("metra")) << QJsonDocument(appids).toJson().toStdString();
 }
 
 }  // namespace dxf_kept_content_test

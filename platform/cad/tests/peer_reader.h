@@ -1,12 +1,15 @@
 #pragma once
 // For tests: an independent DXF reader (Debian's python3-ezdxf) run over a file.
 
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QString>
 
 #include <string>
+
+#include <gtest/gtest.h>
 
 namespace cad_testing {
 
@@ -39,6 +42,16 @@ inline PeerReading readWithEzdxf(const QString& path)
         return reading;
     }
     return reading;
+}
+
+// Whether the reader took the file and its auditor found nothing to fix, with what it
+// found when not.
+inline ::testing::AssertionResult readCleanly(const QJsonObject& result)
+{
+    if (!result.contains(QStringLiteral("refused")) && result.value(QStringLiteral("errors")).toArray().isEmpty() &&
+        result.value(QStringLiteral("fixes")).toArray().isEmpty())
+        return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QJsonDocument(result).toJson().toStdString();
 }
 
 }  // namespace cad_testing
