@@ -911,11 +911,15 @@ private:
         // The content of an external reference is in another file.
         if ((blockHeader_.flags & 4) != 0)
             lose(kExternalBlock);
+        // A definition the drawing refuses (an invalid name or base point) is reported,
+        // and its content is left out with it rather than read into the model space.
+        skipping_ = true;
         guard([&] {
             const bool existed = d_.blocks().find(name) != nullptr;
             block_ = &d_.blocks().add(name, blockHeader_.base);
             if (existed && block_->count() == 0)
                 block_->setOrigin(blockHeader_.base);
+            skipping_ = false;
         });
     }
 

@@ -237,4 +237,19 @@ TEST(HostileDxf, ContentPastTheRangeOfNumbersIsLeftOutOfTheExtents)
     EXPECT_EQ(d.entitiesBeyondRange(), 4u) << "two references of A, a circle in C and one in the model";
 }
 
+// A block definition the drawing refuses is reported, and its content goes with it:
+// nothing of it lands in the model space.
+TEST(HostileDxf, TheContentOfARefusedBlockIsLeftOutWithIt)
+{
+    for (const std::string& name : {std::string("A<B"), std::string("A|B")}) {
+        const std::string file = "0\nSECTION\n2\nBLOCKS\n" + block(name, line(0) + line(5)) + "0\nENDSEC\n" +
+                                 entities(line(20));
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(file, d, report)) << report.error;
+        EXPECT_EQ(d.modelSpace().count(), 1u) << name << ": only the model's own line";
+        EXPECT_NE(summary(report).find(name), std::string::npos) << summary(report);
+    }
+}
+
 }  // namespace dxf_hostile_files_test
