@@ -29,7 +29,7 @@ constexpr int kLeastSide = 16;  // the least side it takes in a menu bar
 // window that stays on top and turns its clicks into the icon's messages. It stays
 // on top of everything, so it sits where it covers none of the program's windows:
 // along the screen's edges, from the bottom-right corner, on a free place, and moves
-// when a window is shown, moved or resized over it.
+// when a window is shown, moved, resized or activated.
 class FallbackTrayWindow : public QLabel {
 public:
     explicit FallbackTrayWindow(TrayIconBackend* backend)
@@ -44,6 +44,8 @@ public:
         placeTimer_.setInterval(0);
         QObject::connect(&placeTimer_, &QTimer::timeout, this, [this] { placeFree(); });
         qApp->installEventFilter(this);
+        if (const QWidget* active = QApplication::activeWindow())
+            noteActivated(active);
     }
 
     void showIcon(const QIcon& icon, const QString& toolTip)
@@ -55,33 +57,34 @@ public:
     }
 
     // Moves to the first place along the screen's edges that no other window of the
-    // program covers. Where the windows take the whole screen (a maximised window), it
-    // sits at the right end of a menu bar, past its last menu, as high as the bar;
-    // failing that, in the bottom-right corner.
+    // program covers. Where the windows take the whole screen (maximised windows), it
+    // sits at the right end of a menu bar, past its last menu, as high as the bar,
+    // where any other window that may lie above that bar's window shows its own empty
+    // menu bar too (the menu bars of maximised windows share a row); failing that, in
+    // the bottom-right corner.
     void placeFree()
     {
         const QScreen* screen = QGuiApplication::primaryScreen();
         if (!screen)
             return;
         const QRect area = screen->availableGeometry().adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
-        std::vector<const QWidget*> windows;
-        for (const QWidget* w : QApplication::topLevelWidgets())
-            if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
-                windows.push_back(w);
-        const auto coversNone = [&windows](const QRect& place, const QWidget* except) {
-            return std::none_of(windows.begin(), windows.end(), [&](const QWidget* w) {
-                return w != except && w->frameGeometry().intersects(place);
-            });
-        };
+        const std::vector<const QWidget*> windows = shownWindowsTopFirst();
         for (const QPoint& at : edgePlaces(area, kSide)) {
-            if (coversNone(QRect(at, QSize(kSide, kSide)), nullptr)) {
-                placeAt(QRect(at, QSize(kSide, kSide)));
+            const QRect place(at, QSize(kSide, kSide));
+            if (std::none_of(windows.begin(), windows.end(),
+                             [&](const QWidget* w) { return w->frameGeometry().intersects(place); })) {
+                placeAt(place);
                 return;
             }
         }
         for (const QWidget* w : windows) {
             const std::optional<QRect> end = emptyMenuBarEnd(*w);
-            if (end && coversNone(*end, w)) {
+            // Whichever window is on top there, the place covers no control of it.
+            const auto mayShowControls = [&](const QWidget* other) {
+                return other != w && !liesBelow(*other, *w) && other->frameGeometry().intersects(*end) &&
+                       !onEmptyMenuBar(*other, *end);
+            };
+            if (end && std::none_of(windows.begin(), windows.end(), mayShowControls)) {
                 placeAt(*end);
                 return;
             }
@@ -93,6 +96,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override
     {
         switch (event->type()) {
+        case QEvent::WindowActivate:
+            if (auto* w = qobject_cast<QWidget*>(watched); w && w != this && w->isWindow() && !isPassing(w)) {
+                noteActivated(w);
+                placeTimer_.start();
+            }
+            break;
         case QEvent::Show:
         case QEvent::Hide:
         case QEvent::Move:
@@ -128,19 +137,90 @@ private:
         setPixmap(icon_.pixmap(std::min(side, 24), std::min(side, 24)));
     }
 
+    // Activating a window raises it above the windows activated before it. Windows
+    // that stay on top, tool windows and dialogs may stand above any other, and so
+    // may a window never activated.
+    void noteActivated(const QWidget* window)
+    {
+        std::erase_if(activated_, [window](const QPointer<const QWidget>& w) { return !w || w == window; });
+        if (isStacked(*window))
+            activated_.insert(activated_.begin(), window);
+    }
+
+    // A plain window of the program: neither kept on top, nor a tool window or dialog.
+    static bool isStacked(const QWidget& w)
+    {
+        return w.windowType() == Qt::Window && !w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
+    }
+
+    // The window's place among those activated, most recent first; none when it was
+    // never activated or stands outside their order.
+    std::optional<std::size_t> activationRank(const QWidget& w) const
+    {
+        const auto found = std::find(activated_.begin(), activated_.end(), &w);
+        if (found == activated_.end() || !isStacked(w))
+            return std::nullopt;
+        return static_cast<std::size_t>(found - activated_.begin());
+    }
+
+    // True when `lower` is known to lie below `upper`: both were activated, `upper` later.
+    bool liesBelow(const QWidget& lower, const QWidget& upper) const
+    {
+        const auto l = activationRank(lower), u = activationRank(upper);
+        return l && u && *u < *l;
+    }
+
+    // The program's shown windows, those activated most recently first.
+    std::vector<const QWidget*> shownWindowsTopFirst() const
+    {
+        std::vector<const QWidget*> windows;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
+                windows.push_back(w);
+        std::stable_sort(windows.begin(), windows.end(), [this](const QWidget* a, const QWidget* b) {
+            return activationRank(*a).value_or(SIZE_MAX) < activationRank(*b).value_or(SIZE_MAX);
+        });
+        return windows;
+    }
+
     // The square at the right end of a window's menu bar, in screen coordinates, when
-    // no menu reaches it.
+    // nothing of the bar reaches it.
     static std::optional<QRect> emptyMenuBarEnd(const QWidget& window)
     {
-        const auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
-        if (!bar || !bar->isVisible() || bar->height() < kLeastSide)
+        const auto* bar = menuBarOf(window);
+        if (!bar || bar->height() < kLeastSide)
             return std::nullopt;
         const int side = std::min(bar->height(), kSide);
-        const QRect local(bar->width() - side - kEdgeGap / 2, (bar->height() - side) / 2, side, side);
+        const QRect end(bar->mapToGlobal(QPoint(bar->width() - side - kEdgeGap / 2, (bar->height() - side) / 2)),
+                        QSize(side, side));
+        if (!onEmptyMenuBar(window, end))
+            return std::nullopt;
+        return end;
+    }
+
+    // True when a place of the screen lies on the window's menu bar clear of its menus,
+    // its overflow button and any widget it holds.
+    static bool onEmptyMenuBar(const QWidget& window, const QRect& place)
+    {
+        const auto* bar = menuBarOf(window);
+        if (!bar)
+            return false;
+        const QRect local(bar->mapFromGlobal(place.topLeft()), place.size());
+        if (!bar->rect().contains(local))
+            return false;
         for (QAction* action : bar->actions())
             if (action->isVisible() && bar->actionGeometry(action).intersects(local))
-                return std::nullopt;
-        return QRect(bar->mapToGlobal(local.topLeft()), local.size());
+                return false;
+        for (const QWidget* child : bar->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!child->isWindow() && child->isVisible() && child->geometry().intersects(local))
+                return false;
+        return true;
+    }
+
+    static const QMenuBar* menuBarOf(const QWidget& window)
+    {
+        const auto* bar = window.findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly);
+        return bar && bar->isVisible() ? bar : nullptr;
     }
 
     // Menus, tooltips and the like come and go over anything.
@@ -172,6 +252,7 @@ private:
     TrayIconBackend* backend_;
     QIcon icon_;
     QTimer placeTimer_;
+    std::vector<QPointer<const QWidget>> activated_;  // plain windows, most recently activated first
 };
 
 }  // namespace

@@ -787,6 +787,8 @@ void Drawing::noteChange()
 {
     ++generation_;
     modified_ = true;
+    if (changeListener_)
+        changeListener_();
 }
 
 void Drawing::requireNewerMember(const char* member) const

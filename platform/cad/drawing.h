@@ -336,6 +336,8 @@ public:
     void setModified(bool modified) { modified_ = modified; }
     void noteChange();
     void setUpdateListener(std::function<void()> listener) { updateListener_ = std::move(listener); }
+    // Called after every change, on the thread that makes it.
+    void setChangeListener(std::function<void()> listener) { changeListener_ = std::move(listener); }
 
     // The older member set (version "14.0"): no Prompt, no Delete of entities.
     bool olderMemberSet() const { return olderMembers_; }
@@ -373,6 +375,7 @@ private:
     bool olderMembers_ = false;
     PickSource* picks_ = nullptr;
     std::function<void()> updateListener_;
+    std::function<void()> changeListener_;
 };
 
 }  // namespace cad

@@ -14,6 +14,9 @@ namespace cad {
 
 namespace {
 
+// The most a recovery copy lags behind the drawing's last change.
+constexpr int kRecoveryDelayMs = 60 * 1000;
+
 QStringList lostNotes(const dxf::LoadReport& report)
 {
     QStringList notes;
@@ -37,7 +40,7 @@ Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
 Application::~Application()
 {
-    delete timer_.data();
+    delete recoveryTimer_.data();
     deleteWindow();
 }
 
@@ -96,6 +99,7 @@ void Application::adopt(std::unique_ptr<Drawing> drawing)
     drawing_->setOlderMemberSet(version_ == "14.0");
     drawing_->setPickSource(picks_ ? picks_ : (window_ ? static_cast<PickSource*>(window_) : nullptr));
     recoveredGeneration_ = drawing_->generation();
+    drawing_->setChangeListener([this] { scheduleRecoveryCopy(); });
     if (window_)
         window_->attach(drawing_.get());
 }
@@ -247,9 +251,8 @@ std::string Application::recoveryCopyPath() const
 
 bool Application::writeRecoveryCopy(bool force)
 {
-    if (!drawing_ || !drawing_->isModified() || (!force && drawing_->generation() == recoveredGeneration_))
+    if (!drawing_ || !drawing_->isModified() || (!force && !recoveryCopyBehind()))
         return false;
-    // A failed copy is tried again at the next tick; it never interrupts the user.
     const bool kept = recovery_.keep(
         kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
         [this](const QString& path) { return dxf::saveRecoveryCopy(*drawing_, path.toStdString()).ok; });
@@ -286,15 +289,40 @@ bool Application::recover(const recovery::LeftCopy& copy)
     return writeRecoveryCopy(true);
 }
 
-void Application::startRecoveryTimer(int intervalMs)
+void Application::setRecoveryDelay(int delayMs)
 {
-    delete timer_.data();
-    if (intervalMs <= 0 || !QCoreApplication::instance())
+    delete recoveryTimer_.data();
+    if (delayMs <= 0 || !QCoreApplication::instance())
         return;
-    timer_ = new QTimer(QCoreApplication::instance());
-    timer_->setInterval(intervalMs);
-    QObject::connect(timer_.data(), &QTimer::timeout, [this] { writeRecoveryCopy(); });
-    timer_->start();
+    recoveryTimer_ = new QTimer(QCoreApplication::instance());
+    recoveryTimer_->setSingleShot(true);
+    // A coarse timer may fire up to a twentieth of its delay late.
+    recoveryTimer_->setTimerType(Qt::PreciseTimer);
+    recoveryTimer_->setInterval(delayMs);
+    QObject::connect(recoveryTimer_.data(), &QTimer::timeout, [this] {
+        writeRecoveryCopy();
+        // A failed copy is tried again; it never interrupts the user.
+        scheduleRecoveryCopy();
+    });
+    scheduleRecoveryCopy();
+}
+
+int Application::msUntilRecoveryCopy() const
+{
+    return recoveryTimer_ && recoveryTimer_->isActive() ? recoveryTimer_->remainingTime() : -1;
+}
+
+bool Application::recoveryCopyBehind() const
+{
+    return drawing_ && drawing_->isModified() && drawing_->generation() != recoveredGeneration_;
+}
+
+// The first change after a copy starts the timer; later ones find it running, so
+// that the copy follows the first of them by the delay at most.
+void Application::scheduleRecoveryCopy()
+{
+    if (recoveryTimer_ && !recoveryTimer_->isActive() && recoveryCopyBehind())
+        recoveryTimer_->start();
 }
 
 DrawingWindow& Application::window()
@@ -330,7 +358,7 @@ void Application::deleteWindow()
 
 void Application::shutDown()
 {
-    delete timer_.data();
+    delete recoveryTimer_.data();
     deleteWindow();
     removeRecoveryCopy();
     drawing_.reset();
@@ -346,7 +374,7 @@ void Start_Drawing_Application(Application& app)
     files::removeStaleSaveFiles();
     if (!app.isRunning())
         app.newDrawing();
-    app.startRecoveryTimer(3 * 60 * 1000);
+    app.setRecoveryDelay(kRecoveryDelayMs);
 }
 
 void Show_Drawing_Window(Application& app)

@@ -6,8 +6,9 @@
 // closing the drawing (after the question about unsaved changes) leaves none open
 // until a new one is opened. Saving replaces the file in one step; while the program
 // runs, a drawing with unsaved changes is copied through the recovery service that
-// the application shares with the workbook every few minutes, and the copy is
-// removed once the drawing is saved or deliberately dropped.
+// the application shares with the workbook at most a minute after each change (never
+// while nothing changed), and the copy is removed once the drawing is saved or
+// deliberately dropped.
 
 #include "platform/cad/drawing.h"
 #include "platform/questions/questions.h"
@@ -98,8 +99,12 @@ public:
     // work of its original file; false when it cannot be read (reported) or the
     // user kept the open drawing.
     bool recover(const recovery::LeftCopy& copy);
-    // Starts or stops the timer that writes recovery copies (needs a Qt event loop).
-    void startRecoveryTimer(int intervalMs);
+    // The most a recovery copy lags behind a change: the first change after a copy
+    // starts a timer of this delay, which writes the next one (needs a Qt event loop).
+    // A copy that fails is tried again after the same delay; 0 writes none.
+    void setRecoveryDelay(int delayMs);
+    // How long until the next copy is written; -1 when none is due.
+    int msUntilRecoveryCopy() const;
 
     // ---- window
     // The drawing window, made on first use (needs a QApplication).
@@ -113,6 +118,9 @@ public:
 
 private:
     void adopt(std::unique_ptr<Drawing> drawing);
+    // The drawing has changes that its recovery copy lacks.
+    bool recoveryCopyBehind() const;
+    void scheduleRecoveryCopy();
     bool saveTo(const std::string& path);
     bool isLossyOriginal(const std::string& path) const;
     // The index of the button pressed.
@@ -133,7 +141,7 @@ private:
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
     // Owned by the Qt application object, so that it goes before the event loop does.
-    QPointer<QTimer> timer_;
+    QPointer<QTimer> recoveryTimer_;
 };
 
 // What the shell calls at start-up and shut-down.

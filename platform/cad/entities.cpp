@@ -398,23 +398,47 @@ void TextEntity::setTextAlignmentPoint(const Point3& p)
     changed();
 }
 
+TextBox TextBox::of(const std::string& text, const Point3& anchor, double height, double rotation, int alignment)
+{
+    TextBox box;
+    box.anchor = anchor;
+    box.width = 0.8 * height * static_cast<double>(QString::fromStdString(text).size());
+    if (alignment == kAlignCenter || alignment == kAlignMiddle)
+        box.left = -box.width / 2;
+    else if (alignment == kAlignRight)
+        box.left = -box.width;
+    box.height = height;
+    box.rotation = rotation;
+    return box;
+}
+
+Extents TextBox::extents() const
+{
+    Extents e;
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    for (double u : {left, left + width})
+        for (double v : {0.0, height})
+            e.add(anchor.x + u * c - v * s, anchor.y + u * s + v * c);
+    return e;
+}
+
+double TextBox::distanceTo(const Point3& p) const
+{
+    // The point in the text's own axes: along the baseline and up from it.
+    const double c = std::cos(rotation);
+    const double s = std::sin(rotation);
+    const double dx = p.x - anchor.x, dy = p.y - anchor.y;
+    const double u = dx * c + dy * s;
+    const double v = -dx * s + dy * c;
+    const double outU = std::max({left - u, 0.0, u - (left + width)});
+    const double outV = std::max({-v, 0.0, v - height});
+    return std::hypot(outU, outV);
+}
+
 Extents TextEntity::extents() const
 {
-    // An estimate: a glyph is about as wide as 0.8 of the height.
-    const double width = 0.8 * height_ * static_cast<double>(QString::fromStdString(text_).size());
-    double left = 0.0;
-    if (alignment_ == kAlignCenter || alignment_ == kAlignMiddle)
-        left = -width / 2;
-    else if (alignment_ == kAlignRight)
-        left = -width;
-    const Point3& a = anchor();
-    Extents e;
-    const double c = std::cos(rotation_.radians());
-    const double s = std::sin(rotation_.radians());
-    for (double u : {left, left + width})
-        for (double v : {0.0, height_})
-            e.add(a.x + u * c - v * s, a.y + u * s + v * c);
-    return e;
+    return TextBox::of(text_, anchor(), height_, rotation_.radians(), alignment_).extents();
 }
 
 void TextEntity::move(const Point3& from, const Point3& to)
@@ -453,6 +477,11 @@ AttributeReference::AttributeReference(BlockReference* owner, std::string tag, s
     : owner_(owner), tag_(std::move(tag)), text_(std::move(text)), at_(at), height_(height),
       rotation_(Angle::fromRadians(rotation)), color_(color)
 {
+}
+
+TextBox AttributeReference::box() const
+{
+    return TextBox::of(text_, at_, height_, rotation_.radians(), kAlignLeft);
 }
 
 void AttributeReference::setRotationDegrees(double degrees)
@@ -561,15 +590,8 @@ Extents BlockReference::ownExtents() const
 {
     Extents e;
     e.add(insertion_.x, insertion_.y);
-    for (const auto& a : attributes_) {
-        // The text's box, estimated as for texts: a glyph about 0.8 of the height wide.
-        const double width = 0.8 * a->height() * static_cast<double>(QString::fromStdString(a->textString()).size());
-        const double c = std::cos(a->rotation());
-        const double s = std::sin(a->rotation());
-        for (double u : {0.0, width})
-            for (double v : {0.0, a->height()})
-                e.add(a->insertionPoint().x + u * c - v * s, a->insertionPoint().y + u * s + v * c);
-    }
+    for (const auto& a : attributes_)
+        e.add(a->box().extents());
     return e;
 }
 

@@ -141,6 +141,22 @@ private:
 // Horizontal alignment of a text: 0 left, 1 centre, 2 right, 4 middle.
 enum TextAlignment { kAlignLeft = 0, kAlignCenter = 1, kAlignRight = 2, kAlignMiddle = 4 };
 
+// The box a one-line text takes in the drawing, estimated without a font: a glyph
+// about 0.8 of the height wide, from the baseline up to the height, turned with the
+// text about the point it is placed by.
+struct TextBox {
+    Point3 anchor;
+    double left = 0.0;  // where the box starts along the baseline, from the anchor
+    double width = 0.0;
+    double height = 0.0;
+    double rotation = 0.0;  // radians
+
+    static TextBox of(const std::string& text, const Point3& anchor, double height, double rotation, int alignment);
+    Extents extents() const;
+    // From a point to the box; 0 inside it.
+    double distanceTo(const Point3& p) const;
+};
+
 // A one-line text. A left-aligned text stands on its insertion point; any other
 // alignment places it by its alignment point.
 class TextEntity : public Entity {
@@ -214,6 +230,8 @@ public:
     // The angle as a file gives it.
     void setRotationDegrees(double degrees);
     int color() const { return color_; }
+    // Where its text stands: left-aligned on its insertion point.
+    TextBox box() const;
 
 private:
     friend class BlockReference;

@@ -65,22 +65,44 @@ double distanceToEntity(const Entity& entity, const Point3& p)
     return std::numeric_limits<double>::infinity();
 }
 
-}  // namespace
+// From a point to the nearest of a reference's attribute texts.
+double distanceToAttributes(const Entity& entity, const Point3& p)
+{
+    double nearest = std::numeric_limits<double>::infinity();
+    if (entity.kind() == EntityKind::BlockReference)
+        for (const AttributeReference* a : static_cast<const BlockReference&>(entity).getAttributes())
+            nearest = std::min(nearest, a->box().distanceTo(p));
+    return nearest;
+}
 
-Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept)
+// The accepted entity nearest to the point by the given measure, within the
+// tolerance; the one drawn last where two are as near.
+Entity* nearestBy(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept,
+                  double (*distance)(const Entity&, const Point3&))
 {
     Entity* best = nullptr;
     double bestDistance = tolerance;
     drawing.modelSpace().forEach([&](Entity& e) {
         if (accept && !accept(e))
             return;
-        const double d = distanceToEntity(e, at);
+        const double d = distance(e, at);
         if (d <= bestDistance) {
             bestDistance = d;
             best = &e;
         }
     });
     return best;
+}
+
+}  // namespace
+
+// A click on an entity itself comes first; a click on no entity picks the reference
+// whose attribute text it falls on (a point's code beside its mark).
+Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept)
+{
+    if (Entity* hit = nearestBy(drawing, at, tolerance, accept, distanceToEntity))
+        return hit;
+    return nearestBy(drawing, at, tolerance, accept, distanceToAttributes);
 }
 
 std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const Point3& b, bool crossing,

@@ -33,11 +33,15 @@ public:
     virtual void prompt(const std::string& text) = 0;
 };
 
-// The entity nearest to a point within a tolerance, among those accepted; nullptr
-// when none is close enough. Shared by the window's clicks and the scripted clicks.
+// The entity nearest to a point within a tolerance, among those accepted; where none
+// is that close, the reference whose attribute text (its box, with the text's height
+// and turn) lies within the tolerance. nullptr when neither is. Shared by the window's
+// clicks and the scripted clicks.
 Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, const EntityAcceptor& accept);
 
-// The entities of a window selection, in drawing order.
+// The entities of a window selection, in drawing order. A reference counts with its
+// attribute texts, as a click on one of them picks it: a window takes it when its mark,
+// content and texts lie inside, a crossing window when it touches any of them.
 std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const Point3& b, bool crossing,
                                       const EntityAcceptor& accept);
 

@@ -6,6 +6,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGuiApplication>
+#include <QLabel>
 #include <QMainWindow>
 #include <QMenuBar>
 #include <QStatusBar>
@@ -239,6 +240,58 @@ TEST(KTrayIcon, OverAWholeScreenWindowTheStandInTakesTheEmptyEndOfItsMenuBar)
     EXPECT_TRUE(bar.contains(standIn->geometry())) << "in the menu bar";
     const QRect menu = whole.menuBar()->actionGeometry(whole.menuBar()->actions().front());
     EXPECT_FALSE(standIn->geometry().intersects(menu.translated(bar.topLeft()))) << "clear of the menu";
+}
+
+namespace {
+
+// A window over the whole screen, as a maximised window of the program: a menu bar
+// with one menu, a central area and a status bar with the cursor coordinates.
+struct WholeScreenWindow {
+    QMainWindow window;
+    explicit WholeScreenWindow(const char* menu)
+    {
+        window.menuBar()->addMenu(QString::fromUtf8(menu));
+        window.setCentralWidget(new QWidget);
+        window.statusBar()->addPermanentWidget(new QLabel("1590.766, 392.114"));
+        window.setGeometry(QGuiApplication::primaryScreen()->availableGeometry());
+        window.show();
+    }
+    QRect bar() const { return QRect(window.menuBar()->mapToGlobal(QPoint(0, 0)), window.menuBar()->size()); }
+    QRect firstMenu() const
+    {
+        return window.menuBar()->actionGeometry(window.menuBar()->actions().front()).translated(bar().topLeft());
+    }
+};
+
+}  // namespace
+
+// Two maximised windows, one behind the other: the stand-in goes where the window on
+// top shows no control, whichever of the two that is, or, where the one behind has a
+// control there, the window activated last.
+TEST(KTrayIcon, OverMaximisedWindowsTheStandInCoversNoControlOfTheWindowOnTop)
+{
+    for (const bool behindHasControlThere : {false, true}) {
+        SCOPED_TRACE(behindHasControlThere ? "the window behind has a control at its bar's end" : "empty bar ends");
+        WholeScreenWindow behind("&Αρχείο");
+        if (behindHasControlThere)
+            behind.window.menuBar()->setCornerWidget(new QLabel("Βιβλίο1"), Qt::TopRightCorner);
+        WholeScreenWindow front("&Σχέδιο");
+        if (behindHasControlThere) {
+            behind.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+            front.window.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&front.window));
+        }
+        SystemTrayBackend backend;
+        ASSERT_TRUE(backend.add(QIcon(), "tip"));
+        QWidget* standIn = backend.fallbackWindow();
+        ASSERT_NE(standIn, nullptr);
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front.bar().contains(standIn->geometry()); }))
+            << "in the menu bar of the window on top";
+        EXPECT_FALSE(standIn->geometry().intersects(front.firstMenu()));
+        const QRect status(front.window.statusBar()->mapToGlobal(QPoint(0, 0)), front.window.statusBar()->size());
+        EXPECT_FALSE(standIn->geometry().intersects(status)) << "clear of the coordinates";
+    }
 }
 
 TEST(KTrayIcon, PropertySetRoundTrip)

@@ -6,9 +6,12 @@
 #include "platform/recovery/recovery_service.h"
 #include "testing/scripted_answers.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -189,6 +192,50 @@ TEST_F(DrawingApplication, RecoveryCopiesFollowUnsavedChanges)
     EXPECT_TRUE(app().saveAs(path("saved.dxf")));
     EXPECT_FALSE(exists(copy));
     EXPECT_EQ(app().recoveryCopyPath(), "");
+}
+
+// The first change after a copy sets when the next is written: within a minute, not
+// pushed back by the changes that follow it; once written, nothing is due until the
+// drawing changes again, and a copy that cannot be written is tried again.
+TEST_F(DrawingApplication, ARecoveryCopyFollowsTheFirstChangeWithinTheDelay)
+{
+    Start_Drawing_Application(app());
+    Drawing& d = *app().activeDocument();
+    EXPECT_EQ(app().msUntilRecoveryCopy(), -1) << "nothing changed";
+    d.modelSpace().addText("y = 0.5x + 10", {0, 0, 0}, 2.5);
+    const int due = app().msUntilRecoveryCopy();
+    EXPECT_GT(due, 0);
+    EXPECT_LE(due, 60 * 1000) << "a copy at most a minute behind the change";
+    d.modelSpace().addPoint({1, 2, 0});
+    EXPECT_GE(app().msUntilRecoveryCopy(), 0);
+    EXPECT_LE(app().msUntilRecoveryCopy(), due) << "a later change does not put the copy off";
+
+    // Short delays from here on; a file where the recovery folder should be keeps the
+    // first copy from being written.
+    const std::string folder = path("blocked");
+    QFile blocker(QString::fromStdString(folder));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    app().setRecoveryFolder(folder);
+    constexpr int kDelayMs = 20;
+    app().setRecoveryDelay(kDelayMs);
+    ASSERT_GE(app().msUntilRecoveryCopy(), 0) << "the unsaved changes are due at once";
+    QElapsedTimer clock;
+    clock.start();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clock.elapsed() > 5 * kDelayMs; }, 60000));
+    QCoreApplication::processEvents();  // the overdue try, when the wait ended before it
+    EXPECT_EQ(app().recoveryCopyPath(), "");
+    EXPECT_GE(app().msUntilRecoveryCopy(), 0) << "the failed copy is due again";
+
+    ASSERT_TRUE(QFile::remove(QString::fromStdString(folder)));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app().recoveryCopyPath().empty(); }, 60000));
+    EXPECT_EQ(app().msUntilRecoveryCopy(), -1) << "nothing changed since the copy";
+    Drawing copy;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(copy, app().recoveryCopyPath(), report)) << report.error;
+    ASSERT_EQ(copy.modelSpace().count(), 2u);
+    ASSERT_EQ(copy.modelSpace().item(0)->kind(), EntityKind::Text);
+    EXPECT_EQ(static_cast<const TextEntity*>(copy.modelSpace().item(0))->textString(), "y = 0.5x + 10");
 }
 
 // A copy that another run left goes back to its original file's name; that file held

@@ -174,6 +174,24 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
     EXPECT_EQ(next.count(), 0u);
 }
 
+// A surveyor picks a point by the code written beside it as well as by its mark.
+TEST_F(DrawingWindowPicks, AClickOnAPointsCodeSelectsThePoint)
+{
+    Block& block = drawing().blocks().add("Σημείο", {0, 0, 0});
+    block.addPoint({0, 0, 0});
+    block.addAttribute(5.0, 0, "Κωδικός", {5, 5, 0}, "CODE", "1");
+    BlockReference& p2 = drawing().modelSpace().insertBlock({20, 20, 0}, "Σημείο", 1, 1, 1, 0);
+    p2.getAttributes()[0]->setTextString("P2");  // over x 25..33, y 25..30
+    auto& set = drawing().selectionSets().add("SS1");
+    whilePicking([this] {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(28, 27));
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(set.selectOnScreen({{0, "INSERT"}}));
+    ASSERT_EQ(set.count(), 1u);
+    EXPECT_EQ(set.item(0), &p2);
+}
+
 TEST_F(DrawingWindowPicks, APicksPromptIsInGreekAndGoesWhenThePickEnds)
 {
     drawing().utility().prompt("Επιλέξτε γραμμή ή σημείο...");
