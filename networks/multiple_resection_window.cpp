@@ -3,8 +3,6 @@
 #include "core/angle_units.h"
 #include "core/fundamentals.h"
 #include "exchange/grid/grid_commands.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"

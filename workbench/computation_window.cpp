@@ -8,8 +8,8 @@
 #include "core/point_text.h"
 #include "core/program_settings.h"
 #include "core/run_reporting.h"
-#include "exchange/cad/acad_commands.h"
-#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/cad/drawing_output.h"
+#include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
@@ -692,9 +692,9 @@ private:
 
 }  // namespace
 
-ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return services_.excel(); }
+ΕντολέςEXCEL::ReportSheet& ComputationWindow::Excel() const { return services_.reportSheet(); }
 
-ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return services_.acad(); }
+ΕντολέςACAD::DrawingOutput& ComputationWindow::Acad() const { return services_.drawingOutput(); }
 
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)

@@ -54,8 +54,8 @@ public:
     const CriticalBoxHandler& criticalBox() const override { return criticalBox_; }
     void offerResult(const PopUpValue& result, const QPoint& globalPos) override;
     void showGridMenu(tabulon& grid, const QPoint& globalPos) override;
-    ΕντολέςEXCEL::CommandSet& excel() override { return excel_; }
-    ΕντολέςACAD::CommandSet& acad() override { return acad_; }
+    ΕντολέςEXCEL::ReportSheet& reportSheet() override { return excel_; }
+    ΕντολέςACAD::DrawingOutput& drawingOutput() override { return acad_; }
     void showHelp(const QString& page) override;
     QWidget* openWindow(const QString& windowName) override;
 
@@ -92,6 +92,9 @@ public:
     // The embedded drawing application: the open drawing and its window (made when
     // first needed).
     cad::Application& drawing() { return drawing_; }
+    // The spreadsheet and CAD command sets, bound to the open workbook and drawing.
+    ΕντολέςEXCEL::CommandSet& excel() { return excel_; }
+    ΕντολέςACAD::CommandSet& acad() { return acad_; }
     // The command sets the result menus save to and draw in.
     result_menus::Documents documents() { return {excel_, acad_}; }
 

@@ -71,9 +71,11 @@ protected:
     void Calculate() override { read.push_back(grid->TextMatrix(1, 2)); }
 };
 
-class Frame : public ::testing::Test {
+// On services of the given kind: recorded outputs, or the embedded documents.
+template <typename Services>
+class FrameOn : public ::testing::Test {
 protected:
-    TestWindowServices services;
+    Services services;
     void SetUp() override
     {
         window->show();
@@ -86,6 +88,9 @@ protected:
 
     QPointer<PointGridWindow> window = new PointGridWindow(services);
 };
+
+using Frame = FrameOn<TestWindowServices>;
+using FrameOnDrawing = FrameOn<DocumentWindowServices>;
 
 TEST_F(Frame, GridIsSetUpFromItsColumnTable)
 {
@@ -225,7 +230,7 @@ TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
+TEST_F(FrameOnDrawing, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 {
     cad::Application& drawingApp = services.drawing;
     drawingApp.shutDown();
@@ -240,10 +245,10 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.newDrawing();
     EXPECT_TRUE(window->Draw_In_CAD([&] {
         ++drawn;
-        EXPECT_NE(services.acad().ACAD_App, nullptr);
+        EXPECT_NE(services.acad().ACAD_App(), nullptr);
     }));
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(services.acad().ACAD_App, nullptr);
+    EXPECT_EQ(services.acad().ACAD_App(), nullptr);
     drawingApp.shutDown();
 }
 

@@ -120,5 +120,6 @@ TEST(WorkbenchServices, WindowsReachTheShellsSettingsHooksAndMenus)
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("help Manual\\Manual_AThem.htm"),
                                            QStringLiteral("open frmΑΘεμ")}));
     EXPECT_EQ(menus, std::vector<mnΠεριβάλλον::ResultMenu>{mnΠεριβάλλον::ResultMenu::Line});
-    EXPECT_EQ(&services.excel(), &workbench.documents().excel);
+    EXPECT_EQ(&services.reportSheet(), &workbench.documents().excel);
+    EXPECT_EQ(&services.drawingOutput(), &workbench.documents().acad);
 }

@@ -285,7 +285,7 @@ void CadToolsWindow::Form_Activate()
             return;
         }
     }
-    documents_.acad.ACAD_Held = true;
+    connectionHold_ = std::make_unique<ΕντολέςACAD::ConnectionHold>(documents_.acad);
     if (mainWindow_)
         mainWindow_->hide();
     setOnTop(keptOnTop());
@@ -302,7 +302,7 @@ void CadToolsWindow::Form_Unload()
     activated_ = false;
     unloaded_ = true;
     KTrayIcon1_->Remove();
-    documents_.acad.ACAD_Held = false;
+    connectionHold_.reset();
     if (mainWindow_) {
         mainWindow_->show();
         mainWindow_->raise();
@@ -613,7 +613,7 @@ void CadToolsWindow::Στοιχεία_Οντότητας()
     }
     restoreDrawing();
     std::optional<cad_tools::Identified> found;
-    messages::runReporting(documents_.acad.messages(), [&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version,
+    messages::runReporting(documents_.acad.messages(), [&] { found = cad_tools::Select_And_Identify(*drawing, documents_.acad.ACAD_Version(),
                                                                   readingContext()); },
                            "Σφάλμα κατά τη λήψη στοιχείων οντότητας", "Στοιχεία_Οντότητας", "Sub", "frmAutoCAD");
     lblCommandLine_->clear();
@@ -831,7 +831,7 @@ void CadToolsWindow::Σημεία_AutoCAD_To_Excel()
         if (*index == 0) {
             set->select(5, filter);
         } else {
-            point_sources::PickScreen* screen = documents_.acad.pickScreen;
+            point_sources::PickScreen* screen = documents_.acad.pickScreen();
             if (screen)
                 screen->Show_Pick_Prompt("Επιλέξτε σημεία (point blocks) στο AutoCAD...");
             const auto closePrompt = qScopeGuard([screen] {

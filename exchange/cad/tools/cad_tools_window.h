@@ -1,7 +1,7 @@
 #pragma once
 // The CAD tools window: a small floating window that stays above the drawing while
-// the main window steps aside. It holds the drawing connection (ACAD_Held) while it
-// is open, shows an icon in the notification area whose menu brings the main window
+// the main window steps aside. It holds the drawing connection (a ConnectionHold of
+// the CAD command set) while it is open, shows an icon in the notification area whose menu brings the main window
 // back or ends the program, draws lines, points and circles from values typed into
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class KTrayIcon;
 class MorvexBox;
@@ -29,6 +30,9 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+namespace ΕντολέςACAD {
+class ConnectionHold;
+}
 
 class CadToolsWindow : public QWidget {
     Q_OBJECT
@@ -123,6 +127,8 @@ private:
 
     QPointer<QWidget> mainWindow_;
     result_menus::Documents documents_;
+    // The drawing connection, held from the activation to the unload.
+    std::unique_ptr<ΕντολέςACAD::ConnectionHold> connectionHold_;
     // The typed points' sources: "#" codes in the workbook; "&" codes are refused here.
     point_sources::PointSources points_;
     std::function<void(const QString& page)> showHelp_;
