@@ -7,7 +7,6 @@
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "workbench/grid_helpers.h"
-#include "workbench/window_services.h"
 #include "workbench/window_names.h"
 #include "workbench/caption_label.h"
 
@@ -245,7 +244,7 @@ void MultipleResectionWindow::Calculate()
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
         const auto askForApproximateValues = [this] {
-            return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), services().criticalBox());
+            return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context());
         };
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
                                    askForApproximateValues);

@@ -15,7 +15,6 @@
 #include "workbench/grid_helpers.h"
 #include "workbench/window_services.h"
 #include "workbench/caption_label.h"
-#include "workbench/critical_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -552,7 +551,7 @@ void ComputationWindow::Show_Message(const WindowMessage& message) const
 
 void ComputationWindow::Show_Critical(const QString& title, const QString& text)
 {
-    ::Show_Critical(services_.criticalBox(), this, title, text);
+    Messages().Show_Critical(S(title), S(text));
 }
 
 // ---- Result and hand-over ------------------------------------------------------------------

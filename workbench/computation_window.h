@@ -19,7 +19,7 @@
 //     Read_Numbers for number boxes (the window's own message when one is not a
 //     number), Output_Decimals from the numbers read, never from box texts.
 //     Show_Message for the program's message box, Show_Critical for the platform's
-//     critical box (tests script both).
+//     critical box (both through the message sink; tests script both).
 //   - The result state Λύθηκε / Δεκαδικά, committed by Accept_Result only once the
 //     computation has succeeded, so that a calculation that stops leaves the
 //     previous result, its decimals, its texts and its hand-over as they were.
@@ -349,8 +349,8 @@ protected:
     void Show_Message(const WindowMessage& message) const;
     // The program's message sink, for a window's own questions.
     const messages::MessageSink& Messages() const;
-    // Shows the platform's critical box over the window (workbench/critical_box.h), for
-    // the windows that use it in place of the program's message box.
+    // Shows the platform's critical box through the message sink, for the windows that
+    // use it in place of the program's message box.
     void Show_Critical(const QString& title, const QString& text);
 
     // ---- Result and hand-over ----------------------------------------------------

@@ -7,7 +7,7 @@
 //
 //   - the settings in force and the context every computation reads (with the
 //     point sources, through which typed codes are looked up and "&" codes picked);
-//   - the message sink and the platform's critical box;
+//   - the message sink (also the platform's critical box);
 //   - the result offer (the main window's result menus) and the grid menu;
 //   - the report sheet and the drawing output, through which a window writes and
 //     reads its report and draws its results (the spreadsheet and CAD command sets
@@ -18,7 +18,6 @@
 #include "core/messages.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
-#include "workbench/critical_box.h"
 
 // Named only: the implementations and the callers include what they use.
 class QPoint;
@@ -44,10 +43,8 @@ public:
     // What a computation reads: the settings' values, the message sink and the point
     // sources.
     virtual CoreContext coreContext() = 0;
-    // Where messages, questions and error reports go.
+    // Where messages, questions, the platform's critical boxes and error reports go.
     virtual const messages::MessageSink& messageSink() const = 0;
-    // The critical and information boxes of the windows; empty: the platform's own.
-    virtual const CriticalBoxHandler& criticalBox() const = 0;
 
     // Pops up the main window's result menu of the result's form at the point (global
     // pixels); the chosen item's handler gets the result before the call returns. An

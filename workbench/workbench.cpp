@@ -1,6 +1,8 @@
 #include "workbench/workbench.h"
 
-Workbench::Workbench() = default;
+#include "workbench/critical_box.h"
+
+Workbench::Workbench() { installCriticalBox(messages_); }
 
 void Workbench::offerResult(const PopUpValue& result, const QPoint& globalPos)
 {

@@ -192,7 +192,6 @@ public:
     void Show_Return_Window();
     QWidget* Main_Window();
     bool Ask_Yes_No(QWidget* parent, const QString& text);
-    void Show_Critical(QWidget* parent, const QString& title, const QString& text);
 
     // The workbook application the commands work on.
     workbook_app::Application& application() { return app_; }

@@ -1,7 +1,7 @@
 #pragma once
 // The services a window's test hands to the window in place of the program's
-// Workbench: the same parts (settings, message sink, point sources, critical box,
-// result and grid menus) as plain fields a test sets up and reads back, and the
+// Workbench: the same parts (settings, message sink, point sources, result and grid
+// menus) as plain fields a test sets up and reads back, and the
 // frame's hooks for help and other windows. The result offer and the grid menu go
 // through the same routines as the program's, so a test sees which menu a result
 // pops up and what a grid command does on the grid.
@@ -18,7 +18,6 @@
 #include "exchange/cad/drawing_output.h"
 #include "exchange/grid/grid_rows.h"
 #include "exchange/spreadsheet/report_sheet.h"
-#include "workbench/critical_box.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_services.h"
@@ -158,7 +157,6 @@ public:
     const ProgramSettingsRecord& settings() const override { return ProgramSettings; }
     CoreContext coreContext() override { return coreContextOf(ProgramSettings, messages, &points); }
     const messages::MessageSink& messageSink() const override { return messages; }
-    const CriticalBoxHandler& criticalBox() const override { return criticalBoxHandler; }
     void offerResult(const PopUpValue& result, const QPoint& globalPos) override
     {
         mnΠεριβάλλον::Offer_Result(resultMenus, messages, result, globalPos);
@@ -182,7 +180,6 @@ public:
     ProgramSettingsRecord ProgramSettings;
     messages::MessageSink messages;
     point_sources::PointSources points;
-    CriticalBoxHandler criticalBoxHandler;
     mnΠεριβάλλον::ResultMenus resultMenus;
     mnΠεριβάλλον::GridMenu gridMenu;
     // What the grid menu's chosen item does: here the commands on the grid alone; the
