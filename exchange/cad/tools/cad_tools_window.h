@@ -9,6 +9,11 @@
 //     auto* tools = new CadToolsWindow(workbench.documents(), mainWindow);  // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
+//
+// The window itself (its toolbar, tray icon, activation and unload) is in
+// cad_tools_window.cpp, its input row (the modes, the line forms and drawing what the
+// row holds) in cad_tools_input_row.cpp, and the toolbar's commands on the drawing and
+// the workbook in cad_tools_commands.cpp.
 
 #include "controls/trayicon/tray_backend.h"
 #include "core/popup_point.h"
@@ -96,13 +101,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- The window (cad_tools_window.cpp)
     void buildToolbar();
-    void buildInputRow();
     void buildTrayMenu();
-    void setHeightInTwips(int twips);
     void setOnTop(bool onTop);
+    bool keptOnTop() const;
     void restoreDrawing();
     void raiseAfterCommand();
+    void Form_Unload();
+    void showHelp();
+    void dragWindow();
+    // The context the window reads its boxes and computes with.
+    CoreContext readingContext();
+
+    // ---- The input row (cad_tools_input_row.cpp)
+    void buildInputRow();
+    void setHeightInTwips(int twips);
     void startLineMode();
     void startPointMode();
     void startCircleMode();
@@ -112,18 +126,16 @@ private:
     // before the next control.
     void layOutInputRow();
     void showPointRow(int heightTwips);
+    // A line or a point the identification found, in the row as if typed.
     void showLineRow(const LineRecord& line);
-    void Form_Unload();
+    void showFoundPoint(const PointRecord& point);
     bool drawLine();
     bool markPoint();
     bool drawCircle();
-    void showHelp();
+
+    // ---- The commands (cad_tools_commands.cpp)
     void runGridCommand();
-    bool keptOnTop() const;
     ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
-    void dragWindow();
-    // The context the window reads its boxes and computes with.
-    CoreContext readingContext();
 
     QPointer<QWidget> mainWindow_;
     result_menus::Documents documents_;
