@@ -252,6 +252,19 @@ TEST_F(FrameOnDrawing, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.shutDown();
 }
 
+// Whatever the window's blocks or drawing do, the frame closes the sequence it began.
+TEST_F(Frame, FailingBlocksOrDrawingStillEndTheirSequence)
+{
+    const auto fail = [] { throw std::runtime_error("refused"); };
+    EXPECT_THROW(window->Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", fail), std::runtime_error);
+    EXPECT_THROW(window->Load_Report(ReportKind::Εμβαδό, fail), std::runtime_error);
+    EXPECT_THROW(window->Draw_In_CAD(fail), std::runtime_error);
+    EXPECT_EQ(services.recordedSheet.calls,
+              (std::vector<std::string>{"Begin_Report_Save Εμβαδό: Εμβαδό Πολυγώνου", "Show_Main_Window",
+                                        "Begin_Report_Load Εμβαδό", "End_Report_Load"}));
+    EXPECT_EQ(services.recordedDrawing.calls, (std::vector<std::string>{"ACAD_Connect", "ACAD_Release"}));
+}
+
 // The report-sheet sequences around a window's blocks, on the embedded workbook.
 class FrameReports : public ReportSheetTest {
 protected:
