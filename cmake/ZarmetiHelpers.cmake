@@ -190,9 +190,10 @@ function(zarmeti_shared_library TARGET)
 endfunction()
 
 # zarmeti_folder_library(<name> STATIC|SHARED [PUBLIC_LIBS ...] [LIBS ...] [TEST_LIBS ...]
-#                        [WIDGET_TESTS])
-# One library from the sources of the calling folder (*.cpp, *.h; main.cpp is left
-# for a program), its tests from tests/*.cpp as <name>_tests and its benchmarks from
+#                        [EXCLUDE <files>...] [WIDGET_TESTS])
+# One library from the sources of the calling folder (*.cpp, *.h; main.cpp, and the
+# files named after EXCLUDE, are left for another target of the folder), its tests
+# from tests/*.cpp as <name>_tests and its benchmarks from
 # benchmarks/*.cpp as <name>_bench (WIDGET_TESTS gives both the Qt main). Sources
 # are globbed so that a new file needs no change here. A folder without sources yet
 # gives an interface library, so that targets that link it still build. A shared
@@ -204,13 +205,20 @@ endfunction()
 # the library and TEST_LIBS: whatever else of the library's they include goes there.
 # Every target of these helpers adds the source root to its own include path.
 function(zarmeti_folder_library NAME TYPE)
-  cmake_parse_arguments(L "WIDGET_TESTS" "" "PUBLIC_LIBS;LIBS;TEST_LIBS" ${ARGN})
+  cmake_parse_arguments(L "WIDGET_TESTS" "" "PUBLIC_LIBS;LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})
+  list(TRANSFORM L_EXCLUDE PREPEND ${dir}/)
   file(GLOB src CONFIGURE_DEPENDS ${dir}/*.cpp ${dir}/*.h)
   list(FILTER src EXCLUDE REGEX "/main\\.cpp$")
   list(FILTER src EXCLUDE REGEX "\\.h$")
+  if(L_EXCLUDE)
+    list(REMOVE_ITEM src ${L_EXCLUDE})
+  endif()
   if(src)
     file(GLOB headers CONFIGURE_DEPENDS ${dir}/*.h)
+    if(L_EXCLUDE)
+      list(REMOVE_ITEM headers ${L_EXCLUDE})
+    endif()
     add_library(${NAME} ${TYPE} ${src} ${headers})
     target_include_directories(${NAME} PRIVATE ${CMAKE_SOURCE_DIR})
     target_link_libraries(${NAME} PUBLIC ${L_PUBLIC_LIBS} PRIVATE ${L_LIBS})

@@ -17,6 +17,24 @@ InputBoxHandler MessageSink::setInputBoxHandler(InputBoxHandler handler)
     return handler;
 }
 
+CriticalBoxHandler MessageSink::setCriticalBoxHandler(CriticalBoxHandler handler)
+{
+    std::swap(criticalBox_, handler);
+    return handler;
+}
+
+void MessageSink::Show_Critical(const std::string& title, const std::string& text) const
+{
+    if (criticalBox_)
+        criticalBox_({title, text, PlatformBoxIcon::Critical});
+}
+
+void MessageSink::Show_Information(const std::string& title, const std::string& text) const
+{
+    if (criticalBox_)
+        criticalBox_({title, text, PlatformBoxIcon::Information});
+}
+
 AssistantResult cancelAnswer(const AssistantRequest& request)
 {
     if (!request.strInputBox.empty())

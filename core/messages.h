@@ -1,11 +1,14 @@
 #pragma once
 // Messages, questions and one-line input requests for code without widgets.
 //
-// Every message, question and one-line input request goes through a MessageSink's
-// Show_Assistant. Code is handed the sink it reports to: the workbench's, in which the
-// shell installs the real message box at start. Tests install a scripted handler in
-// the sink they hand over (ScopedAssistant, testing/scripted_messages.h), so no test
-// has to click a modal box.
+// Every message, question and one-line input request goes through a MessageSink: the
+// program's message box through Show_Assistant, the platform's input box through
+// Input_Box, and the platform's message box with the critical or the information icon
+// through Show_Critical and Show_Information. Code is handed the sink it reports to:
+// the workbench's, in which the shell installs the real message box at start. Tests
+// install a scripted handler in the sink they hand over (ScopedAssistant,
+// testing/scripted_messages.h; ScopedCriticalBox, testing/scoped_critical_box.h), so
+// no test has to click a modal box.
 // Report_Error is the one uniform report of an unexpected failure and is shown through
 // Show_Assistant as well.
 
@@ -46,14 +49,30 @@ struct InputBoxRequest {
 };
 using InputBoxHandler = std::function<std::optional<std::string>(const InputBoxRequest&)>;
 
-// Where messages, questions and input requests go: the message box and the input box
-// installed as handlers. A sink without a handler answers every request with its
-// cancel answer.
+// ---- The platform's message box with an icon, a title and an OK button
+
+// The icon the box shows.
+enum class PlatformBoxIcon { Critical, Information };
+
+struct CriticalBoxRequest {
+    std::string title;
+    std::string text;
+    PlatformBoxIcon icon = PlatformBoxIcon::Critical;
+
+    friend bool operator==(const CriticalBoxRequest&, const CriticalBoxRequest&) = default;
+};
+// Shows the box and returns when the user has closed it.
+using CriticalBoxHandler = std::function<void(const CriticalBoxRequest&)>;
+
+// Where messages, questions and input requests go: the message box, the input box and
+// the platform's box installed as handlers. A sink without a handler answers every
+// request with its cancel answer, and shows no platform box.
 class MessageSink {
 public:
     // Install a handler and return the previous one.
     AssistantHandler setAssistantHandler(AssistantHandler handler);
     InputBoxHandler setInputBoxHandler(InputBoxHandler handler);
+    CriticalBoxHandler setCriticalBoxHandler(CriticalBoxHandler handler);
 
     // Shows a message through the handler. Without a handler the answer is the
     // cancel answer: the last button's index, or "" when there is an input field.
@@ -78,9 +97,15 @@ public:
     std::optional<std::string> Input_Box(const std::string& prompt, const std::string& title,
                                          const std::string& defaultText = {}) const;
 
+    // The platform's box with the critical (error) icon, the title and the text, and
+    // the same box with the information icon; they return when the user has closed it.
+    void Show_Critical(const std::string& title, const std::string& text) const;
+    void Show_Information(const std::string& title, const std::string& text) const;
+
 private:
     AssistantHandler assistant_;
     InputBoxHandler inputBox_;
+    CriticalBoxHandler criticalBox_;
 };
 
 // A user's text for a label of the message box or the prompt window, whose labels

@@ -6,8 +6,6 @@
 #include "core/number_text.h"
 #include "core/point_text.h"
 #include "core/repeated_adjustment.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"

@@ -4,7 +4,7 @@
 #include "exchange/grid/grid_commands.h"
 #include "core/list_arithmetic.h"
 #include "core/number_text.h"
-#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/grid_helpers.h"
 

@@ -4,8 +4,6 @@
 #include "exchange/grid/grid_commands.h"
 #include "core/lines.h"
 #include "core/program_settings.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"

@@ -6,7 +6,6 @@
 #include "core/number_text.h"
 #include "core/program_settings.h"
 #include "core/repeated_adjustment.h"
-#include "exchange/spreadsheet/excel_commands.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "workbench/window_names.h"
 #include "workbench/caption_label.h"

@@ -5,7 +5,6 @@
 #include "core/point_text.h"
 #include "controls/common/twips.h"
 #include "workbench/computation_window.h"
-#include "workbench/critical_box.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -45,9 +44,8 @@ QPushButton* addButton(QWidget* parent, const char* name, const QString& text)
 
 }  // namespace
 
-ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, const CriticalBoxHandler& platformBox,
-                                       QWidget* parent)
-    : QDialog(parent), context_(context), platformBox_(platformBox)
+ApproxValuesDialog::ApproxValuesDialog(const CoreContext& context, QWidget* parent)
+    : QDialog(parent), context_(context)
 {
     setObjectName(QStringLiteral("frmApproxValues"));
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
@@ -112,7 +110,7 @@ void ApproxValuesDialog::cmdOk_Click()
     const point_text::PointReading reading =
         point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
     if (reading.missing()) {
-        Show_Information(platformBox_, this, windowTitle(), kWrongValues);
+        context_.sink.Show_Information(windowTitle().toStdString(), kWrongValues.toStdString());
         return;
     }
     X_ = reading.point.X;
@@ -158,12 +156,12 @@ void ApproxValuesDialog::keyPressEvent(QKeyEvent* event)
 }
 
 std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QString& caption,
-                                                  const CoreContext& context, const CriticalBoxHandler& platformBox)
+                                                  const CoreContext& context)
 {
     QString typed;
     for (;;) {
         // A fresh dialog for every request, as the user last left the text.
-        ApproxValuesDialog dialog(context, platformBox, parent);
+        ApproxValuesDialog dialog(context, parent);
         dialog.setWindowTitle(caption);
         dialog.txtValue()->setText(typed);
         if (dialog.exec() != QDialog::Accepted)
@@ -173,7 +171,7 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         const auto picked = point_text::Pick_AutoCAD_Points({dialog.Κωδ()}, context);
         if (picked)
             return picked->front();
-        Show_Information(platformBox, parent, caption, kWrongValues);
+        context.sink.Show_Information(caption.toStdString(), kWrongValues.toStdString());
         typed = dialog.txtValue()->Text();
     }
 }

@@ -14,7 +14,6 @@
 // and a failed pick asks again.
 
 #include "core/core_context.h"
-#include "workbench/critical_box.h"
 #include "core/records.h"
 
 #include <QDialog>
@@ -27,9 +26,9 @@ class QPushButton;
 class ApproxValuesDialog : public QDialog {
     Q_OBJECT
 public:
-    // The point text is read with the context.
-    // Its refusals go to the platform box through `platformBox` (Show_Information).
-    ApproxValuesDialog(const CoreContext& context, const CriticalBoxHandler& platformBox, QWidget* parent = nullptr);
+    // The point text is read with the context; its refusals go to the platform's
+    // information box through the context's sink (Show_Information).
+    explicit ApproxValuesDialog(const CoreContext& context, QWidget* parent = nullptr);
 
     // The answer, read after the dialog has closed: the accepted point's X, Y and
     // Code (empty for typed coordinates), or Κωδ "False" after a cancel. Whether the
@@ -49,8 +48,7 @@ public:
     // or cancels (none). An "&code" point is picked in the drawing after the dialog
     // has closed; when the pick fails the user is told and asked again, with the
     // text as typed.
-    static std::optional<PointRecord> Ask(QWidget* parent, const QString& caption, const CoreContext& context,
-                                          const CriticalBoxHandler& platformBox);
+    static std::optional<PointRecord> Ask(QWidget* parent, const QString& caption, const CoreContext& context);
 
     // Esc, "Άκυρο" and the close button: Κωδ "False", the dialog closes.
     void reject() override;
@@ -68,7 +66,6 @@ private:
     QPushButton* cmdOk_ = nullptr;
     QPushButton* cmdCancel_ = nullptr;
     CoreContext context_;
-    const CriticalBoxHandler& platformBox_;
     double X_ = 0.0;
     double Y_ = 0.0;
     std::string code_;

@@ -5,8 +5,6 @@
 #include "core/levelling.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/network_common.h"
@@ -415,7 +413,7 @@ void LevellingWindow::Load_Sheet()
 bool LevellingWindow::Accept_Sheet_Count()
 {
     const auto count = network_common::Read_Sheet_Count(
-        Excel(), 3, 3, kMaxVertices,
+        Excel(), Messages(), 3, 3, kMaxVertices,
         "Το φύλλο δεν περιέχει έγκυρο αριθμό σημείων.|Ο αριθμός των σημείων (κελί C3) πρέπει να είναι από 1 έως "
             + std::to_string(kMaxVertices) + ". Το παράθυρο έμεινε όπως ήταν.");
     loadedN_ = count.value_or(0);

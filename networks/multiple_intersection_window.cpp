@@ -5,8 +5,6 @@
 #include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/grid_helpers.h"

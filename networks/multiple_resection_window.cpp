@@ -3,13 +3,10 @@
 #include "core/angle_units.h"
 #include "core/fundamentals.h"
 #include "exchange/grid/grid_commands.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/approx_values_dialog.h"
 #include "workbench/grid_helpers.h"
-#include "workbench/window_services.h"
 #include "workbench/window_names.h"
 #include "workbench/caption_label.h"
 
@@ -247,7 +244,7 @@ void MultipleResectionWindow::Calculate()
         result = Repeat_Adjustment(steps.resectionByDistances, table->lists, *approximate, kNoSolutionByDistances);
     } else {
         const auto askForApproximateValues = [this] {
-            return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context(), services().criticalBox());
+            return ApproxValuesDialog::Ask(this, windowTitle(), Core_Context());
         };
         result = Repeat_Adjustment(steps.resectionByAngles, table->lists, *approximate, kNoSolutionByAngles,
                                    askForApproximateValues);

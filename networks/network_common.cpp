@@ -45,11 +45,12 @@ int Ask_Count(const messages::MessageSink& sink, const std::string& buttons, con
     return 0;
 }
 
-std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::CommandSet& excel, std::int32_t row, std::int32_t col, int limit, const std::string& refused)
+std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::ReportSheet& sheet, const messages::MessageSink& sink, std::int32_t row,
+                                    std::int32_t col, int limit, const std::string& refused)
 {
-    const auto count = Whole_Number(excel.EXCEL_Read_Cell(row, col));
+    const auto count = Whole_Number(sheet.EXCEL_Read_Cell(row, col));
     if (!count || *count < 1 || *count > limit) {
-        excel.messages().Show_Assistant("", refused, 5, {}, -1, -1);
+        sink.Show_Assistant("", refused, 5, {}, -1, -1);
         return std::nullopt;
     }
     return static_cast<int>(*count);

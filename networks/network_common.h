@@ -3,11 +3,16 @@
 // the number of vertices when the window opens, the cells of their report sheets (a
 // grid text as the value a sheet cell takes) and the count read back from a sheet.
 
-#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/report_sheet.h"
 
 #include <QString>
+#include <cstdint>
 #include <optional>
 #include <string>
+
+namespace messages {
+class MessageSink;
+}
 
 namespace network_common {
 
@@ -23,6 +28,7 @@ int Ask_Count(const messages::MessageSink& sink, const std::string& buttons, con
 
 // The count of a sheet cell, from 1 to limit; otherwise the message refused (type 5)
 // and none.
-std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::CommandSet& excel, std::int32_t row, std::int32_t col, int limit, const std::string& refused);
+std::optional<int> Read_Sheet_Count(ΕντολέςEXCEL::ReportSheet& sheet, const messages::MessageSink& sink, std::int32_t row,
+                                    std::int32_t col, int limit, const std::string& refused);
 
 }  // namespace network_common

@@ -1,7 +1,7 @@
 #include "networks/point_adjustment_window.h"
 
 #include "core/point_text.h"
-#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"

@@ -4,8 +4,6 @@
 // A load gives the inputs back; the results are computed again by the next "calc".
 
 #include "exchange/grid/grid_commands.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "networks/network_common.h"
@@ -74,7 +72,7 @@ void TraverseWindow::Load_Sheet()
 bool TraverseWindow::Accept_Sheet_Count()
 {
     const auto count = network_common::Read_Sheet_Count(
-        Excel(), 3, 2, kMaxStations,
+        Excel(), Messages(), 3, 2, kMaxStations,
         "Το φύλλο δεν περιέχει έγκυρο αριθμό κορυφών.|Ο αριθμός των νέων κορυφών (κελί B3) πρέπει να είναι από 1 έως "
             + std::to_string(kMaxStations) + ". Το παράθυρο έμεινε όπως ήταν.");
     loadedN_ = count.value_or(0);

@@ -11,6 +11,11 @@ Test support (testing/) is for tests, benchmarks and fuzzers only. The Workbench
 own header is the shell's: the windows, the frame and their tests see the program
 through workbench/window_services.h.
 
+An include names the header the compiler would take: a quoted name beside the
+including file first ("../core/angles.h" included), then from the source root; a
+name in angle brackets from the source root when it starts with a project folder
+(<core/angles.h>).
+
 Usage: check_layers.py SOURCE_ROOT
 """
 import os
@@ -52,7 +57,11 @@ WORKBENCH_HEADER = "workbench/workbench.h"
 WORKBENCH_OWN = ("workbench/workbench.cpp", "workbench/tests/workbench_test.cpp")
 
 TEST_FOLDERS = ("/tests/", "/benchmarks/", "/fuzz/")
-INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
+# A quoted include (group 1) or one in angle brackets (group 2).
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# The project's own top folders: an include in angle brackets that starts with one of
+# them names a project header all the same (the source root is on the include path).
+PROJECT_FOLDERS = tuple(prefix for prefix, _, _ in LAYERS) + tuple(APART) + ("testing/",)
 
 
 def layer_of(path):
@@ -91,6 +100,43 @@ def violation(source, header):
     return None
 
 
+def resolve(root, source, header, quoted):
+    """The path below the root of the header an include names, as the compiler finds
+    it: a quoted name first beside the including file, then from the root; a name in
+    angle brackets from the root. None for a header outside the project."""
+    if quoted:
+        beside = os.path.normpath(os.path.join(os.path.dirname(source), header)).replace(os.sep, "/")
+        if os.path.isfile(os.path.join(root, beside)) or "/" not in header or header.startswith(("./", "../")):
+            return None if beside.startswith("../") else beside
+    elif not header.startswith(PROJECT_FOLDERS):
+        return None
+    found = os.path.normpath(header).replace(os.sep, "/")
+    return None if found.startswith("../") else found
+
+
+def faults_in(root):
+    """Each include of the sources below the root that its layer may not see, as
+    "path:line: includes name (why)", and the number of includes checked."""
+    faults = []
+    checked = 0
+    for path in sorted(project_files(root)):
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
+            for number, line in enumerate(source, 1):
+                match = INCLUDE.match(line)
+                if not match:
+                    continue
+                quoted = match.group(1) is not None
+                named = match.group(1) if quoted else match.group(2)
+                header = resolve(root, path, named, quoted)
+                if header is None:
+                    continue
+                checked += 1
+                why = violation(path, header)
+                if why:
+                    faults.append(f"{path}:{number}: includes {named} ({why})")
+    return faults, checked
+
+
 def project_files(root):
     for folder, subfolders, files in os.walk(root):
         relative = os.path.relpath(folder, root)
@@ -102,21 +148,7 @@ def project_files(root):
 
 def main():
     root = sys.argv[1] if len(sys.argv) > 1 else "."
-    faults = []
-    checked = 0
-    for path in sorted(project_files(root)):
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as source:
-            for number, line in enumerate(source, 1):
-                match = INCLUDE.match(line)
-                if not match:
-                    continue
-                checked += 1
-                header = match.group(1)
-                if "/" not in header:  # beside the including file
-                    header = os.path.dirname(path) + "/" + header
-                why = violation(path, header)
-                if why:
-                    faults.append(f"{path}:{number}: includes {match.group(1)} ({why})")
+    faults, checked = faults_in(root)
     for fault in faults:
         print(fault)
     print(f"layers: {checked} includes checked, {len(faults)} from a layer they may not see")

@@ -160,7 +160,7 @@ void Connect_Main_Window(frmMain& main)
     points.spreadsheet = &workbench.excel();
     points.cad = &workbench.acad().Drawing_Point_Source();
     points.screen = &main.pickScreen();
-    workbench.acad().pickScreen = &main.pickScreen();
+    workbench.acad().setPickScreen(&main.pickScreen());
     main.setExitQuestion([&workbench] { return Ask_About_Unsaved_Work(workbench.workbook(), workbench.drawing()); });
     installConnectionReleases(workbench);
 }

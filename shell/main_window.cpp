@@ -69,8 +69,8 @@ frmMain::~frmMain()
     // The point reader and the CAD command set outlive this window: they pick without it.
     if (workbench_.points().screen == &pickScreen_)
         workbench_.points().screen = nullptr;
-    if (workbench_.acad().pickScreen == &pickScreen_)
-        workbench_.acad().pickScreen = nullptr;
+    if (workbench_.acad().pickScreen() == &pickScreen_)
+        workbench_.acad().setPickScreen(nullptr);
 }
 
 QToolBar* frmMain::Toolbar(int index) const

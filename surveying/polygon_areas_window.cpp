@@ -6,8 +6,6 @@
 #include "core/number_text.h"
 #include "core/polygon_areas.h"
 #include "core/program_settings.h"
-#include "exchange/spreadsheet/excel_commands.h"
-#include "exchange/spreadsheet/excel_grid.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/grid_helpers.h"

@@ -8,14 +8,13 @@
 #include "core/point_text.h"
 #include "core/program_settings.h"
 #include "core/run_reporting.h"
-#include "exchange/cad/acad_commands.h"
-#include "exchange/spreadsheet/excel_commands.h"
+#include "exchange/cad/drawing_output.h"
+#include "exchange/spreadsheet/report_sheet.h"
 #include "grid/tabulon.h"
 #include "workbench/control_helpers.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/window_services.h"
 #include "workbench/caption_label.h"
-#include "workbench/critical_box.h"
 
 #include <QAction>
 #include <QApplication>
@@ -552,7 +551,7 @@ void ComputationWindow::Show_Message(const WindowMessage& message) const
 
 void ComputationWindow::Show_Critical(const QString& title, const QString& text)
 {
-    ::Show_Critical(services_.criticalBox(), this, title, text);
+    Messages().Show_Critical(S(title), S(text));
 }
 
 // ---- Result and hand-over ------------------------------------------------------------------
@@ -692,9 +691,9 @@ private:
 
 }  // namespace
 
-ΕντολέςEXCEL::CommandSet& ComputationWindow::Excel() const { return services_.excel(); }
+ΕντολέςEXCEL::ReportSheet& ComputationWindow::Excel() const { return services_.reportSheet(); }
 
-ΕντολέςACAD::CommandSet& ComputationWindow::Acad() const { return services_.acad(); }
+ΕντολέςACAD::DrawingOutput& ComputationWindow::Acad() const { return services_.drawingOutput(); }
 
 bool ComputationWindow::Save_Report(const std::string& kind, const std::string& title,
                                     const std::function<void()>& writeBlocks)

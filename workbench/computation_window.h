@@ -19,7 +19,7 @@
 //     Read_Numbers for number boxes (the window's own message when one is not a
 //     number), Output_Decimals from the numbers read, never from box texts.
 //     Show_Message for the program's message box, Show_Critical for the platform's
-//     critical box (tests script both).
+//     critical box (both through the message sink; tests script both).
 //   - The result state Λύθηκε / Δεκαδικά, committed by Accept_Result only once the
 //     computation has succeeded, so that a calculation that stops leaves the
 //     previous result, its decimals, its texts and its hand-over as they were.
@@ -32,8 +32,8 @@
 //   - Report sheets (Save_Report, Load_Report) and drawing (Draw_In_CAD) run the
 //     window's blocks inside the exchange layer's sequences.
 //   - The services the window was made with (WindowServices, implemented by the
-//     shell's Workbench): settings, messages, the result offer, the command sets, help
-//     and opening another window by name.
+//     shell's Workbench): settings, messages, the result offer, the report sheet and
+//     the drawing output, help and opening another window by name.
 //     Open_Window, Window_Rect and Move_Window place follow-up windows beside this one.
 //   - Fixed steps the frame owns, each with a hook for the window's own part:
 //       Erase()        empties the boxes and the result, then Erase_Window(hadResult)
@@ -117,7 +117,6 @@
 #include "core/core_context.h"
 #include "core/popup_point.h"
 #include "core/records.h"
-#include "exchange/command_sets_fwd.h"
 #include "workbench/window_contract.h"
 
 #include <QEvent>
@@ -143,6 +142,12 @@ class tabulon;
 class WindowServices;
 namespace messages {
 class MessageSink;
+}
+namespace ΕντολέςEXCEL {
+class ReportSheet;
+}
+namespace ΕντολέςACAD {
+class DrawingOutput;
 }
 
 // A rectangle in twips within the window's client area: left, top, width, height.
@@ -249,9 +254,9 @@ public:
     const WindowSpec& windowSpec() const { return spec_; }
     // What the window sees of the program, handed to it at its making.
     WindowServices& services() const { return services_; }
-    // The spreadsheet and CAD command sets of the services.
-    ΕντολέςEXCEL::CommandSet& Excel() const;
-    ΕντολέςACAD::CommandSet& Acad() const;
+    // The report sheet and the drawing output of the services.
+    ΕντολέςEXCEL::ReportSheet& Excel() const;
+    ΕντολέςACAD::DrawingOutput& Acad() const;
 
     // The sub-window of the workspace that shows this window, or nullptr.
     QMdiSubWindow* subWindow() const;
@@ -344,8 +349,8 @@ protected:
     void Show_Message(const WindowMessage& message) const;
     // The program's message sink, for a window's own questions.
     const messages::MessageSink& Messages() const;
-    // Shows the platform's critical box over the window (workbench/critical_box.h), for
-    // the windows that use it in place of the program's message box.
+    // Shows the platform's critical box through the message sink, for the windows that
+    // use it in place of the program's message box.
     void Show_Critical(const QString& title, const QString& text);
 
     // ---- Result and hand-over ----------------------------------------------------

@@ -1,21 +1,33 @@
 #include "workbench/critical_box.h"
 
+#include "core/messages.h"
 #include "workbench/focus_return.h"
 #include "workbench/title_width.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QMessageBox>
 #include <QSpacerItem>
-#include <utility>
 
 namespace {
 
+// The window the box belongs to: the modal dialog that asked, or the active window.
+QWidget* boxOwner()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
 // The platform's box, at least as wide as its title needs: the box sizes itself to
 // its text alone, and a short text under a long title would leave the title cut.
-void showPlatformBox(QWidget* parent, QMessageBox::Icon icon, const QString& title, const QString& text)
+void showPlatformBox(const messages::CriticalBoxRequest& request)
 {
+    const QString title = QString::fromStdString(request.title);
+    const QMessageBox::Icon icon =
+        request.icon == messages::PlatformBoxIcon::Critical ? QMessageBox::Critical : QMessageBox::Information;
     const FocusReturn focusBack;  // outlives the box
-    QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
+    QMessageBox box(icon, title, QString::fromStdString(request.text), QMessageBox::Ok, boxOwner());
     // The box fixes its own size from its layout when shown; a spacer across the
     // layout's width is what it keeps.
     if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
@@ -26,22 +38,7 @@ void showPlatformBox(QWidget* parent, QMessageBox::Icon icon, const QString& tit
 
 }  // namespace
 
-void Show_Critical(const CriticalBoxHandler& handler, QWidget* parent, const QString& title, const QString& text)
+void installCriticalBox(messages::MessageSink& sink)
 {
-    if (handler) {
-        handler({title, text, PlatformBoxIcon::Critical});
-        return;
-    }
-    showPlatformBox(parent, QMessageBox::Critical, title, text);
+    sink.setCriticalBoxHandler(showPlatformBox);
 }
-
-void Show_Information(const CriticalBoxHandler& handler, QWidget* parent, const QString& title,
-                      const QString& text)
-{
-    if (handler) {
-        handler({title, text, PlatformBoxIcon::Information});
-        return;
-    }
-    showPlatformBox(parent, QMessageBox::Information, title, text);
-}
-

@@ -1,10 +1,8 @@
 #include "workbench/grid_helpers.h"
 
-#include "exchange/grid/grid_commands.h"
 #include "core/messages.h"
 #include "core/number_text.h"
 #include "core/run_reporting.h"
-#include "exchange/spreadsheet/excel_commands.h"
 #include "workbench/window_services.h"
 
 #include <QApplication>
@@ -136,7 +134,7 @@ void Follow_Grid_Focus(tabulon& grid)
     });
 }
 
-void Show_Grid_Menu(const GridMenu& menu, Grid_Commands::CommandSet& commands, const messages::MessageSink& sink,
+void Show_Grid_Menu(const GridMenu& menu, const GridMenuCommands& commands, const messages::MessageSink& sink,
                     tabulon& grid, const QPoint& globalPos)
 {
     End_Grid_Edit(grid, sink);
@@ -145,8 +143,8 @@ void Show_Grid_Menu(const GridMenu& menu, Grid_Commands::CommandSet& commands, c
     if (menu)
         item = menu(globalPos);
     // The window may have closed while the menu was open.
-    if (target)
-        commands.GridCommand(static_cast<std::int16_t>(item), *target);
+    if (target && commands)
+        commands(static_cast<std::int16_t>(item), *target);
 }
 
 void Attach_Grid_Menu(WindowServices& services, tabulon& grid)

@@ -32,9 +32,6 @@
 #include <vector>
 
 class WindowServices;
-namespace Grid_Commands {
-class CommandSet;
-}
 
 namespace mnΠεριβάλλον {
 
@@ -83,10 +80,14 @@ void Follow_Grid_Focus(tabulon& grid);
 // 0 for none.
 using GridMenu = std::function<int(const QPoint& globalPos)>;
 
+// Carries out the item chosen in the grid menu (0 for none) on the grid: the grid
+// command set's GridCommand in the program.
+using GridMenuCommands = std::function<void(std::int16_t item, tabulon& grid)>;
+
 // The grid context menu: ends an open edit (its failure reported to the sink), shows
 // the grid menu at the point (global pixels) when there is one and hands the chosen
-// item (0 for none) with the grid to the commands' GridCommand.
-void Show_Grid_Menu(const GridMenu& menu, Grid_Commands::CommandSet& commands, const messages::MessageSink& sink,
+// item (0 for none) with the grid to the commands.
+void Show_Grid_Menu(const GridMenu& menu, const GridMenuCommands& commands, const messages::MessageSink& sink,
                     tabulon& grid, const QPoint& globalPos);
 // Shows the services' grid context menu whenever the right button goes down on the
 // grid; the services must outlive the grid.

@@ -7,24 +7,29 @@
 //
 //   - the settings in force and the context every computation reads (with the
 //     point sources, through which typed codes are looked up and "&" codes picked);
-//   - the message sink and the platform's critical box;
+//   - the message sink (also the platform's critical box);
 //   - the result offer (the main window's result menus) and the grid menu;
-//   - the spreadsheet and CAD command sets, which ask the sheet questions and
-//     write, read and draw a window's report;
+//   - the report sheet and the drawing output, through which a window writes and
+//     reads its report and draws its results (the spreadsheet and CAD command sets
+//     in the program);
 //   - help pages and opening another window by name.
 
 #include "core/core_context.h"
 #include "core/messages.h"
 #include "core/popup_point.h"
 #include "core/program_settings.h"
-#include "exchange/command_sets_fwd.h"
-#include "workbench/critical_box.h"
 
-#include <QPoint>
-#include <QString>
-
+// Named only: the implementations and the callers include what they use.
+class QPoint;
+class QString;
 class QWidget;
 class tabulon;
+namespace ΕντολέςEXCEL {
+class ReportSheet;
+}
+namespace ΕντολέςACAD {
+class DrawingOutput;
+}
 
 class WindowServices {
 public:
@@ -38,10 +43,8 @@ public:
     // What a computation reads: the settings' values, the message sink and the point
     // sources.
     virtual CoreContext coreContext() = 0;
-    // Where messages, questions and error reports go.
+    // Where messages, questions, the platform's critical boxes and error reports go.
     virtual const messages::MessageSink& messageSink() const = 0;
-    // The critical and information boxes of the windows; empty: the platform's own.
-    virtual const CriticalBoxHandler& criticalBox() const = 0;
 
     // Pops up the main window's result menu of the result's form at the point (global
     // pixels); the chosen item's handler gets the result before the call returns. An
@@ -51,9 +54,10 @@ public:
     // item's grid command on the grid.
     virtual void showGridMenu(tabulon& grid, const QPoint& globalPos) = 0;
 
-    // The spreadsheet and CAD command sets, bound to the open workbook and drawing.
-    virtual ΕντολέςEXCEL::CommandSet& excel() = 0;
-    virtual ΕντολέςACAD::CommandSet& acad() = 0;
+    // Where a window writes and reads its report sheet, and draws its results: the
+    // open workbook and drawing.
+    virtual ΕντολέςEXCEL::ReportSheet& reportSheet() = 0;
+    virtual ΕντολέςACAD::DrawingOutput& drawingOutput() = 0;
 
     // Shows a help page ("Manual\\Manual_AThem.htm"); nothing when there is no help.
     virtual void showHelp(const QString& page) = 0;

@@ -1,6 +1,8 @@
 #include "workbench/workbench.h"
 
-Workbench::Workbench() = default;
+#include "workbench/critical_box.h"
+
+Workbench::Workbench() { installCriticalBox(messages_); }
 
 void Workbench::offerResult(const PopUpValue& result, const QPoint& globalPos)
 {
@@ -9,7 +11,9 @@ void Workbench::offerResult(const PopUpValue& result, const QPoint& globalPos)
 
 void Workbench::showGridMenu(tabulon& grid, const QPoint& globalPos)
 {
-    mnΠεριβάλλον::Show_Grid_Menu(gridMenu_, gridCommands_, messages_, grid, globalPos);
+    mnΠεριβάλλον::Show_Grid_Menu(
+        gridMenu_, [this](std::int16_t item, tabulon& target) { gridCommands_.GridCommand(item, target); },
+        messages_, grid, globalPos);
 }
 
 void Workbench::showHelp(const QString& page)

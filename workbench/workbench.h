@@ -20,7 +20,6 @@
 #include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "exchange/results/result_menus.h"
-#include "workbench/critical_box.h"
 #include "workbench/grid_helpers.h"
 #include "workbench/result_offer.h"
 #include "workbench/window_registry.h"
@@ -51,11 +50,10 @@ public:
     const ProgramSettingsRecord& settings() const override { return settings_; }
     CoreContext coreContext() override { return coreContextOf(settings_, messages_, &points_); }
     const messages::MessageSink& messageSink() const override { return messages_; }
-    const CriticalBoxHandler& criticalBox() const override { return criticalBox_; }
     void offerResult(const PopUpValue& result, const QPoint& globalPos) override;
     void showGridMenu(tabulon& grid, const QPoint& globalPos) override;
-    ΕντολέςEXCEL::CommandSet& excel() override { return excel_; }
-    ΕντολέςACAD::CommandSet& acad() override { return acad_; }
+    ΕντολέςEXCEL::ReportSheet& reportSheet() override { return excel_; }
+    ΕντολέςACAD::DrawingOutput& drawingOutput() override { return acad_; }
     void showHelp(const QString& page) override;
     QWidget* openWindow(const QString& windowName) override;
 
@@ -63,14 +61,12 @@ public:
     // The settings values the program runs with, loaded at start and saved at exit.
     ProgramSettingsRecord& programSettings() { return settings_; }
     // Where messages, questions and error reports go: the shell installs the
-    // program's message box and input box in it at start.
+    // program's message box and input box in it at start; the platform's critical box
+    // is in it from the making (workbench/critical_box.h).
     messages::MessageSink& messages() { return messages_; }
     // Where the point reader looks typed codes up ("#" in the workbook, "&" in the
     // drawing, picked on the shell's pick screen).
     point_sources::PointSources& points() { return points_; }
-    // The platform's critical and information boxes of the windows; empty: the
-    // platform's own.
-    CriticalBoxHandler& criticalBoxHandler() { return criticalBox_; }
     // The main window's result menus, which offerResult pops up; none until it loads.
     mnΠεριβάλλον::ResultMenus& resultMenus() { return resultMenus_; }
     // The main window's grid menu; none until the main window loads.
@@ -92,6 +88,9 @@ public:
     // The embedded drawing application: the open drawing and its window (made when
     // first needed).
     cad::Application& drawing() { return drawing_; }
+    // The spreadsheet and CAD command sets, bound to the open workbook and drawing.
+    ΕντολέςEXCEL::CommandSet& excel() { return excel_; }
+    ΕντολέςACAD::CommandSet& acad() { return acad_; }
     // The command sets the result menus save to and draw in.
     result_menus::Documents documents() { return {excel_, acad_}; }
 
@@ -99,7 +98,6 @@ private:
     ProgramSettingsRecord settings_;
     messages::MessageSink messages_;
     point_sources::PointSources points_;
-    CriticalBoxHandler criticalBox_;
     mnΠεριβάλλον::ResultMenus resultMenus_;
     mnΠεριβάλλον::GridMenu gridMenu_;
     FrameHooks frameHooks_;

@@ -145,7 +145,7 @@ void CommandSet::showPrompt(const std::string& text)
 {
     if (pickWindows_.showPrompt)
         pickWindows_.showPrompt(text);
-    else if (auto* screen = pickScreen)
+    else if (auto* screen = pickScreen_)
         screen->Show_Pick_Prompt(text);
 }
 
@@ -153,7 +153,7 @@ void CommandSet::closePrompt()
 {
     if (pickWindows_.closePrompt)
         pickWindows_.closePrompt();
-    else if (auto* screen = pickScreen)
+    else if (auto* screen = pickScreen_)
         screen->Close_Pick_Prompt();
 }
 
@@ -161,7 +161,7 @@ void CommandSet::restoreMainWindow()
 {
     if (pickWindows_.restoreMainWindow)
         pickWindows_.restoreMainWindow();
-    else if (auto* screen = pickScreen)
+    else if (auto* screen = pickScreen_)
         screen->Show_Main_Window();
 }
 
@@ -183,7 +183,7 @@ cad::Drawing& CommandSet::drawing()
 
 void CommandSet::Restore_Drawing_Window()
 {
-    cad::Application& app = ACAD_App ? *ACAD_App : app_;
+    cad::Application& app = attached_ ? *attached_ : app_;
     if (!QApplication::instance())
         return;
     app.showWindow();
@@ -192,30 +192,30 @@ void CommandSet::Restore_Drawing_Window()
 
 cad::Drawing* CommandSet::Active_Drawing()
 {
-    return ACAD_App ? ACAD_App->activeDocument() : nullptr;
+    return attached_ ? attached_->activeDocument() : nullptr;
 }
 
 bool CommandSet::ACAD_Connect(bool Quiet)
 {
-    if (ACAD_Held)
+    if (ACAD_Held())
         return true;
     cad::Application& app = app_;
     for (;;) {
         if (app.isRunning()) {
-            ACAD_App = &app;
-            ACAD_Version = app.version();
-            ACAD_Connected = true;
+            attached_ = &app;
+            version_ = app.version();
+            connected_ = true;
             return true;
         }
         if (Quiet) {
-            ACAD_Connected = false;
+            connected_ = false;
             return false;
         }
         if (!firstButtonChosen(sink_, "Ξανά|Άκυρο",
                                "Παρακαλώ ξεκινήστε το AutoCAD και πατήστε 'Ξανά'|Αν θέλετε πριν πατήσετε 'Ξανά "
                                "ανοίξτε το σχέδιο στο οποίο θέλετε να δουλέψετε.",
                                4)) {
-            ACAD_Connected = false;
+            connected_ = false;
             return false;
         }
         // The drawing application lives in the program: asking again starts it with
@@ -227,8 +227,8 @@ bool CommandSet::ACAD_Connect(bool Quiet)
 
 void CommandSet::ACAD_Release()
 {
-    if (!ACAD_Held)
-        ACAD_App = nullptr;
+    if (!ACAD_Held())
+        attached_ = nullptr;
 }
 
 bool CommandSet::ACAD_Layer_Command(const std::string& LayerName, std::int32_t Op, const std::string& NewName)
@@ -372,7 +372,7 @@ std::vector<cad::Entity*> CommandSet::ACAD_Select_Points(const std::string& Enti
     std::vector<cad::Entity*> picked;
     reportingFailures(sink_, kDrawingFailure, "ACAD_Select_Points", [&] {
         cad::Drawing& d = drawing();
-        if (versionNumber(ACAD_App->version()) >= 15) {
+        if (versionNumber(attached_->version()) >= 15) {
             if (cad::SelectionSet* old = d.selectionSets().find("SS1"))
                 old->Delete();
         }

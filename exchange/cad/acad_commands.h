@@ -11,11 +11,13 @@
 //
 // The command set is one object, CommandSet, that the program keeps while it runs
 // (the shell's Workbench owns it): the connection, the pick windows and the drawing's
-// side of the point reader are its members, so a test makes a fresh one.
+// side of the point reader are its members, so a test makes a fresh one. The
+// computation windows see only its DrawingOutput side (drawing_output.h).
 
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "core/records.h"
+#include "exchange/cad/drawing_output.h"
 #include "exchange/cad/drawing_point_source.h"
 
 #include <cstdint>
@@ -45,7 +47,7 @@ struct PickWindows {
     std::function<void()> restoreDrawingWindow;  // bring the drawing forward, maximized
 };
 
-class CommandSet {
+class CommandSet final : public DrawingOutput {
 public:
     // Bound to the drawing application it works on and to the settings it reads (the
     // point layer, marks and colours), both for as long as it lives.
@@ -62,19 +64,22 @@ public:
     const messages::MessageSink& messages() const { return sink_; }
 
     // Connection state.
-    cad::Application* ACAD_App = nullptr;  // the attached application, or nullptr
-    bool ACAD_Connected = false;           // the latest attach succeeded
-    bool ACAD_Held = false;                // the CAD tools window holds the connection
-    std::string ACAD_Version;              // version text of the latest attach, e.g. "14.0"
+    cad::Application* ACAD_App() const { return attached_; }  // the attached application, or nullptr
+    bool ACAD_Connected() const { return connected_; }         // the latest attach succeeded
+    bool ACAD_Held() const { return holds_ > 0; }              // a ConnectionHold holds the connection
+    const std::string& ACAD_Version() const { return version_; }  // of the latest attach, e.g. "14.0"
 
     // The attached drawing is of the older version "14.0": no prompt line, picks end
     // with Esc, point blocks and text alignment of its own.
-    bool olderVersion() const { return ACAD_Version == "14.0"; }
+    bool olderVersion() const { return version_ == "14.0"; }
 
     void Set_Pick_Windows(PickWindows windows);
 
-    bool ACAD_Connect(bool Quiet = false);
-    void ACAD_Release();
+    // Attaches to the open drawing (while the connection is held: answers true and
+    // attaches nothing again); without one, asks "Ξανά|Άκυρο" unless Quiet.
+    bool ACAD_Connect(bool Quiet = false) override;
+    // Lets the connection go, unless it is held.
+    void ACAD_Release() override;
 
     // Op 0 activate, 1 delete, 2 add and activate, 3 erase the layer's entities,
     // 4 exists (exact, case-sensitive), 5 rename to NewName. Only op 4 can return true.
@@ -82,7 +87,7 @@ public:
     // The name of the attached drawing's active layer ("" when none is attached).
     std::string ACAD_Active_Layer();
 
-    cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color = {});
+    cad::LineEntity* ACAD_Add_Line(const PointRecord& P1, const PointRecord& P2, std::optional<int> Color = {}) override;
     cad::CircleEntity* ACAD_Add_Circle(const PointRecord& Centre, double Radius,
                                        std::optional<std::int16_t> Color = {});
     cad::TextEntity* ACAD_Add_Text(double X, double Y, const std::string& Text, double Height,
@@ -111,16 +116,11 @@ public:
     // The attached drawing, or nullptr.
     cad::Drawing* Active_Drawing();
 
-    // ---- Point marking (point_marking.h tells the convention)
+    // ---- Point marking (point_marking.h tells the convention; the block and its
+    // references: drawing_output.h)
 
-    // Builds the block, or rebuilds it from the current settings (the old definition is
-    // always emptied first), and sets PDMODE 3 and PDSIZE. False after a failure, which
-    // has been reported; callers then stop their series of insertions.
-    bool ACAD_Create_Point_Block();
-    // One reference at (X, Y, Z) on the active layer, the code in its first attribute
-    // (" " for an empty code, unless KeepEmptyCode). False after a failure, which has
-    // been reported.
-    bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode = false, double Z = 0);
+    bool ACAD_Create_Point_Block() override;
+    bool ACAD_Insert_Point_Block(const PointRecord& Point, bool KeepEmptyCode = false, double Z = 0) override;
     // Marks a series of points as the point menu and the grid commands do: attach, make
     // the point-marking layer active (creating it), build the block, insert each point,
     // regenerate, and make the previous layer active again when RestoreLayer is true.
@@ -132,9 +132,12 @@ public:
 
     // The program's windows around a pick where no pick windows are set: the pick
     // screen the shell gives (not owned); none shows nothing.
-    point_sources::PickScreen* pickScreen = nullptr;
+    point_sources::PickScreen* pickScreen() const { return pickScreen_; }
+    void setPickScreen(point_sources::PickScreen* screen) { pickScreen_ = screen; }
 
 private:
+    friend class ConnectionHold;
+
     // The attached drawing; throws cad::DrawingError when none is open.
     cad::Drawing& drawing();
     void showPrompt(const std::string& text);
@@ -147,6 +150,26 @@ private:
     const messages::MessageSink& sink_;
     PickWindows pickWindows_;
     DrawingPointSource pointSource_{*this};
+    point_sources::PickScreen* pickScreen_ = nullptr;
+    cad::Application* attached_ = nullptr;
+    bool connected_ = false;
+    int holds_ = 0;
+    std::string version_;
+};
+
+// Holds the command set's connection while it lives (the CAD tools window holds one
+// while it is open): ACAD_Connect then answers true without attaching again, and
+// ACAD_Release keeps the connection, so that every command works on the drawing
+// attached when the hold began.
+class ConnectionHold {
+public:
+    explicit ConnectionHold(CommandSet& acad) : acad_(acad) { ++acad_.holds_; }
+    ~ConnectionHold() { --acad_.holds_; }
+    ConnectionHold(const ConnectionHold&) = delete;
+    ConnectionHold& operator=(const ConnectionHold&) = delete;
+
+private:
+    CommandSet& acad_;
 };
 
 // The point of a selected entity: a point-block reference gives its insertion point

@@ -1,4 +1,5 @@
 #include "exchange/grid/grid_commands.h"
+#include "exchange/grid/grid_rows.h"
 
 #include "core/messages.h"
 #include "core/number_text.h"
@@ -21,15 +22,6 @@
 
 namespace Grid_Commands {
 namespace {
-
-const std::string kModule = "Grid_Commands";
-const std::string kCommandFailed = "Η εντολή του πίνακα δεν ολοκληρώθηκε";
-
-// The current row as the row commands take it: the header row counts as row 1.
-std::int32_t currentDataRow(const tabulon& grid)
-{
-    return std::max<std::int32_t>(grid.Row(), 1);
-}
 
 // The row as a message names it: its code, or "στη γραμμή" and its number.
 std::string rowName(const tabulon& grid, std::int32_t row)
@@ -57,7 +49,7 @@ std::vector<PointRecord> selectDrawingPoints(ΕντολέςACAD::CommandSet& aca
 {
     if (!acad.ACAD_Connect(false))
         return {};
-    point_sources::PickScreen* screen = acad.pickScreen;
+    point_sources::PickScreen* screen = acad.pickScreen();
     const auto giveBack = qScopeGuard([screen, &acad] {
         if (screen) {
             screen->Close_Pick_Prompt();
@@ -80,82 +72,6 @@ std::vector<PointRecord> selectDrawingPoints(ΕντολέςACAD::CommandSet& aca
     return points;
 }
 
-void copyRowTexts(tabulon& grid, std::int32_t from, std::int32_t to)
-{
-    for (std::int32_t column = 1; column <= grid.Cols(); ++column)
-        grid.setTextMatrix(to, column, grid.TextMatrix(from, column));
-}
-
-// Inserts `count` empty rows at row c: the rows from c down move `count` rows down.
-// Each new last row takes the colours of the row at c + t, as `count` single inserts
-// at c, c + 1, … would give them (colours stay with their rows, texts move).
-void insertRows(tabulon& grid, std::int32_t c, std::int32_t count)
-{
-    const tabulon::RepaintBatch batch(grid);
-    const std::int32_t oldRows = grid.Rows();
-    grid.setRows(oldRows + count);
-    const std::int32_t last = grid.Rows();
-    for (std::int32_t r = last; r >= c + count; --r)
-        copyRowTexts(grid, r - count, r);
-    for (std::int32_t t = 0; t < count; ++t)
-        for (std::int32_t column = 1; column <= grid.Cols(); ++column) {
-            grid.setTextMatrix(c + t, column, QString());
-            grid.setCellBackColor(column, oldRows + 1 + t, grid.CellBackColor(column, c + t));
-        }
-    grid.Refresh();
-}
-
-// 1: an empty row at the current row.
-void insertRow(tabulon& grid)
-{
-    insertRows(grid, std::min(currentDataRow(grid), grid.Rows() + 1), 1);
-}
-
-// 2: the current row goes, the rows below move up; never the empty input row.
-void deleteRow(tabulon& grid)
-{
-    const std::int32_t c = currentDataRow(grid);
-    if (grid.Rows() <= 1 || c >= grid.Rows())
-        return;
-    for (std::int32_t r = c; r < grid.Rows(); ++r)
-        copyRowTexts(grid, r + 1, r);
-    const tabulon::RepaintBatch batch(grid);
-    grid.setRows(grid.Rows() - 1);
-    grid.setRow(c);
-    grid.Refresh();
-}
-
-// 3: one empty row, the current cell at its first column.
-void deleteAll(tabulon& grid)
-{
-    const tabulon::RepaintBatch batch(grid);
-    grid.Clear();
-    grid.setRows(1);
-    grid.setRow(1);
-    grid.setCol(1);
-    grid.Refresh();
-}
-
-std::string wholeNumberText(long double value)
-{
-    if (std::fabs(value) < 9.0e18L)
-        return std::to_string(static_cast<long long>(value));
-    return number_text::Number_To_Text(static_cast<double>(value), 0);
-}
-
-// 5: codes first, first + 1, … into rows 1 … Rows − 1; the first is the number in
-// row 1 rounded half to even, or 1. Counted wide: a first code may pass 16 bits.
-void numberCodes(tabulon& grid)
-{
-    long double first = 1;
-    if (grid.Rows() >= 1)
-        if (const auto number = number_text::Read_Number(grid.TextMatrix(1, 1).toStdString()))
-            first = std::nearbyint(static_cast<long double>(*number));
-    for (std::int32_t r = 1; r < grid.Rows(); ++r)
-        grid.setTextMatrix(r, 1, QString::fromStdString(wholeNumberText(first + (r - 1))));
-    grid.Refresh();
-}
-
 // 8: the points the user selects in the drawing go into new rows from the current
 // row on, in the order selected; the rows that were there follow them.
 void pointsFromDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
@@ -169,7 +85,7 @@ void pointsFromDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
         grid.setCols(3);
     const std::int32_t first = std::min(c, grid.Rows() + 1);
     const auto count = static_cast<std::int32_t>(points.size());
-    insertRows(grid, first, count);
+    insertEmptyRows(grid, first, count);
     const std::int16_t decimals = acad.settings().Ακρίβεια;
     for (std::int32_t t = 0; t < count; ++t) {
         const PointRecord& point = points[static_cast<std::size_t>(t)];
@@ -221,18 +137,6 @@ void markPointsInDrawing(ΕντολέςACAD::CommandSet& acad, tabulon& grid)
 
 }  // namespace
 
-void ColorColumn(tabulon& Grid, std::int32_t Col, CellColour Color, const messages::MessageSink& sink)
-{
-    messages::runReporting(
-        sink,
-        [&] {
-            const tabulon::RepaintBatch batch(Grid);
-            for (std::int32_t r = 1; r <= Grid.Rows(); ++r)
-                Grid.setCellBackColor(Col, r, Color.value);
-        },
-        kCommandFailed, "ColorColumn", "Sub", kModule);
-}
-
 void CommandSet::pointsFromWorkbook(tabulon& grid)
 {
     if (excel_.EXCEL_Connect())
@@ -247,11 +151,9 @@ void CommandSet::savePointsToWorkbook(tabulon& grid)
 
 void CommandSet::runCommand(std::int16_t item, tabulon& grid)
 {
+    if (runGridOnlyCommand(item, grid))
+        return;
     switch (item) {
-    case kInsertRow: insertRow(grid); break;
-    case kDeleteRow: deleteRow(grid); break;
-    case kDeleteAll: deleteAll(grid); break;
-    case kNumberCodes: numberCodes(grid); break;
     case kPointsFromWorkbook: pointsFromWorkbook(grid); break;
     case kPointsFromDrawing: pointsFromDrawing(acad_, grid); break;
     case kSavePointsToWorkbook: savePointsToWorkbook(grid); break;

@@ -116,8 +116,8 @@ bool CommandSet::EXCEL_Connect()
     // Ends when a workbook is open or the user gives up: every pass asks the user.
     for (;;) {
         if (app.hasWorkbook()) {
-            EXCEL_App = &app;
-            EXCEL_Connected = true;
+            attached_ = &app;
+            connected_ = true;
             return true;
         }
         // The workbook window stays usable behind the question, so that the user
@@ -129,7 +129,7 @@ bool CommandSet::EXCEL_Connect()
             "ανοίξετε και το αρχείο του Excel πάνω στο οποίο θέλετε να δουλέψετε.",
             2, {}, -1, -1);
         if (!std::holds_alternative<int>(answer) || std::get<int>(answer) != 0) {
-            EXCEL_Connected = false;
+            connected_ = false;
             return false;
         }
     }
@@ -137,8 +137,8 @@ bool CommandSet::EXCEL_Connect()
 
 void CommandSet::EXCEL_Release()
 {
-    EXCEL_App = nullptr;
-    EXCEL_Connected = false;
+    attached_ = nullptr;
+    connected_ = false;
 }
 
 QWidget* CommandSet::EXCEL_FindWindow()

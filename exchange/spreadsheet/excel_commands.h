@@ -15,12 +15,15 @@
 // runs (the shell's Workbench owns it); windows and tools receive it and call its
 // commands. It carries the connection, the point-row settings and the hooks into
 // the shell, so that a test makes a fresh one and sees nothing another left behind.
+// The computation windows see only its ReportSheet side (report_sheet.h), which also
+// tells the item and value types the writers and readers take.
 
 #include "core/messages.h"
 #include "core/point_sources.h"
 #include "core/program_settings.h"
 #include "core/records.h"
 #include "exchange/spreadsheet/excel_hooks.h"
+#include "exchange/spreadsheet/report_sheet.h"
 
 #include <array>
 #include <cstdint>
@@ -69,16 +72,6 @@ struct SheetList {
     bool isArray() const { return kind == Kind::Names; }
 };
 
-// An item of a writer: a text or a number. The text kLineBreak is a line break.
-using Item = std::variant<std::string, double>;
-using Items = std::vector<Item>;
-inline const std::string kLineBreak = "\r\n";
-
-// A cell's value as the spreadsheet gives it.
-using SheetValue = std::variant<std::monostate, double, std::string>;
-// The value as text: numbers with "." (never the locale's separator), texts unchanged.
-std::string Value_Text(const SheetValue& value);
-
 // Writes a text the program made into a cell: a number when the text is how the
 // program writes that number, or how it shows with a fixed count of decimals
 // ("1.730", whose cell then shows three decimals); any other text as it stands. The
@@ -90,8 +83,9 @@ std::string Report_Time_Text();
 
 // The command set bound to the program's workbook application. It is also the
 // spreadsheet's side of a "#code" look-up for the point reader (the shell installs
-// it as point_sources::PointSources::spreadsheet).
-class CommandSet final : public point_sources::SpreadsheetPoints {
+// it as point_sources::PointSources::spreadsheet), and the report sheet of the
+// computation windows.
+class CommandSet final : public point_sources::SpreadsheetPoints, public ReportSheet {
 public:
     // Bound to the workbook application it works on and to the settings it reads (the
     // report styles), both for as long as it lives.
@@ -107,8 +101,9 @@ public:
 
     // The attached spreadsheet application; replaced by every successful attach,
     // nullptr after EXCEL_Release.
-    workbook_app::Application* EXCEL_App = nullptr;
-    bool EXCEL_Connected = false;
+    workbook_app::Application* EXCEL_App() const { return attached_; }
+    // The latest attach succeeded.
+    bool EXCEL_Connected() const { return connected_; }
 
     // Attaches to the open workbook. While none is open it shows the workbook window
     // (so that the user can open or start one there) and asks "Ξανά|Άκυρο" until a
@@ -134,25 +129,19 @@ public:
 
     // ---- Cursor, cells and report blocks
 
+    // EXCEL_Select, EXCEL_Move_Down, EXCEL_AutoFit_Column, EXCEL_Read_Cell (a number
+    // shown with a fixed count of decimals comes as writeTextCell took it) and the two
+    // writers: report_sheet.h.
     void EXCEL_Select(std::int32_t Row, std::int32_t Col, std::optional<std::int32_t> Row2 = std::nullopt,
-                      std::optional<std::int32_t> Col2 = std::nullopt);
-    void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col = std::nullopt);
+                      std::optional<std::int32_t> Col2 = std::nullopt) override;
+    void EXCEL_Move_Down(std::int32_t N, std::optional<std::int32_t> Col = std::nullopt) override;
     // {row, column} of the active cell; {1, 1} when no workbook is open.
     std::array<std::int32_t, 2> EXCEL_ActiveCell_Position();
-    void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt);
-    // The value of the cell (defaults: the active cell's row and column); afterwards the
-    // cell to its right is active. A number that shows a fixed count of decimals comes
-    // as the text it shows ("1.730"), as writeTextCell took it.
+    void EXCEL_AutoFit_Column(std::optional<std::int32_t> Col = std::nullopt) override;
     SheetValue EXCEL_Read_Cell(std::optional<std::int32_t> Row = std::nullopt,
-                               std::optional<std::int32_t> Col = std::nullopt);
-
-    // Style bits of EXCEL_Write_Styled: 1 bold, 2 italic, 4 centred, 8 bottom border;
-    // 16 alone: the text in the cell's fill colour (hidden). Bold and italic are set on
-    // every written cell, also to false; centring and the border are only added.
-    void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items);
-    // Writes the items, then formats the written block with report style 0 to 3 of the
-    // settings (line number, data, results, other).
-    void EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items);
+                               std::optional<std::int32_t> Col = std::nullopt) override;
+    void EXCEL_Write_Styled(std::int32_t StyleCode, const Items& Items) override;
+    void EXCEL_Write_Formatted(std::int32_t StyleIndex, const Items& Items) override;
 
     // The header of a report sheet from the active cell (A1 after the save dialog):
     // the title in A1 (italic), the time and date hidden in G1, "Περιγραφή :" in A2
@@ -175,37 +164,22 @@ public:
     // moving the cells below them down.
     void EXCEL_Insert_Rows(std::optional<std::int32_t> Row, std::int16_t N);
 
-    // ---- Grid transfers (excel_grid.h tells how texts cross)
+    // ---- Grid transfers (excel_grid.h tells how texts cross; the three of the
+    // report sheet: report_sheet.h)
 
-    // Copies grid rows 1 … Rows, columns 1 … Cols (−1: all) as a block at the active
-    // cell and centres it; the active cell stays.
-    void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols = -1);
-    // Reads the rows from the active cell down to the first row whose Cols cells are
-    // all empty into grid rows 1, 2, … (Rows grows by one per row read); leaves column A
-    // of the empty row active and refreshes the grid.
-    void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols = 3);
+    void EXCEL_Write_Grid(tabulon& Grid, std::int32_t Cols = -1) override;
+    void EXCEL_Read_Grid(tabulon& Grid, std::int32_t Cols = 3) override;
     // Lets the user select points in the workbook window (the prompt window waits),
     // then writes the selection from the grid's last row on, within the grid's columns.
     void EXCEL_Selection_To_Grid(tabulon& Grid);
-    // Asks with frmSavePoints, then inserts the chosen grid rows as point rows at the
-    // active cell's row (the first EXCEL_Point_Columns grid columns each, at most the
-    // grid's), on a new sheet if asked. The point grids save 3: code, X and Y.
-    void EXCEL_Save_Grid_Points(tabulon& Grid, std::int32_t EXCEL_Point_Columns);
+    void EXCEL_Save_Grid_Points(tabulon& Grid, std::int32_t EXCEL_Point_Columns) override;
 
-    // ---- Report sheets (report_sheet.h shows the sequences)
+    // ---- Report sheets (report_sheet.h tells the sequences)
 
-    // Attaches (false, nothing shown or hidden, when the user gives up), hides the main
-    // window, asks with frmSaveToExcel for the kind and, unless cancelled (then the main
-    // window is shown again and the answer is false), writes the sheet's header with
-    // the title and the typed description; the window's blocks follow from A3.
-    bool Begin_Report_Save(const std::string& kind, const std::string& title);
-    // After the blocks: the return window, which brings the main window back.
-    void End_Report_Save();
-    // Attaches (false when the user gives up), hides the main window and asks with
-    // frmLoadFromExcel; true when the chosen sheet is active and ready to be read.
-    bool Begin_Report_Load(const std::string& kind);
-    // Shows the main window again (also after a cancelled or failed attach).
-    void End_Report_Load();
+    bool Begin_Report_Save(const std::string& kind, const std::string& title) override;
+    void End_Report_Save() override;
+    bool Begin_Report_Load(const std::string& kind) override;
+    void End_Report_Load() override;
 
     // ---- The shell's side (excel_hooks.h)
 
@@ -213,12 +187,11 @@ public:
     ShellHooks& Shell_Hooks() { return hooks_; }
     // Calls through the hooks, falling back to the defaults.
     void Hide_Main_Window();
-    void Show_Main_Window();
+    void Show_Main_Window() override;
     void Show_Selection_Prompt(const std::string& text);
     void Show_Return_Window();
     QWidget* Main_Window();
     bool Ask_Yes_No(QWidget* parent, const QString& text);
-    void Show_Critical(QWidget* parent, const QString& title, const QString& text);
 
     // The workbook application the commands work on.
     workbook_app::Application& application() { return app_; }
@@ -234,6 +207,8 @@ private:
     const ProgramSettingsRecord& settings_;
     const messages::MessageSink& sink_;
     ShellHooks hooks_;
+    workbook_app::Application* attached_ = nullptr;
+    bool connected_ = false;
 };
 
 }  // namespace ΕντολέςEXCEL

@@ -42,12 +42,4 @@ bool CommandSet::Ask_Yes_No(QWidget* parent, const QString& text)
         == QMessageBox::Yes;
 }
 
-void CommandSet::Show_Critical(QWidget* parent, const QString& title, const QString& text)
-{
-    if (hooks_.showCritical)
-        hooks_.showCritical(parent, title, text);
-    else
-        QMessageBox::critical(parent, title, text);
-}
-
 }  // namespace ΕντολέςEXCEL

@@ -29,10 +29,9 @@ struct ShellHooks {
     // The main window, on which the sheet dialogs centre themselves; nullptr: the screen.
     std::function<QWidget*()> mainWindow;
 
-    // The platform's message boxes of the sheet dialogs (tests script them):
-    // a Yes/No question (true for Yes) and a critical-error notice.
+    // The platform's Yes/No question of the sheet dialogs (true for Yes; tests script
+    // it). Their critical-error notice goes through the message sink.
     std::function<bool(QWidget* parent, const QString& title, const QString& text)> askYesNo;
-    std::function<void(QWidget* parent, const QString& title, const QString& text)> showCritical;
 };
 
 // The program's title, used by the platform message boxes.

@@ -41,12 +41,12 @@ bool frmLoadFromExcel::prepare()
 {
     const SheetList list = excel_.EXCEL_Sheets(kind_);
     if (!list.isArray()) {
-        excel_.Show_Critical(this, QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε"),
-                      QStringLiteral("Τα δεδομένα που ζητάτε δεν υπάρχουν στο τρέχων βιβλίο του EXCEL\n\n"
-                                     "Τα δεδομένα αυτά θα πρέπει να βρίσκονται σε ένα φύλλο με όνομα της μορφής : "
-                                     "%1 xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την "
-                                     "εντολή 'Αποθήκευση δεδομένων στο Excel'")
-                          .arg(QString::fromStdString(kind_)));
+        excel_.messages().Show_Critical(
+            "ΣΦΑΛΜΑ - Δεν βρέθηκε",
+            "Τα δεδομένα που ζητάτε δεν υπάρχουν στο τρέχων βιβλίο του EXCEL\n\n"
+            "Τα δεδομένα αυτά θα πρέπει να βρίσκονται σε ένα φύλλο με όνομα της μορφής : " + kind_ +
+                " xx\nόπου xx ένας ακέραιος αριθμός, όπως δηλαδή δημιουργούνται από την εντολή 'Αποθήκευση "
+                "δεδομένων στο Excel'");
         answer_ = {};
         return false;
     }

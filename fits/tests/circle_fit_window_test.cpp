@@ -87,12 +87,12 @@ TEST_F(CircleFit, AModeSwitchClearsTheResultsAndKeepsThePoints)
 
 TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
 {
-    const QString title = "Σφάλμα - Εισαγωγή σημείων";
-    const QString known = "ΣΦΑΛΜΑ - Γνωστή Ακτίνα";
+    const std::string title = "Σφάλμα - Εισαγωγή σημείων";
+    const std::string known = "ΣΦΑΛΜΑ - Γνωστή Ακτίνα";
     struct Case {
         Points points;
         const char* radius;  // nullptr: unknown radius
-        CriticalBoxRequest box;
+        messages::CriticalBoxRequest box;
     };
     const Case cases[] = {
         {{{"1", "0", "0"}, {"Κ7", "", "1"}}, nullptr, {title, "Το σημείο Κ7 δεν είναι έγκυρο"}},
@@ -105,7 +105,7 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
         {kRoundabout, "0", {known, ""}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.box.text.toStdString());
+        SCOPED_TRACE(c.box.text);
         typeCircle(c.points);
         press(window, c.radius ? "R_known" : "R_unknown");
         if (c.radius)
@@ -113,7 +113,7 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
         ASSERT_FALSE(boxes.requests().empty());
         EXPECT_EQ(boxes.requests().back().title, c.box.title);
-        if (!c.box.text.isEmpty()) {
+        if (!c.box.text.empty()) {
             EXPECT_EQ(boxes.requests().back().text, c.box.text);
         }
         EXPECT_FALSE(window.Λύθηκε());
@@ -140,7 +140,7 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
     }
     EXPECT_EQ(boxes.requests().back(),
-              (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
+              (messages::CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
         mthΣυνορθώσεις::ScopedFitSteps singular(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
             s.circleUnknownRadius = [](const auto&, const auto&, double, double, double, const CoreContext&) {
@@ -149,7 +149,7 @@ TEST_F(CircleFit, MessagesInOrderAndEarlierResultsKept)
         });
         press(window, "calc");
     }
-    EXPECT_TRUE(boxes.requests().back().text.startsWith("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
+    EXPECT_TRUE(boxes.requests().back().text.starts_with("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
     EXPECT_EQ(result(), shown);
     EXPECT_EQ(residuals(grid()).front(), "0.001");
     EXPECT_TRUE(circle());

@@ -5,7 +5,6 @@
 
 #include "core/messages.h"
 #include "grid/tabulon.h"
-#include "workbench/critical_box.h"
 #include "workbench/tests/window_test_support.h"
 #include "testing/scoped_critical_box.h"
 #include "testing/scripted_messages.h"
@@ -114,7 +113,7 @@ protected:
     }
 
     TestWindowServices services;
-    ScopedCriticalBox boxes{services.criticalBoxHandler};
+    ScopedCriticalBox boxes{services.messages};
     messages::ScopedAssistant assistant{services.messages};
     Window window{services};
 };

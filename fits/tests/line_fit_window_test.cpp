@@ -84,7 +84,7 @@ TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
 
     struct Case {
         Points points;
-        CriticalBoxRequest box;
+        messages::CriticalBoxRequest box;
     };
     const Case cases[] = {
         {{{"Σ12", "1", "2"}, {"", "", "4"}, {"", "5", "6"}},
@@ -99,7 +99,7 @@ TEST_F(LineFit, InputMessagesComeInOrderAndChangeNothing)
           "ζαρμέτη του προβλήματος."}},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.box.text.toStdString());
+        SCOPED_TRACE(c.box.text);
         // Typed into a copy of the window's grid state: the points of the earlier
         // calculation stay in a window of their own.
         LineFitWindow other{services};

@@ -137,14 +137,14 @@ TEST_F(ParallelFit, SteepKerbsComeOutAsXOfY)
 
 TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
 {
-    const CriticalBoxRequest tooFew{"Σφάλμα - Εισαγωγή σημείων",
+    const messages::CriticalBoxRequest tooFew{"Σφάλμα - Εισαγωγή σημείων",
                                     "Χρειάζονται τουλάχιστον 3 σημεία για να γίνει η συνόρθωση"};
     // Too few in set 1, an invalid point in set 2: the invalid point first.
     typeSets({{"1", "0", "0"}, {"2", "1", "1"}}, {{"3", "0", "5"}, {"", "1", ""}, {"", "2", "7"}});
     press(window, "calc");
     ASSERT_EQ(boxes.requests().size(), 1u);
     EXPECT_EQ(boxes.requests()[0],
-              (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων - Ευθεία 2",
+              (messages::CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων - Ευθεία 2",
                                   "Ευθεία 2: Το σημείο στη γραμμή 2 δεν είναι έγκυρο"}));
     grid(1).setTextMatrix(2, 3, "6");
     press(window, "calc");
@@ -179,7 +179,7 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
     }
     EXPECT_EQ(passes, 1000);
     EXPECT_EQ(boxes.requests().back(),
-              (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
+              (messages::CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
         mthΣυνορθώσεις::ScopedFitSteps steps(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {
             s.parallelAtDistance = [](const auto&, const auto&, const auto&, const auto&, double, double, double,
@@ -190,7 +190,7 @@ TEST_F(ParallelFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
     }
     EXPECT_EQ(boxes.requests().back().title, "ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη");
-    EXPECT_TRUE(boxes.requests().back().text.startsWith("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
+    EXPECT_TRUE(boxes.requests().back().text.starts_with("Η συνόρθωση αυτών των σημείων δεν μπορεί να γίνει."));
     EXPECT_EQ(result(), shown);
     EXPECT_TRUE(window.Λύθηκε());
     EXPECT_EQ(residuals(grid(0)), distances);

@@ -132,7 +132,7 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
     calculate({{"1", "0", "0"}}, {{"2", "1", "1"}, {"3", "1", "2"}, {"4", "1", "3"}});
     ASSERT_EQ(boxes.requests().size(), 1u);
     EXPECT_EQ(boxes.requests()[0],
-              (CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Χρειάζονται τουλάχιστον 3 σημεία για να γίνει η συνόρθωση"}));
+              (messages::CriticalBoxRequest{"Σφάλμα - Εισαγωγή σημείων", "Χρειάζονται τουλάχιστον 3 σημεία για να γίνει η συνόρθωση"}));
 
     calculate(kWall1, kWall2);
     const QStringList shown = result();
@@ -149,7 +149,7 @@ TEST_F(PerpendicularFit, MessagesInOrderAndEarlierResultsKept)
         press(window, "calc");
     }
     EXPECT_EQ(boxes.requests().back(),
-              (CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
+              (messages::CriticalBoxRequest{"ΣΦΑΛΜΑ - Αδύνατη Ζαρμέτη", "Δεν προέκυψε σύγκλιση κατά την επαναληπτική διαδικασία."}));
     {
         // A step that has reported its own failure: nothing more is said.
         mthΣυνορθώσεις::ScopedFitSteps failing(window.Repeated_Steps(), [](mthΣυνορθώσεις::FitSteps& s) {

@@ -7,7 +7,6 @@
 #include "core/point_text.h"
 #include "exchange/spreadsheet/tests/excel_fixture.h"
 #include "point_adjustment_support.h"
-#include "workbench/critical_box.h"
 #include "workbench/tests/test_window_services.h"
 #include "testing/scripted_messages.h"
 #include "testing/scoped_critical_box.h"
@@ -29,10 +28,9 @@ protected:
 
     QLineEdit* box() const { return dialog.txtValue()->textBox(); }
 
-    CriticalBoxHandler criticalBox;
-    ScopedCriticalBox platformBox{criticalBox};
     messages::MessageSink sink;
-    ApproxValuesDialog dialog{coreContextOf(ProgramSettingsRecord{}, sink), criticalBox};
+    ScopedCriticalBox platformBox{sink};
+    ApproxValuesDialog dialog{coreContextOf(ProgramSettingsRecord{}, sink)};
 };
 
 TEST_F(ApproxValues, StartsEmptyWithItsTexts)
@@ -79,8 +77,8 @@ TEST_F(ApproxValues, RefusedEntryIsToldOnceAndTheEnterThatClosesTheBoxPressesNot
         QTest::keyPress(box(), Qt::Key_Return);
         ASSERT_EQ(platformBox.requests().size(), before + 1) << typed;
         EXPECT_EQ(platformBox.requests().back(),
-                  (CriticalBoxRequest{"Πολλαπλή Γωνιακή Οπισθοτομία", "Λάθος προσεγγιστικές τιμές",
-                                      PlatformBoxIcon::Information}));
+                  (messages::CriticalBoxRequest{"Πολλαπλή Γωνιακή Οπισθοτομία", "Λάθος προσεγγιστικές τιμές",
+                                                messages::PlatformBoxIcon::Information}));
         // The release of the Enter that closed the box arrives here: nothing happens.
         QTest::keyRelease(box(), Qt::Key_Return);
         EXPECT_EQ(platformBox.requests().size(), before + 1) << typed;
@@ -122,8 +120,7 @@ TEST_F(ApproxValuesFromWorkbook, CodeFoundInTheActiveSheetGivesItsRow)
     active().setValue(2, 1, QStringLiteral("Σ43"));
     active().setValue(2, 2, 476512.35);
     active().setValue(2, 3, 4204488.92);
-    const CriticalBoxHandler platformBox;
-    ApproxValuesDialog dialog(coreContextOf(settings, sink, &sources), platformBox);
+    ApproxValuesDialog dialog(coreContextOf(settings, sink, &sources));
     dialog.show();
     typeText(dialog.txtValue()->textBox(), "#");
     QTest::sendKeyEvent(QTest::Click, dialog.txtValue()->textBox(), Qt::Key_unknown, "Σ", Qt::NoModifier);
@@ -141,7 +138,7 @@ class ApproxValuesAsk : public ::testing::Test {
 protected:
     TestWindowServices services;
     QWidget owner;
-    ScopedCriticalBox platformBox{services.criticalBoxHandler};
+    ScopedCriticalBox platformBox{services.messages};
     ScriptedDrawing drawing{services};
 };
 
@@ -150,7 +147,7 @@ TEST_F(ApproxValuesAsk, CadCodeIsPickedOnceTheDialogHasClosed)
     drawing.selection = {{true, true, 476512.35, 4204488.92, "76"}};
     ApproxDialogAnswers user({"&76"});
     const std::optional<PointRecord> point =
-        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext(), services.criticalBoxHandler);
+        ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext());
     ASSERT_TRUE(point);
     EXPECT_EQ(*point, (PointRecord{476512.35, 4204488.92, "76"}));
     EXPECT_EQ(drawing.picks, 1);
@@ -162,7 +159,7 @@ TEST_F(ApproxValuesAsk, FailedPickIsToldAndAsksAgainWithTheTextAsTyped)
     drawing.selection = {};  // nothing selected
     messages::ScopedAssistant pickMessages(services.messages);
     ApproxDialogAnswers user({"&76", std::nullopt});
-    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext(), services.criticalBoxHandler));
+    EXPECT_FALSE(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"), services.coreContext()));
     EXPECT_EQ(drawing.picks, 1);
     ASSERT_EQ(platformBox.requests().size(), 1u);
     EXPECT_EQ(platformBox.requests()[0].text, "Λάθος προσεγγιστικές τιμές");
@@ -180,7 +177,6 @@ TEST_F(ApproxValuesFromWorkbook, CodesLikeMarkersAreLookedUpAsCodes)
     active().setValue(3, 1, QStringLiteral("From AutoCAD"));
     active().setValue(3, 2, 3.5);
     active().setValue(3, 3, 4.5);
-    const CriticalBoxHandler platformBox;
     QWidget owner;
     const struct {
         const char* typed;
@@ -189,7 +185,7 @@ TEST_F(ApproxValuesFromWorkbook, CodesLikeMarkersAreLookedUpAsCodes)
     for (const auto& c : cases) {
         ApproxDialogAnswers user({c.typed});
         EXPECT_EQ(ApproxValuesDialog::Ask(&owner, QStringLiteral("Οπισθοτομία"),
-                                          coreContextOf(settings, sink, &sources), platformBox),
+                                          coreContextOf(settings, sink, &sources)),
                   c.expected)
             << c.typed;
     }

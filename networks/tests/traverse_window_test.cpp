@@ -66,9 +66,11 @@ void chooseInNextMenu(QObject* context, const QString& item, QString* shown = nu
     });
 }
 
-class TraverseTest : public ::testing::Test {
+// On services of the given kind: recorded outputs, or the embedded documents.
+template <typename Services>
+class TraverseTestOn : public ::testing::Test {
 protected:
-    TestWindowServices services;
+    Services services;
     void SetUp() override
     {
         window->show();
@@ -113,6 +115,9 @@ public:
 
     QPointer<TraverseWindow> window = new TraverseWindow(services);
 };
+
+using TraverseTest = TraverseTestOn<TestWindowServices>;
+using TraverseDrawing = TraverseTestOn<DocumentWindowServices>;
 
 TEST_F(TraverseTest, AskedForOneStationItSizesTheGrids)
 {
@@ -353,7 +358,7 @@ TEST_F(TraverseTest, ThePointsMenuNeedsASolutionOnTheButtonAndOnTheGrid)
     }
 }
 
-TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
+TEST_F(TraverseDrawing, StationsAreMarkedExactlyUnderADecimalComma)
 {
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Greek, QLocale::Greece));
@@ -383,7 +388,7 @@ TEST_F(TraverseTest, StationsAreMarkedExactlyUnderADecimalComma)
         EXPECT_EQ(block.insertionPoint(), (cad::Point3{expected[i][0], expected[i][1], 0}));
         EXPECT_EQ(ΕντολέςACAD::ACAD_Point_Block_Code(block), codes[i]);
     }
-    EXPECT_EQ(services.acad().ACAD_App, nullptr) << "released after marking";
+    EXPECT_EQ(services.acad().ACAD_App(), nullptr) << "released after marking";
     drawing.shutDown();
 }
 
@@ -450,6 +455,9 @@ protected:
 
     QPointer<TraverseWindow> window = new TraverseWindow(services);
 };
+
+using TraverseTest = TraverseTestOn<TestWindowServices>;
+using TraverseDrawing = TraverseTestOn<DocumentWindowServices>;
 
 TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 {

@@ -67,7 +67,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
     CadToolsWindow* window = openFromMenu();
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->objectName(), window_names::frmAutoCAD);
-    EXPECT_TRUE(workbench.acad().ACAD_Held);
+    EXPECT_TRUE(workbench.acad().ACAD_Held());
     QTRY_VERIFY(!main->isVisible());
     EXPECT_TRUE(window->trayIcon()->TrayOn());
 
@@ -86,7 +86,7 @@ TEST_F(CadToolsOnX11, MenuItemThreeDrawsATypedLineAndTheTrayBringsTheMainWindowB
 
     window->trayMenu()->actions().at(1)->trigger();
     QTRY_VERIFY(main->isVisible());
-    EXPECT_FALSE(workbench.acad().ACAD_Held);
+    EXPECT_FALSE(workbench.acad().ACAD_Held());
 }
 
 TEST_F(CadToolsOnX11, TheMainWindowsUnloadClosesTheToolsWindow)
@@ -95,5 +95,5 @@ TEST_F(CadToolsOnX11, TheMainWindowsUnloadClosesTheToolsWindow)
     ASSERT_NE(window, nullptr);
     main->close();
     QTRY_VERIFY(!window || !window->isVisible());
-    EXPECT_FALSE(workbench.acad().ACAD_Held);
+    EXPECT_FALSE(workbench.acad().ACAD_Held());
 }

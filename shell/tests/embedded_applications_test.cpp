@@ -360,7 +360,7 @@ TEST_P(UnsavedWorkAtExit, CancelKeepsTheProgramRunningAndDiscardEndsIt)
         EXPECT_EQ(buttonsAsked(discard), c.discardQuestions);
     }
     EXPECT_TRUE(main->isUnloaded());
-    EXPECT_EQ(workbench.excel().EXCEL_App, nullptr);
+    EXPECT_EQ(workbench.excel().EXCEL_App(), nullptr);
     EXPECT_TRUE(recoveryFiles().isEmpty()) << recoveryFiles().join(' ').toStdString();
 }
 

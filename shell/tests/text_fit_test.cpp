@@ -302,7 +302,7 @@ TEST_F(TextFit, EveryDialogsTextsFitTheirControls)
         const auto misfits = misfitsOf(dialog);
         EXPECT_TRUE(misfits.empty()) << name << ":\n" << describe(misfits);
     };
-    check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages()), workbench.criticalBoxHandler()), "ApproxValuesDialog");
+    check(ApproxValuesDialog(coreContextOf(ProgramSettingsRecord{}, workbench.messages())), "ApproxValuesDialog");
     check(ΕντολέςEXCEL::frmSavePoints(workbench.workbook(), workbench.messages()), "frmSavePoints");
     check(GridOptionsDialog(), "GridOptionsDialog");
     check(ΕντολέςEXCEL::frmSaveToExcel(workbench.excel(), "Όδευση"), "frmSaveToExcel");

@@ -54,14 +54,15 @@ std::optional<int> widthWhileShown(const std::function<void()>& show)
 TEST(WindowTitles, DialogsAreWideEnoughForTheirTitles)
 {
     // The platform's box, whose width its short text would set.
+    messages::MessageSink sink;
+    installCriticalBox(sink);
     const QString fitTitle = QStringLiteral("Σφάλμα - Εισαγωγή σημείων - Ευθεία 2");
     const auto critical = widthWhileShown<QMessageBox>(
-        [&] { Show_Critical({}, nullptr, fitTitle, QStringLiteral("Το σημείο Σ1 δεν είναι έγκυρο")); });
+        [&] { sink.Show_Critical(fitTitle.toStdString(), "Το σημείο Σ1 δεν είναι έγκυρο"); });
     ASSERT_TRUE(critical);
     EXPECT_GE(*critical, leastWidthShowing(fitTitle));
 
     // The input box that asks for a line's code.
-    messages::MessageSink sink;
     installInputBox(sink, nullptr);
     const std::string inputTitle = "EXCEL - Αποθήκευση Ευθείας";
     const auto input = widthWhileShown<QInputDialog>([&] { EXPECT_FALSE(sink.Input_Box("Κωδικός ευθείας :", inputTitle, "1")); });

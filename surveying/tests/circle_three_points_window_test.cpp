@@ -3,7 +3,6 @@
 
 #include "core/messages.h"
 #include "core/point_text.h"
-#include "workbench/critical_box.h"
 #include "workbench/tests/window_test_support.h"
 #include "testing/scripted_messages.h"
 #include "testing/scoped_critical_box.h"
@@ -76,11 +75,11 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 {
     calculate("0,0", "2,0", "0,2");
     for (const auto& points : {std::array{"0,0", "1,1", "2,2"}, std::array{"3,4", "3,4", "7,1"}}) {
-        ScopedCriticalBox critical{services.criticalBoxHandler};
+        ScopedCriticalBox critical{services.messages};
         messages::ScopedAssistant box(services.messages);
         calculate(points[0], points[1], points[2]);
         ASSERT_EQ(critical.requests().size(), 1u) << points[1];
-        EXPECT_EQ(critical.requests()[0], (CriticalBoxRequest{"ΣΦΑΛΜΑ - Εισαγωγή σημείων", "Τα σημεία είναι συνευθειακά"}));
+        EXPECT_EQ(critical.requests()[0], (messages::CriticalBoxRequest{"ΣΦΑΛΜΑ - Εισαγωγή σημείων", "Τα σημεία είναι συνευθειακά"}));
         EXPECT_TRUE(box.requests().empty());
         EXPECT_EQ(shown(), QStringList({"x= 1", "y= 1", "R = 1.4"}));
         EXPECT_EQ(window.Δεκαδικά(), 1);
@@ -91,7 +90,7 @@ TEST_F(CircleThreePoints, CollinearPointsShowTheCriticalBoxAndKeepTheCircle)
 TEST_F(CircleThreePoints, UnreadablePointStopsBeforeTheNextBox)
 {
     calculate("0,0", "2,0", "0,2");
-    ScopedCriticalBox critical{services.criticalBoxHandler};
+    ScopedCriticalBox critical{services.messages};
     messages::ScopedAssistant box(services.messages);
     // The third box would give a message of its own if it were read.
     calculate("1,1", "5,", "x");

@@ -142,9 +142,11 @@ QStringList labels(const std::vector<messages::AssistantRequest>& requests)
     return texts;
 }
 
-class CityBlock : public ::testing::Test {
+// On services of the given kind: recorded outputs, or the embedded documents.
+template <typename Services>
+class CityBlockOn : public ::testing::Test {
 protected:
-    TestWindowServices services;
+    Services services;
     void SetUp() override
     {
         window->show();
@@ -157,6 +159,8 @@ protected:
     QPointer<CityBlockWindow> window = new CityBlockWindow(services);
     BlockHands hands{*window};
 };
+
+using CityBlock = CityBlockOn<TestWindowServices>;
 
 TEST_F(CityBlock, LoadsItsTablesEmptyOnTheDataTab)
 {
@@ -530,6 +534,8 @@ protected:
     BlockHands hands{*window};
 };
 
+using CityBlock = CityBlockOn<TestWindowServices>;
+
 TEST_F(CityBlockSheet, SavingTheSquareWritesItsBlocksCellByCell)
 {
     hands.typeSquare();
@@ -619,7 +625,7 @@ TEST_F(CityBlockSheet, AnEmptyWindowSavesAndLoadsEmpty)
 
 // ---- Drawing -----------------------------------------------------------------------------------
 
-class CityBlockDrawing : public CityBlock {
+class CityBlockDrawing : public CityBlockOn<DocumentWindowServices> {
 protected:
     std::vector<std::string> lines()
     {
@@ -668,7 +674,7 @@ TEST_F(CityBlockDrawing, TheSolvedSquareIsDrawnAxesAndBlockSideBySide)
     EXPECT_EQ(pointBlocks(),
               (std::vector<std::string>{"V2 5,95", "V3 95,95", "V4 95,5", "V1 5,5", "1 5,35.3"}));
     EXPECT_NE(drawing.drawing().blocks().find(ΕντολέςACAD::kPointBlockName), nullptr);
-    EXPECT_EQ(services.acad().ACAD_App, nullptr) << "released";
+    EXPECT_EQ(services.acad().ACAD_App(), nullptr) << "released";
     EXPECT_TRUE(box.requests().empty());
 }
 

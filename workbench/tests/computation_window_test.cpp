@@ -71,9 +71,11 @@ protected:
     void Calculate() override { read.push_back(grid->TextMatrix(1, 2)); }
 };
 
-class Frame : public ::testing::Test {
+// On services of the given kind: recorded outputs, or the embedded documents.
+template <typename Services>
+class FrameOn : public ::testing::Test {
 protected:
-    TestWindowServices services;
+    Services services;
     void SetUp() override
     {
         window->show();
@@ -86,6 +88,9 @@ protected:
 
     QPointer<PointGridWindow> window = new PointGridWindow(services);
 };
+
+using Frame = FrameOn<TestWindowServices>;
+using FrameOnDrawing = FrameOn<DocumentWindowServices>;
 
 TEST_F(Frame, GridIsSetUpFromItsColumnTable)
 {
@@ -225,7 +230,7 @@ TEST_F(Frame, FailureInACommandIsReportedAndGoesNoFurther)
     EXPECT_TRUE(window->isVisible());
 }
 
-TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
+TEST_F(FrameOnDrawing, DrawingIsAttachedAskingForItAndReleasedAfterwards)
 {
     cad::Application& drawingApp = services.drawing;
     drawingApp.shutDown();
@@ -240,11 +245,24 @@ TEST_F(Frame, DrawingIsAttachedAskingForItAndReleasedAfterwards)
     drawingApp.newDrawing();
     EXPECT_TRUE(window->Draw_In_CAD([&] {
         ++drawn;
-        EXPECT_NE(services.acad().ACAD_App, nullptr);
+        EXPECT_NE(services.acad().ACAD_App(), nullptr);
     }));
     EXPECT_EQ(drawn, 1);
-    EXPECT_EQ(services.acad().ACAD_App, nullptr);
+    EXPECT_EQ(services.acad().ACAD_App(), nullptr);
     drawingApp.shutDown();
+}
+
+// Whatever the window's blocks or drawing do, the frame closes the sequence it began.
+TEST_F(Frame, FailingBlocksOrDrawingStillEndTheirSequence)
+{
+    const auto fail = [] { throw std::runtime_error("refused"); };
+    EXPECT_THROW(window->Save_Report(ReportKind::Εμβαδό, "Εμβαδό Πολυγώνου", fail), std::runtime_error);
+    EXPECT_THROW(window->Load_Report(ReportKind::Εμβαδό, fail), std::runtime_error);
+    EXPECT_THROW(window->Draw_In_CAD(fail), std::runtime_error);
+    EXPECT_EQ(services.recordedSheet.calls,
+              (std::vector<std::string>{"Begin_Report_Save Εμβαδό: Εμβαδό Πολυγώνου", "Show_Main_Window",
+                                        "Begin_Report_Load Εμβαδό", "End_Report_Load"}));
+    EXPECT_EQ(services.recordedDrawing.calls, (std::vector<std::string>{"ACAD_Connect", "ACAD_Release"}));
 }
 
 // The report-sheet sequences around a window's blocks, on the embedded workbook.

@@ -1,13 +1,13 @@
 #pragma once
-// ExcelTest on the workbook application of fresh window services, which the windows
-// the test makes on those services share.
+// ExcelTest on the workbook application of fresh window services on the documents,
+// which the windows the test makes on those services share.
 
 #include "exchange/spreadsheet/tests/excel_fixture.h"
-#include "workbench/tests/test_window_services.h"
+#include "workbench/tests/document_window_services.h"
 
 // A base made before ExcelTest, which takes the services' workbook application.
 struct ServicesFirst {
-    TestWindowServices services;
+    DocumentWindowServices services;
 };
 
 class ServicesExcelTest : public ServicesFirst, public ExcelTest {

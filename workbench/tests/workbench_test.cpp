@@ -5,11 +5,14 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook_window.h"
 #include "testing/scripted_messages.h"
+#include "testing/test_scope.h"
 #include "workbench/workbench.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QMessageBox>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -120,5 +123,29 @@ TEST(WorkbenchServices, WindowsReachTheShellsSettingsHooksAndMenus)
     EXPECT_EQ(asked, (std::vector<QString>{QStringLiteral("help Manual\\Manual_AThem.htm"),
                                            QStringLiteral("open frmΑΘεμ")}));
     EXPECT_EQ(menus, std::vector<mnΠεριβάλλον::ResultMenu>{mnΠεριβάλλον::ResultMenu::Line});
-    EXPECT_EQ(&services.excel(), &workbench.documents().excel);
+    EXPECT_EQ(&services.reportSheet(), &workbench.documents().excel);
+    EXPECT_EQ(&services.drawingOutput(), &workbench.documents().acad);
+}
+
+// The critical and information boxes that the windows and dialogs show through the
+// workbench's sink are the platform's own, with their icons, titles and texts.
+TEST(WorkbenchServices, CriticalBoxesOfTheSinkAreThePlatformsBoxes)
+{
+    Workbench workbench;
+    std::vector<QString> shown;
+    const auto closeTheBoxOnceUp = [&shown] {
+        QTimer::singleShot(0, zarmeti_test::scope(), [&shown] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                shown.push_back(box->windowTitle() + "|" + box->text() + "|" + QString::number(box->icon()));
+                box->accept();
+            }
+        });
+    };
+    closeTheBoxOnceUp();
+    workbench.messages().Show_Critical("ΣΦΑΛΜΑ - Εισαγωγή σημείων", "Τα σημεία είναι συνευθειακά");
+    closeTheBoxOnceUp();
+    workbench.messages().Show_Information("Οπισθοτομία", "Λάθος προσεγγιστικές τιμές");
+    EXPECT_EQ(shown, (std::vector<QString>{
+                         "ΣΦΑΛΜΑ - Εισαγωγή σημείων|Τα σημεία είναι συνευθειακά|" + QString::number(QMessageBox::Critical),
+                         "Οπισθοτομία|Λάθος προσεγγιστικές τιμές|" + QString::number(QMessageBox::Information)}));
 }

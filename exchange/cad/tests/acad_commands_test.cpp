@@ -73,15 +73,15 @@ std::string labelsOf(const messages::AssistantRequest& r)
 TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
 {
     ASSERT_TRUE(connect());
-    EXPECT_TRUE(acad.ACAD_Connected);
-    EXPECT_EQ(acad.ACAD_Version, "15.0");
-    EXPECT_EQ(acad.ACAD_App, &app());
+    EXPECT_TRUE(acad.ACAD_Connected());
+    EXPECT_EQ(acad.ACAD_Version(), "15.0");
+    EXPECT_EQ(acad.ACAD_App(), &app());
 
     acad.ACAD_Release();
-    EXPECT_EQ(acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App(), nullptr);
     app().shutDown();  // no drawing open: nothing runs
     EXPECT_FALSE(connect());
-    EXPECT_FALSE(acad.ACAD_Connected);
+    EXPECT_FALSE(acad.ACAD_Connected());
     {
         ScopedAssistant answers(sink, answersOf({1}));  // "Άκυρο"
         EXPECT_FALSE(acad.ACAD_Connect(false));
@@ -96,13 +96,19 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
         EXPECT_TRUE(app().isRunning());
     }
     // While the tools window holds the connection nothing is attached again.
-    acad.ACAD_Held = true;
-    acad.ACAD_Version = "held";
-    app().setVersion("14.0");
-    EXPECT_TRUE(acad.ACAD_Connect(true));
-    EXPECT_EQ(acad.ACAD_Version, "held");
+    {
+        const ConnectionHold hold(acad);
+        EXPECT_TRUE(acad.ACAD_Held());
+        app().setVersion("14.0");
+        EXPECT_TRUE(acad.ACAD_Connect(true));
+        EXPECT_EQ(acad.ACAD_Version(), "15.0");
+        acad.ACAD_Release();
+        EXPECT_EQ(acad.ACAD_App(), &app());
+    }
+    // The hold ends with its scope: the next release lets the connection go.
+    EXPECT_FALSE(acad.ACAD_Held());
     acad.ACAD_Release();
-    EXPECT_EQ(acad.ACAD_App, &app());
+    EXPECT_EQ(acad.ACAD_App(), nullptr);
 }
 
 TEST_F(CadCommands, LayerOperations)

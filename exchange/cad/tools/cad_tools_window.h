@@ -1,7 +1,7 @@
 #pragma once
 // The CAD tools window: a small floating window that stays above the drawing while
-// the main window steps aside. It holds the drawing connection (ACAD_Held) while it
-// is open, shows an icon in the notification area whose menu brings the main window
+// the main window steps aside. It holds the drawing connection (a ConnectionHold of
+// the CAD command set) while it is open, shows an icon in the notification area whose menu brings the main window
 // back or ends the program, draws lines, points and circles from values typed into
 // its input row (handed to the main window's result-menu handlers) and identifies a
 // line or point of the drawing.
@@ -9,6 +9,11 @@
 //     auto* tools = new CadToolsWindow(workbench.documents(), mainWindow);  // the shell's factory
 //     tools->show();                                  // activation attaches
 //     tools->Toolbar1_ButtonClick("line");            // what the toolbar keys do
+//
+// The window itself (its toolbar, tray icon, activation and unload) is in
+// cad_tools_window.cpp, its input row (the modes, the line forms and drawing what the
+// row holds) in cad_tools_input_row.cpp, and the toolbar's commands on the drawing and
+// the workbook in cad_tools_commands.cpp.
 
 #include "controls/trayicon/tray_backend.h"
 #include "core/popup_point.h"
@@ -21,6 +26,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class KTrayIcon;
 class MorvexBox;
@@ -29,6 +35,9 @@ class QLabel;
 class QMenu;
 class QPushButton;
 class QToolBar;
+namespace ΕντολέςACAD {
+class ConnectionHold;
+}
 
 class CadToolsWindow : public QWidget {
     Q_OBJECT
@@ -92,13 +101,22 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // ---- The window (cad_tools_window.cpp)
     void buildToolbar();
-    void buildInputRow();
     void buildTrayMenu();
-    void setHeightInTwips(int twips);
     void setOnTop(bool onTop);
+    bool keptOnTop() const;
     void restoreDrawing();
     void raiseAfterCommand();
+    void Form_Unload();
+    void showHelp();
+    void dragWindow();
+    // The context the window reads its boxes and computes with.
+    CoreContext readingContext();
+
+    // ---- The input row (cad_tools_input_row.cpp)
+    void buildInputRow();
+    void setHeightInTwips(int twips);
     void startLineMode();
     void startPointMode();
     void startCircleMode();
@@ -108,21 +126,21 @@ private:
     // before the next control.
     void layOutInputRow();
     void showPointRow(int heightTwips);
+    // A line or a point the identification found, in the row as if typed.
     void showLineRow(const LineRecord& line);
-    void Form_Unload();
+    void showFoundPoint(const PointRecord& point);
     bool drawLine();
     bool markPoint();
     bool drawCircle();
-    void showHelp();
+
+    // ---- The commands (cad_tools_commands.cpp)
     void runGridCommand();
-    bool keptOnTop() const;
     ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
-    void dragWindow();
-    // The context the window reads its boxes and computes with.
-    CoreContext readingContext();
 
     QPointer<QWidget> mainWindow_;
     result_menus::Documents documents_;
+    // The drawing connection, held from the activation to the unload.
+    std::unique_ptr<ΕντολέςACAD::ConnectionHold> connectionHold_;
     // The typed points' sources: "#" codes in the workbook; "&" codes are refused here.
     point_sources::PointSources points_;
     std::function<void(const QString& page)> showHelp_;

@@ -3,7 +3,7 @@
 // through a line, construction line or ray, or the coordinates of a point or a
 // point-marking block. No widget here.
 //
-//     auto found = cad_tools::Select_And_Identify(*acad.Active_Drawing(), acad.ACAD_Version, context);
+//     auto found = cad_tools::Select_And_Identify(*acad.Active_Drawing(), acad.ACAD_Version(), context);
 //     if (found && std::holds_alternative<LineRecord>(*found)) ...
 
 #include "core/core_context.h"

@@ -92,7 +92,7 @@ protected:
     // given answers (then cancelled); returns the messages shown.
     std::vector<messages::AssistantRequest> run(std::int16_t item, Answers answers = {})
     {
-        acad.pickScreen = &screen;
+        acad.setPickScreen(&screen);
         ScopedAssistant box(sink, std::move(answers));
         gridCommands.GridCommand(item, grid);
         return box.requests();
@@ -255,7 +255,7 @@ TEST_F(GridCommandTest, PointsFromTheDrawingGoInAtTheCurrentRowInSelectionOrder)
               (std::vector<std::string>{"hide main",
                                         "prompt: Επιλέξτε σημεία (points, point blocks) στο AutoCAD και πατήστε Enter...",
                                         "close prompt", "show main"}));
-    EXPECT_EQ(acad.ACAD_App, nullptr) << "the connection is released";
+    EXPECT_EQ(acad.ACAD_App(), nullptr) << "the connection is released";
 }
 
 TEST_F(GridCommandTest, PointsFromTheDrawingOnRowZeroAndOnAnEmptyGrid)

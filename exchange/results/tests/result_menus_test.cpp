@@ -121,7 +121,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     for (const auto* t : texts)
         EXPECT_EQ(t->layer(), "Points");
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_EQ(acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App(), nullptr);
 
     // The first way: a point block carrying the code.
     {
@@ -145,7 +145,7 @@ TEST_F(ResultMenusTest, MarkingAPointUsesThePointLayerAndGivesTheLayerBack)
     }
     EXPECT_EQ(drawing().modelSpace().count(), before);
     EXPECT_EQ(drawing().activeLayer(), "Οικόπεδα");
-    EXPECT_EQ(acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App(), nullptr);
 }
 
 TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
@@ -157,7 +157,7 @@ TEST_F(ResultMenusTest, DrawingALineAsksAboutItsEquationFirst)
         EXPECT_EQ(cancel.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
     }
     EXPECT_EQ(drawing().modelSpace().count(), 0);
-    EXPECT_EQ(acad.ACAD_App, nullptr);
+    EXPECT_EQ(acad.ACAD_App(), nullptr);
     {
         ScopedAssistant no(sink, Answers{1});  // "Όχι": the line without its equation
         mnuLine_Click(documents(), PopUp_Point, 1);

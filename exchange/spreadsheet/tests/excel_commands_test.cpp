@@ -35,8 +35,8 @@ TEST_F(ExcelTest, ConnectAsksWhileNoWorkbookIsOpenAndTheWindowStaysUsable)
     EXPECT_TRUE(excel.EXCEL_Connect());
     EXPECT_EQ(asked, 2);
     EXPECT_TRUE(windowShownWhileAsking);
-    EXPECT_TRUE(excel.EXCEL_Connected);
-    EXPECT_EQ(excel.EXCEL_App, &app());
+    EXPECT_TRUE(excel.EXCEL_Connected());
+    EXPECT_EQ(excel.EXCEL_App(), &app());
     EXPECT_NE(excel.EXCEL_FindWindow(), nullptr);
     app().window()->hide();
 }
@@ -48,11 +48,11 @@ TEST_F(ExcelTest, ConnectCancelledAndReleased)
     {
         messages::ScopedAssistant cancel(sink, Answers{1});
         EXPECT_FALSE(excel.EXCEL_Connect());
-        EXPECT_FALSE(excel.EXCEL_Connected);
+        EXPECT_FALSE(excel.EXCEL_Connected());
     }
     EXPECT_EQ(excel.EXCEL_FindWindow(), nullptr);
     excel.EXCEL_Release();
-    EXPECT_EQ(excel.EXCEL_App, nullptr);
+    EXPECT_EQ(excel.EXCEL_App(), nullptr);
     app().window()->hide();
 }
 

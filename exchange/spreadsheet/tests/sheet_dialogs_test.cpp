@@ -6,6 +6,7 @@
 #include "exchange/spreadsheet/load_from_excel_dialog.h"
 #include "exchange/spreadsheet/report_sheet.h"
 #include "exchange/spreadsheet/save_to_excel_dialog.h"
+#include "testing/scoped_critical_box.h"
 #include "testing/test_scope.h"
 #include "testing/scripted_messages.h"
 
@@ -24,10 +25,12 @@ using namespace ΕντολέςEXCEL;
 
 namespace {
 
-// Scripts the platform's Yes/No question and records the critical notices.
+// Scripts the platform's Yes/No question and records the critical notices shown
+// through the sink.
 class ScriptedBoxes {
 public:
-    ScriptedBoxes(CommandSet& excel, std::vector<bool> answers) : excel_(excel), answers_(std::move(answers))
+    ScriptedBoxes(CommandSet& excel, messages::MessageSink& sink, std::vector<bool> answers)
+        : excel_(excel), answers_(std::move(answers)), notices_(sink)
     {
         excel_.Shell_Hooks().askYesNo = [this](QWidget*, const QString&, const QString& text) {
             questions.push_back(text);
@@ -35,22 +38,22 @@ public:
             ++next_;
             return yes;
         };
-        excel_.Shell_Hooks().showCritical = [this](QWidget*, const QString& title, const QString& text) {
-            notices.push_back(title + QLatin1Char('|') + text);
-        };
     }
-    ~ScriptedBoxes()
-    {
-        excel_.Shell_Hooks().askYesNo = nullptr;
-        excel_.Shell_Hooks().showCritical = nullptr;
-    }
+    ~ScriptedBoxes() { excel_.Shell_Hooks().askYesNo = nullptr; }
     std::vector<QString> questions;
-    std::vector<QString> notices;
+    std::vector<QString> notices() const
+    {
+        std::vector<QString> shown;
+        for (const messages::CriticalBoxRequest& box : notices_.requests())
+            shown.push_back(QString::fromStdString(box.title + "|" + box.text));
+        return shown;
+    }
 
 private:
     CommandSet& excel_;
     std::vector<bool> answers_;
     size_t next_ = 0;
+    ScopedCriticalBox notices_;
 };
 
 class SheetDialogTest : public ExcelTest {
@@ -126,7 +129,7 @@ TEST_F(SheetDialogTest, SaveIntoAnExistingSheetClearsItAndRenamesOtherKinds)
         const int index = book().indexOf(QString::fromUtf8(c.chosen));
         writeHeader(index, "περιγραφή φύλλου", "09:30:00 - 02/02/2021");
         book().sheet(index).setValue(10, 1, 5.0);
-        ScriptedBoxes boxes(excel, {true});
+        ScriptedBoxes boxes(excel, sink, {true});
         frmSaveToExcel dialog(excel, "Όδευση");
         ASSERT_TRUE(dialog.prepare());
         dialog.optSheet1()->click();
@@ -150,7 +153,7 @@ TEST_F(SheetDialogTest, DecliningTheClearingQuestionKeepsTheDialogOpen)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
     book().sheet(1).setValue(5, 5, 1.0);
-    ScriptedBoxes boxes(excel, {false});
+    ScriptedBoxes boxes(excel, sink, {false});
     frmSaveToExcel dialog(excel, "Όδευση");
     ASSERT_TRUE(dialog.prepare());
     dialog.show();
@@ -222,11 +225,11 @@ TEST_F(SheetDialogTest, LoadListsTheSheetsOfTheKindAndShowsTheirHeaders)
 TEST_F(SheetDialogTest, LoadWithoutASheetOfTheKindExplainsAndCancels)
 {
     useSheets({"Φύλλο1", "Όδευση 1"});
-    ScriptedBoxes boxes(excel, {});
+    ScriptedBoxes boxes(excel, sink, {});
     EXPECT_TRUE(Show_Load_From_Excel(excel, "Συν.Ευθ.").LoadFromSheet_Cancel);
-    ASSERT_EQ(boxes.notices.size(), 1u);
-    EXPECT_TRUE(boxes.notices[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
-    EXPECT_TRUE(boxes.notices[0].contains(QStringLiteral("της μορφής : Συν.Ευθ. xx")));
+    ASSERT_EQ(boxes.notices().size(), 1u);
+    EXPECT_TRUE(boxes.notices()[0].startsWith(QStringLiteral("ΣΦΑΛΜΑ - Δεν βρέθηκε|")));
+    EXPECT_TRUE(boxes.notices()[0].contains(QStringLiteral("της μορφής : Συν.Ευθ. xx")));
 
     // No workbook open: the listing reports, the load dialog explains, the load is cancelled.
     app().adopt(nullptr);

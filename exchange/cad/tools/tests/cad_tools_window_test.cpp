@@ -112,7 +112,7 @@ TEST_F(CadToolsWindowTest, WithoutADrawingTheRetryQuestionAndCancelBringsTheMain
     EXPECT_EQ(cancel.requests()[0].strLabels, "Εργαλεία AutoCAD|Παρακαλώ ανοίξτε το AutoCAD");
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
-    EXPECT_FALSE(acad.ACAD_Held);
+    EXPECT_FALSE(acad.ACAD_Held());
     EXPECT_FALSE(tray->shown());
 }
 
@@ -128,13 +128,13 @@ TEST_F(CadToolsWindowTest, RetryAttachesOnceTheDrawingIsOpen)
     openWindow();
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->Activated());
-    EXPECT_TRUE(acad.ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held());
 }
 
 TEST_F(CadToolsWindowTest, ActivationHoldsTheDrawingHidesTheMainWindowAndShowsOneTrayIcon)
 {
     openWindow();
-    EXPECT_TRUE(acad.ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held());
     EXPECT_FALSE(mainWindow.isVisible());
     EXPECT_EQ(window->objectName(), "frmAutoCAD");
     EXPECT_EQ(window->windowTitle(), "Εργαλεία του AutoCAD");
@@ -159,7 +159,7 @@ TEST_F(CadToolsWindowTest, ActivationHoldsTheDrawingHidesTheMainWindowAndShowsOn
     EXPECT_FALSE(window->isVisible());
     EXPECT_TRUE(mainWindow.isVisible());
     EXPECT_FALSE(tray->shown());
-    EXPECT_FALSE(acad.ACAD_Held);
+    EXPECT_FALSE(acad.ACAD_Held());
 }
 
 TEST_F(CadToolsWindowTest, TheToolbarKeysCarryTheirToolTips)
@@ -230,8 +230,8 @@ TEST_F(CadToolsWindowTest, AnEquationTypedAsAxOrAyIsDrawnThroughTheMainWindowsLi
     EXPECT_TRUE(passesThrough(*constructionLines()[0], 0, 1));
     EXPECT_TRUE(passesThrough(*constructionLines()[0], 4, 3));
     // The held connection survives the handler.
-    EXPECT_TRUE(acad.ACAD_Held);
-    EXPECT_NE(acad.ACAD_App, nullptr);
+    EXPECT_TRUE(acad.ACAD_Held());
+    EXPECT_NE(acad.ACAD_App(), nullptr);
 
     // x = 0.5·y + 1.
     QTest::mouseClick(formatButton(), Qt::LeftButton);
@@ -325,7 +325,7 @@ TEST_F(CadToolsWindowTest, PointAndCircleModesDrawWhatIsTyped)
     ASSERT_EQ(blocks.size(), 1u);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().x, 5.0);
     EXPECT_DOUBLE_EQ(blocks[0]->insertionPoint().y, 6.0);
-    EXPECT_TRUE(acad.ACAD_Held);
+    EXPECT_TRUE(acad.ACAD_Held());
 
     pressKey("circle");
     // The row's caption shows whole, left of the centre's label.
