@@ -1,7 +1,8 @@
 // Opening workbook files: the format is told by the content (.xlsx and .ods are zip
 // packages, an old .xls or an encrypted file is a compound file), a .csv by its
-// extension; the readers themselves live in xlsx_reader.cpp, ods_reader.cpp and
-// csv_reader.cpp, and share what stands here.
+// extension; the readers themselves live in xlsx_reader.cpp, ods_reader.cpp (each
+// with the xlsx_* or ods_* units that read its parts) and csv_reader.cpp, and share
+// what stands here.
 
 #include "platform/spreadsheet/workbook_files.h"
 #include "platform/spreadsheet/workbook_readers.h"
