@@ -1,14 +1,18 @@
 // Fuzzes a drawing as its window shows it: whole files are read, and what loads is
 // painted offscreen as the drawing window paints it, zoomed to its extents and then
-// into its middle. Any bytes load and paint, or are refused with a message, without a
-// crash, a hang or memory out of proportion to the file.
+// into its middle: by the view's own frames, made off the interface thread from a
+// snapshot of the drawing, and at once on this thread through the same renderer. Any
+// bytes load and paint, or are refused with a message, without a crash, a hang or
+// memory out of proportion to the file.
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QImage>
 #include <QPainter>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,13 +34,25 @@ cad::DrawingView& paintView()
         new QApplication(argc, argv);
         auto* v = new cad::DrawingView;
         v->resize(320, 240);
+        v->show();
         return v;
     }();
     return *view;
 }
 
+// A frame of the current view: first the view's own, made off this thread and shown
+// when finished (each frame ends within its time guard), then one at once.
 void paintFrame(cad::DrawingView& view, QImage& image)
 {
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!view.frameOutstanding())
+            loop.quit();
+    });
+    poll.start(1);
+    view.update();
+    loop.exec();
     QPainter painter(&image);
     view.render(painter);
 }
