@@ -17,6 +17,7 @@ public:
 
     void build()
     {
+        clear();
         const LayerTable& layers = drawing_.layers();
         s_.layers.reserve(layers.count());
         for (std::size_t i = 0; i < layers.count(); ++i) {
@@ -29,7 +30,7 @@ public:
         const BlockTable& blocks = drawing_.blocks();
         for (std::size_t i = 0; i < blocks.count(); ++i)
             blockIndex_.emplace(&blocks.item(i), static_cast<std::int32_t>(i));
-        s_.blocks.resize(blocks.count());
+        s_.blocks.resize(blocks.count());  // the blocks kept keep the room of their items
         for (std::size_t i = 0; i < blocks.count(); ++i)
             copyBlock(blocks.item(i), s_.blocks[i]);
         const std::size_t modelCount = countOf(drawing_.modelSpace());
@@ -42,6 +43,21 @@ public:
     }
 
 private:
+    // Empties the snapshot, keeping the room its lists have.
+    void clear()
+    {
+        s_.layers.clear();
+        s_.model.clear();
+        s_.modelKeys.clear();
+        for (DrawingSnapshot::Block& block : s_.blocks)
+            block.items.clear();
+        s_.references.clear();
+        s_.attributes.clear();
+        s_.texts.clear();
+        s_.textBytes.clear();
+        s_.hatches.clear();
+    }
+
     // The live entities of a container, counted without the compaction that count()
     // does: the snapshot leaves the drawing as it is.
     static std::size_t countOf(const EntityContainer& container)
@@ -108,7 +124,7 @@ private:
             item.bx = t.height();
             item.by = t.rotation();
             item.index = static_cast<std::uint32_t>(s_.texts.size());
-            s_.texts.push_back({QString::fromStdString(t.textString()), t.alignment()});
+            s_.texts.push_back({keep(t.textString()), t.alignment()});
             break;
         }
         case EntityKind::BlockReference:
@@ -138,11 +154,17 @@ private:
         if (ref.hasAttributes())
             for (const AttributeReference* a : ref.getAttributes()) {
                 const Point3& at = a->insertionPoint();
-                s_.attributes.push_back({QString::fromStdString(a->textString()), at.x, at.y, a->height(),
-                                         a->rotation(), a->color()});
+                s_.attributes.push_back({keep(a->textString()), at.x, at.y, a->height(), a->rotation(), a->color()});
             }
         r.attributeCount = static_cast<std::uint32_t>(s_.attributes.size()) - r.firstAttribute;
         return r;
+    }
+
+    DrawingSnapshot::TextSpan keep(const std::string& characters)
+    {
+        const DrawingSnapshot::TextSpan span{s_.textBytes.size(), characters.size()};
+        s_.textBytes += characters;
+        return span;
     }
 
     static void setA(DrawingSnapshot::Item& item, const Point3& p)
@@ -169,8 +191,13 @@ private:
 std::shared_ptr<const DrawingSnapshot> takeSnapshot(const Drawing& drawing)
 {
     auto snapshot = std::make_shared<DrawingSnapshot>();
-    SnapshotBuilder(drawing, *snapshot).build();
+    takeSnapshot(drawing, *snapshot);
     return snapshot;
+}
+
+void takeSnapshot(const Drawing& drawing, DrawingSnapshot& into)
+{
+    SnapshotBuilder(drawing, into).build();
 }
 
 }  // namespace cad

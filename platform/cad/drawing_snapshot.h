@@ -8,10 +8,10 @@
 #include "platform/cad/drawing_types.h"
 #include "platform/cad/entities.h"
 
-#include <QString>
-
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 namespace cad {
@@ -40,13 +40,20 @@ struct DrawingSnapshot {
         double ax = 0, ay = 0, bx = 0, by = 0;
     };
 
+    // Characters of a text, in textBytes: all texts are kept in one string, so that
+    // taking a snapshot of many texts does not allocate for each.
+    struct TextSpan {
+        std::size_t offset = 0;
+        std::size_t length = 0;
+    };
+
     struct Text {
-        QString text;
+        TextSpan characters;
         int alignment = kAlignLeft;
     };
 
     struct Attribute {
-        QString text;
+        TextSpan characters;
         double x = 0, y = 0, height = 0, rotation = 0;
         std::int32_t color = kColorByLayer;
     };
@@ -82,7 +89,13 @@ struct DrawingSnapshot {
     std::vector<Reference> references;
     std::vector<Attribute> attributes;
     std::vector<Text> texts;
+    std::string textBytes;  // UTF-8
     std::vector<Hatch> hatches;
+
+    std::string_view charactersOf(const TextSpan& span) const
+    {
+        return std::string_view(textBytes).substr(span.offset, span.length);
+    }
 
     // The key of an entity of the model space.
     static std::uintptr_t keyOf(const Entity* e) { return reinterpret_cast<std::uintptr_t>(e); }
@@ -91,5 +104,8 @@ struct DrawingSnapshot {
 // Copies what painting needs of the drawing. Run on the thread that edits the drawing;
 // it measures the boxes of blocks that have none kept.
 std::shared_ptr<const DrawingSnapshot> takeSnapshot(const Drawing& drawing);
+// The same into a snapshot that nothing else reads any more, whose memory is used
+// again: a large drawing's snapshot is taken again after each edit.
+void takeSnapshot(const Drawing& drawing, DrawingSnapshot& into);
 
 }  // namespace cad

@@ -1,6 +1,7 @@
 #include "platform/cad/drawing_view.h"
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/frame_thread.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -27,24 +28,25 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(200, 150);
-    painters_.setMaxThreadCount(1);
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, &DrawingView::startFrame);
+    // Word of a finished frame comes from the frame thread as a queued call, which the
+    // view's destruction drops; the thread itself is stopped first.
+    frames_ = std::make_unique<FrameThread>(
+        [this] { QMetaObject::invokeMethod(this, &DrawingView::collectFrames, Qt::QueuedConnection); });
 }
 
 DrawingView::~DrawingView()
 {
-    painters_.clear();
-    cancelRunningFrame();
-    painters_.waitForDone();
+    frames_.reset();
 }
 
 void DrawingView::setDrawing(Drawing* drawing)
 {
     drawing_ = drawing;
+    ++drawingNumber_;
     snapshot_.reset();
-    ++snapshotNumber_;
     highlighted_.clear();
     ++highlightVersion_;
     // The frames of the drawing that was shown would mislead until the next is finished.
@@ -141,14 +143,16 @@ void DrawingView::refreshSnapshot()
 {
     if (!snapshotStale())
         return;
-    snapshot_ = takeSnapshot(*drawing_);
+    if (!snapshot_ || framesOut_ > 0 || snapshot_.use_count() > 1)
+        snapshot_ = std::make_shared<DrawingSnapshot>();
+    takeSnapshot(*drawing_, *snapshot_);
     snapshotGeneration_ = drawing_->generation();
     ++snapshotNumber_;
 }
 
 DrawingView::FrameKey DrawingView::currentKey() const
 {
-    return {snapshotNumber_, currentView(), highlightVersion_, bounds_};
+    return {drawingNumber_, snapshotNumber_, currentView(), highlightVersion_, bounds_};
 }
 
 FrameRequest DrawingView::currentRequest()
@@ -175,47 +179,43 @@ void DrawingView::startFrame()
         return;
     refreshSnapshot();
     const FrameKey key = currentKey();
-    if (runningId_ != 0 ? runningKey_ == key : shownAny_ && shownKey_ == key)
+    if (runningId_ != 0 ? framesAsked_.at(runningId_) == key : shownAny_ && shownKey_ == key)
         return;  // being made, or shown
-    cancelRunningFrame();
-    FrameRequest request = currentRequest();
-    auto cancel = std::make_shared<std::atomic<bool>>(false);
+    // The frame thread cancels the frame in progress for the new one.
     const std::uint64_t id = nextId_++;
     runningId_ = id;
-    runningKey_ = key;
-    runningCancel_ = cancel;
-    // The view waits in its destructor for this job, so `this` outlives it; the result
-    // goes back as a queued call, which the view's destruction drops.
-    painters_.start([this, id, key, request = std::move(request), cancel] {
-        RenderedFrame frame;
-        if (cancel->load())
-            frame.stats.cancelled = true;  // a newer request came before the frame began
-        else
-            frame = renderFrame(request, cancel.get());
-        QMetaObject::invokeMethod(
-            this, [this, id, key, frame = std::move(frame)]() mutable { takeFrame(id, key, std::move(frame)); },
-            Qt::QueuedConnection);
-    });
+    framesAsked_.emplace(id, key);
+    ++framesOut_;
+    frames_->request(id, currentRequest());
 }
 
 void DrawingView::cancelRunningFrame()
 {
-    if (runningCancel_)
-        runningCancel_->store(true);
-    runningCancel_.reset();
+    frames_->cancel();
     runningId_ = 0;
 }
 
-void DrawingView::takeFrame(std::uint64_t id, const FrameKey& key, RenderedFrame frame)
+void DrawingView::collectFrames()
 {
-    if (id == runningId_) {
-        runningId_ = 0;
-        runningCancel_.reset();
+    for (FrameThread::Done& done : frames_->collect()) {
+        --framesOut_;
+        if (done.id == runningId_)
+            runningId_ = 0;
+        const auto asked = framesAsked_.find(done.id);
+        const FrameKey key = asked->second;
+        framesAsked_.erase(asked);
+        takeFrame(key, std::move(done.frame));
     }
+}
+
+void DrawingView::takeFrame(const FrameKey& key, RenderedFrame frame)
+{
     if (frame.stats.cancelled) {
         ++cancelledFrames_;
         return;
     }
+    if (key.drawing != drawingNumber_)
+        return;  // of a drawing no longer shown, finished just before it went
     // A frame finished just before a newer request came is still the newest finished:
     // it is shown until the newer one is.
     shownImage_ = std::move(frame.image);

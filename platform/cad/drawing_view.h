@@ -15,14 +15,13 @@
 
 #include <QImage>
 #include <QPointF>
-#include <QThreadPool>
 #include <QTimer>
 #include <QWidget>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -30,6 +29,7 @@ namespace cad {
 
 class Drawing;
 class Entity;
+class FrameThread;
 
 class DrawingView : public QWidget {
     Q_OBJECT
@@ -90,8 +90,9 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    // What a frame shows: of which snapshot, view, highlights and bounds.
+    // What a frame shows: of which drawing, snapshot, view, highlights and bounds.
     struct FrameKey {
+        std::uint64_t drawing = 0;
         std::uint64_t snapshot = 0;
         FrameView view;
         std::uint64_t highlights = 0;
@@ -107,7 +108,8 @@ private:
     void requestFrame();
     void startFrame();
     void cancelRunningFrame();
-    void takeFrame(std::uint64_t id, const FrameKey& key, RenderedFrame frame);
+    void collectFrames();
+    void takeFrame(const FrameKey& key, RenderedFrame frame);
     void showStats(const PaintStats& stats);
     void paintShownFrame(QPainter& painter) const;
     void paintBand(QPainter& painter);
@@ -127,9 +129,11 @@ private:
     PaintStats lastPaint_;
     bool cutShown_ = false;  // what paintCutChanged last said
 
+    std::uint64_t drawingNumber_ = 0;  // counts the drawings set
     // The snapshot frames are made from, numbered, and the generation of the drawing
-    // it was taken at.
-    std::shared_ptr<const DrawingSnapshot> snapshot_;
+    // it was taken at. It is changed only while no frame has it: taken again into the
+    // same memory when no frame is out, or else a new one.
+    std::shared_ptr<DrawingSnapshot> snapshot_;
     std::uint64_t snapshotNumber_ = 0;
     std::uint64_t snapshotGeneration_ = 0;
 
@@ -137,13 +141,13 @@ private:
     QImage shownImage_;
     FrameKey shownKey_;
     bool shownAny_ = false;
-    std::uint64_t runningId_ = 0;
+    std::size_t framesOut_ = 0;  // asked for and not yet collected
+    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;  // by their numbers
+    std::uint64_t runningId_ = 0;  // the frame being made for the view, if any
     std::uint64_t nextId_ = 1;
-    FrameKey runningKey_;
-    std::shared_ptr<std::atomic<bool>> runningCancel_;
     std::size_t cancelledFrames_ = 0;
     QTimer frameTimer_;  // coalesces the requests of one pass of the event loop
-    QThreadPool painters_;  // one thread: frames are made one after another
+    std::unique_ptr<FrameThread> frames_;
 };
 
 }  // namespace cad

@@ -28,8 +28,8 @@ constexpr double kMaxEllipsePixels = 2048.0;
 const QRgb kHighlightRgb = qRgb(255, 160, 0);
 
 // What the work of a frame costs, in units of about the time of a short line in a
-// batch (0.1 µs on the machines this was measured on), each measured against what the
-// painter takes for it:
+// batch (0.1 to 0.2 µs of a core where they were measured), each measured against what
+// the painter takes for it:
 // - looking at an entity, in the view or not, and its place; a reference, placing
 //   its block's box;
 constexpr double kVisitCost = 0.25;
@@ -208,8 +208,8 @@ private:
             if (height * view_.scale < kMinTextPixels)
                 break;  // decided before the text itself is looked at
             const DrawingSnapshot::Text& t = s_.texts[item.index];
-            text(pool, t.text, place(item.ax, item.ay), height, item.by + (placed ? placed->rotation() : 0.0),
-                 t.alignment, rgb);
+            text(pool, s_.charactersOf(t.characters), place(item.ax, item.ay), height,
+                 item.by + (placed ? placed->rotation() : 0.0), t.alignment, rgb);
             break;
         }
         case EntityKind::AttributeDefinition:  // never in a snapshot
@@ -248,8 +248,8 @@ private:
     // has not that much left, or when the frame has been stopped.
     bool afford(Pool pool, double cost)
     {
-        if (stopped_)
-            return false;
+        if (stopped_ || std::isnan(cost))
+            return false;  // stopped, or coordinates that overflowed: nothing to draw
         if (!canAfford(pool, cost)) {
             stats_.cut = true;
             return false;
@@ -371,7 +371,8 @@ private:
 
     void circle(Pool pool, const QPointF& centre, double r, QRgb rgb)
     {
-        if (!(r > 0.0) || !visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
+        if (!(r > 0.0) || !std::isfinite(r) ||
+            !visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
             return;
         if (r <= kMaxEllipsePixels) {
             if (afford(pool, ellipseCost(r)))
@@ -381,7 +382,8 @@ private:
         // Chords a quarter of a pixel off the curve, of the arcs in the view alone.
         const double step = std::min(2.0 * std::sqrt(2.0 * kCurvePixels / r), M_PI / 8);
         for (const auto& [from, to] : arcsThrough(centre, r, visible_)) {
-            const int chords = std::max(1, static_cast<int>(std::ceil((to - from) / step)));
+            // An arc in the view is at most a few times the view's size long: a few hundred chords.
+            const int chords = static_cast<int>(std::clamp(std::ceil((to - from) / step), 1.0, 4096.0));
             QPointF previous = centre + QPointF(r * std::cos(from), r * std::sin(from));
             for (int k = 1; k <= chords && !stopped_; ++k) {
                 const double angle = from + (to - from) * k / chords;
@@ -427,17 +429,19 @@ private:
         return kTextCost + inView * kPathGlyphCost + (glyphs - inView) * kGlyphBeyondViewCost;
     }
 
-    void text(Pool pool, const QString& label, const QPointF& at, double height, double rotation, int alignment,
-              QRgb rgb)
+    void text(Pool pool, std::string_view characters, const QPointF& at, double height, double rotation,
+              int alignment, QRgb rgb)
     {
         const double pixels = height * view_.scale;
-        if (pixels < kMinTextPixels || label.isEmpty())
+        if (pixels < kMinTextPixels || characters.empty())
             return;
         // A glyph is at most about one and a half times as wide as the text is high: a
-        // text whose characters cannot reach the view from its anchor is not drawn.
-        const double reach = pixels * (1.5 * static_cast<double>(label.size()) + 1.0);
+        // text whose characters (at most its bytes) cannot reach the view from its
+        // anchor is not drawn.
+        const double reach = pixels * (1.5 * static_cast<double>(characters.size()) + 1.0);
         if (!visible_.adjusted(-reach, -reach, reach, reach).contains(at))
             return;
+        const QString label = QString::fromUtf8(characters.data(), static_cast<qsizetype>(characters.size()));
         const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
         if (!afford(pool, textCost(label.size(), at, pixelSize, rotation, alignment)))
             return;
@@ -484,7 +488,8 @@ private:
             if (c == kColorByLayer || c == kColorByBlock)
                 c = color;
             const Point3 at = outer ? outer->apply(Point3{a.x, a.y, 0.0}) : Point3{a.x, a.y, 0.0};
-            text(pool, a.text, view_.toScreen(at.x, at.y), a.height * (outer ? outer->scaleY() : 1.0),
+            text(pool, s_.charactersOf(a.characters), view_.toScreen(at.x, at.y),
+                 a.height * (outer ? outer->scaleY() : 1.0),
                  a.rotation + (outer ? outer->rotation() : 0.0), kAlignLeft,
                  highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(c)));
         }
