@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <limits>
 
@@ -144,6 +145,40 @@ TEST(FrameCharges, HatchesAreChargedByTheirPaths)
         if (c.cut && c.references > 0) {
             EXPECT_LT(stats.placements, 50u) << c.name;
         }
+    }
+}
+
+// A circle far larger than the view is drawn as chords of the arcs that cross the
+// view, each chord a fraction of a pixel off the curve: zoomed about a point of the
+// circle, the circle passes through that point, and a view inside or outside it shows
+// nothing of it.
+TEST(FrameCharges, ACircleLargerThanTheViewIsDrawnWhereItCrossesIt)
+{
+    const struct {
+        const char* name;
+        Point3 about;
+        double zoom;
+        bool painted;
+    } cases[] = {
+        {"on the circle", {100, 0, 0}, 40.0, true},
+        {"on the circle at 135 degrees", {-100 / std::sqrt(2.0), 100 / std::sqrt(2.0), 0}, 40.0, true},
+        {"on the circle, zoomed a thousandfold", {0, -100, 0}, 1000.0, true},
+        {"inside it", {60, 0, 0}, 40.0, false},
+        {"outside it", {0, 130, 0}, 40.0, false},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        d.modelSpace().addCircle({0, 0, 0}, 100).setColor(1);
+        d.modelSpace().addPoint({0, 140, 0});
+        DrawingView view;
+        view.resize(400, 300);
+        view.setDrawing(&d);
+        const QPointF pixel = view.toScreen(c.about.x, c.about.y);
+        view.zoomBy(c.zoom, pixel);
+        ASSERT_GT(100 * view.scale(), 4000.0) << c.name << ": a radius of thousands of pixels";
+        const QImage image = cad_testing::paintedImage(view);
+        EXPECT_EQ(colourNear(image, pixel, kRed), c.painted) << c.name;
+        EXPECT_FALSE(view.lastPaint().cut) << c.name;
     }
 }
 
