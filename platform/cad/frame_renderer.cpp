@@ -593,8 +593,10 @@ private:
             // frame can still pay for.
             const double payable = std::floor((static_cast<double>(r_.bounds.work) - work(pool)) / kPathPointCost);
             const double vertices = static_cast<double>(loop.vertices.size());
-            if (stopped_ || payable < vertices) {
-                stats_.cut = stats_.cut || !stopped_;
+            if (stopped_)
+                return;
+            if (payable < vertices) {
+                stats_.cut = true;
                 return;
             }
             const std::size_t room = static_cast<std::size_t>(
