@@ -3,38 +3,33 @@
 // wheel zoom about the cursor and panning with the middle button (or the left button
 // when no pick runs). During a pick it draws the rubber line or rectangle and the
 // entities picked so far, and reports clicks to the window in drawing units.
+//
+// Frames are painted off the interface thread, into an image, from a snapshot of the
+// drawing taken when the drawing has changed; the widget shows the last finished
+// image, scaled and shifted to the current view while the next one is made, and never
+// waits for a frame. A new view, an edit or other highlights cancel the frame in
+// progress, which stops at its next check.
 
 #include "platform/cad/drawing_types.h"
+#include "platform/cad/frame_renderer.h"
 
+#include <QImage>
 #include <QPointF>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace cad {
 
 class Drawing;
 class Entity;
-
-// What a frame painted. The placements of blocks a frame paints are bounded, and so
-// is its work, and the number of lines waiting to be drawn at once: a drawing that
-// asks more than the bounds allow is painted in part, and the frame says so.
-struct PaintStats {
-    std::size_t placements = 0;    // references whose block content was painted
-    // Content painted through references: entities (a hatch by its edges) and the pixels
-    // they cover, at most kMaxWorkPerFrame. The model's own entities have a bound of
-    // their own, so that references cannot leave them out.
-    std::size_t work = 0;
-    std::size_t largestBatch = 0;  // the most lines that waited to be drawn at once
-    bool cut = false;              // something was left out (references shown as their boxes) for a bound
-};
-
-// The bounds of a frame. A unit of work is an entity, or about 32 pixels of a line or
-// 256 of a filled area.
-constexpr std::size_t kMaxPlacementsPerFrame = 250000;
-constexpr std::size_t kMaxWorkPerFrame = 2000000;
-constexpr std::size_t kMaxBatchedLines = 16384;
+class FrameThread;
 
 class DrawingView : public QWidget {
     Q_OBJECT
@@ -42,7 +37,10 @@ public:
     enum class Band { None, Line, Rectangle };
 
     explicit DrawingView(QWidget* parent = nullptr);
+    // Cancels the frame in progress and waits for it to stop.
+    ~DrawingView() override;
 
+    // The drawing must stay alive until another (or none) is set.
     void setDrawing(Drawing* drawing);
     Drawing* drawing() const { return drawing_; }
 
@@ -57,14 +55,28 @@ public:
     void setBand(Band band, const Point3& anchor = {});
     void setHighlighted(const std::unordered_set<const Entity*>& entities);
 
-    // Draws the whole drawing into a painter of the view's size (used by paintEvent
-    // and by the benchmark).
+    // Paints a frame of the current view at once, on the calling thread, into a
+    // painter of the view's size, through the same renderer as the view's own frames
+    // (for tests, benchmarks and the fuzzer).
     void render(QPainter& painter);
+    // What the last frame shown, or painted by render, painted.
     const PaintStats& lastPaint() const { return lastPaint_; }
 
+    // The bounds of the view's frames.
+    void setFrameBounds(const FrameBounds& bounds);
+    // True until the image shown is a finished frame of the current view, drawing and
+    // highlights (while the view is shown: a hidden view makes no frames).
+    bool frameOutstanding() const;
+    // True while a frame is being made (or waits for the painting thread).
+    bool frameInProgress() const { return runningId_ != 0; }
+    // Frames stopped by a newer view, edit or highlight before they were finished.
+    std::size_t cancelledFrames() const { return cancelledFrames_; }
+
 signals:
-    // After a paint whose frame the bounds cut, or the first one after that they did not.
+    // After a frame whose bounds cut it, or the first one after that they did not.
     void paintCutChanged(bool cut);
+    // A frame was finished and is shown.
+    void frameFinished(const cad::PaintStats& stats);
     void pointClicked(const cad::Point3& at, Qt::MouseButton button);
     void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
     void cursorMoved(const cad::Point3& at);
@@ -78,7 +90,30 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // What a frame shows: of which drawing, snapshot, view, highlights and bounds.
+    struct FrameKey {
+        std::uint64_t drawing = 0;
+        std::uint64_t snapshot = 0;
+        FrameView view;
+        std::uint64_t highlights = 0;
+        FrameBounds bounds;
+        friend bool operator==(const FrameKey&, const FrameKey&) = default;
+    };
+
+    FrameView currentView() const;
+    bool snapshotStale() const;
+    void refreshSnapshot();
+    FrameKey currentKey() const;
+    FrameRequest currentRequest();
+    void requestFrame();
+    void startFrame();
+    void cancelRunningFrame();
+    void collectFrames();
+    void takeFrame(const FrameKey& key, RenderedFrame frame);
+    void showStats(const PaintStats& stats);
+    void paintShownFrame(QPainter& painter) const;
     void paintBand(QPainter& painter);
+
     Drawing* drawing_ = nullptr;
     double scale_ = 1.0;
     QPointF centre_{0, 0};
@@ -88,9 +123,31 @@ private:
     QPointF cursor_;
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;
-    std::unordered_set<const Entity*> highlighted_;
+    std::vector<std::uintptr_t> highlighted_;  // snapshot keys, sorted
+    std::uint64_t highlightVersion_ = 0;
+    FrameBounds bounds_;
     PaintStats lastPaint_;
     bool cutShown_ = false;  // what paintCutChanged last said
+
+    std::uint64_t drawingNumber_ = 0;  // counts the drawings set
+    // The snapshot frames are made from, numbered, and the generation of the drawing
+    // it was taken at. It is changed only while no frame has it: taken again into the
+    // same memory when no frame is out, or else a new one.
+    std::shared_ptr<DrawingSnapshot> snapshot_;
+    std::uint64_t snapshotNumber_ = 0;
+    std::uint64_t snapshotGeneration_ = 0;
+
+    // The last finished frame and what it shows; the frame in progress, if any.
+    QImage shownImage_;
+    FrameKey shownKey_;
+    bool shownAny_ = false;
+    std::size_t framesOut_ = 0;  // asked for and not yet collected
+    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;  // by their numbers
+    std::uint64_t runningId_ = 0;  // the frame being made for the view, if any
+    std::uint64_t nextId_ = 1;
+    std::size_t cancelledFrames_ = 0;
+    QTimer frameTimer_;  // coalesces the requests of one pass of the event loop
+    std::unique_ptr<FrameThread> frames_;
 };
 
 }  // namespace cad

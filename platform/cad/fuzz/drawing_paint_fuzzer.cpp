@@ -1,14 +1,16 @@
 // Fuzzes a drawing as its window shows it: whole files are read, and what loads is
 // painted offscreen as the drawing window paints it, zoomed to its extents and then
-// into its middle. Any bytes load and paint, or are refused with a message, without a
-// crash, a hang or memory out of proportion to the file.
+// into its middle: by the view's own frames, made on the view's frame thread from a
+// snapshot of the drawing and shown when finished. Any bytes load and paint, or are
+// refused with a message, without a crash, a hang or memory out of proportion to the
+// file.
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 
 #include <QApplication>
-#include <QImage>
-#include <QPainter>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <cstddef>
 #include <cstdint>
@@ -30,15 +32,26 @@ cad::DrawingView& paintView()
         new QApplication(argc, argv);
         auto* v = new cad::DrawingView;
         v->resize(320, 240);
+        v->show();
         return v;
     }();
     return *view;
 }
 
-void paintFrame(cad::DrawingView& view, QImage& image)
+// Runs the events until the view shows a frame of its current view (a frame ends
+// within its time guard), and paints the view as the screen would.
+void paintFrame(cad::DrawingView& view)
 {
-    QPainter painter(&image);
-    view.render(painter);
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!view.frameOutstanding())
+            loop.quit();
+    });
+    poll.start(1);
+    view.update();
+    loop.exec();
+    view.repaint();
 }
 
 }  // namespace
@@ -58,11 +71,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string content(reinterpret_cast<const char*>(data), size);
     if (!cad::dxf::readDrawing(drawing, content, "fuzz.dxf", report))
         return 0;
-    QImage image(view.size(), QImage::Format_RGB32);
     view.setDrawing(&drawing);  // zooms to the extents
-    paintFrame(view, image);
+    paintFrame(view);
     view.zoomBy(64.0, QPointF(view.width() / 2.0, view.height() / 2.0));
-    paintFrame(view, image);
+    paintFrame(view);
     view.setDrawing(nullptr);
     return 0;
 }

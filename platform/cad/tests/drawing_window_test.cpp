@@ -1,6 +1,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/drawing_window.h"
+#include "platform/cad/tests/dxf_test_files.h"
 
 #include "platform/questions/questions.h"
 #include "testing/test_scope.h"
@@ -326,13 +327,13 @@ TEST_F(DrawingWindowPicks, TheStatusLineSaysWhenTheBoundCutsAPaint)
     Entity& top = d.modelSpace().addReference({0, 0, 0}, "S19", 1, 1, 1, 0);
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window()));
     QLabel& note = window().paintLimitNote();
-    view().repaint();
+    ASSERT_TRUE(cad_testing::waitForFrame(view()));
     EXPECT_TRUE(view().lastPaint().cut);
     EXPECT_TRUE(note.isVisible());
     EXPECT_TRUE(note.text().startsWith(QStringLiteral("Η σχεδίαση περιορίστηκε:"))) << note.text().toStdString();
 
     top.erase();
-    view().repaint();
+    ASSERT_TRUE(cad_testing::waitForFrame(view()));
     EXPECT_FALSE(view().lastPaint().cut);
     EXPECT_FALSE(note.isVisible());
 }

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <string>
 
@@ -55,6 +56,14 @@ inline QImage paintedImage(cad::DrawingView& view)
     QPainter painter(&image);
     view.render(painter);
     return image;
+}
+
+// Waits until the shown view has finished a frame of its current view and drawing;
+// false when none came within a minute.
+inline bool waitForFrame(cad::DrawingView& view)
+{
+    view.update();
+    return QTest::qWaitFor([&] { return !view.frameOutstanding(); }, 60000);
 }
 
 inline QByteArray fileBytes(const QString& path) { return testing_support::readAll(path); }

@@ -1,0 +1,678 @@
+#include "platform/cad/frame_renderer.h"
+
+#include "platform/cad/color_index.h"
+#include "platform/cad/drawing.h"  // kMaxBlockNesting
+
+#include <QPainter>
+#include <QPainterPath>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace cad {
+
+namespace {
+
+// No colour of the index (it is transparent): no pen has been set yet.
+constexpr QRgb kNoPen = 0x00000000;
+constexpr double kMinTextPixels = 5.0;  // smaller texts cannot be read and are not drawn
+// A chord of a curve stands at most this far off the curve on screen.
+constexpr double kCurvePixels = 0.25;
+// The most points one hatch's curved edges are drawn with, however many the pixels they
+// cover would take.
+constexpr std::size_t kMaxHatchPoints = 200000;
+// Circles of a larger radius on screen are drawn as chords of the arcs that cross the
+// view: the painter's own ellipse takes far longer for them than its outline shows.
+constexpr double kMaxEllipsePixels = 2048.0;
+const QRgb kHighlightRgb = qRgb(255, 160, 0);
+
+// What the work of a frame costs, in units of about the time of a short line in a
+// batch (0.1 to 0.2 µs of a core where they were measured), each measured against what
+// the painter takes for it:
+// - looking at an entity, in the view or not, and its place; a reference, placing
+//   its block's box;
+constexpr double kVisitCost = 0.25;
+constexpr double kReferenceVisitCost = 0.5;
+// - a line: one, and one more for every 32 pixels it covers; a dot, one;
+constexpr double kLineCost = 1.0;
+constexpr double kLinePixelsPerUnit = 32.0;
+// - an ellipse (a circle, a point's circle): the painter's curve takes eight, and one
+//   for every 12 pixels of its outline;
+constexpr double kEllipseCost = 8.0;
+constexpr double kEllipsePixelsPerUnit = 12.0;
+// - a text: eight, and for each glyph three and its area over 400 square pixels while
+//   glyphs are small enough to be kept drawn (64 pixels); a larger glyph is filled as
+//   a path each time, 300 in the view and 12 beyond it (laid out, then clipped);
+constexpr double kTextCost = 8.0;
+constexpr double kGlyphCost = 3.0;
+constexpr double kGlyphPixelsPerUnit = 400.0;
+constexpr double kLargestKeptGlyph = 64.0;
+constexpr double kPathGlyphCost = 300.0;
+constexpr double kGlyphBeyondViewCost = 12.0;
+// - a filled area: two for each of its points (made, placed, copied into
+//   the painter's path and clipped), two more for each edge in the view, one for each
+//   scan line an edge crosses in the view, one for every 1024 pixels filled, and its
+//   outline as lines.
+constexpr double kHatchCost = 8.0;
+constexpr double kPathPointCost = 2.0;
+constexpr double kPathEdgeInViewCost = 2.0;
+constexpr double kScanCrossingCost = 1.0;
+constexpr double kAreaPixelsPerUnit = 1024.0;
+// The frame looks at its cancel flag and its clock after this much work.
+constexpr double kUnitsBetweenChecks = 256.0;
+
+// Where painting an entity charges its work: the model space's own entities, or
+// content placed through references.
+enum class Pool { Model, Placed };
+
+// The arcs of a circle (centre and radius in pixels) that run through a rectangle, as
+// pairs of angles (radians, counter-clockwise on screen, from the first to the second).
+std::vector<std::pair<double, double>> arcsThrough(const QPointF& centre, double r, const QRectF& rect)
+{
+    // The circle's points are centre + r (cos a, sin a); first the angles where it
+    // meets the rectangle's sides.
+    std::vector<double> angles;
+    const double left = rect.left() - centre.x(), right = rect.right() - centre.x();
+    const double top = rect.top() - centre.y(), bottom = rect.bottom() - centre.y();
+    for (const double x : {left, right})
+        if (std::abs(x) <= r) {
+            const double a = std::acos(x / r);
+            for (const double angle : {a, -a})
+                if (const double y = r * std::sin(angle); y >= top && y <= bottom)
+                    angles.push_back(angle);
+        }
+    for (const double y : {top, bottom})
+        if (std::abs(y) <= r) {
+            const double a = std::asin(y / r);
+            for (const double angle : {a, M_PI - a})
+                if (const double x = r * std::cos(angle); x >= left && x <= right)
+                    angles.push_back(angle);
+        }
+    auto inside = [&](double angle) {
+        return rect.contains(centre + QPointF(r * std::cos(angle), r * std::sin(angle)));
+    };
+    std::vector<std::pair<double, double>> arcs;
+    if (angles.empty()) {
+        if (inside(0.0))
+            arcs.emplace_back(0.0, 2 * M_PI);  // the whole circle lies in the rectangle
+        return arcs;
+    }
+    for (double& a : angles) {
+        a = std::remainder(a, 2 * M_PI);
+        if (a < 0.0)
+            a += 2 * M_PI;
+    }
+    std::sort(angles.begin(), angles.end());
+    for (std::size_t i = 0; i < angles.size(); ++i) {
+        const double from = angles[i];
+        const double to = i + 1 < angles.size() ? angles[i + 1] : angles.front() + 2 * M_PI;
+        if (to - from > 0.0 && inside((from + to) / 2))
+            arcs.emplace_back(from, to);
+    }
+    return arcs;
+}
+
+// Collects what a frame draws: lines batched by colour, which is what keeps a
+// hundred thousand point marks fast to draw.
+class FramePainter {
+public:
+    FramePainter(QPainter& painter, const FrameRequest& request, const std::atomic<bool>* cancel)
+        : p_(painter), r_(request), s_(*request.drawing), view_(request.view), cancel_(cancel),
+          deadline_(std::chrono::steady_clock::now() + request.bounds.time)
+    {
+        visible_ = QRectF(QPointF(0, 0), QSizeF(view_.size)).adjusted(-50, -50, 50, 50);
+        font_ = request.font;  // set on the painter with the first text's size
+        p_.setBrush(Qt::NoBrush);
+        const int mode = s_.pointMode;
+        pointShape_ = mode & 0x0F;
+        pointCircle_ = (mode & 32) != 0;
+        pointSquare_ = (mode & 64) != 0;
+        const double size = s_.pointSize;
+        if (size > 0)
+            pointPixels_ = size * view_.scale;
+        else if (size < 0)
+            pointPixels_ = -size / 100.0 * view_.size.height();
+        else
+            pointPixels_ = 0.05 * view_.size.height();
+        pointPixels_ = std::clamp(pointPixels_, 1.0, 4000.0);
+    }
+
+    void paintModel()
+    {
+        const bool anyHighlighted = !r_.highlighted.empty();
+        for (std::size_t i = 0; i < s_.model.size() && !stopped_; ++i) {
+            if (!canAfford(Pool::Model, kReferenceVisitCost)) {
+                stats_.cut = true;
+                break;
+            }
+            const bool highlight =
+                anyHighlighted && std::binary_search(r_.highlighted.begin(), r_.highlighted.end(), s_.modelKeys[i]);
+            paintItem(s_.model[i], nullptr, 7, -1, highlight, 0);
+        }
+        if (!stats_.cancelled)
+            flush();
+    }
+
+    PaintStats stats() const
+    {
+        PaintStats done = stats_;
+        done.work = static_cast<std::size_t>(placedWork_);
+        done.modelWork = static_cast<std::size_t>(modelWork_);
+        return done;
+    }
+
+private:
+    // An entity of the model space (no placement) or of a block placed by the
+    // references around it, `depth` of them. Block content on layer 0 takes the
+    // layer of its reference, and colour 0 the reference's colour.
+    void paintItem(const DrawingSnapshot::Item& item, const Placement* placed, int refColor, int refLayer,
+                   bool highlight, int depth)
+    {
+        const Pool pool = placed ? Pool::Placed : Pool::Model;
+        const bool isReference = item.kind == EntityKind::BlockReference;
+        if (!afford(pool, isReference ? kReferenceVisitCost : kVisitCost))
+            return;
+        const int layer = placed && item.layer == 0 ? refLayer : item.layer;
+        const DrawingSnapshot::Layer* found = layer >= 0 ? &s_.layers[static_cast<std::size_t>(layer)] : nullptr;
+        if (found && !found->on)
+            return;  // layer off
+        int color = item.color;
+        if (color == kColorByLayer)
+            color = found ? found->color : 7;
+        else if (color == kColorByBlock)
+            color = placed ? refColor : 7;
+        if (isReference) {
+            reference(s_.references[item.index], placed, color, layer, highlight, depth + 1);
+            return;
+        }
+        const QRgb rgb = highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(color));
+        auto place = [&](double x, double y) {
+            if (!placed)
+                return view_.toScreen(x, y);
+            const Point3 d = placed->apply(Point3{x, y, 0.0});
+            return view_.toScreen(d.x, d.y);
+        };
+        switch (item.kind) {
+        case EntityKind::Point: pointMark(pool, place(item.ax, item.ay), rgb); break;
+        case EntityKind::Line: line(pool, place(item.ax, item.ay), place(item.bx, item.by), rgb); break;
+        case EntityKind::Xline:
+        case EntityKind::Ray:
+            infiniteLine(pool, place(item.ax, item.ay), place(item.bx, item.by), item.kind == EntityKind::Ray, rgb);
+            break;
+        case EntityKind::Circle:
+            circle(pool, place(item.ax, item.ay), item.bx * view_.scale * (placed ? placed->scale() : 1.0), rgb);
+            break;
+        case EntityKind::Text: {
+            const double height = item.bx * (placed ? placed->scaleY() : 1.0);
+            if (height * view_.scale < kMinTextPixels)
+                break;  // decided before the text itself is looked at
+            const DrawingSnapshot::Text& t = s_.texts[item.index];
+            text(pool, s_.charactersOf(t.characters), place(item.ax, item.ay), height,
+                 item.by + (placed ? placed->rotation() : 0.0), t.alignment, rgb);
+            break;
+        }
+        case EntityKind::AttributeDefinition:  // never in a snapshot
+        case EntityKind::BlockReference: break;  // above
+        case EntityKind::Hatch: hatch(pool, s_.hatches[item.index], placed, rgb); break;
+        }
+    }
+
+    // A pen of the colour, one pixel wide whatever the painter's scale; set only when
+    // the colour changes, since setting a pen costs the painter more than a short line.
+    void usePen(QRgb rgb)
+    {
+        if (rgb == penRgb_)
+            return;
+        p_.setPen(QPen(QColor(rgb), 0));
+        penRgb_ = rgb;
+    }
+
+    void flush()
+    {
+        for (auto& [rgb, lines] : lines_) {
+            if (lines.isEmpty())
+                continue;
+            usePen(rgb);
+            p_.drawLines(lines);
+            lines.clear();  // keeps its room for the next batch
+        }
+        batched_ = 0;
+    }
+
+    double& work(Pool pool) { return pool == Pool::Placed ? placedWork_ : modelWork_; }
+
+    bool canAfford(Pool pool, double cost) { return work(pool) + cost <= static_cast<double>(r_.bounds.work); }
+
+    // Takes the cost from what the frame has left; false, and the frame cut, when it
+    // has not that much left, or when the frame has been stopped.
+    bool afford(Pool pool, double cost)
+    {
+        if (stopped_ || std::isnan(cost))
+            return false;  // stopped, or coordinates that overflowed: nothing to draw
+        if (!canAfford(pool, cost)) {
+            stats_.cut = true;
+            return false;
+        }
+        work(pool) += cost;
+        sinceCheck_ += cost;
+        if (sinceCheck_ >= kUnitsBetweenChecks)
+            checkStop();
+        return !stopped_;
+    }
+
+    // Stops the frame when it has been cancelled or has run past its time guard.
+    void checkStop()
+    {
+        sinceCheck_ = 0.0;
+        if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
+            stats_.cancelled = true;
+            stopped_ = true;
+        } else if (std::chrono::steady_clock::now() >= deadline_) {
+            stats_.timedOut = true;
+            stats_.cut = true;
+            stopped_ = true;
+        }
+    }
+
+    // The most pixels a line is charged for: those of lines across the view a few times.
+    double chargedPixels(double pixels) const
+    {
+        return std::min(std::abs(pixels), 4.0 * (view_.size.width() + view_.size.height()));
+    }
+
+    double lineCost(const QPointF& a, const QPointF& b) const
+    {
+        return kLineCost + chargedPixels(std::hypot(b.x() - a.x(), b.y() - a.y())) / kLinePixelsPerUnit;
+    }
+
+    // The batch of the colour, counted with that many lines more. The batches are drawn
+    // first when they would hold more lines than may wait, so that what waits never
+    // grows with the drawing.
+    QVector<QLineF>& batch(QRgb rgb, std::size_t lines)
+    {
+        if (batched_ + lines > kMaxBatchedLines)
+            flush();
+        batched_ += lines;
+        stats_.largestBatch = std::max(stats_.largestBatch, batched_);
+        return lines_[rgb];
+    }
+
+    void line(Pool pool, const QPointF& a, const QPointF& b, QRgb rgb)
+    {
+        if (!visible_.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
+            return;
+        if (!afford(pool, lineCost(a, b)))
+            return;
+        batch(rgb, 1).append(QLineF(a, b));
+    }
+
+    void dot(Pool pool, const QPointF& at, QRgb rgb)
+    {
+        if (!afford(pool, kLineCost))
+            return;
+        batch(rgb, 1).append(QLineF(at, at + QPointF(0.5, 0)));
+    }
+
+    // A box of the screen in drawing units.
+    QRectF screenBox(const Extents& e) const
+    {
+        return QRectF(view_.toScreen(e.minX, e.maxY), view_.toScreen(e.maxX, e.minY)).normalized();
+    }
+
+    void pointMark(Pool pool, const QPointF& at, QRgb rgb)
+    {
+        if (!visible_.contains(at))
+            return;
+        const double h = pointPixels_ / 2;
+        QLineF shape[2];
+        int strokes = 0;
+        switch (pointShape_) {
+        case 0: shape[strokes++] = QLineF(at, at + QPointF(0.5, 0)); break;
+        case 2:
+            shape[strokes++] = QLineF(at.x() - h, at.y(), at.x() + h, at.y());
+            shape[strokes++] = QLineF(at.x(), at.y() - h, at.x(), at.y() + h);
+            break;
+        case 3:
+            shape[strokes++] = QLineF(at.x() - h, at.y() - h, at.x() + h, at.y() + h);
+            shape[strokes++] = QLineF(at.x() - h, at.y() + h, at.x() + h, at.y() - h);
+            break;
+        case 4: shape[strokes++] = QLineF(at.x(), at.y(), at.x(), at.y() - h); break;
+        default: break;  // 1: nothing
+        }
+        double cost = 0.0;
+        for (int i = 0; i < strokes; ++i)
+            cost += lineCost(shape[i].p1(), shape[i].p2());
+        if (pointSquare_)
+            cost += 4 * kLineCost + 8 * h / kLinePixelsPerUnit;
+        if (pointCircle_)
+            cost += ellipseCost(h);
+        if (!afford(pool, cost))
+            return;
+        auto& lines = batch(rgb, static_cast<std::size_t>(strokes + (pointSquare_ ? 4 : 0)));
+        for (int i = 0; i < strokes; ++i)
+            lines.append(shape[i]);
+        if (pointSquare_)
+            appendSides(lines, QRectF(at.x() - h, at.y() - h, 2 * h, 2 * h));
+        if (pointCircle_)
+            ellipse(at, h, rgb);
+    }
+
+    static double ellipseCost(double radius)
+    {
+        return kEllipseCost + 2 * M_PI * radius / kEllipsePixelsPerUnit;
+    }
+
+    void ellipse(const QPointF& centre, double r, QRgb rgb)
+    {
+        usePen(rgb);
+        p_.drawEllipse(centre, r, r);
+    }
+
+    void circle(Pool pool, const QPointF& centre, double r, QRgb rgb)
+    {
+        if (!(r > 0.0) || !std::isfinite(r) ||
+            !visible_.intersects(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r)))
+            return;
+        if (r <= kMaxEllipsePixels) {
+            if (afford(pool, ellipseCost(r)))
+                ellipse(centre, r, rgb);
+            return;
+        }
+        // Chords a quarter of a pixel off the curve, of the arcs in the view alone.
+        const double step = std::min(2.0 * std::sqrt(2.0 * kCurvePixels / r), M_PI / 8);
+        for (const auto& [from, to] : arcsThrough(centre, r, visible_)) {
+            // An arc in the view is at most a few times the view's size long: a few hundred chords.
+            const int chords = static_cast<int>(std::clamp(std::ceil((to - from) / step), 1.0, 4096.0));
+            QPointF previous = centre + QPointF(r * std::cos(from), r * std::sin(from));
+            for (int k = 1; k <= chords && !stopped_; ++k) {
+                const double angle = from + (to - from) * k / chords;
+                const QPointF next = centre + QPointF(r * std::cos(angle), r * std::sin(angle));
+                line(pool, previous, next, rgb);
+                previous = next;
+            }
+        }
+    }
+
+    void infiniteLine(Pool pool, const QPointF& a, const QPointF& b, bool ray, QRgb rgb)
+    {
+        const QPointF d = b - a;
+        const double length = std::hypot(d.x(), d.y());
+        if (length == 0.0)
+            return;
+        const double width = view_.size.width();
+        const double height = view_.size.height();
+        const double reach = 4.0 * (width + height) + std::hypot(a.x() - width / 2.0, a.y() - height / 2.0);
+        const QPointF far = d / length * reach;
+        const QPointF start = ray ? a : a - far;
+        if (!afford(pool, kLineCost + chargedPixels(reach) / kLinePixelsPerUnit))
+            return;
+        batch(rgb, 1).append(QLineF(start, a + far));
+    }
+
+    // What drawing a text costs: its glyphs of that size, laid out from `at` in the
+    // direction of `rotation` as `alignment` places them.
+    double textCost(qsizetype characters, const QPointF& at, int pixelSize, double rotation, int alignment) const
+    {
+        const double glyphs = static_cast<double>(characters);
+        if (pixelSize <= kLargestKeptGlyph)
+            return kTextCost + glyphs * (kGlyphCost + double(pixelSize) * pixelSize / kGlyphPixelsPerUnit);
+        // The glyphs whose middles fall near the view, each taken as 0.6 of its size wide.
+        const double advance = 0.6 * pixelSize;
+        const QPointF step(std::cos(rotation) * advance, -std::sin(rotation) * advance);
+        const double before = alignment == kAlignLeft ? 0.0 : alignment == kAlignRight ? glyphs : glyphs / 2;
+        const QRectF near = visible_.adjusted(-pixelSize, -pixelSize, pixelSize, pixelSize);
+        double inView = 0.0;
+        for (qsizetype i = 0; i < characters; ++i)
+            if (near.contains(at + step * (static_cast<double>(i) + 0.5 - before)))
+                ++inView;
+        return kTextCost + inView * kPathGlyphCost + (glyphs - inView) * kGlyphBeyondViewCost;
+    }
+
+    void text(Pool pool, std::string_view characters, const QPointF& at, double height, double rotation,
+              int alignment, QRgb rgb)
+    {
+        const double pixels = height * view_.scale;
+        if (pixels < kMinTextPixels || characters.empty())
+            return;
+        // A glyph is at most about one and a half times as wide as the text is high: a
+        // text whose characters (at most its bytes) cannot reach the view from its
+        // anchor is not drawn.
+        const double reach = pixels * (1.5 * static_cast<double>(characters.size()) + 1.0);
+        if (!visible_.adjusted(-reach, -reach, reach, reach).contains(at))
+            return;
+        const QString label = QString::fromUtf8(characters.data(), static_cast<qsizetype>(characters.size()));
+        const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
+        if (!afford(pool, textCost(label.size(), at, pixelSize, rotation, alignment)))
+            return;
+        if (pixelSize != fontPixels_) {
+            font_.setPixelSize(pixelSize);
+            p_.setFont(font_);
+            fontPixels_ = pixelSize;
+        }
+        usePen(rgb);
+        double x = 0;
+        if (alignment != kAlignLeft) {
+            const double width = p_.fontMetrics().horizontalAdvance(label);
+            x = (alignment == kAlignRight) ? -width : -width / 2;
+        }
+        const double y = alignment == kAlignMiddle ? pixels / 2 : 0.0;
+        QTransform placement;
+        placement.translate(at.x(), at.y());
+        if (rotation != 0.0)
+            placement.rotate(-rotation * 180.0 / M_PI);
+        p_.setWorldTransform(placement);
+        p_.drawText(QPointF(x, y), label);
+        p_.setWorldTransform(QTransform());
+    }
+
+    // A reference at nesting level `depth`: its block's content placed where the
+    // reference (and those around it) put it, then its attributes.
+    void reference(const DrawingSnapshot::Reference& ref, const Placement* outer, int color, int layer,
+                   bool highlight, int depth)
+    {
+        if (depth > kMaxBlockNesting)
+            return;
+        const QRgb rgb = highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(color));
+        const Pool pool = outer ? Pool::Placed : Pool::Model;
+        if (ref.block >= 0) {
+            Placement placed = ref.placement;
+            if (outer)
+                placed = placed.within(*outer);
+            content(pool, s_.blocks[static_cast<std::size_t>(ref.block)], placed, color, layer, highlight, depth,
+                    rgb);
+        }
+        for (std::uint32_t i = 0; i < ref.attributeCount && !stopped_; ++i) {
+            const DrawingSnapshot::Attribute& a = s_.attributes[ref.firstAttribute + i];
+            int c = a.color;
+            if (c == kColorByLayer || c == kColorByBlock)
+                c = color;
+            const Point3 at = outer ? outer->apply(Point3{a.x, a.y, 0.0}) : Point3{a.x, a.y, 0.0};
+            text(pool, s_.charactersOf(a.characters), view_.toScreen(at.x, at.y),
+                 a.height * (outer ? outer->scaleY() : 1.0),
+                 a.rotation + (outer ? outer->rotation() : 0.0), kAlignLeft,
+                 highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(c)));
+        }
+    }
+
+    // A block's content placed. Its kept box, placed, decides first: outside the view
+    // it paints nothing, below a pixel a dot; past the frame's bound a reference of the
+    // model space paints its box. The reference's own pool pays for the dot and the box.
+    void content(Pool pool, const DrawingSnapshot::Block& block, const Placement& placed, int color, int layer,
+                 bool highlight, int depth, QRgb rgb)
+    {
+        if (!block.infiniteLines) {
+            if (block.box.isEmpty())
+                return;
+            QRectF box = screenBox(placed.apply(block.box));
+            if (block.points) {
+                const double mark = pointPixels_ / 2 + 1;  // a point's mark keeps its size on screen
+                box.adjust(-mark, -mark, mark, mark);
+            }
+            if (!visible_.intersects(box.adjusted(-1, -1, 1, 1)))
+                return;
+            if (box.width() < 1.0 && box.height() < 1.0) {
+                dot(pool, box.center(), rgb);
+                return;
+            }
+            if (placementsSpent()) {
+                stats_.cut = true;
+                if (depth == 1)
+                    outline(pool, box, rgb);
+                return;
+            }
+        } else if (placementsSpent()) {
+            stats_.cut = true;
+            return;
+        }
+        ++stats_.placements;
+        for (const DrawingSnapshot::Item& inner : block.items) {
+            if (stopped_)
+                return;
+            if (!canAfford(Pool::Placed, kReferenceVisitCost)) {
+                stats_.cut = true;
+                return;
+            }
+            paintItem(inner, &placed, color, layer, highlight, depth);
+        }
+    }
+
+    // The frame has no placement, or no work for content through references, left.
+    bool placementsSpent()
+    {
+        return stats_.placements >= r_.bounds.placements || !canAfford(Pool::Placed, kReferenceVisitCost);
+    }
+
+    void outline(Pool pool, const QRectF& box, QRgb rgb)
+    {
+        const QRectF shown = box.intersected(visible_);
+        if (!afford(pool, 4 * kLineCost + 2 * (shown.width() + shown.height()) / kLinePixelsPerUnit))
+            return;
+        appendSides(batch(rgb, 4), shown);
+    }
+
+    static void appendSides(QVector<QLineF>& batch, const QRectF& r)
+    {
+        batch.append({QLineF(r.topLeft(), r.topRight()), QLineF(r.topRight(), r.bottomRight()),
+                      QLineF(r.bottomRight(), r.bottomLeft()), QLineF(r.bottomLeft(), r.topLeft())});
+    }
+
+    // What filling and outlining a closed polygon costs the painter, past its points:
+    // its edges in the view, the scan lines they cross and their pixels.
+    double polygonCost(const QPolygonF& polygon) const
+    {
+        const double height = view_.size.height();
+        double cost = 0.0;
+        for (qsizetype i = 0; i < polygon.size(); ++i) {
+            const QPointF& a = polygon[i];
+            const QPointF& b = polygon[(i + 1) % polygon.size()];
+            if (!visible_.intersects(QRectF(a, b).normalized().adjusted(-1, -1, 1, 1)))
+                continue;
+            const double crossed = std::abs(std::clamp(b.y(), 0.0, height) - std::clamp(a.y(), 0.0, height));
+            cost += kPathEdgeInViewCost + crossed * kScanCrossingCost + lineCost(a, b) - kLineCost;
+        }
+        return cost;
+    }
+
+    void hatch(Pool pool, const DrawingSnapshot::Hatch& h, const Placement* placed, QRgb rgb)
+    {
+        if (h.box.isEmpty() || !visible_.intersects(screenBox(placed ? placed->apply(h.box) : h.box).adjusted(-1, -1, 1, 1)))
+            return;
+        if (!afford(pool, kHatchCost))
+            return;
+        // Curved edges take as many chords as the pixels they cover need, in drawing
+        // units of the hatch's own block; no more than the frame can pay to place.
+        const double pixelsPerUnit = view_.scale * (placed ? std::max(placed->scale(), placed->scaleY()) : 1.0);
+        const double tolerance = kCurvePixels / pixelsPerUnit;
+        QPainterPath path;
+        path.setFillRule(Qt::OddEvenFill);
+        std::size_t curvePoints = 0;  // those along curved edges, at most kMaxHatchPoints
+        double drawing = 0.0;
+        for (const auto& loop : h.loops) {
+            // A loop takes its vertices, and along its curves no more points than the
+            // frame can still pay for.
+            const double payable = std::floor((static_cast<double>(r_.bounds.work) - work(pool)) / kPathPointCost);
+            const double vertices = static_cast<double>(loop.vertices.size());
+            if (stopped_)
+                return;
+            if (payable < vertices) {
+                stats_.cut = true;
+                return;
+            }
+            const std::size_t room = static_cast<std::size_t>(
+                std::min(static_cast<double>(curvePoints < kMaxHatchPoints ? kMaxHatchPoints - curvePoints : 0),
+                         payable - vertices));
+            const std::vector<Point3> outline = loopOutline(loop, tolerance, loop.vertices.size() + room);
+            curvePoints += outline.size() - std::min(outline.size(), loop.vertices.size());
+            if (!afford(pool, static_cast<double>(outline.size()) * kPathPointCost))
+                return;
+            QPolygonF polygon;
+            polygon.reserve(static_cast<qsizetype>(outline.size()));
+            for (const Point3& vertex : outline) {
+                const Point3 v = placed ? placed->apply(vertex) : vertex;
+                polygon << view_.toScreen(v.x, v.y);
+            }
+            drawing += polygonCost(polygon);
+            path.addPolygon(polygon);
+            path.closeSubpath();
+        }
+        const QRectF filled = path.boundingRect().intersected(visible_);
+        drawing += filled.width() * filled.height() / kAreaPixelsPerUnit;
+        if (!afford(pool, drawing))
+            return;
+        usePen(rgb);
+        p_.setBrush(QBrush(QColor(rgb), h.solid ? Qt::SolidPattern : Qt::BDiagPattern));
+        p_.drawPath(path);
+        p_.setBrush(Qt::NoBrush);
+    }
+
+    QPainter& p_;
+    const FrameRequest& r_;
+    const DrawingSnapshot& s_;
+    const FrameView& view_;
+    const std::atomic<bool>* cancel_;
+    std::chrono::steady_clock::time_point deadline_;
+    std::map<QRgb, QVector<QLineF>> lines_;
+    std::size_t batched_ = 0;
+    PaintStats stats_;
+    double modelWork_ = 0.0;
+    double placedWork_ = 0.0;
+    // Forces a check at the first charge, so that a frame past its guard stops at once.
+    double sinceCheck_ = kUnitsBetweenChecks;
+    bool stopped_ = false;
+    QRectF visible_;
+    int pointShape_ = 0;
+    bool pointCircle_ = false;
+    bool pointSquare_ = false;
+    double pointPixels_ = 5;
+    QFont font_;
+    int fontPixels_ = -1;
+    QRgb penRgb_ = kNoPen;
+};
+
+}  // namespace
+
+PaintStats paintFrame(QPainter& painter, const FrameRequest& request, const std::atomic<bool>* cancel)
+{
+    if (!request.drawing)
+        return {};
+    FramePainter frame(painter, request, cancel);
+    frame.paintModel();
+    return frame.stats();
+}
+
+RenderedFrame renderFrame(const FrameRequest& request, const std::atomic<bool>* cancel)
+{
+    RenderedFrame frame;
+    const QSize pixels = (QSizeF(request.view.size) * request.view.devicePixelRatio).toSize();
+    if (pixels.isEmpty())
+        return frame;
+    frame.image = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+    frame.image.setDevicePixelRatio(request.view.devicePixelRatio);
+    frame.image.fill(kGroundRgb);
+    QPainter painter(&frame.image);
+    frame.stats = paintFrame(painter, request, cancel);
+    return frame;
+}
+
+}  // namespace cad

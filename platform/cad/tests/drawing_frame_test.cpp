@@ -1,0 +1,343 @@
+// Frames of small drawings that ask a great deal of painting: every kind of work is
+// charged against the frame's bounds (dots and references outside the view, a point
+// mark's pixels, a hatch's path), and the view makes its frames off the interface
+// thread: that thread answers while a frame is made, and a new view, an edit or
+// closing the view stops the frame in progress.
+
+#include "platform/cad/drawing.h"
+#include "platform/cad/drawing_view.h"
+#include "platform/cad/tests/dxf_test_files.h"
+#include "platform/cad/tests/heavy_drawings.h"
+#include "testing/test_scope.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace drawing_frame_test {
+
+using namespace cad;
+
+namespace {
+
+constexpr int kWaitMilliseconds = 60000;
+
+// Bounds that no frame of these drawings reaches within minutes: only a cancel ends it.
+const FrameBounds kUnbounded{std::numeric_limits<std::size_t>::max() / 4, std::numeric_limits<std::size_t>::max() / 4,
+                             std::chrono::minutes(10)};
+
+// A frame painted at once, as the window paints it, in a view of 800 x 600 zoomed to
+// the extents and then by `zoom` about the middle.
+PaintStats frameOf(Drawing& d, double zoom, const FrameBounds& bounds = {})
+{
+    DrawingView view;
+    view.resize(800, 600);
+    view.setFrameBounds(bounds);
+    view.setDrawing(&d);
+    if (zoom != 1.0)
+        view.zoomBy(zoom, QPointF(400, 300));
+    cad_testing::paintedImage(view);
+    return view.lastPaint();
+}
+
+struct HeavyDrawing {
+    const char* name;
+    std::function<void(Drawing&)> build;
+    double zoom;
+};
+
+// The colour of the view's pixel, or of one beside it (a line scaled by the shown
+// frame may land a pixel off the point it passes).
+bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QPoint p = at.toPoint() + QPoint(dx, dy);
+            if (image.rect().contains(p) && image.pixel(p) == rgb)
+                return true;
+        }
+    return false;
+}
+
+const QRgb kRed = qRgb(255, 0, 0);
+
+}  // namespace
+
+// Block A places a line below a pixel 10 000 times; it is placed 2 500 times, every
+// placement on screen: each reference of the line is a dot, or zoomed in lies outside
+// the view, and each costs the frame. So do the references of a square outside the
+// view, 25 million of them in 2 500 placements of a grid crossing the view.
+TEST(FrameCharges, DotsAndReferencesOutsideTheViewAreCharged)
+{
+    const HeavyDrawing cases[] = {
+        {"dots", [](Drawing& d) { cad_testing::buildDotsUnderAPixel(d, 5); }, 1.0},
+        {"dots zoomed in, mostly outside the view", [](Drawing& d) { cad_testing::buildDotsUnderAPixel(d, 5); },
+         100.0},
+        {"references outside the view", cad_testing::buildReferencesOutsideTheView, 10000.0},
+    };
+    for (const HeavyDrawing& c : cases) {
+        Drawing d;
+        c.build(d);
+        const PaintStats stats = frameOf(d, c.zoom);
+        EXPECT_TRUE(stats.cut) << c.name;
+        EXPECT_LE(stats.work, kMaxWorkPerFrame) << c.name;
+        EXPECT_GT(stats.placements, 0u) << c.name;
+        EXPECT_LT(stats.placements, 2500u) << c.name << ": the bound stops the frame before every placement";
+    }
+}
+
+// Point marks as high as the view, a circle and a cross each, cost their pixels: 20 000
+// of them cut the frame, through references or of the model's own, where marks a
+// hundred times smaller do not.
+TEST(FrameCharges, PointMarksAreChargedByTheirPixels)
+{
+    const struct {
+        const char* name;
+        int references;
+        int modelPoints;
+        double size;
+        bool cut;
+    } cases[] = {
+        {"in 20 references", 20, 0, -100.0, true},
+        {"of the model", 0, 20000, -100.0, true},
+        {"small, in 20 references", 20, 0, -1.0, false},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        cad_testing::buildLargePointMarks(d, c.references, c.modelPoints);
+        d.setVariable("PDSIZE", c.size);
+        const PaintStats stats = frameOf(d, 1.0);
+        EXPECT_EQ(stats.cut, c.cut) << c.name;
+        EXPECT_LE(stats.work, kMaxWorkPerFrame) << c.name;
+    }
+}
+
+// A solid hatch bounded by 50 overlapping circles is filled through a path of up to
+// 200 000 points when zoomed in: the frame pays for the points, so it fills a few such
+// hatches, not a hundred placed ones nor 450 of the model's own. One hatch is whole.
+TEST(FrameCharges, HatchesAreChargedByTheirPaths)
+{
+    const struct {
+        const char* name;
+        int references;
+        int modelHatches;
+        double zoom;
+        bool cut;
+    } cases[] = {
+        {"100 placements zoomed in", 100, 0, 10000.0, true},
+        {"450 of the model zoomed in", 0, 450, 100.0, true},
+        {"one placement", 1, 0, 10000.0, false},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        cad_testing::buildOverlappingHatches(d, c.references, c.modelHatches);
+        const PaintStats stats = frameOf(d, c.zoom);
+        EXPECT_EQ(stats.cut, c.cut) << c.name;
+        EXPECT_LE(stats.work, kMaxWorkPerFrame) << c.name;
+        if (c.cut && c.references > 0) {
+            EXPECT_LT(stats.placements, 50u) << c.name;
+        }
+    }
+}
+
+// A circle far larger than the view is drawn as chords of the arcs that cross the
+// view, each chord a fraction of a pixel off the curve: zoomed about a point of the
+// circle, the circle passes through that point, and a view inside or outside it shows
+// nothing of it.
+TEST(FrameCharges, ACircleLargerThanTheViewIsDrawnWhereItCrossesIt)
+{
+    const struct {
+        const char* name;
+        Point3 about;
+        double zoom;
+        bool painted;
+    } cases[] = {
+        {"on the circle", {100, 0, 0}, 40.0, true},
+        {"on the circle at 135 degrees", {-100 / std::sqrt(2.0), 100 / std::sqrt(2.0), 0}, 40.0, true},
+        {"on the circle, zoomed a thousandfold", {0, -100, 0}, 1000.0, true},
+        {"inside it", {60, 0, 0}, 40.0, false},
+        {"outside it", {0, 130, 0}, 40.0, false},
+    };
+    for (const auto& c : cases) {
+        Drawing d;
+        d.modelSpace().addCircle({0, 0, 0}, 100).setColor(1);
+        d.modelSpace().addPoint({0, 140, 0});
+        DrawingView view;
+        view.resize(400, 300);
+        view.setDrawing(&d);
+        const QPointF pixel = view.toScreen(c.about.x, c.about.y);
+        view.zoomBy(c.zoom, pixel);
+        ASSERT_GT(100 * view.scale(), 4000.0) << c.name << ": a radius of thousands of pixels";
+        const QImage image = cad_testing::paintedImage(view);
+        EXPECT_EQ(colourNear(image, pixel, kRed), c.painted) << c.name;
+        EXPECT_FALSE(view.lastPaint().cut) << c.name;
+    }
+}
+
+// Past its time guard a frame ends at its next check, cut, whatever its bounds allow.
+TEST(FrameCharges, TheTimeGuardEndsAFrame)
+{
+    Drawing d;
+    cad_testing::buildDotsUnderAPixel(d, 5);
+    FrameBounds bounds = kUnbounded;
+    bounds.time = std::chrono::milliseconds(0);
+    const PaintStats stats = frameOf(d, 1.0, bounds);
+    EXPECT_TRUE(stats.timedOut);
+    EXPECT_TRUE(stats.cut);
+    EXPECT_LE(stats.placements, 1u);
+}
+
+// For each of the heavy drawings, with bounds that let its frame run for minutes: the
+// interface thread runs a posted call while the frame is made, a new view stops that
+// frame, and closing the view stops the next; under the frame's own bounds the frame
+// is finished, cut.
+TEST(DrawingViewFrames, TheInterfaceThreadAnswersWhileAFrameIsMadeAndANewViewCancelsIt)
+{
+    const HeavyDrawing cases[] = {
+        {"dots of 250 000 placements", [](Drawing& d) { cad_testing::buildDotsUnderAPixel(d, 500); }, 1.0},
+        {"point marks in 2 000 references", [](Drawing& d) { cad_testing::buildLargePointMarks(d, 2000); }, 1.0},
+        {"3 000 hatches zoomed in", [](Drawing& d) { cad_testing::buildOverlappingHatches(d, 3000); }, 10000.0},
+        {"a large block placed 10 000 times", cad_testing::buildLargeBlockManyTimes, 1.0},
+    };
+    for (const HeavyDrawing& c : cases) {
+        Drawing d;
+        c.build(d);
+        DrawingView view;
+        view.resize(800, 600);
+        view.setFrameBounds(kUnbounded);
+        view.show();
+        view.setDrawing(&d);
+        view.zoomBy(c.zoom, QPointF(400, 300));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.frameInProgress(); }, kWaitMilliseconds)) << c.name;
+
+        bool answered = false;
+        bool frameMeanwhile = false;
+        QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+            answered = true;
+            frameMeanwhile = view.frameInProgress();
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return answered; }, kWaitMilliseconds)) << c.name;
+        EXPECT_TRUE(frameMeanwhile) << c.name;
+        EXPECT_EQ(view.cancelledFrames(), 0u) << c.name;
+
+        view.zoomBy(1.25, QPointF(300, 200));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return view.cancelledFrames() == 1; }, kWaitMilliseconds)) << c.name;
+        EXPECT_TRUE(view.frameInProgress()) << c.name << ": the frame of the new view";
+
+        view.setFrameBounds({});
+        ASSERT_TRUE(cad_testing::waitForFrame(view)) << c.name;
+        EXPECT_TRUE(view.lastPaint().cut) << c.name;
+        EXPECT_EQ(view.cancelledFrames(), 2u) << c.name;
+
+        // The view goes while an unbounded frame is made: its destructor stops it.
+        view.setFrameBounds(kUnbounded);
+        view.zoomBy(0.5, QPointF(400, 300));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return view.frameInProgress(); }, kWaitMilliseconds)) << c.name;
+    }
+}
+
+// Edits of everything a frame reads, while a frame of the drawing is made: the frame
+// paints the drawing as it was, the edits cancel it, and the next frame shows them.
+TEST(DrawingViewFrames, AnEditWhileAFrameIsMadeIsShownByTheNextFrame)
+{
+    Drawing d;
+    cad_testing::buildDotsUnderAPixel(d, 500);
+    DrawingView view;
+    view.resize(400, 300);
+    view.setFrameBounds(kUnbounded);
+    view.show();
+    view.setDrawing(&d);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return view.frameInProgress(); }, kWaitMilliseconds));
+
+    d.blocks().item("A").clear();
+    d.modelSpace().clear();
+    d.layers().setColor("0", 3);
+    d.setVariable("PDMODE", 3);
+    d.modelSpace().addLine({0, 0, 0}, {100, 100, 0}).setColor(1);
+    EXPECT_EQ(d.modelSpace().count(), 1u);  // the erased references are freed now
+    EXPECT_EQ(d.blocks().item("A").count(), 0u);
+
+    view.setFrameBounds({});
+    view.zoomExtents();
+    ASSERT_TRUE(cad_testing::waitForFrame(view));
+    EXPECT_GE(view.cancelledFrames(), 1u);
+    EXPECT_FALSE(view.lastPaint().cut);
+    EXPECT_EQ(view.lastPaint().placements, 0u);
+    const QImage shown = view.grab().toImage();
+    EXPECT_TRUE(colourNear(shown, view.toScreen(50, 50), kRed));
+}
+
+// Until the frame of a new view is finished, the view shows the last frame where its
+// content now lies: scaled about the wheel's pixel, or moved with a drag.
+TEST(DrawingViewFrames, TheLastFrameIsShownScaledAndMovedToTheNewView)
+{
+    Drawing d;
+    d.modelSpace().addLine({0, 50, 0}, {100, 50, 0}).setColor(1);
+    d.modelSpace().addLine({50, 0, 0}, {50, 100, 0}).setColor(3);
+    DrawingView view;
+    view.resize(400, 400);
+    view.show();
+    view.setDrawing(&d);
+    const auto drag = [&view](QPoint from, QPoint to) {
+        QMouseEvent press(QEvent::MouseButtonPress, from, view.mapToGlobal(from), Qt::MiddleButton,
+                          Qt::MiddleButton, Qt::NoModifier);
+        QMouseEvent move(QEvent::MouseMove, to, view.mapToGlobal(to), Qt::NoButton, Qt::MiddleButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, view.mapToGlobal(to), Qt::MiddleButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(&view, &press);
+        QApplication::sendEvent(&view, &move);
+        QApplication::sendEvent(&view, &release);
+    };
+    const std::pair<const char*, std::function<void()>> changes[] = {
+        {"zoomed in about a pixel", [&] { view.zoomBy(2.0, QPointF(100, 100)); }},
+        {"zoomed out", [&] { view.zoomBy(0.5, QPointF(300, 250)); }},
+        {"dragged", [&] { drag(QPoint(200, 200), QPoint(230, 160)); }},
+    };
+    for (const auto& [name, change] : changes) {
+        ASSERT_TRUE(cad_testing::waitForFrame(view)) << name;
+        const QPointF before = view.toScreen(60, 50);
+        change();
+        // No event has been handled since: the frame shown is the last one.
+        ASSERT_TRUE(view.frameOutstanding()) << name;
+        const QImage shown = view.grab().toImage();
+        const QPointF now = view.toScreen(60, 50);
+        ASSERT_TRUE(shown.rect().contains(now.toPoint())) << name;
+        EXPECT_TRUE(colourNear(shown, now, kRed)) << name;
+        EXPECT_FALSE(colourNear(shown, before, kRed)) << name;
+    }
+}
+
+// A pick's highlight goes with the request of the next frame; the drawing is not
+// taken again for it.
+TEST(DrawingViewFrames, HighlightsAreShownByTheNextFrame)
+{
+    Drawing d;
+    Entity& picked = d.modelSpace().addLine({0, 0, 0}, {100, 0, 0});
+    picked.setColor(1);
+    d.modelSpace().addLine({0, 50, 0}, {100, 50, 0}).setColor(1);
+    DrawingView view;
+    view.resize(400, 300);
+    view.show();
+    view.setDrawing(&d);
+    const auto colourOfLines = [&] {
+        return std::make_pair(view.grab().toImage().pixel(view.toScreen(50, 0).toPoint()),
+                              view.grab().toImage().pixel(view.toScreen(50, 50).toPoint()));
+    };
+    const QRgb highlight = qRgb(255, 160, 0);
+    view.setHighlighted({&picked});
+    ASSERT_TRUE(cad_testing::waitForFrame(view));
+    EXPECT_EQ(colourOfLines(), std::make_pair(highlight, kRed));
+    view.setHighlighted({});
+    ASSERT_TRUE(cad_testing::waitForFrame(view));
+    EXPECT_EQ(colourOfLines(), std::make_pair(kRed, kRed));
+}
+
+}  // namespace drawing_frame_test
