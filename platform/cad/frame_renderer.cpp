@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 
 namespace cad {
 
@@ -502,9 +503,12 @@ private:
                  bool highlight, int depth, QRgb rgb)
     {
         if (!block.infiniteLines) {
-            if (block.box.isEmpty())
+            // A placement that carries the box past the range of numbers paints nothing,
+            // as the extents leave it out.
+            const std::optional<Extents> placedBox = placed.applyWithinRange(block.box);
+            if (block.box.isEmpty() || !placedBox)
                 return;
-            QRectF box = screenBox(placed.apply(block.box));
+            QRectF box = screenBox(*placedBox);
             if (block.points) {
                 const double mark = pointPixels_ / 2 + 1;  // a point's mark keeps its size on screen
                 box.adjust(-mark, -mark, mark, mark);

@@ -100,8 +100,13 @@ TEST_F(PlatformApiTest, TheFirstSoundLoadsTheSoundPlayerWhichKeepsOneEffectPerFi
     const qsizetype effectsBefore = qApp->findChildren<QSoundEffect*>().size();
     desktop.Play_Sound(sound, 0);
     desktop.Play_Sound(sound, 0);
-    EXPECT_EQ(qApp->findChildren<QSoundEffect*>().size(), effectsBefore + 1);
+    const QList<QSoundEffect*> effects = qApp->findChildren<QSoundEffect*>();
+    EXPECT_EQ(effects.size(), effectsBefore + 1);
     EXPECT_TRUE(noMessages.requests().empty());
+    // The sound is decoded on a thread of the multimedia library's own: the test ends
+    // once it is, so that the effect is not freed with its sample half made.
+    for (const QSoundEffect* effect : effects)
+        EXPECT_TRUE(QTest::qWaitFor([effect] { return effect->status() != QSoundEffect::Loading; }, 60000));
 }
 
 TEST_F(PlatformApiTest, OnlyWebAndMailAddressesAreOpened)
