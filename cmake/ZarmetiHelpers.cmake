@@ -193,17 +193,17 @@ endfunction()
 #                        [EXCLUDE <files>...] [WIDGET_TESTS])
 # One library from the sources of the calling folder (*.cpp, *.h; main.cpp, and the
 # files named after EXCLUDE, are left for another target of the folder), its tests
-# from tests/*.cpp as <name>_tests and its benchmarks from
-# benchmarks/*.cpp as <name>_bench (WIDGET_TESTS gives both the Qt main). Sources
-# are globbed so that a new file needs no change here. A folder without sources yet
-# gives an interface library, so that targets that link it still build. A shared
-# library gets the program's version and an export header (zarmeti_shared_library).
-# PUBLIC_LIBS are what the library's own headers include, and so what every target
-# that includes them needs too; LIBS are what only its sources use, linked privately,
-# so that a target reaches a library only by linking it itself (a static library's
-# private links still come along to the final link). The tests and benchmarks link
-# the library and TEST_LIBS: whatever else of the library's they include goes there.
-# Every target of these helpers adds the source root to its own include path.
+# from tests/*.cpp as <name>_tests and its benchmarks from benchmarks/*.cpp as
+# <name>_bench (WIDGET_TESTS gives both the Qt main). Sources are globbed so that a
+# new file needs no change here. A folder without sources yet gives an interface
+# library, so that targets that link it still build. A shared library gets the
+# program's version and an export header (zarmeti_shared_library). PUBLIC_LIBS are
+# what the library's own headers include, and so what every target that includes them
+# needs too; LIBS are what only its sources use, linked privately, so that a target
+# reaches a library only by linking it itself (a static library's private links still
+# come along to the final link). The tests and benchmarks link the library and
+# TEST_LIBS: whatever else of the library's they include goes there. Every target of
+# these helpers adds the source root to its own include path.
 function(zarmeti_folder_library NAME TYPE)
   cmake_parse_arguments(L "WIDGET_TESTS" "" "PUBLIC_LIBS;LIBS;TEST_LIBS;EXCLUDE" ${ARGN})
   set(dir ${CMAKE_CURRENT_SOURCE_DIR})

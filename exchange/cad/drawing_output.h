@@ -15,7 +15,6 @@
 
 #include "core/records.h"
 
-#include <cstdint>
 #include <optional>
 
 namespace cad {

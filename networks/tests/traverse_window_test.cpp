@@ -456,9 +456,6 @@ protected:
     QPointer<TraverseWindow> window = new TraverseWindow(services);
 };
 
-using TraverseTest = TraverseTestOn<TestWindowServices>;
-using TraverseDrawing = TraverseTestOn<DocumentWindowServices>;
-
 TEST_F(TraverseSheet, ASolvedTraverseIsSavedAndItsInputsLoadedBack)
 {
     typeTraverse(published());

@@ -482,8 +482,8 @@ private:
     SheetNamer namer_{notes_};
     CellBudget budget_;
     std::vector<std::unique_ptr<Sheet>> sheets_;
-    std::map<long long, ColumnDefault> columnDefaults_;  // by first column
-    long long expandedBlanks_ = 0;  // by first column; columns follow one another
+    std::map<long long, ColumnDefault> columnDefaults_;  // by first column; the ranges follow one another
+    long long expandedBlanks_ = 0;  // the blanks the text:s of the cells read so far stood for
 };
 
 }  // namespace

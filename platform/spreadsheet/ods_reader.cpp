@@ -23,7 +23,8 @@ class OdsSettings {
 public:
     explicit OdsSettings(const std::string& xml);
 
-    const std::string& activeTable() const { return valueIn(view_, "ActiveTable"); }
+    // The sheet the first view shows; empty when it names none.
+    std::string activeTable() const { return find(view_, "ActiveTable").value_or(""); }
     // The sheet's own item; nothing when the sheet has none.
     std::optional<std::string> sheetItem(const std::string& table, const std::string& name) const
     {
@@ -46,12 +47,6 @@ private:
     {
         const auto found = items.find(name);
         return found == items.end() ? std::nullopt : std::optional<std::string>(found->second);
-    }
-    static const std::string& valueIn(const Items& items, const std::string& name)
-    {
-        static const std::string none;
-        const auto found = items.find(name);
-        return found == items.end() ? none : found->second;
     }
     static bool isUsed(std::string_view item)
     {
@@ -224,9 +219,10 @@ std::unique_ptr<Workbook> readOds(const QByteArray& bytes, LossNotes& notes)
     std::unique_ptr<Workbook> book = std::move(content.book);
 
     const OdsSettings settings(zip.readIfPresent("settings.xml"));
+    const std::string activeTable = settings.activeTable();
     for (const auto& [name, index] : content.originalNames) {
         applySettings(settings, name, book->sheet(index), notes);
-        if (name == settings.activeTable())
+        if (name == activeTable)
             book->activate(index);
     }
     // The properties are read last and never refuse the file: a part that cannot be

@@ -153,11 +153,7 @@ void readDefinedName(XmlScanner& x, WorkbookPart& book, LossNotes& notes)
 {
     const std::string name = x.attribute("name").value_or("");
     const long long sheet = wholeOf(x.attribute("localSheetId"), -1);
-    std::string formula;
-    const int depth = x.depth();
-    for (Token t = x.next(); !(t == Token::End && x.depth() < depth) && t != Token::Done; t = x.next())
-        if (t == Token::Text)
-            formula += x.text();
+    const std::string formula = x.elementText();
     auto* kept = name == "_xlnm.Print_Area" ? &book.printAreas : name == "_xlnm.Print_Titles" ? &book.printTitles : nullptr;
     const auto ranges = rangesWithoutSheet(formula);
     if (kept && sheet >= 0 && ranges && !ranges->empty() && kept->size() < kMaxSheets)

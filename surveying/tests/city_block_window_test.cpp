@@ -534,8 +534,6 @@ protected:
     BlockHands hands{*window};
 };
 
-using CityBlock = CityBlockOn<TestWindowServices>;
-
 TEST_F(CityBlockSheet, SavingTheSquareWritesItsBlocksCellByCell)
 {
     hands.typeSquare();

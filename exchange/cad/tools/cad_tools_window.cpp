@@ -10,9 +10,7 @@
 #include "exchange/spreadsheet/excel_commands.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QCloseEvent>
-#include <QLabel>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QStyle>

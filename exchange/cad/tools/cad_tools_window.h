@@ -1,10 +1,10 @@
 #pragma once
 // The CAD tools window: a small floating window that stays above the drawing while
 // the main window steps aside. It holds the drawing connection (a ConnectionHold of
-// the CAD command set) while it is open, shows an icon in the notification area whose menu brings the main window
-// back or ends the program, draws lines, points and circles from values typed into
-// its input row (handed to the main window's result-menu handlers) and identifies a
-// line or point of the drawing.
+// the CAD command set) while it is open, shows an icon in the notification area
+// whose menu brings the main window back or ends the program, draws lines, points
+// and circles from values typed into its input row (handed to the main window's
+// result-menu handlers) and identifies a line or point of the drawing.
 //
 //     auto* tools = new CadToolsWindow(workbench.documents(), mainWindow);  // the shell's factory
 //     tools->show();                                  // activation attaches
@@ -46,9 +46,8 @@ public:
     // closes; this window is a top-level window of its own, not its child, so that
     // hiding the main window leaves it on screen. Its results go to the result-menu
     // handlers; it works on the documents through their command sets, which must
-    // outlive it. Its icon in the
-    // notification area is shown through the backend trayBackend makes (the desktop's
-    // own when it is empty).
+    // outlive it. Its icon in the notification area is shown through the backend
+    // trayBackend makes (the desktop's own when it is empty).
     CadToolsWindow(const result_menus::Documents& documents, QWidget* mainWindow = nullptr,
                    const TrayBackendFactory& trayBackend = {});
     ~CadToolsWindow() override;
