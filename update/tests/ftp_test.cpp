@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/scoped_environment.h"
 #include "update/connection.h"
 #include "update/connection_status.h"
 #include "update/download_dialog.h"
@@ -268,7 +269,7 @@ TEST_F(FtpServer, HttpProxyIsNeverSentTheLogin)
     const QByteArray proxyAddress = proxy.url(QStringLiteral("/")).toEncoded();
     const QString server = QStringLiteral("ftp.loopback.test:%1").arg(port);
     {
-        const update_test::ScopedEnvironment environment(
+        const testing_support::ScopedEnvironment environment(
             {{"ftp_proxy", proxyAddress}, {"no_proxy", QByteArray()}, {"NO_PROXY", QByteArray()}});
         EXPECT_FALSE(connection.CreateConnection(true, server, kUser, kPassword));
         EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::ConnectionFailed),
@@ -277,7 +278,7 @@ TEST_F(FtpServer, HttpProxyIsNeverSentTheLogin)
             << connection.GetLastResponseInfo().toStdString();
     }
     {
-        const update_test::ScopedEnvironment environment(
+        const testing_support::ScopedEnvironment environment(
             {{"ftp_proxy", proxyAddress}, {"no_proxy", "example.org, .loopback.test"}, {"NO_PROXY", QByteArray()}});
         log.clear();
         EXPECT_TRUE(connection.CreateConnection(true, server, kUser, kPassword));
