@@ -324,11 +324,13 @@ TEST_F(SlowFtpServer, TimeLimitEndsATransferThatNeverStalls)
 }
 
 // A transfer runs in the event loop: meanwhile the program goes on serving its timers
-// and the user, and Abort ends the transfer long before its limit.
+// and the user, and Abort ends the transfer. Its limit is set beyond the time the whole
+// file takes, so that only Abort can make it fail.
 TEST_F(SlowFtpServer, TransferLeavesTheEventLoopRunningAndCanBeAborted)
 {
     putOnServer(QStringLiteral("zarm_info.ini"), update_test::patternBytes(4096));  // a minute at this speed
     ASSERT_TRUE(login());
+    file.setTimeLimit(10 * 60 * 1000);
     bool abortedMeanwhile = false;
     QTimer user;
     user.setInterval(20);
