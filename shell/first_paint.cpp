@@ -16,28 +16,36 @@
 namespace first_paint {
 namespace {
 
-// Watches a window's native window for its first expose: the paint of the widgets
-// runs within that event, so a zero timer started there fires once it is drawn.
-class FirstExposeWatcher : public QObject {
+// Watches a window's native window for its first expose, and then no longer: the
+// widgets paint within that event, after its filters.
+class FirstExposeFilter : public QObject {
 public:
-    FirstExposeWatcher(QWidget* window, QWindow* handle) : QObject(handle), window_(window)
+    explicit FirstExposeFilter(QWindow* handle) : QObject(handle) { handle->installEventFilter(this); }
+
+protected:
+    virtual void firstExposed() = 0;
+
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
-        handle->installEventFilter(this);
+        auto* handle = qobject_cast<QWindow*>(watched);
+        if (event->type() == QEvent::Expose && handle && handle->isExposed()) {
+            handle->removeEventFilter(this);
+            firstExposed();
+        }
+        return QObject::eventFilter(watched, event);
     }
+};
+
+// Runs the actions given for a window once it is drawn: a zero timer started at the
+// first expose fires once the paint within it is over.
+class FirstExposeWatcher : public FirstExposeFilter {
+public:
+    FirstExposeWatcher(QWidget* window, QWindow* handle) : FirstExposeFilter(handle), window_(window) {}
 
     void add(std::function<void()> action) { actions_.push_back(std::move(action)); }
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        auto* handle = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && handle && handle->isExposed() && !fired_) {
-            fired_ = true;
-            handle->removeEventFilter(this);
-            QTimer::singleShot(0, this, [this] { runActions(); });
-        }
-        return QObject::eventFilter(watched, event);
-    }
+    void firstExposed() override { QTimer::singleShot(0, this, [this] { runActions(); }); }
 
 private:
     void runActions()
@@ -53,7 +61,6 @@ private:
 
     QPointer<QWidget> window_;
     std::vector<std::function<void()>> actions_;
-    bool fired_ = false;
 };
 
 // The watcher already waiting for the window's first expose, if any. Found by its C++
@@ -67,23 +74,17 @@ FirstExposeWatcher* pendingWatcher(QWindow* handle)
     return nullptr;
 }
 
-// Prints the marker when the window's first paint begins: at its first expose, which
-// the widgets paint within, before they paint. The clock stops at the same point for
-// every program that marks its window this way, whatever its paint costs.
-class FirstPaintMarker : public QObject {
+// Prints the marker when the window's first paint begins. The clock stops at the same
+// point for every program that marks its window this way, whatever its paint costs.
+class FirstPaintMarker : public FirstExposeFilter {
 public:
-    explicit FirstPaintMarker(QWindow* handle) : QObject(handle) { handle->installEventFilter(this); }
+    using FirstExposeFilter::FirstExposeFilter;
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
+    void firstExposed() override
     {
-        auto* handle = qobject_cast<QWindow*>(watched);
-        if (event->type() == QEvent::Expose && handle && handle->isExposed()) {
-            handle->removeEventFilter(this);
-            printMarker();
-            deleteLater();
-        }
-        return QObject::eventFilter(watched, event);
+        printMarker();
+        deleteLater();
     }
 
 private:

@@ -17,7 +17,6 @@ public:
     // loaded. Throws std::runtime_error when the module cannot be loaded; a later call
     // does not try again.
     void play(const QString& file);
-    bool isLoaded() const { return play_ != nullptr; }
 
 private:
     void load();

@@ -41,8 +41,9 @@ std::optional<CURLcode> CurlEventDriver::run(CURL* transfer)
     }
     loop_ = &loop;
     nudge_.start();
-    // Another loop's quit may end this one early; the transfer's own end or stop() ends
-    // it, and so does the end of the program (exec refuses to run again then).
+    // The transfer's own end or stop() ends the wait. The program's end quits every
+    // loop, this one too, before either: exec then refuses to run again, and the
+    // transfer is stopped.
     constexpr int kProgramEnding = -1;
     while (!finished_ && !stopped_) {
         if (loop.exec() == kProgramEnding)

@@ -9,6 +9,7 @@
 #include "register/mail_transport.h"
 #include "register/register_program.h"
 #include "register/registration_mail.h"
+#include "testing/scoped_environment.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +25,6 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <memory>
-#include <optional>
 
 namespace {
 
@@ -75,29 +75,6 @@ private:
 
     QByteArray pid_;
     QByteArray startTime_;
-};
-
-// Sets an environment variable for one scope and gives the old state back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const QByteArray& value)
-        : name_(name)
-    {
-        if (qEnvironmentVariableIsSet(name))
-            old_ = qgetenv(name);
-        qputenv(name, value);
-    }
-    ~ScopedVariable()
-    {
-        if (old_)
-            qputenv(name_, *old_);
-        else
-            qunsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<QByteArray> old_;
 };
 
 class RegisterWindow : public testing::Test {
@@ -417,7 +394,7 @@ TEST_F(RegisterWindow, WithNeitherAgentNorComposerTheErrorShows)
 TEST_F(RegisterWindow, TheEnvironmentDoesNotChooseTheAgent)
 {
     const QString fake = fakeAgent("exit 0");
-    ScopedVariable variable("ZARMETI_SENDMAIL", fake.toUtf8());
+    const testing_support::ScopedEnvironment variable({{"ZARMETI_SENDMAIL", fake.toUtf8()}});
     const QString agent = mail_transport::System_Transport().sendmail;
     EXPECT_NE(agent, fake);
     EXPECT_TRUE(agent.isEmpty() || agent == "/usr/sbin/sendmail") << agent.toStdString();

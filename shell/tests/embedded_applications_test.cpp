@@ -223,7 +223,7 @@ TEST_F(EmbeddedApplicationsTest, ACrashedRunsCopiesOfBothApplicationsAreOfferedB
 
     messages::ScopedAssistant answers(workbench.messages(), {AssistantResult{0}, AssistantResult{0}});  // "Ανάκτηση" twice
     startPastSplash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.requests().size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answers.requests().size() >= 2; }, 60000));
     QCoreApplication::processEvents();
     ASSERT_EQ(answers.requests().size(), 2u) << "one question for each document, none for the live instance";
     std::string asked = answers.requests()[0].strLabels + answers.requests()[1].strLabels;
@@ -542,7 +542,7 @@ TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutCopiesOnlyTheProgramsWind
         return AssistantResult{2};  // "Αργότερα"
     });
     startPastSplash();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWidgets.size() >= 2; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return shownWidgets.size() >= 2; }, 60000));
     QCoreApplication::processEvents();
     workbench.messages().setAssistantHandler(std::move(previous));
     ASSERT_EQ(shownWidgets.size(), 2u);

@@ -1,23 +1,17 @@
 #include "shell/first_paint.h"
 
+#include "testing/scoped_environment.h"
+
 #include <QtTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 namespace {
-
-// The marker is asked for through the environment, as the start-up benchmark asks.
-class ScopedFirstPaintMarker {
-public:
-    ScopedFirstPaintMarker() { qputenv(first_paint::kMarkerVariable, "1"); }
-    ~ScopedFirstPaintMarker() { qunsetenv(first_paint::kMarkerVariable); }
-};
 
 TEST(FirstPaint, ActionsRunAfterTheFirstPaintOfAWindowWhoseFirstPaintIsMarked)
 {
-    const ScopedFirstPaintMarker marker;
+    // The marker is asked for through the environment, as the start-up benchmark asks.
+    const testing_support::ScopedEnvironment marker({{first_paint::kMarkerVariable, "1"}});
     QWidget window;
     window.resize(200, 100);
     window.show();

@@ -13,13 +13,12 @@ TEST(GlyphIconsTest, EachGlyphAndSizeIsDrawnOnceWhenFirstShown)
     // A cache of the test's own, which no other test has drawn in.
     const auto tiles = std::make_shared<glyph_icons::TileCache>();
     const QString glyph = QStringLiteral("Ψ");
-    const int before = tiles->drawnCount();
     const QIcon first = glyph_icons::glyphIcon(glyph, 24, tiles);
     const QIcon again = glyph_icons::glyphIcon(glyph, 24, tiles);
     const QIcon larger = glyph_icons::glyphIcon(glyph, 32, tiles);
     EXPECT_FALSE(first.isNull());
     EXPECT_EQ(first.actualSize(QSize(64, 64)), QSize(24, 24));
-    EXPECT_EQ(tiles->drawnCount(), before) << "nothing is drawn until an icon is shown";
+    EXPECT_EQ(tiles->drawnCount(), 0) << "nothing is drawn until an icon is shown";
 
     const QImage shown = first.pixmap(24).toImage();
     QImage painted(24, 24, QImage::Format_ARGB32_Premultiplied);
@@ -27,13 +26,13 @@ TEST(GlyphIconsTest, EachGlyphAndSizeIsDrawnOnceWhenFirstShown)
     QPainter painter(&painted);
     again.paint(&painter, painted.rect());
     painter.end();
-    EXPECT_EQ(tiles->drawnCount(), before + 1);
+    EXPECT_EQ(tiles->drawnCount(), 1);
     EXPECT_EQ(shown.convertToFormat(QImage::Format_ARGB32_Premultiplied), painted);
     // A tile with a glyph on it: the frame's colour at the edge, another inside.
     EXPECT_NE(shown.pixelColor(12, 1), shown.pixelColor(0, 0));
 
     (void)larger.pixmap(32);
-    EXPECT_EQ(tiles->drawnCount(), before + 2);
+    EXPECT_EQ(tiles->drawnCount(), 2);
 }
 
 TEST(GlyphIconsTest, TilesShrinkToFitButAreNeverEnlargedAndLookDisabledWhenAsked)

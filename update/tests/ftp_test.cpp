@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "testing/scoped_environment.h"
 #include "update/connection.h"
 #include "update/connection_status.h"
 #include "update/download_dialog.h"
@@ -268,7 +269,7 @@ TEST_F(FtpServer, HttpProxyIsNeverSentTheLogin)
     const QByteArray proxyAddress = proxy.url(QStringLiteral("/")).toEncoded();
     const QString server = QStringLiteral("ftp.loopback.test:%1").arg(port);
     {
-        const update_test::ScopedEnvironment environment(
+        const testing_support::ScopedEnvironment environment(
             {{"ftp_proxy", proxyAddress}, {"no_proxy", QByteArray()}, {"NO_PROXY", QByteArray()}});
         EXPECT_FALSE(connection.CreateConnection(true, server, kUser, kPassword));
         EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::ConnectionFailed),
@@ -277,7 +278,7 @@ TEST_F(FtpServer, HttpProxyIsNeverSentTheLogin)
             << connection.GetLastResponseInfo().toStdString();
     }
     {
-        const update_test::ScopedEnvironment environment(
+        const testing_support::ScopedEnvironment environment(
             {{"ftp_proxy", proxyAddress}, {"no_proxy", "example.org, .loopback.test"}, {"NO_PROXY", QByteArray()}});
         log.clear();
         EXPECT_TRUE(connection.CreateConnection(true, server, kUser, kPassword));
@@ -323,11 +324,13 @@ TEST_F(SlowFtpServer, TimeLimitEndsATransferThatNeverStalls)
 }
 
 // A transfer runs in the event loop: meanwhile the program goes on serving its timers
-// and the user, and Abort ends the transfer long before its limit.
+// and the user, and Abort ends the transfer. Its limit is set beyond the time the whole
+// file takes, so that only Abort can make it fail.
 TEST_F(SlowFtpServer, TransferLeavesTheEventLoopRunningAndCanBeAborted)
 {
     putOnServer(QStringLiteral("zarm_info.ini"), update_test::patternBytes(4096));  // a minute at this speed
     ASSERT_TRUE(login());
+    file.setTimeLimit(10 * 60 * 1000);
     bool abortedMeanwhile = false;
     QTimer user;
     user.setInterval(20);

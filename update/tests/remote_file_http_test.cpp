@@ -327,7 +327,9 @@ TEST_F(HttpDownload, SlowNameLookupEndsAtTheLimitsWithoutBeingWaitedFor)
         file.setTimeLimit(c.timeLimitMs);
         file.setRemoteFile(QStringLiteral("http://update.loopback.test:9/zarm_info.ini"));
         file.DownloadFile(&connection);
-        EXPECT_EQ(held.waiting(), 1) << c.what;
+        // Still held: the request has not waited for it. (On a busy machine the lookup's
+        // thread may come to the lookup only after the limit; it is held then all the same.)
+        EXPECT_TRUE(update_test::waitFor([&held] { return held.waiting() == 1; })) << c.what;
         EXPECT_EQ(log.statuses.last(), qMakePair(int(ConnectionStatus::OperationFailed),
                                                  QStringLiteral("Unable to open the specified URL.")))
             << c.what;

@@ -209,33 +209,6 @@ void StatusLog::clear()
     progress.clear();
 }
 
-namespace {
-
-void setVariable(const QByteArray& name, const std::optional<QByteArray>& value)
-{
-    if (value)
-        qputenv(name.constData(), *value);
-    else
-        qunsetenv(name.constData());
-}
-
-}  // namespace
-
-ScopedEnvironment::ScopedEnvironment(const QList<QPair<QByteArray, QByteArray>>& values)
-{
-    for (const auto& [name, value] : values) {
-        const bool wasSet = qEnvironmentVariableIsSet(name.constData());
-        previous_.prepend({name, wasSet ? std::optional(qgetenv(name.constData())) : std::nullopt});
-        setVariable(name, value.isNull() ? std::nullopt : std::optional(value));
-    }
-}
-
-ScopedEnvironment::~ScopedEnvironment()
-{
-    for (const auto& [name, value] : previous_)
-        setVariable(name, value);
-}
-
 bool waitFor(const std::function<bool()>& condition, int timeoutMs) { return QTest::qWaitFor(condition, timeoutMs); }
 
 QByteArray patternBytes(int n)

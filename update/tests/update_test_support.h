@@ -1,8 +1,8 @@
 #pragma once
 // What the update tests share: an HTTP(S) server on 127.0.0.1 that answers exactly as
 // a test says (status, headers, body in drips, silence, an endless body, an answer held
-// until a condition holds), a recorder of the status and progress signals, environment
-// variables set for a test, and bounded waits.
+// until a condition holds), a recorder of the status and progress signals, and bounded
+// waits.
 
 #include <QByteArray>
 #include <QList>
@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
-#include <optional>
 
 class QTcpServer;
 class QTcpSocket;
@@ -86,19 +85,6 @@ struct StatusLog {
     void follow(cRemoteFile& file);
     QList<int> numbers() const;
     void clear();
-};
-
-// Sets environment variables while it lives, and puts back what was there. A null
-// value unsets the variable.
-class ScopedEnvironment {
-public:
-    explicit ScopedEnvironment(const QList<QPair<QByteArray, QByteArray>>& values);
-    ~ScopedEnvironment();
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    QList<QPair<QByteArray, std::optional<QByteArray>>> previous_;
 };
 
 // How long a test waits for what it expects to come: far beyond what any load on the
