@@ -141,8 +141,8 @@ private:
     QImage shownImage_;
     FrameKey shownKey_;
     bool shownAny_ = false;
-    std::size_t framesOut_ = 0;  // asked for and not yet collected
-    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;  // by their numbers
+    // The frames asked for and not yet collected, by their numbers.
+    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;
     std::uint64_t runningId_ = 0;  // the frame being made for the view, if any
     std::uint64_t nextId_ = 1;
     std::size_t cancelledFrames_ = 0;
