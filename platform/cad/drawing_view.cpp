@@ -92,7 +92,7 @@ void DrawingView::zoomBy(double factor, const QPointF& aboutPixel)
 
 QPointF DrawingView::toScreen(double x, double y) const
 {
-    return {width() / 2.0 + (x - centre_.x()) * scale_, height() / 2.0 - (y - centre_.y()) * scale_};
+    return currentView().toScreen(x, y);
 }
 
 Point3 DrawingView::toDrawing(const QPointF& pixel) const
