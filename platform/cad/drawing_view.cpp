@@ -221,7 +221,6 @@ void DrawingView::takeFrame(const FrameKey& key, RenderedFrame frame)
     shownAny_ = true;
     showStats(frame.stats);
     update();
-    emit frameFinished(frame.stats);
 }
 
 void DrawingView::showStats(const PaintStats& stats)

@@ -75,8 +75,6 @@ public:
 signals:
     // After a frame whose bounds cut it, or the first one after that they did not.
     void paintCutChanged(bool cut);
-    // A frame was finished and is shown.
-    void frameFinished(const cad::PaintStats& stats);
     void pointClicked(const cad::Point3& at, Qt::MouseButton button);
     void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
     void cursorMoved(const cad::Point3& at);
