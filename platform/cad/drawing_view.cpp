@@ -92,7 +92,7 @@ void DrawingView::zoomBy(double factor, const QPointF& aboutPixel)
 
 QPointF DrawingView::toScreen(double x, double y) const
 {
-    return {width() / 2.0 + (x - centre_.x()) * scale_, height() / 2.0 - (y - centre_.y()) * scale_};
+    return currentView().toScreen(x, y);
 }
 
 Point3 DrawingView::toDrawing(const QPointF& pixel) const
@@ -143,7 +143,7 @@ void DrawingView::refreshSnapshot()
 {
     if (!snapshotStale())
         return;
-    if (!snapshot_ || framesOut_ > 0 || snapshot_.use_count() > 1)
+    if (!snapshot_ || !framesAsked_.empty() || snapshot_.use_count() > 1)
         snapshot_ = std::make_shared<DrawingSnapshot>();
     takeSnapshot(*drawing_, *snapshot_);
     snapshotGeneration_ = drawing_->generation();
@@ -185,7 +185,6 @@ void DrawingView::startFrame()
     const std::uint64_t id = nextId_++;
     runningId_ = id;
     framesAsked_.emplace(id, key);
-    ++framesOut_;
     frames_->request(id, currentRequest());
 }
 
@@ -198,7 +197,6 @@ void DrawingView::cancelRunningFrame()
 void DrawingView::collectFrames()
 {
     for (FrameThread::Done& done : frames_->collect()) {
-        --framesOut_;
         if (done.id == runningId_)
             runningId_ = 0;
         const auto asked = framesAsked_.find(done.id);
@@ -223,7 +221,6 @@ void DrawingView::takeFrame(const FrameKey& key, RenderedFrame frame)
     shownAny_ = true;
     showStats(frame.stats);
     update();
-    emit frameFinished(frame.stats);
 }
 
 void DrawingView::showStats(const PaintStats& stats)

@@ -75,8 +75,6 @@ public:
 signals:
     // After a frame whose bounds cut it, or the first one after that they did not.
     void paintCutChanged(bool cut);
-    // A frame was finished and is shown.
-    void frameFinished(const cad::PaintStats& stats);
     void pointClicked(const cad::Point3& at, Qt::MouseButton button);
     void windowDragged(const cad::Point3& from, const cad::Point3& to, bool crossing);
     void cursorMoved(const cad::Point3& at);
@@ -141,8 +139,8 @@ private:
     QImage shownImage_;
     FrameKey shownKey_;
     bool shownAny_ = false;
-    std::size_t framesOut_ = 0;  // asked for and not yet collected
-    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;  // by their numbers
+    // The frames asked for and not yet collected, by their numbers.
+    std::unordered_map<std::uint64_t, FrameKey> framesAsked_;
     std::uint64_t runningId_ = 0;  // the frame being made for the view, if any
     std::uint64_t nextId_ = 1;
     std::size_t cancelledFrames_ = 0;

@@ -315,7 +315,7 @@ private:
         batch(rgb, 1).append(QLineF(at, at + QPointF(0.5, 0)));
     }
 
-    // A box of the screen in drawing units.
+    // Where a box in drawing units lies on the screen.
     QRectF screenBox(const Extents& e) const
     {
         return QRectF(view_.toScreen(e.minX, e.maxY), view_.toScreen(e.maxX, e.minY)).normalized();
@@ -591,7 +591,7 @@ private:
         QPainterPath path;
         path.setFillRule(Qt::OddEvenFill);
         std::size_t curvePoints = 0;  // those along curved edges, at most kMaxHatchPoints
-        double drawing = 0.0;
+        double fillCost = 0.0;  // of filling and outlining the path, past placing its points
         for (const auto& loop : h.loops) {
             // A loop takes its vertices, and along its curves no more points than the
             // frame can still pay for.
@@ -616,13 +616,13 @@ private:
                 const Point3 v = placed ? placed->apply(vertex) : vertex;
                 polygon << view_.toScreen(v.x, v.y);
             }
-            drawing += polygonCost(polygon);
+            fillCost += polygonCost(polygon);
             path.addPolygon(polygon);
             path.closeSubpath();
         }
         const QRectF filled = path.boundingRect().intersected(visible_);
-        drawing += filled.width() * filled.height() / kAreaPixelsPerUnit;
-        if (!afford(pool, drawing))
+        fillCost += filled.width() * filled.height() / kAreaPixelsPerUnit;
+        if (!afford(pool, fillCost))
             return;
         usePen(rgb);
         p_.setBrush(QBrush(QColor(rgb), h.solid ? Qt::SolidPattern : Qt::BDiagPattern));

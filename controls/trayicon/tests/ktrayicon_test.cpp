@@ -244,6 +244,9 @@ TEST(KTrayIcon, OverAWholeScreenWindowTheStandInTakesTheEmptyEndOfItsMenuBar)
 
 namespace {
 
+// Far above what the placement of a loaded machine takes: the waits end on their condition.
+constexpr int kTrayWaitMilliseconds = 60000;
+
 // A window over the whole screen, as a maximised window of the program: a menu bar
 // with one menu, a central area and a status bar with the cursor coordinates.
 struct WholeScreenWindow {
@@ -278,15 +281,15 @@ TEST(KTrayIcon, OverMaximisedWindowsTheStandInCoversNoControlOfTheWindowOnTop)
         WholeScreenWindow front("&Σχέδιο");
         if (behindHasControlThere) {
             behind.window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&behind.window, kTrayWaitMilliseconds));
             front.window.activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(&front.window));
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&front.window, kTrayWaitMilliseconds));
         }
         SystemTrayBackend backend;
         ASSERT_TRUE(backend.add(QIcon(), "tip"));
         QWidget* standIn = backend.fallbackWindow();
         ASSERT_NE(standIn, nullptr);
-        EXPECT_TRUE(QTest::qWaitFor([&] { return front.bar().contains(standIn->geometry()); }))
+        EXPECT_TRUE(QTest::qWaitFor([&] { return front.bar().contains(standIn->geometry()); }, kTrayWaitMilliseconds))
             << "in the menu bar of the window on top";
         EXPECT_FALSE(standIn->geometry().intersects(front.firstMenu()));
         const QRect status(front.window.statusBar()->mapToGlobal(QPoint(0, 0)), front.window.statusBar()->size());

@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <optional>
 #include <string>
 
 namespace entity_pick_test {
@@ -25,7 +24,7 @@ protected:
         p2 = &marked({0, 0}, 0.0, "P2");      // label over x 1..2.6, y 1..2
         p3 = &marked({2, 1.5}, 0.0, "P3");    // its mark inside the label of P2
         p10 = &marked({50, 0}, M_PI / 2, "P10");  // label turned upwards: x 48..49, y 1..3.4
-        line = &drawing.modelSpace().addLine({0, 10, 0}, {10, 10, 0});
+        drawing.modelSpace().addLine({0, 10, 0}, {10, 10, 0});
     }
 
     BlockReference& marked(const Point3& at, double rotation, const std::string& code)
@@ -39,7 +38,6 @@ protected:
     BlockReference* p2 = nullptr;
     BlockReference* p3 = nullptr;
     BlockReference* p10 = nullptr;
-    LineEntity* line = nullptr;
 };
 
 bool referencesOnly(const Entity& e) { return e.kind() == EntityKind::BlockReference; }
@@ -63,14 +61,14 @@ TEST_F(CodeLabelPicks, AClickOnAPointsCodePicksItsBlockAndMarksComeFirst)
         Point3 click;
         const char* picked;
     } cases[] = {
-        {"the cross, as before", {0.05, 0, 0}, "P2"},
+        {"on the cross", {0.05, 0, 0}, "P2"},
         {"inside the code", {1.8, 1.2, 0}, "P2"},
         {"just past the code's end, within the tolerance", {2.65, 1.2, 0}, "P2"},
         {"above the code, past the tolerance", {1.8, 2.3, 0}, ""},
         {"a mark inside another point's code", {2.02, 1.5, 0}, "P3"},
         {"inside a turned code", {48.5, 3, 0}, "P10"},
         {"where the code would stand unturned", {52, 1.5, 0}, ""},
-        {"the line, as before", {5, 10.05, 0}, "line"},
+        {"on the line", {5, 10.05, 0}, "line"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(pickedName(nearestEntity(drawing, c.click, 0.1, {})), c.picked) << c.what;

@@ -4,8 +4,6 @@
 
 #include "platform/cad/drawing.h"
 
-#include <string>
-
 namespace cad_testing {
 
 // One line 0.001 long in block B; block A places B 10 000 times on a 100 x 100 grid;
