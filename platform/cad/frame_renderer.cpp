@@ -11,6 +11,8 @@
 #include <map>
 #include <optional>
 
+#include <time.h>
+
 namespace cad {
 
 namespace {
@@ -114,13 +116,23 @@ std::vector<std::pair<double, double>> arcsThrough(const QPointF& centre, double
     return arcs;
 }
 
+// The processor time the calling thread has used. The time guard counts it rather than
+// the time on the wall: what it bounds is how long a frame keeps a core busy, which a
+// loaded machine does not stretch as it stretches the wall's time.
+std::chrono::nanoseconds threadProcessorTime()
+{
+    timespec used{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &used);
+    return std::chrono::seconds(used.tv_sec) + std::chrono::nanoseconds(used.tv_nsec);
+}
+
 // Collects what a frame draws: lines batched by colour, which is what keeps a
 // hundred thousand point marks fast to draw.
 class FramePainter {
 public:
     FramePainter(QPainter& painter, const FrameRequest& request, const std::atomic<bool>* cancel)
         : p_(painter), r_(request), s_(*request.drawing), view_(request.view), cancel_(cancel),
-          deadline_(std::chrono::steady_clock::now() + request.bounds.time)
+          deadline_(threadProcessorTime() + request.bounds.time)
     {
         visible_ = QRectF(QPointF(0, 0), QSizeF(view_.size)).adjusted(-50, -50, 50, 50);
         font_ = request.font;  // set on the painter with the first text's size
@@ -269,7 +281,7 @@ private:
         if (cancel_ && cancel_->load(std::memory_order_relaxed)) {
             stats_.cancelled = true;
             stopped_ = true;
-        } else if (std::chrono::steady_clock::now() >= deadline_) {
+        } else if (threadProcessorTime() >= deadline_) {
             stats_.timedOut = true;
             stats_.cut = true;
             stopped_ = true;
@@ -635,7 +647,7 @@ private:
     const DrawingSnapshot& s_;
     const FrameView& view_;
     const std::atomic<bool>* cancel_;
-    std::chrono::steady_clock::time_point deadline_;
+    std::chrono::nanoseconds deadline_;  // of the painting thread's processor time
     std::map<QRgb, QVector<QLineF>> lines_;
     std::size_t batched_ = 0;
     PaintStats stats_;

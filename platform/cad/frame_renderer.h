@@ -38,7 +38,8 @@ struct PaintStats {
 };
 
 // The deterministic bounds of a frame, and the time guard behind them, which ends a
-// frame that still runs long where the units misjudge a machine.
+// frame that still keeps its thread busy long (processor time) where the units
+// misjudge a machine.
 constexpr std::size_t kMaxPlacementsPerFrame = 250000;
 constexpr std::size_t kMaxWorkPerFrame = 2000000;
 constexpr std::size_t kMaxBatchedLines = 16384;

@@ -36,7 +36,7 @@ const FrameBounds kUnbounded{std::numeric_limits<std::size_t>::max() / 4, std::n
 
 // A frame painted at once, as the window paints it, in a view of 800 x 600 zoomed to
 // the extents and then by `zoom` about the middle.
-PaintStats frameOf(Drawing& d, double zoom, const FrameBounds& bounds = {})
+PaintStats frameOf(Drawing& d, double zoom, const FrameBounds& bounds = cad_testing::boundsWithoutTimeGuard())
 {
     DrawingView view;
     view.resize(800, 600);

@@ -80,6 +80,7 @@ Frame paintOnce(Drawing& d, double zoom = 1.0)
 {
     DrawingView view;
     view.resize(400, 300);
+    view.setFrameBounds(cad_testing::boundsWithoutTimeGuard());
     view.setDrawing(&d);
     if (zoom != 1.0)
         view.zoomBy(zoom, QPointF(200, 150));
@@ -173,6 +174,7 @@ TEST(PaintBounds, AReferenceOverTheBoundLeavesTheModelsOwnEntitiesTheirShare)
     ASSERT_TRUE(loadText(doublingFile(false, boundsLine(2, 0, 2, 1)), d, report)) << report.error;
     DrawingView view;
     view.resize(400, 300);
+    view.setFrameBounds(cad_testing::boundsWithoutTimeGuard());
     view.setDrawing(&d);
     const QImage image = cad_testing::paintedImage(view);
     EXPECT_TRUE(view.lastPaint().cut);

@@ -4,6 +4,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/frame_renderer.h"
 #include "testing/file_bytes.h"
 
 #include <QByteArray>
@@ -12,6 +13,8 @@
 #include <QPainter>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <chrono>
 #include <QTest>
 
 #include <string>
@@ -47,6 +50,15 @@ inline bool saveAndLoad(const cad::Drawing& d, cad::Drawing& loaded, cad::dxf::L
     QTemporaryDir dir;
     const std::string path = dir.filePath("saved.dxf").toStdString();
     return saveFile(d, path, &report.error) && cad::dxf::loadDrawing(loaded, path, report);
+}
+
+// The window's bounds without its time guard. Tests assert what the deterministic
+// bounds give, which a slow or loaded machine cannot move; the guard has a test of its
+// own.
+inline cad::FrameBounds boundsWithoutTimeGuard(cad::FrameBounds bounds = {})
+{
+    bounds.time = std::chrono::minutes(10);
+    return bounds;
 }
 
 // What the view paints, as the window would, in an image of the view's size.
