@@ -293,6 +293,10 @@ Result run(Session& session, const Request& request)
         }
         if (!target)
             return result;
+        // An abort that came while the redirect was being read ends the request here,
+        // as one during a hop does: the next hop is never started.
+        if (session.d_->aborted)
+            return Result{};
         // Only to another web address, never from https down to http, and only so often.
         if (redirects == kMaximumRedirects || !isWebAddress(*target) || isDowngrade(address, *target))
             return Result{};
