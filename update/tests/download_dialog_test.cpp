@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include "update/connection.h"
 #include "update/download_dialog.h"
 #include "update/update_server.h"
 #include "held_name_lookups.h"
@@ -147,7 +148,6 @@ TEST_F(UpdateCheck, FailuresShowInRedAndLeaveNoCopy)
     serverError.status = 500;
     Response silent;
     silent.silent = true;
-    window().setTransferTimeout(update_test::kSilenceLimitMs);
     const Case cases[] = {
         {"no version", infoFile("<html><body>Welcome to the hotel network</body></html>"),
          QStringLiteral("Η αναζήτηση δεν ολοκληρώθηκε επιτυχώς!")},
@@ -159,6 +159,9 @@ TEST_F(UpdateCheck, FailuresShowInRedAndLeaveNoCopy)
     };
     for (const Case& c : cases) {
         filesDuringDownload.clear();
+        // Only the silent server waits for the silence limit; the others keep the
+        // default, so that a server slowed by a busy machine is not taken for a silent one.
+        window().setTransferTimeout(c.response.silent ? update_test::kSilenceLimitMs : cConnection::kDefaultTimeoutMs);
         check(c.response);
         EXPECT_EQ(filesDuringDownload, (QStringList{"update0.ini", "update1.ini", "update2.ini"})) << c.what;
         EXPECT_EQ(copiesLeft(), (QStringList{"update0.ini", "update1.ini"})) << c.what;

@@ -89,7 +89,6 @@ TEST_F(HttpDownload, SlowServerDeliversTheWholeBody)
 TEST_F(HttpDownload, FailuresAreReportedNeverSucceeded)
 {
     file.setMaximumSize(64 * 1024);
-    connection.setTimeout(update_test::kSilenceLimitMs);
     struct Case {
         const char* what;
         Response response;
@@ -123,6 +122,11 @@ TEST_F(HttpDownload, FailuresAreReportedNeverSucceeded)
     };
     for (const Case& c : cases) {
         log.clear();
+        // Only the servers that fall silent wait for the silence limit; the others keep
+        // the default, so that a server slowed by a busy machine is not taken for a
+        // silent one.
+        const bool fallsSilent = c.response.silent || c.response.stallAfter >= 0;
+        connection.setTimeout(fallsSilent ? update_test::kSilenceLimitMs : cConnection::kDefaultTimeoutMs);
         download(c.response);
         EXPECT_EQ(log.numbers(), (QList<int>{ConnectionStatus::OperationStarted, ConnectionStatus::OperationFailed}))
             << c.what;
