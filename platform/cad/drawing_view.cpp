@@ -97,8 +97,8 @@ QPointF DrawingView::toScreen(double x, double y) const
 
 Point3 DrawingView::toDrawing(const QPointF& pixel) const
 {
-    return {centre_.x() + (pixel.x() - width() / 2.0) / scale_, centre_.y() - (pixel.y() - height() / 2.0) / scale_,
-            0.0};
+    const QPointF at = currentView().toDrawing(pixel);
+    return {at.x(), at.y(), 0.0};
 }
 
 void DrawingView::setBand(Band band, const Point3& anchor)
@@ -250,9 +250,8 @@ void DrawingView::paintShownFrame(QPainter& painter) const
     if (!(factor >= 1.0 / kMostFrameScaling && factor <= kMostFrameScaling))
         return;
     // The drawing point at the frame's top left corner, and where it lies now.
-    const double x = then.centre.x() - then.size.width() / 2.0 / then.scale;
-    const double y = then.centre.y() + then.size.height() / 2.0 / then.scale;
-    const QRectF target(now.toScreen(x, y), QSizeF(then.size) * factor);
+    const QPointF corner = then.toDrawing(QPointF(0, 0));
+    const QRectF target(now.toScreen(corner.x(), corner.y()), QSizeF(then.size) * factor);
     painter.drawImage(target, shownImage_);
 }
 

@@ -57,7 +57,7 @@ public:
 
     // Paints a frame of the current view at once, on the calling thread, into a
     // painter of the view's size, through the same renderer as the view's own frames
-    // (for tests, benchmarks and the fuzzer).
+    // (for tests and benchmarks).
     void render(QPainter& painter);
     // What the last frame shown, or painted by render, painted.
     const PaintStats& lastPaint() const { return lastPaint_; }

@@ -64,6 +64,12 @@ struct FrameView {
     {
         return {size.width() / 2.0 + (x - centre.x()) * scale, size.height() / 2.0 - (y - centre.y()) * scale};
     }
+    // The drawing point at a pixel: the inverse of toScreen.
+    QPointF toDrawing(const QPointF& pixel) const
+    {
+        return {centre.x() + (pixel.x() - size.width() / 2.0) / scale,
+                centre.y() - (pixel.y() - size.height() / 2.0) / scale};
+    }
     friend bool operator==(const FrameView&, const FrameView&) = default;
 };
 

@@ -201,11 +201,9 @@ void CadToolsWindow::closeEvent(QCloseEvent* event)
 void CadToolsWindow::mnuTrayMenuItem_Click(int Index)
 {
     switch (Index) {
-    case 0: {
-        QAction* item = mnuTrayMenu_->actions().front();
-        setOnTop(item->isChecked());
+    case 0:
+        setOnTop(keptOnTop());
         break;
-    }
     case 1:
         close();
         break;
