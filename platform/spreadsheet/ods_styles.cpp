@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/ods_styles.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/ods_values.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -28,7 +29,7 @@ std::optional<double> inches(std::string_view length)
                                                          {"pt", 72},   {"pc", 6},     {"px", 96}};
     for (const auto& [unit, perInch] : units)
         if (length.size() > unit.size() && length.substr(length.size() - unit.size()) == unit)
-            if (const auto value = plainNumber(length.substr(0, length.size() - unit.size())))
+            if (const auto value = number_reading::readNumber(length.substr(0, length.size() - unit.size())))
                 return *value / perInch;
     return std::nullopt;
 }
@@ -111,7 +112,8 @@ void readStyleProperties(const XmlScanner& x, OdsStyle& s)
             [](std::string_view v) { return !v.empty() && v != "automatic" && v != "bottom"; });
     setFlag(s.wrapped, a("wrap-option"), [](std::string_view v) { return v == "wrap"; });
     setFlag(s.shrunk, a("shrink-to-fit"), [](std::string_view v) { return v == "true"; });
-    setFlag(s.rotated, a("rotation-angle"), [](std::string_view v) { return !v.empty() && plainNumber(v).value_or(1) != 0; });
+    setFlag(s.rotated, a("rotation-angle"),
+            [](std::string_view v) { return !v.empty() && number_reading::readNumber(v).value_or(1) != 0; });
     setFlag(s.indented, a("margin-left"), [](std::string_view v) { return !v.empty() && inches(v).value_or(1) != 0; });
     if (const auto v = a("column-width"))
         s.columnWidth = inches(*v).value_or(std::nan(""));

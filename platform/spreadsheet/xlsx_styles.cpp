@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/xlsx_styles.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/xlsx_values.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -177,7 +178,7 @@ StyleTable::Font StyleTable::readFont(XmlScanner& x)
         else if (n == "name")
             f.name = x.attribute("val").value_or("");
         else if (n == "sz")
-            f.size = numberOf(x.attribute("val").value_or("")).value_or(0);
+            f.size = number_reading::readNumber(x.attribute("val").value_or("")).value_or(0);
     }
     return f;
 }
