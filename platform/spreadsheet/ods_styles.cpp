@@ -42,7 +42,7 @@ std::optional<ColourNumber> hexColour(std::string_view text)
     const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
     if (error != std::errc() || end != text.data() + 7)
         return std::nullopt;
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return colourFromRgb(rgb);
 }
 
 BorderLine borderLine(std::string_view text)
