@@ -214,7 +214,7 @@ public:
         return std::make_unique<Workbook>(std::move(sheets_));
     }
 
-    // The names the file gave its sheets, in order, with the names kept.
+    // The names the file gave its sheets, in order, with the index of each sheet.
     std::vector<std::pair<std::string, int>> originalNames;
 
 private:
