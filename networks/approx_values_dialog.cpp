@@ -12,10 +12,12 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
-const QString kWrongValues = QStringLiteral("Λάθος προσεγγιστικές τιμές");
+// Told through the message sink, which takes UTF-8 texts.
+const std::string kWrongValues = "Λάθος προσεγγιστικές τιμές";
 
 void place(QWidget* control, double left, double top, double width, double height)
 {
@@ -110,7 +112,7 @@ void ApproxValuesDialog::cmdOk_Click()
     const point_text::PointReading reading =
         point_text::Parse_Point(txtValue_->Text().toStdString(), false, context_);
     if (reading.missing()) {
-        context_.sink.Show_Information(windowTitle().toStdString(), kWrongValues.toStdString());
+        context_.sink.Show_Information(windowTitle().toStdString(), kWrongValues);
         return;
     }
     X_ = reading.point.X;
@@ -171,7 +173,7 @@ std::optional<PointRecord> ApproxValuesDialog::Ask(QWidget* parent, const QStrin
         const auto picked = point_text::Pick_AutoCAD_Points({dialog.Κωδ()}, context);
         if (picked)
             return picked->front();
-        context.sink.Show_Information(caption.toStdString(), kWrongValues.toStdString());
+        context.sink.Show_Information(caption.toStdString(), kWrongValues);
         typed = dialog.txtValue()->Text();
     }
 }

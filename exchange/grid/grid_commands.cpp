@@ -16,7 +16,6 @@
 #include <QScopeGuard>
 
 #include <algorithm>
-#include <cmath>
 #include <string>
 #include <vector>
 

@@ -9,9 +9,9 @@
 #include "workbench/tests/test_window_services.h"
 
 #include "point_adjustment_support.h"
+#include "testing/file_bytes.h"
 #include "testing/scripted_messages.h"
 
-#include <QFile>
 #include <QHash>
 #include <QPointer>
 #include <QRegularExpression>
@@ -25,8 +25,8 @@ namespace {
 
 QString intersectionHelpPage()
 {
-    QFile file(QStringLiteral(ZARMETI_SOURCE_ROOT "/resources/help/Manual/Manual_Syn_Empr.htm"));
-    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+    return QString::fromUtf8(
+        testing_support::readAll(QStringLiteral(ZARMETI_SOURCE_ROOT "/resources/help/Manual/Manual_Syn_Empr.htm")));
 }
 
 // The inner text of the page's element with the given id, its blanks and line breaks

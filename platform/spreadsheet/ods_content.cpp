@@ -7,6 +7,7 @@
 
 #include "platform/spreadsheet/ods_content.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/ods_styles.h"
 #include "platform/spreadsheet/ods_values.h"
 #include "platform/spreadsheet/xml_scanner.h"
@@ -213,7 +214,7 @@ public:
         return std::make_unique<Workbook>(std::move(sheets_));
     }
 
-    // The names the file gave its sheets, in order, with the names kept.
+    // The names the file gave its sheets, in order, with the index of each sheet.
     std::vector<std::pair<std::string, int>> originalNames;
 
 private:
@@ -379,7 +380,7 @@ private:
         } else if (type == "float" || type == "percentage" || type == "currency") {
             if (type != "float")
                 notes_.add(QStringLiteral("μορφές αριθμών"));
-            if (const auto number = plainNumber(value.value_or("")))
+            if (const auto number = number_reading::readNumber(value.value_or("")))
                 cell.value = *number;
             else
                 badValue(cell, shown, QStringLiteral("αριθμοί που δεν διαβάζονται (κρατήθηκε το κείμενό τους)"));

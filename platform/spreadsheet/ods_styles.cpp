@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/ods_styles.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/ods_values.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -28,7 +29,7 @@ std::optional<double> inches(std::string_view length)
                                                          {"pt", 72},   {"pc", 6},     {"px", 96}};
     for (const auto& [unit, perInch] : units)
         if (length.size() > unit.size() && length.substr(length.size() - unit.size()) == unit)
-            if (const auto value = plainNumber(length.substr(0, length.size() - unit.size())))
+            if (const auto value = number_reading::readNumber(length.substr(0, length.size() - unit.size())))
                 return *value / perInch;
     return std::nullopt;
 }
@@ -41,7 +42,7 @@ std::optional<ColourNumber> hexColour(std::string_view text)
     const auto [end, error] = std::from_chars(text.data() + 1, text.data() + 7, rgb, 16);
     if (error != std::errc() || end != text.data() + 7)
         return std::nullopt;
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+    return colourFromRgb(rgb);
 }
 
 BorderLine borderLine(std::string_view text)
@@ -111,7 +112,8 @@ void readStyleProperties(const XmlScanner& x, OdsStyle& s)
             [](std::string_view v) { return !v.empty() && v != "automatic" && v != "bottom"; });
     setFlag(s.wrapped, a("wrap-option"), [](std::string_view v) { return v == "wrap"; });
     setFlag(s.shrunk, a("shrink-to-fit"), [](std::string_view v) { return v == "true"; });
-    setFlag(s.rotated, a("rotation-angle"), [](std::string_view v) { return !v.empty() && plainNumber(v).value_or(1) != 0; });
+    setFlag(s.rotated, a("rotation-angle"),
+            [](std::string_view v) { return !v.empty() && number_reading::readNumber(v).value_or(1) != 0; });
     setFlag(s.indented, a("margin-left"), [](std::string_view v) { return !v.empty() && inches(v).value_or(1) != 0; });
     if (const auto v = a("column-width"))
         s.columnWidth = inches(*v).value_or(std::nan(""));

@@ -1,18 +1,11 @@
 #pragma once
-// How an .ods package writes plain numbers and counts in its attributes and
-// settings; what the units of the .ods reader share.
-
-#include "platform/numbers/number_reading.h"
+// How an .ods package writes counts in its attributes and settings; what the units
+// of the .ods reader share. Its plain numbers are read by number_reading::readNumber.
 
 #include <optional>
 #include <string_view>
 
 namespace workbook::reading {
-
-inline std::optional<double> plainNumber(std::string_view text)
-{
-    return number_reading::readNumber(text);
-}
 
 // A whole number of digits only, within [0, limit]; nothing otherwise.
 inline std::optional<long long> digitsWithin(std::string_view text, long long limit)

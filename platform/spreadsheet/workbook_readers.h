@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QString>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <set>
@@ -99,6 +100,12 @@ std::optional<CellRange> parseA1Range(std::string_view text);
 QString columnLetters(int col);
 
 QString fromUtf8(std::string_view text);
+
+// A colour as both packages write it, 0xRRGGBB, as the workbook's colour number.
+inline ColourNumber colourFromRgb(std::uint32_t rgb)
+{
+    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
+}
 
 // The three readers. Each returns the workbook with every sheet, or throws
 // PackageError with a sentence for the user.

@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/xlsx_styles.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/xlsx_values.h"
 #include "platform/spreadsheet/xml_scanner.h"
 
@@ -24,11 +25,6 @@ constexpr std::array<std::uint32_t, 64> kIndexedColours = {
     0xFF00FF, 0xFFFF00, 0x00FFFF, 0x800080, 0x800000, 0x008080, 0x0000FF, 0x00CCFF, 0xCCFFFF, 0xCCFFCC, 0xFFFF99,
     0x99CCFF, 0xFF99CC, 0xCC99FF, 0xFFCC99, 0x3366FF, 0x33CCCC, 0x99CC00, 0xFFCC00, 0xFF9900, 0xFF6600, 0x666699,
     0x969696, 0x003366, 0x339966, 0x003300, 0x333300, 0x993300, 0x993366, 0x333399, 0x333333};
-
-ColourNumber fromRgb(std::uint32_t rgb)
-{
-    return ((rgb >> 16) & 0xFF) | (rgb & 0xFF00) | ((rgb & 0xFF) << 16);
-}
 
 // The built-in number formats that show a number as a date or a time (the days
 // since the workbook's start date): 14 to 22 and 45 to 47, and the dates of East
@@ -177,7 +173,7 @@ StyleTable::Font StyleTable::readFont(XmlScanner& x)
         else if (n == "name")
             f.name = x.attribute("val").value_or("");
         else if (n == "sz")
-            f.size = numberOf(x.attribute("val").value_or("")).value_or(0);
+            f.size = number_reading::readNumber(x.attribute("val").value_or("")).value_or(0);
     }
     return f;
 }
@@ -248,12 +244,12 @@ StyleTable::Xf StyleTable::readXf(XmlScanner& x)
 std::optional<ColourNumber> StyleTable::colour(const ColourSpec& c, bool& themed) const
 {
     switch (c.kind) {
-    case ColourSpec::Rgb: return fromRgb(c.value);
+    case ColourSpec::Rgb: return colourFromRgb(c.value);
     case ColourSpec::Indexed:
         if (c.value < palette_.size())
-            return fromRgb(palette_[c.value]);
+            return colourFromRgb(palette_[c.value]);
         if (c.value < kIndexedColours.size())
-            return fromRgb(kIndexedColours[c.value]);
+            return colourFromRgb(kIndexedColours[c.value]);
         return std::nullopt;  // 64 and 65: the system's text and window colours
     case ColourSpec::Theme: themed = true; return std::nullopt;
     case ColourSpec::None:

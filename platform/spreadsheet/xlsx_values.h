@@ -1,13 +1,11 @@
 #pragma once
-// How the parts of an .xlsx package write flags, whole numbers and numbers in their
-// attributes and values; what the units of the .xlsx reader share.
-
-#include "platform/numbers/number_reading.h"
+// How the parts of an .xlsx package write flags and whole numbers in their
+// attributes and values; what the units of the .xlsx reader share. Their other
+// numbers are read by number_reading::readNumber.
 
 #include <charconv>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <system_error>
 
 namespace workbook::reading {
@@ -17,11 +15,6 @@ inline bool isTrue(const std::optional<std::string>& value, bool absent = false)
     if (!value)
         return absent;
     return *value == "1" || *value == "true" || *value == "on";
-}
-
-inline std::optional<double> numberOf(std::string_view text)
-{
-    return number_reading::readNumber(text);
 }
 
 inline long long wholeOf(const std::optional<std::string>& text, long long fallback)

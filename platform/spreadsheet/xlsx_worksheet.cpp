@@ -2,6 +2,7 @@
 
 #include "platform/spreadsheet/xlsx_worksheet.h"
 
+#include "platform/numbers/number_reading.h"
 #include "platform/spreadsheet/xlsx_strings.h"
 #include "platform/spreadsheet/xlsx_styles.h"
 #include "platform/spreadsheet/xlsx_values.h"
@@ -167,7 +168,7 @@ private:
             notes_.add(QStringLiteral("μορφές ολόκληρων γραμμών ή στηλών"));
         if (wholeOf(x.attribute("outlineLevel"), 0) != 0)
             notes_.add(QStringLiteral("ομαδοποιήσεις γραμμών ή στηλών"));
-        const auto width = numberOf(x.attribute("width").value_or(""));
+        const auto width = number_reading::readNumber(x.attribute("width").value_or(""));
         if (!width || *width < 0)
             return;
         // The file's width counts the cell's padding of 5 pixels at 7 pixels per character.
@@ -194,9 +195,11 @@ private:
     // as the base width and the cell's padding; the usual base of 8 is the usual width.
     void readFormatDefaults(const XmlScanner& x)
     {
-        if (const auto width = numberOf(x.attribute("defaultColWidth").value_or("")); width && *width >= 0) {
+        const auto width = number_reading::readNumber(x.attribute("defaultColWidth").value_or(""));
+        const auto base = number_reading::readNumber(x.attribute("baseColWidth").value_or(""));
+        if (width && *width >= 0) {
             sheet_.setDefaultColumnWidth(charactersForPixels(*width * 7));
-        } else if (const auto base = numberOf(x.attribute("baseColWidth").value_or("")); base && *base >= 0 && *base != 8) {
+        } else if (base && *base >= 0 && *base != 8) {
             // 8 characters show as 64 pixels: the base, 3 pixels of margins and the padding.
             sheet_.setDefaultColumnWidth(charactersForPixels(*base * 7 + 8));
         }
@@ -207,8 +210,8 @@ private:
     void readPane(const XmlScanner& x)
     {
         activePane_ = x.attribute("activePane").value_or("topLeft");
-        if (numberOf(x.attribute("xSplit").value_or("0")).value_or(0) > 0
-            || numberOf(x.attribute("ySplit").value_or("0")).value_or(0) > 0)
+        if (number_reading::readNumber(x.attribute("xSplit").value_or("0")).value_or(0) > 0
+            || number_reading::readNumber(x.attribute("ySplit").value_or("0")).value_or(0) > 0)
             notes_.add(QStringLiteral("σταθεροποιημένα ή διαιρεμένα τμήματα"));
     }
 
@@ -340,7 +343,7 @@ private:
             notes_.add(QStringLiteral("ημερομηνίες και ώρες (κρατήθηκαν ως κείμενο)"));
             return fromUtf8(valueText);
         }
-        if (const auto number = numberOf(valueText))
+        if (const auto number = number_reading::readNumber(valueText))
             return *number;
         if (valueText.empty())
             return {};
