@@ -6,9 +6,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <optional>
 
 namespace cad {
 
@@ -25,6 +29,15 @@ QStringList lostNotes(const dxf::LoadReport& report)
     return notes;
 }
 
+// How often a read that has ended tries again to be taken over while it must wait.
+constexpr int kTakeOverRetryMs = 50;
+
+// How deep the event loops of the interface thread are nested.
+int eventLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
 bool sameFile(const std::string& a, const std::string& b)
 {
     const QFileInfo first(QString::fromStdString(a)), second(QString::fromStdString(b));
@@ -36,12 +49,30 @@ bool sameFile(const std::string& a, const std::string& b)
 
 }  // namespace
 
+// A read of a file to open or of a recovery copy, and what is done once it has ended.
+struct Application::PendingRead {
+    std::uint64_t id = 0;
+    std::string path;
+    std::optional<recovery::LeftCopy> copy;  // set for a recovery copy
+    std::unique_ptr<DrawingRead> read;
+    // The event loop that was running when the read started (or the one that waits for
+    // it): the read drawing is taken over only in it or in one it returns to. A nested
+    // loop may run for a command that holds the open drawing while it waits (for a
+    // pick, for an answer), which must not lose the drawing under its feet.
+    int loopLevel = 0;
+    bool waits = false;  // it has ended, and waits to be taken over
+    std::function<void(bool)> done;
+};
+
 Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
 Application::~Application()
 {
     delete recoveryTimer_.data();
     deleteWindow();
+    // The reads' threads end before the object their word goes to.
+    read_.reset();
+    stopping_.clear();
 }
 
 questions::Answerer Application::setAnswerer(questions::Answerer answerer)
@@ -114,17 +145,169 @@ Drawing& Application::newDrawing()
     return *drawing_;
 }
 
+// ---------------------------------------------------------------- reading off the interface thread
+
+void Application::startOpening(const std::string& path, std::function<void(bool)> done)
+{
+    auto read = std::make_unique<PendingRead>();
+    read->path = path;
+    read->done = std::move(done);
+    startRead(std::move(read));
+}
+
 bool Application::openFile(const std::string& path)
 {
-    if (!confirmUnsavedWork())
+    return waitForRead([&](std::function<void(bool)> done) { startOpening(path, std::move(done)); });
+}
+
+void Application::startRecovering(const recovery::LeftCopy& copy, std::function<void(bool)> done)
+{
+    auto read = std::make_unique<PendingRead>();
+    read->path = copy.copyPath.toStdString();
+    read->copy = copy;
+    read->done = std::move(done);
+    startRead(std::move(read));
+}
+
+bool Application::recover(const recovery::LeftCopy& copy)
+{
+    return waitForRead([&](std::function<void(bool)> done) { startRecovering(copy, std::move(done)); });
+}
+
+void Application::startRead(std::unique_ptr<PendingRead> read)
+{
+    cancelReading();
+    read->id = ++lastReadId_;
+    read->loopLevel = std::max(read->loopLevel, eventLoopLevel());
+    const std::uint64_t id = read->id;
+    // Without a Qt application there is no event loop to tell: the read is waited for
+    // below.
+    const bool queued = QCoreApplication::instance() != nullptr;
+    auto ended = [this, id, queued] {
+        if (queued)
+            QMetaObject::invokeMethod(&readEvents_, [this, id] { readEnded(id); }, Qt::QueuedConnection);
+    };
+    read->read = std::make_unique<DrawingRead>(read->path, ended, readObserver_);
+    read_ = std::move(read);
+    readStateChanged();
+    if (!queued)
+        readEnded(id);
+}
+
+bool Application::waitForRead(const std::function<void(std::function<void(bool)>)>& start)
+{
+    struct Wait {
+        QEventLoop* loop = nullptr;
+        std::optional<bool> result;
+    };
+    const auto wait = std::make_shared<Wait>();
+    auto done = [wait](bool result) {
+        wait->result = result;
+        if (wait->loop)
+            wait->loop->quit();
+    };
+    if (!QCoreApplication::instance()) {
+        start(done);
+        return wait->result.value_or(false);
+    }
+    // The read is taken over in the loop below, one level deeper than the caller's.
+    QEventLoop loop;
+    const int level = eventLoopLevel() + 1;
+    start(done);
+    if (read_ && !wait->result)
+        read_->loopLevel = level;
+    if (!wait->result) {
+        wait->loop = &loop;
+        loop.exec();
+        wait->loop = nullptr;
+    }
+    if (!wait->result) {
+        // The loop was ended from outside (the program quits): the read goes with it.
+        cancelReading();
+    }
+    return wait->result.value_or(false);
+}
+
+std::string Application::readingPath() const
+{
+    return read_ ? read_->path : std::string();
+}
+
+double Application::readProgress() const
+{
+    return read_ && read_->read ? read_->read->progress() : 0.0;
+}
+
+bool Application::readWaits() const
+{
+    return read_ && read_->waits;
+}
+
+void Application::cancelReading()
+{
+    if (!read_)
+        return;
+    std::unique_ptr<PendingRead> read = std::move(read_);
+    read->read->cancel();
+    // The thread stops at its next look and drops what it read; it is joined when
+    // word of its end comes, so that nobody waits for it here.
+    if (read->read->ended() || !QCoreApplication::instance())
+        read->read.reset();
+    else
+        stopping_.emplace(read->id, std::move(read->read));
+    readStateChanged();
+    if (read->done)
+        read->done(false);
+}
+
+void Application::readEnded(std::uint64_t id)
+{
+    if (const auto stopped = stopping_.find(id); stopped != stopping_.end()) {
+        stopping_.erase(stopped);
+        return;
+    }
+    if (!read_ || read_->id != id)
+        return;
+    // Taken over only where no command holds the open drawing, and not while another
+    // read is being taken over (its question is open).
+    if (takingOver_ || eventLoopLevel() > read_->loopLevel) {
+        if (!read_->waits) {
+            read_->waits = true;
+            readStateChanged();
+        }
+        QTimer::singleShot(kTakeOverRetryMs, &readEvents_, [this, id] { readEnded(id); });
+        return;
+    }
+    std::unique_ptr<PendingRead> read = std::move(read_);
+    DrawingRead::Result result = read->read->takeResult();
+    read->read.reset();
+    readStateChanged();
+    takingOver_ = true;
+    const bool taken = takeOver(*read, result);
+    takingOver_ = false;
+    if (read->done)
+        read->done(taken);
+}
+
+bool Application::takeOver(const PendingRead& read, DrawingRead::Result& result)
+{
+    if (result.report.cancelled)
         return false;
-    auto drawing = std::make_unique<Drawing>();
-    dxf::LoadReport report;
-    if (!dxf::loadDrawing(*drawing, path, report)) {
-        reportFileError("Το σχέδιο δεν άνοιξε", report.error);
+    if (!result.drawing) {
+        reportFileError(read.copy ? "Το αντίγραφο ανάκτησης δεν διαβάστηκε" : "Το σχέδιο δεν άνοιξε",
+                        result.report.error);
         return false;
     }
-    adopt(std::move(drawing));
+    // Asked now, not before the read: changes made while it ran are asked about too.
+    if (!confirmUnsavedWork())
+        return false;
+    return read.copy ? takeOverRecoveryCopy(*read.copy, result) : takeOverFile(read.path, result);
+}
+
+bool Application::takeOverFile(const std::string& path, DrawingRead::Result& result)
+{
+    const dxf::LoadReport& report = result.report;
+    adopt(std::move(result.drawing));
     fileName_ = path;
     lostOnLoad_ = lostNotes(report);
     if (report.lossy())
@@ -134,6 +317,12 @@ bool Application::openFile(const std::string& path)
                             dxf::droppedSummary(report));
     update();
     return true;
+}
+
+void Application::readStateChanged()
+{
+    if (window_)
+        window_->showReadState();
 }
 
 bool Application::saveTo(const std::string& path)
@@ -223,8 +412,11 @@ bool Application::confirmUnsavedWork()
 
 bool Application::closeDrawing()
 {
+    // While the question is open, a read that ends waits (it is taken over only in the
+    // event loop it was started in); closing goes for it too.
     if (!confirmUnsavedWork())
         return false;
+    cancelReading();
     removeRecoveryCopy();
     if (window_)
         window_->attach(nullptr);
@@ -267,21 +459,13 @@ void Application::removeRecoveryCopy()
     recovery_.drop(kRecoveryApplication);
 }
 
-bool Application::recover(const recovery::LeftCopy& copy)
+bool Application::takeOverRecoveryCopy(const recovery::LeftCopy& copy, DrawingRead::Result& result)
 {
-    auto drawing = std::make_unique<Drawing>();
-    dxf::LoadReport report;
-    if (!dxf::loadDrawing(*drawing, copy.copyPath.toStdString(), report)) {
-        reportFileError("Το αντίγραφο ανάκτησης δεν διαβάστηκε", report.error);
-        return false;
-    }
-    if (!confirmUnsavedWork())
-        return false;
-    adopt(std::move(drawing));
+    adopt(std::move(result.drawing));
     // The recovered work is unsaved work of its original file again; a file that
     // held content the drawing could not keep is still saved only under a new name.
     fileName_ = copy.description.originalPath.toStdString();
-    lostOnLoad_ = copy.description.lost + lostNotes(report);
+    lostOnLoad_ = copy.description.lost + lostNotes(result.report);
     drawing_->setModified(true);
     if (window_)
         window_->refreshTitle();
@@ -336,6 +520,7 @@ DrawingWindow& Application::window()
         window_->attach(drawing_.get());
         if (drawing_ && !picks_)
             drawing_->setPickSource(window_);
+        window_->showReadState();
     }
     return *window_;
 }
@@ -358,6 +543,9 @@ void Application::deleteWindow()
 
 void Application::shutDown()
 {
+    cancelReading();
+    // A cancelled read stops within a few thousand pairs of its file.
+    stopping_.clear();
     delete recoveryTimer_.data();
     deleteWindow();
     removeRecoveryCopy();
@@ -390,7 +578,11 @@ bool Ask_Save_Drawing_Before_Exit(Application& app)
         app.window().cancelPick();
         return false;
     }
-    return app.confirmUnsavedWork();
+    if (!app.confirmUnsavedWork())
+        return false;
+    // Quitting goes for a drawing being read too.
+    app.cancelReading();
+    return true;
 }
 
 void End_Drawing_Application(Application& app)

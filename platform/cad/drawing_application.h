@@ -11,13 +11,17 @@
 // deliberately dropped.
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_read.h"
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 
+#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -53,8 +57,16 @@ public:
     // Opens a new empty drawing in place of the current one, which must have been
     // dealt with (see closeDrawing).
     Drawing& newDrawing();
-    // Opens a file in place of the current drawing after asking about unsaved changes.
-    // Reports a failure or entities left out through the program's message box.
+    // Opens a file in place of the current drawing. The file is read on a thread of its
+    // own while the program goes on (the open drawing may still be edited, saved or
+    // closed); once it is read whole, the question about the open drawing's unsaved
+    // changes is asked and the read drawing takes its place. A failure or entities left
+    // out are reported through the program's message box; a cancelled read is not. A
+    // read already running is cancelled: the newest open wins. `done` is told whether
+    // the file was opened; false also when the read was cancelled or replaced.
+    void startOpening(const std::string& path, std::function<void(bool opened)> done = {});
+    // The same, waiting for its end in an event loop of its own, in which the windows
+    // answer; without a Qt application the file is read on the calling thread.
     bool openFile(const std::string& path);
     // Saves to the drawing's file, or asks for a name when it has none or was loaded
     // with content left out (saving would lose it from that file); the name
@@ -63,7 +75,8 @@ public:
     // Refuses, with a message, the file the drawing was loaded from with content left out.
     bool saveAs(const std::string& path);
     // Asks about unsaved changes ("Ναι" saves, "Όχι" drops, "Άκυρο" keeps the drawing
-    // open) and closes the drawing. False when the drawing stays open.
+    // open) and closes the drawing, cancelling a read in progress. False when the
+    // drawing stays open.
     bool closeDrawing();
     // Asks about unsaved changes without closing; false when the user cancelled or the
     // save failed.
@@ -96,15 +109,31 @@ public:
     std::string recoveryCopyPath() const;
     void removeRecoveryCopy();
     // Opens a copy that an earlier run left, in place of the open drawing, as unsaved
-    // work of its original file; false when it cannot be read (reported) or the
-    // user kept the open drawing.
+    // work of its original file; false when it cannot be read (reported), the read
+    // was cancelled or the user kept the open drawing. It is read as startOpening
+    // reads a file, and waited for as openFile waits.
     bool recover(const recovery::LeftCopy& copy);
+    void startRecovering(const recovery::LeftCopy& copy, std::function<void(bool recovered)> done = {});
     // The most a recovery copy lags behind a change: the first change after a copy
     // starts a timer of this delay, which writes the next one (needs a Qt event loop).
     // A copy that fails is tried again after the same delay; 0 writes none.
     void setRecoveryDelay(int delayMs);
     // How long until the next copy is written; -1 when none is due.
     int msUntilRecoveryCopy() const;
+
+    // ---- a read in progress
+    bool isReading() const { return read_ != nullptr; }
+    // The file being read; "" when none.
+    std::string readingPath() const;
+    // The share of it read so far, from 0 to 1.
+    double readProgress() const;
+    // The read is whole but waits to take the open drawing's place until the command
+    // that holds the drawing (waiting for a pick or an answer) is done with it.
+    bool readWaits() const;
+    // Stops the read in progress at once; the open drawing stays as it was.
+    void cancelReading();
+    // Told on the reading thread of each read's progress (tests hold a read there).
+    void setReadObserver(DrawingRead::Observer observer) { readObserver_ = std::move(observer); }
 
     // ---- window
     // The drawing window, made on first use (needs a QApplication).
@@ -117,6 +146,16 @@ public:
     void shutDown();
 
 private:
+    struct PendingRead;
+    void startRead(std::unique_ptr<PendingRead> read);
+    void readEnded(std::uint64_t id);
+    bool takeOver(const PendingRead& read, DrawingRead::Result& result);
+    bool takeOverFile(const std::string& path, DrawingRead::Result& result);
+    bool takeOverRecoveryCopy(const recovery::LeftCopy& copy, DrawingRead::Result& result);
+    // Runs `start` with a `done` that ends an event loop of its own, and returns what
+    // `done` was told; false when the loop ended first (the program is quitting).
+    bool waitForRead(const std::function<void(std::function<void(bool)>)>& start);
+    void readStateChanged();
     void adopt(std::unique_ptr<Drawing> drawing);
     // The drawing has changes that its recovery copy lacks.
     bool recoveryCopyBehind() const;
@@ -142,6 +181,16 @@ private:
     DrawingWindow* window_ = nullptr;
     // Owned by the Qt application object, so that it goes before the event loop does.
     QPointer<QTimer> recoveryTimer_;
+
+    // Word that a read has ended comes here, queued from the reading thread.
+    QObject readEvents_;
+    DrawingRead::Observer readObserver_;
+    std::unique_ptr<PendingRead> read_;
+    // Reads cancelled whose threads have not ended yet, by their numbers: they end
+    // on their own, and are joined then (or when the application goes).
+    std::map<std::uint64_t, std::unique_ptr<DrawingRead>> stopping_;
+    std::uint64_t lastReadId_ = 0;
+    bool takingOver_ = false;
 };
 
 // What the shell calls at start-up and shut-down.
@@ -151,8 +200,9 @@ void Start_Drawing_Application(Application& app);
 inline const QString kRecoveryApplication = QStringLiteral("drawing");
 // Shows the drawing window (opening an empty drawing when none is open).
 void Show_Drawing_Window(Application& app);
-// Before the program ends: asks about unsaved changes; false when the user cancelled,
-// or when a command was waiting for a pick in the drawing (the pick is failed).
+// Before the program ends: asks about unsaved changes and cancels a read in progress;
+// false when the user cancelled, or when a command was waiting for a pick in the
+// drawing (the pick is failed).
 bool Ask_Save_Drawing_Before_Exit(Application& app);
 // At the end of the program: closes the window, drops the drawing and its recovery copy.
 void End_Drawing_Application(Application& app);

@@ -8,6 +8,7 @@
 
 #include "platform/cad/pick_source.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -19,6 +20,8 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QEventLoop;
+class QProgressBar;
+class QTimer;
 
 namespace cad {
 
@@ -35,6 +38,9 @@ public:
 
     void attach(Drawing* drawing);
     void refreshTitle();
+    // A read of a drawing started or ended: a read that lasts over a second shows its
+    // progress, with a button that cancels it.
+    void showReadState();
     void showAndRaise();
     std::string chooseFile(bool forSave, const std::string& suggested);
 
@@ -42,6 +48,7 @@ public:
     QLineEdit& commandLine() { return *commandLine_; }
     QLabel& promptLabel() { return *prompt_; }
     QLabel& paintLimitNote() { return *paintLimit_; }
+    QWidget& readProgressBox() { return *readBox_; }
     bool isPicking() const { return pick_.has_value(); }
     // Fails the running pick, as Esc does.
     void cancelPick() { finishPick(true); }
@@ -84,6 +91,8 @@ private:
     void unblockOtherWindows();
     void watchForChanges();
     void setFileActionsEnabled(bool enabled);
+    void buildReadProgress();
+    void followRead();
 
     Application& app_;
     DrawingView* view_ = nullptr;
@@ -97,6 +106,13 @@ private:
     std::uint64_t shownGeneration_ = 0;
     bool returnTakenByCommandLine_ = false;
     std::vector<QAction*> fileActions_;
+    // The progress of a read, in the status line.
+    QWidget* readBox_ = nullptr;
+    QLabel* readLabel_ = nullptr;
+    QProgressBar* readBar_ = nullptr;
+    QTimer* readTimer_ = nullptr;  // follows the read while it runs
+    QElapsedTimer readClock_;
+    std::string readPath_;  // of the read followed
 };
 
 // Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.

@@ -1,0 +1,58 @@
+#include "platform/cad/drawing_read.h"
+
+#include "platform/cad/drawing.h"
+
+#include <utility>
+
+namespace cad {
+
+DrawingRead::DrawingRead(std::string path, std::function<void()> ended, Observer observer)
+    : path_(std::move(path)), onEnded_(std::move(ended)), observer_(std::move(observer)),
+      thread_([this] { run(); })
+{
+}
+
+DrawingRead::~DrawingRead()
+{
+    cancel();
+    if (thread_.joinable())
+        thread_.join();
+}
+
+void DrawingRead::run()
+{
+    Result result;
+    try {
+        auto drawing = std::make_unique<Drawing>();
+        dxf::ReadControl control;
+        control.cancel = &cancelled_;
+        control.progress = [this](double share) {
+            progress_ = share;
+            if (observer_)
+                observer_(share, cancelled_);
+        };
+        if (dxf::loadDrawing(*drawing, path_, result.report, control))
+            result.drawing = std::move(drawing);
+        // A drawing read in part is dropped here, on this thread, not by the owner.
+    } catch (const std::exception& e) {
+        // Memory ran out, most likely: the read fails, the program goes on.
+        result.drawing.reset();
+        result.report.error = std::string("Το σχέδιο δεν διαβάστηκε (") + e.what() + ")";
+    } catch (...) {
+        result.drawing.reset();
+        result.report.error = "Το σχέδιο δεν διαβάστηκε";
+    }
+    result_ = std::move(result);
+    ended_ = true;
+    if (onEnded_)
+        onEnded_();
+}
+
+DrawingRead::Result DrawingRead::takeResult()
+{
+    if (thread_.joinable())
+        thread_.join();
+    return std::move(result_);
+}
+
+}  // namespace cad
