@@ -12,7 +12,11 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <chrono>
+#include <future>
 #include <optional>
+#include <system_error>
+#include <utility>
 
 namespace cad {
 
@@ -126,13 +130,27 @@ void Application::adopt(std::unique_ptr<Drawing> drawing)
     // The window lets go of the old drawing before it is destroyed.
     if (window_)
         window_->attach(nullptr);
-    drawing_ = std::move(drawing);
+    dropDrawing(std::exchange(drawing_, std::move(drawing)));
     drawing_->setOlderMemberSet(version_ == "14.0");
     drawing_->setPickSource(picks_ ? picks_ : (window_ ? static_cast<PickSource*>(window_) : nullptr));
     recoveredGeneration_ = drawing_->generation();
     drawing_->setChangeListener([this] { scheduleRecoveryCopy(); });
     if (window_)
         window_->attach(drawing_.get());
+}
+
+void Application::dropDrawing(std::unique_ptr<Drawing> drawing)
+{
+    if (!drawing)
+        return;
+    std::erase_if(drops_, [](const std::future<void>& drop) {
+        return drop.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    try {
+        drops_.push_back(std::async(std::launch::async, [gone = std::move(drawing)]() mutable { gone.reset(); }));
+    } catch (const std::system_error&) {
+        // No thread to be had: the drawing went here, with the task that held it.
+    }
 }
 
 Drawing& Application::newDrawing()
@@ -420,7 +438,7 @@ bool Application::closeDrawing()
     removeRecoveryCopy();
     if (window_)
         window_->attach(nullptr);
-    drawing_.reset();
+    dropDrawing(std::move(drawing_));
     fileName_.clear();
     lostOnLoad_.clear();
     return true;
@@ -549,7 +567,7 @@ void Application::shutDown()
     delete recoveryTimer_.data();
     deleteWindow();
     removeRecoveryCopy();
-    drawing_.reset();
+    dropDrawing(std::move(drawing_));
     fileName_.clear();
     lostOnLoad_.clear();
 }

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <future>
 #include <map>
 #include <memory>
 #include <string>
@@ -157,6 +158,9 @@ private:
     bool waitForRead(const std::function<void(std::function<void(bool)>)>& start);
     void readStateChanged();
     void adopt(std::unique_ptr<Drawing> drawing);
+    // Destroys a drawing let go on a thread of its own: freeing a million entities
+    // would hold the interface thread for a fifth of a second.
+    void dropDrawing(std::unique_ptr<Drawing> drawing);
     // The drawing has changes that its recovery copy lacks.
     bool recoveryCopyBehind() const;
     void scheduleRecoveryCopy();
@@ -191,6 +195,7 @@ private:
     std::map<std::uint64_t, std::unique_ptr<DrawingRead>> stopping_;
     std::uint64_t lastReadId_ = 0;
     bool takingOver_ = false;
+    std::vector<std::future<void>> drops_;  // drawings being destroyed
 };
 
 // What the shell calls at start-up and shut-down.

@@ -10,18 +10,21 @@
 // 256 MB (run the benchmark under /usr/bin/time for the memory).
 //
 // Reading ordinary big drawings, written by the program itself: a city's cadastral
-// plan of a million lines with 200 000 parcel numbers and 200 000 points (about
-// 100 MB), and a survey of 200 000 labelled points, block references with two
-// attributes each (about 60 MB). Counters: the file's size (`file_MB`) and how far
-// the memory grew at its peak while reading (`peak_MB`, the file's bytes included).
-// Goal: each read in under 3 s. Set ZARMETI_BIG_DRAWINGS to a folder to keep the
-// files there (for trying the drawing window on them).
+// plan of 400 000 lines with 80 000 parcel numbers and 80 000 points (about 100 MB),
+// the same of a million lines (250 MB), and a survey of 200 000 labelled points, block
+// references with two attributes each (115 MB). Counters: the file's size (`file_MB`),
+// how far the memory grew at its peak while reading (`peak_MB`), and, in milliseconds,
+// what the interface thread does with the drawing besides: measure its extents
+// (`extents_ms`) and drop it (`drop_ms`). Goal: 100 MB read in under 3 s. Set
+// ZARMETI_BIG_DRAWINGS to a folder to keep the files there (for trying the drawing
+// window on them).
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/tests/big_drawings.h"
 #include "testing/peak_memory.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
@@ -33,6 +36,7 @@
 #include <cstdlib>
 #include <malloc.h>
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -204,22 +208,33 @@ void loadBig(benchmark::State& state, const std::string& path)
         return;
     }
     long long peak = 0;
+    double extentsMs = 0, dropMs = 0;
     for (auto _ : state) {
         // What earlier drawings left to the allocator would hide this one's peak.
         malloc_trim(0);
         testing_support::PeakMemory memory;
-        {
-            cad::Drawing d;
-            cad::dxf::LoadReport report;
-            if (!cad::dxf::loadDrawing(d, path, report))
-                state.SkipWithError(report.error.c_str());
-            peak = std::max(peak, memory.growth());
-            benchmark::DoNotOptimize(d.modelSpace().count());
-        }
+        auto d = std::make_unique<cad::Drawing>();
+        cad::dxf::LoadReport report;
+        if (!cad::dxf::loadDrawing(*d, path, report))
+            state.SkipWithError(report.error.c_str());
+        peak = std::max(peak, memory.growth());
+        state.PauseTiming();
+        // What the interface thread does with the drawing read besides: zoom to its
+        // extents, and drop it when another takes its place.
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(d->extents());
+        extentsMs = std::max(extentsMs, clock.nsecsElapsed() / 1e6);
+        clock.start();
+        d.reset();
+        dropMs = std::max(dropMs, clock.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
     }
     const double size = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
     state.counters["file_MB"] = size / (1 << 20);
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["extents_ms"] = extentsMs;
+    state.counters["drop_ms"] = dropMs;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }
 
