@@ -304,6 +304,7 @@ public:
         if (expectSectionName_ && code == 2) {
             expectSectionName_ = false;
             section_ = value;
+            inEntities_ = section_ == "ENTITIES"sv || section_ == "BLOCKS"sv;
             feed(code, value);
             route_ = section_ == "HEADER"sv ? Route::Header : Route::Skip;
             return;
@@ -462,6 +463,7 @@ private:
         }
         if (word == "ENDSEC"sv || word == "EOF"sv) {
             section_.clear();
+            inEntities_ = false;
             return;
         }
         if (section_ == "TABLES"sv) {
@@ -524,7 +526,7 @@ private:
             hatch_.emplace();
     }
 
-    bool inEntitySection() const { return section_ == "ENTITIES"sv || section_ == "BLOCKS"sv; }
+    bool inEntitySection() const { return inEntities_; }
 
     // Hands a pair to the library as its own reading loop would, without the stream
     // and the line copies of that loop.
@@ -578,11 +580,12 @@ private:
         if (!inEntitySection())
             return;
         // Which part of the entity a code is in: the text part (which R12 files do not
-        // mark) or the attribute's own part.
-        const bool text = isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText");
-        const bool attribute = (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
-                               (subclass_.empty() || subclass_ == "AcDbAttribute" ||
-                                subclass_ == "AcDbAttributeDefinition");
+        // mark) or the attribute's own part. Asked only for the codes that need it.
+        const auto textPart = [&] { return isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText"); };
+        const auto attributePart = [&] {
+            return (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
+                   (subclass_.empty() || subclass_ == "AcDbAttribute" || subclass_ == "AcDbAttributeDefinition");
+        };
         switch (code) {
         case 6: note(!sameName(value, "BYLAYER"), kLinetype); break;
         case 370: note(whole(number) > 0, kLineweight); break;
@@ -590,19 +593,19 @@ private:
         case 60: note(whole(number) != 0, kInvisibleEntity); break;
         case 420: case 430: note(true, kTrueColor); break;
         case 440: note(whole(number) != 0, kTransparency); break;
-        case 7: note(text && !sameName(value, "STANDARD"), kTextStyle); break;
-        case 41: note(text && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
-        case 51: note(text && number != 0.0, kOblique); break;
-        case 71: note(text && whole(number) != 0, kTextMirrored); break;
+        case 7: note(textPart() && !sameName(value, "STANDARD"), kTextStyle); break;
+        case 41: note(textPart() && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
+        case 51: note(textPart() && number != 0.0, kOblique); break;
+        case 71: note(textPart() && whole(number) != 0, kTextMirrored); break;
         case 72: {
             // Texts keep left, centre, right and middle; attributes only left.
             const int h = whole(number);
-            note(text && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
+            note(textPart() && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
             break;
         }
-        case 73: note(word_ == "TEXT"sv && text && whole(number) != 0, kTextAlignment); break;
-        case 74: note(attribute && whole(number) != 0, kTextAlignment); break;
-        case 70: note(word_ == "ATTRIB"sv && attribute && (whole(number) & 1) != 0, kInvisibleAttribute); break;
+        case 73: note(word_ == "TEXT"sv && textPart() && whole(number) != 0, kTextAlignment); break;
+        case 74: note(attributePart() && whole(number) != 0, kTextAlignment); break;
+        case 70: note(word_ == "ATTRIB"sv && attributePart() && (whole(number) & 1) != 0, kInvisibleAttribute); break;
         default: break;
         }
     }
@@ -1120,6 +1123,7 @@ private:
     DL_Dxf dxf_;
 
     std::string section_;
+    bool inEntities_ = false;  // in the section of entities or of blocks
     bool expectSectionName_ = false;
     bool sawSection_ = false;
     std::string word_;  // the current object's type
@@ -1179,26 +1183,35 @@ public:
     LineSource(QIODevice& file, std::uint64_t size) : file_(&file), total_(size) {}
 
     // The next line without its line end (a "\n", with any "\r" before it); false at
-    // the end of the text, or when the file cannot be read further (failed()).
-    bool next(std::string& line)
+    // the end of the text, or when the file cannot be read further (failed()). The
+    // view holds until the next call.
+    bool next(std::string_view& line)
     {
         for (;;) {
-            const char* from = data_ + pos_;
-            if (const void* found = std::memchr(from, '\n', end_ - pos_)) {
+            const void* found = pos_ < end_ ? std::memchr(data_ + pos_, '\n', end_ - pos_) : nullptr;
+            if (found) {
                 const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
-                take(stop, line);
+                line = take(stop);
                 pos_ = stop + 1;
                 return true;
             }
             if (!file_ || atEnd_) {
                 if (pos_ >= end_)
                     return false;
-                take(end_, line);
+                line = take(end_);
                 pos_ = end_;
                 return true;
             }
             readMore();
         }
+    }
+    bool next(std::string& line)
+    {
+        std::string_view view;
+        if (!next(view))
+            return false;
+        line.assign(view);
+        return true;
     }
 
     // How much of the text the lines given so far took, from 0 to 1.
@@ -1211,11 +1224,11 @@ public:
 private:
     static constexpr std::size_t kPiece = 1 << 20;
 
-    void take(std::size_t stop, std::string& line) const
+    std::string_view take(std::size_t stop) const
     {
         while (stop > pos_ && data_[stop - 1] == '\r')
             --stop;
-        line.assign(data_ + pos_, stop - pos_);
+        return std::string_view(data_ + pos_, stop - pos_);
     }
 
     // Keeps the unread part of the buffer, at its front, and reads the next piece after
@@ -1278,13 +1291,16 @@ bool readPairs(Drawing& drawing, LineSource& lines, const std::string& name, Loa
                const ReadControl& control)
 {
     DrawingReader reader(drawing, report);
-    std::string codeLine;
+    std::string_view codeLine;
     std::string value;
     bool sawEnd = false;
     unsigned untilLook = kPairsBetweenLooks;
     try {
-        while (lines.next(codeLine) && lines.next(value)) {
+        while (lines.next(codeLine)) {
+            // Read before the next line takes the view's place.
             const auto code = groupCode(codeLine);
+            if (!lines.next(value))
+                break;
             if (!code) {
                 report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + name;
                 return false;
