@@ -9,6 +9,13 @@
 // the application shares with the workbook at most a minute after each change (never
 // while nothing changed), and the copy is removed once the drawing is saved or
 // deliberately dropped.
+//
+// Drawings are read on a thread of their own (a city's plan of a hundred megabytes
+// takes seconds): the program goes on meanwhile, the window shows the progress of a
+// long read and can cancel it, and the drawing read takes the open one's place only
+// once it is whole, after the question about the open drawing's unsaved changes. One
+// read runs at a time: a newer open cancels it, and so do closing the drawing and
+// quitting.
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_read.h"

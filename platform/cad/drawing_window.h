@@ -4,7 +4,8 @@
 // event loops: a click gives the point, Esc, Enter on an empty line, a right click or
 // closing the window fails a point pick; a selection ends with Enter or a right click
 // and is cancelled by Esc or closing. While a pick runs the program's other windows
-// are disabled, except windows kept on top (the prompt window).
+// are disabled, except windows kept on top (the prompt window). The status line shows
+// the progress of a drawing being read, once the read has lasted a second.
 
 #include "platform/cad/pick_source.h"
 
