@@ -33,8 +33,8 @@ QStringList lostNotes(const dxf::LoadReport& report)
     return notes;
 }
 
-// How often a read that has ended tries again to be taken over while it must wait.
-constexpr int kTakeOverRetryMs = 50;
+// How often the reads' threads are looked at while any runs.
+constexpr int kReadFollowedEveryMs = 25;
 
 // How deep the event loops of the interface thread are nested.
 int eventLoopLevel()
@@ -55,7 +55,6 @@ bool sameFile(const std::string& a, const std::string& b)
 
 // A read of a file to open or of a recovery copy, and what is done once it has ended.
 struct Application::PendingRead {
-    std::uint64_t id = 0;
     std::string path;
     std::optional<recovery::LeftCopy> copy;  // set for a recovery copy
     std::unique_ptr<DrawingRead> read;
@@ -73,8 +72,8 @@ Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 Application::~Application()
 {
     delete recoveryTimer_.data();
+    delete readTimer_.data();
     deleteWindow();
-    // The reads' threads end before the object their word goes to.
     read_.reset();
     stopping_.clear();
 }
@@ -195,21 +194,38 @@ bool Application::recover(const recovery::LeftCopy& copy)
 void Application::startRead(std::unique_ptr<PendingRead> read)
 {
     cancelReading();
-    read->id = ++lastReadId_;
     read->loopLevel = std::max(read->loopLevel, eventLoopLevel());
-    const std::uint64_t id = read->id;
-    // Without a Qt application there is no event loop to tell: the read is waited for
-    // below.
-    const bool queued = QCoreApplication::instance() != nullptr;
-    auto ended = [this, id, queued] {
-        if (queued)
-            QMetaObject::invokeMethod(&readEvents_, [this, id] { readEnded(id); }, Qt::QueuedConnection);
-    };
-    read->read = std::make_unique<DrawingRead>(read->path, ended, readObserver_);
+    read->read = std::make_unique<DrawingRead>(read->path, readObserver_);
     read_ = std::move(read);
     readStateChanged();
-    if (!queued)
-        readEnded(id);
+    if (!QCoreApplication::instance()) {
+        // No event loop to follow the read in: it is waited for here.
+        finishRead();
+        return;
+    }
+    followReads();
+}
+
+// The reading threads are followed from the interface thread, a few times a second
+// while any runs: word of a read's end through the event queue would pass between
+// threads under the toolkit's own locks, which a thread checker cannot see.
+void Application::followReads()
+{
+    std::erase_if(stopping_, [](const std::unique_ptr<DrawingRead>& read) { return read->ended(); });
+    if (read_ && read_->read->ended())
+        finishRead();
+    const bool following = read_ || !stopping_.empty();
+    if (following && !readTimer_) {
+        readTimer_ = new QTimer(QCoreApplication::instance());
+        readTimer_->setInterval(kReadFollowedEveryMs);
+        QObject::connect(readTimer_.data(), &QTimer::timeout, [this] { followReads(); });
+    }
+    if (readTimer_ && following != readTimer_->isActive()) {
+        if (following)
+            readTimer_->start();
+        else
+            readTimer_->stop();
+    }
 }
 
 bool Application::waitForRead(const std::function<void(std::function<void(bool)>)>& start)
@@ -267,33 +283,26 @@ void Application::cancelReading()
         return;
     std::unique_ptr<PendingRead> read = std::move(read_);
     read->read->cancel();
-    // The thread stops at its next look and drops what it read; it is joined when
-    // word of its end comes, so that nobody waits for it here.
+    // The thread stops at its next look and drops what it read; it is joined once it
+    // has ended, so that nobody waits for it here.
     if (read->read->ended() || !QCoreApplication::instance())
         read->read.reset();
     else
-        stopping_.emplace(read->id, std::move(read->read));
+        stopping_.push_back(std::move(read->read));
     readStateChanged();
     if (read->done)
         read->done(false);
 }
 
-void Application::readEnded(std::uint64_t id)
+void Application::finishRead()
 {
-    if (const auto stopped = stopping_.find(id); stopped != stopping_.end()) {
-        stopping_.erase(stopped);
-        return;
-    }
-    if (!read_ || read_->id != id)
-        return;
     // Taken over only where no command holds the open drawing, and not while another
-    // read is being taken over (its question is open).
-    if (takingOver_ || eventLoopLevel() > read_->loopLevel) {
+    // read is being taken over (its question is open); followReads tries again.
+    if (QCoreApplication::instance() && (takingOver_ || eventLoopLevel() > read_->loopLevel)) {
         if (!read_->waits) {
             read_->waits = true;
             readStateChanged();
         }
-        QTimer::singleShot(kTakeOverRetryMs, &readEvents_, [this, id] { readEnded(id); });
         return;
     }
     std::unique_ptr<PendingRead> read = std::move(read_);
@@ -564,6 +573,7 @@ void Application::shutDown()
     cancelReading();
     // A cancelled read stops within a few thousand pairs of its file.
     stopping_.clear();
+    delete readTimer_.data();
     delete recoveryTimer_.data();
     deleteWindow();
     removeRecoveryCopy();

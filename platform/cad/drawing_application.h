@@ -22,14 +22,12 @@
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 
-#include <QObject>
 #include <QPointer>
 #include <QTimer>
 
 #include <cstdint>
 #include <functional>
 #include <future>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -156,7 +154,9 @@ public:
 private:
     struct PendingRead;
     void startRead(std::unique_ptr<PendingRead> read);
-    void readEnded(std::uint64_t id);
+    void followReads();
+    // Takes the read that has ended over, when nothing holds the open drawing.
+    void finishRead();
     bool takeOver(const PendingRead& read, DrawingRead::Result& result);
     bool takeOverFile(const std::string& path, DrawingRead::Result& result);
     bool takeOverRecoveryCopy(const recovery::LeftCopy& copy, DrawingRead::Result& result);
@@ -193,14 +193,13 @@ private:
     // Owned by the Qt application object, so that it goes before the event loop does.
     QPointer<QTimer> recoveryTimer_;
 
-    // Word that a read has ended comes here, queued from the reading thread.
-    QObject readEvents_;
     DrawingRead::Observer readObserver_;
     std::unique_ptr<PendingRead> read_;
-    // Reads cancelled whose threads have not ended yet, by their numbers: they end
-    // on their own, and are joined then (or when the application goes).
-    std::map<std::uint64_t, std::unique_ptr<DrawingRead>> stopping_;
-    std::uint64_t lastReadId_ = 0;
+    // Reads cancelled whose threads have not ended yet: they end on their own, and
+    // are joined then (or when the application goes).
+    std::vector<std::unique_ptr<DrawingRead>> stopping_;
+    // Follows the reads' threads while any runs; owned as the recovery timer is.
+    QPointer<QTimer> readTimer_;
     bool takingOver_ = false;
     std::vector<std::future<void>> drops_;  // drawings being destroyed
 };

@@ -6,9 +6,8 @@
 
 namespace cad {
 
-DrawingRead::DrawingRead(std::string path, std::function<void()> ended, Observer observer)
-    : path_(std::move(path)), onEnded_(std::move(ended)), observer_(std::move(observer)),
-      thread_([this] { run(); })
+DrawingRead::DrawingRead(std::string path, Observer observer)
+    : path_(std::move(path)), observer_(std::move(observer)), thread_([this] { run(); })
 {
 }
 
@@ -44,8 +43,6 @@ void DrawingRead::run()
     }
     result_ = std::move(result);
     ended_ = true;
-    if (onEnded_)
-        onEnded_();
 }
 
 DrawingRead::Result DrawingRead::takeResult()

@@ -22,9 +22,8 @@ public:
     // read and the read's cancel flag (tests hold a read there until it is cancelled).
     using Observer = std::function<void(double share, const std::atomic<bool>& cancelled)>;
 
-    // Starts reading the file. `ended` is called once, on the reading thread, when the
-    // read has ended (whole, failed or cancelled); it must only pass word on.
-    DrawingRead(std::string path, std::function<void()> ended, Observer observer = {});
+    // Starts reading the file.
+    explicit DrawingRead(std::string path, Observer observer = {});
     // Cancels the read and waits for its thread, which stops at its next look at the
     // cancel flag and drops what it read.
     ~DrawingRead();
@@ -37,6 +36,7 @@ public:
     bool cancelled() const { return cancelled_; }
     // The share of the file read so far, from 0 to 1.
     double progress() const { return progress_; }
+    // The read has ended: whole, failed or cancelled.
     bool ended() const { return ended_; }
 
     struct Result {
@@ -50,7 +50,6 @@ private:
     void run();
 
     std::string path_;
-    std::function<void()> onEnded_;
     Observer observer_;
     std::atomic<bool> cancelled_{false};
     std::atomic<double> progress_{0.0};
