@@ -218,7 +218,7 @@ const bool registered = [] {
             const char* name;
             cad::FrameBounds bounds;
             int afterMilliseconds;
-        } deletions[] = {{"/view_bounds", {}, 20}, {"/unbounded", unbounded, 200}};
+        } deletions[] = {{"/view_bounds", {}, 5}, {"/unbounded", unbounded, 5}};
         for (const auto& deletion : deletions)
             benchmark::RegisterBenchmark(
                 (std::string("DeleteMidFrame/") + text.name + deletion.name).c_str(),
