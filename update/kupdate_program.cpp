@@ -6,6 +6,7 @@
 #include <QTextStream>
 #include <limits>
 
+#include "platform/process/termination_signals.h"
 #include "platform/translations/qt_translations.h"
 #include "update/connection_detect.h"
 #include "update/download_dialog.h"
@@ -99,6 +100,14 @@ int runCheck(const update_request::UpdateRequest& request)
 int runWindowed(QApplication& app, const Command& command)
 {
     const qt_translations::InstalledTranslations translations(app);
+    // Ended by the desktop, the program ends as closing its windows ends it: a check in
+    // progress stops, and its private folder goes with it. The update window is closed
+    // also while a silent check keeps it hidden. The exit ends whatever still waits.
+    const termination_signals::OrderlyEnd orderlyEnd([] {
+        for (QWidget* window : QApplication::topLevelWidgets())
+            window->close();
+        QCoreApplication::exit(0);
+    });
     return command.mode == Mode::Check ? runCheck(command.request) : refuse();
 }
 
