@@ -13,7 +13,6 @@ namespace {
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
-
 }  // namespace
 
 Desktop::Desktop()

@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextStream>
 #include <limits>
 
@@ -104,8 +105,13 @@ int runWindowed(QApplication& app, const Command& command)
     // progress stops, and its private folder goes with it. The update window is closed
     // also while a silent check keeps it hidden. The exit ends whatever still waits.
     const termination_signals::OrderlyEnd orderlyEnd([] {
+        QList<QPointer<QWidget>> windows;  // closing one may delete another
         for (QWidget* window : QApplication::topLevelWidgets())
-            window->close();
+            windows << window;
+        for (const QPointer<QWidget>& window : windows) {
+            if (window)
+                window->close();
+        }
         QCoreApplication::exit(0);
     });
     return command.mode == Mode::Check ? runCheck(command.request) : refuse();
