@@ -18,14 +18,13 @@ double real(const std::string& value) { return parseReal(value).value_or(0.0); }
 long long integer(const std::string& value) { return parseInteger(value).value_or(0); }
 
 // An edge whose numbers give no curve has no shape to draw and is not kept. One that
-// is has its angles reduced below a turn by remainder, so that angles of any size
-// (1e300) cost the same; angles within a turn keep their digits.
+// is keeps its angles as the file gives them, unless they are so large that they must
+// be reduced: a whole circle stays 0 to 360, not 0 to 0.
 bool keepable(HatchCurve& curve)
 {
     if (!curve.hasShape())
         return false;
-    curve.start = std::fmod(curve.start, 360.0);
-    curve.end = std::fmod(curve.end, 360.0);
+    curve.bringAnglesNearZero();
     return true;
 }
 

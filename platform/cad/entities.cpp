@@ -787,8 +787,9 @@ void Hatch::rotate(const Point3& base, double angle)
                 // A circle's arc keeps its axis along X and turns its angles; those of a
                 // clockwise edge are mirrored.
                 const double turn = (c.ccw ? angle : -angle) * (180.0 / M_PI);
-                c.start = std::fmod(c.start + turn, 360.0);
-                c.end = std::fmod(c.end + turn, 360.0);
+                c.start += turn;
+                c.end += turn;
+                c.bringAnglesNearZero();
             } else {
                 const Point3 axis = rotatedAbout({c.majorX, c.majorY, 0.0}, {}, angle);
                 c.majorX = axis.x;
@@ -818,6 +819,18 @@ double offsetOnRun(double degrees, double start)
 }
 
 }  // namespace
+
+void HatchCurve::bringAnglesNearZero()
+{
+    constexpr double kKeptAngle = 720.0;
+    if (std::abs(start) < kKeptAngle && std::abs(end) < kKeptAngle)
+        return;
+    // Angles that differ by whole turns stay a whole turn apart.
+    const bool differ = start != end;
+    start = std::fmod(start, 360.0);
+    const double reducedEnd = std::fmod(end, 360.0);
+    end = reducedEnd == start && differ ? start + 360.0 : reducedEnd;
+}
 
 bool HatchCurve::hasShape() const
 {

@@ -291,17 +291,23 @@ private:
 // A curved edge of a hatch boundary, kept as files give it: an arc of a circle or of
 // an ellipse. The point at parameter t (degrees) lies at the angle t on the ellipse,
 // at -t for a clockwise edge; the edge runs from `start` up to `end` (a whole turn
-// where they meet).
+// where they meet). A whole circle or ellipse keeps the angles its file gives it
+// (0 to 360, 90 to 450): other programs read equal angles as an empty arc.
 struct HatchCurve {
     std::size_t from = 0;  // the vertex the edge leaves; it ends at the loop's next vertex
     Point3 centre;
     // The end of the major axis, from the centre; a circle's radius along X.
     double majorX = 1.0, majorY = 0.0;
     double ratio = 1.0;               // the minor axis over the major one, in (0, 1]
-    double start = 0.0, end = 360.0;  // degrees, each less than a turn from 0
+    double start = 0.0, end = 360.0;  // degrees, each less than two turns from 0
     bool ccw = true;
     bool circular = true;  // an arc of a circle (ratio 1), written as one
 
+    // Brings angles two turns or more from 0 (which files may give, 1e300 among them)
+    // below a turn by remainder, so that they cost what any angle costs and the points
+    // along the edge keep their digits; smaller ones stay as they are. A run of whole
+    // turns stays one whole turn.
+    void bringAnglesNearZero();
     Point3 pointAt(double degrees) const;
     // The run from start to end, in (0, 360] degrees.
     double sweep() const;
