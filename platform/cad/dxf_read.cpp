@@ -408,7 +408,10 @@ public:
             const int alignment = h == kAlignCenter || h == kAlignRight || h == kAlignMiddle ? h : kAlignLeft;
             if (alignment != kAlignLeft) {
                 e.setHorizontalAlignment(alignment);
-                e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
+                // The Z of the alignment point is optional (2D writers leave it out;
+                // the library then gives NaN): the point lies in the text's plane, at
+                // the insertion point's elevation.
+                e.setTextAlignmentPoint({t.apx, t.apy, std::isnan(t.apz) ? t.ipz : t.apz});
             }
             return e;
         });
