@@ -8,6 +8,7 @@
 // as unsaved.
 
 #include "platform/cad/drawing_types.h"
+#include "platform/cad/hatch_pattern.h"
 
 #include <cmath>
 #include <cstdint>
@@ -334,10 +335,12 @@ struct HatchLoop {
 std::vector<Point3> loopOutline(const HatchLoop& loop, double tolerance, std::size_t maxPoints);
 
 // A hatch: an outer loop and any inner loops, each a closed boundary of straight and
-// curved edges, filled with a line pattern.
+// curved edges, filled with a line pattern. The pattern's lines follow the hatch: a
+// change of its pattern scale or angle, a move or a turn changes them with it.
 class Hatch : public Entity {
 public:
     using Loop = HatchLoop;
+    // With the program's own pattern for the name (ownPattern).
     Hatch(int patternType, std::string patternName, bool associative);
     int patternType() const { return patternType_; }
     const std::string& patternName() const { return patternName_; }
@@ -348,6 +351,9 @@ public:
     void setPatternAngle(double radians);
     double patternAngleDegrees() const { return patternAngle_.degrees(); }
     void setPatternAngleDegrees(double degrees);
+    const HatchPattern& pattern() const { return pattern_; }
+    // The pattern as a file gives it, its lines at the hatch's present scale and angle.
+    void setPattern(HatchPattern pattern);
     // A loop from the outline entities (lines joined end to end, or one circle, which
     // becomes one curved edge).
     void appendOuterLoop(const std::vector<Entity*>& outline);
@@ -367,6 +373,7 @@ private:
     bool associative_;
     double patternScale_ = 1.0;
     Angle patternAngle_;
+    HatchPattern pattern_;
     std::vector<Loop> loops_;
 };
 

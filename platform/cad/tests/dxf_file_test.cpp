@@ -773,6 +773,26 @@ TEST(DxfFile, PointsWithoutZLoadInThePlanAndTextsStayOnTheirAlignmentPoints)
     EXPECT_EQ(aligned, written);
 }
 
+// A hatch's elevation (the Z of its elevation point) is not kept: one above the plan
+// is reported, so that its file is not saved over; one at 0 loses nothing.
+TEST(DxfFile, AHatchAboveThePlanIsReported)
+{
+    for (const char* elevation : {"0", "5"}) {
+        const std::string file = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n") +
+                                 elevation +
+                                 "\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n1\n72\n2\n10\n0\n20\n0\n40\n1\n"
+                                 "50\n0\n51\n360\n73\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(file, d, report)) << report.error;
+        const std::map<std::string, int> expected =
+            std::string(elevation) == "0" ? std::map<std::string, int>{}
+                                          : std::map<std::string, int>{{"υψόμετρο διαγραμμίσεων (elevation)", 1}};
+        EXPECT_EQ(report.dropped, expected) << elevation;
+        EXPECT_EQ(d.modelSpace().count(), 1u) << elevation;
+    }
+}
+
 // The program's own file, read by an independent reader: strictly, its audit finding
 // nothing to mend, the Greek names and the rotations of texts and attributes as written.
 TEST(DxfFile, AnIndependentReaderTakesTheSavedDrawingAsWritten)

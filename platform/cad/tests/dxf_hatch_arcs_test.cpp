@@ -20,6 +20,7 @@
 namespace dxf_hatch_arcs_test {
 
 using namespace cad;
+using cad_testing::hatchesOf;
 using cad_testing::loadText;
 
 namespace {
@@ -150,16 +151,6 @@ const char* const kRoundHatches =
     "92\n3\n72\n0\n73\n1\n93\n4\n10\n100\n20\n0\n10\n150\n20\n0\n10\n150\n20\n50\n10\n100\n20\n50\n97\n0\n"
     "92\n0\n93\n1\n72\n2\n10\n125\n20\n25\n40\n10\n50\n0\n51\n360\n73\n1\n97\n0\n"
     "75\n0\n76\n1\n98\n0\n";
-
-std::vector<const Hatch*> hatchesOf(const Drawing& d)
-{
-    std::vector<const Hatch*> found;
-    d.modelSpace().forEach([&](const Entity& e) {
-        if (e.kind() == EntityKind::Hatch)
-            found.push_back(static_cast<const Hatch*>(&e));
-    });
-    return found;
-}
 
 // The areas ezdxf's path tools find inside each boundary path of each hatch.
 std::vector<std::vector<double>> peerPathAreas(const QJsonObject& reading)
