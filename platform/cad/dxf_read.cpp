@@ -996,8 +996,7 @@ private:
         if (h.patternCut() && !h.solid())
             pending_.insert(kPatternCut);
         addWith(common, [&](EntityContainer& c) -> Entity& {
-            Hatch& hatch =
-                c.addHatch(h.pattern().type, h.solid() ? "SOLID" : text(h.patternName()), false);
+            Hatch& hatch = c.addHatch(h.pattern().type, h.solid() ? "SOLID" : text(h.patternName()), false);
             // The file's pattern lines are already at its scale and angle: the
             // program's own, which would follow them, go first.
             hatch.setPattern({});
