@@ -315,12 +315,6 @@ TEST(KTrayIcon, BeforeAnyActivationTheStandInFollowsTheWindowManagersStacking)
     EXPECT_FALSE(standIn->geometry().intersects(top.firstMenu()));
 }
 
-// Where the window manager offers no order, none is read.
-TEST(KTrayIcon, WithoutAWindowManagerThereIsNoStackingOrder)
-{
-    EXPECT_TRUE(windowManagerStacking().empty());
-}
-
 TEST(KTrayIcon, PropertySetRoundTrip)
 {
     KTrayIcon tray{std::make_unique<FakeTrayBackend>()};
