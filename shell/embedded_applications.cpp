@@ -146,12 +146,6 @@ void routeQuestionsToMessageBox(Workbench& workbench)
     workbench.drawing().setAnswerer(messageBox);
 }
 
-void bringToFront(QWidget* window)
-{
-    window->raise();
-    window->activateWindow();
-}
-
 // The drawing's questions about itself (its unsaved changes, a file that did not open
 // or lost content, the refusal while a command works on it) are asked over the
 // drawing window while it is shown, which stays in front while they are asked and
@@ -162,15 +156,15 @@ void routeDrawingQuestionsOverItsWindow(Workbench& workbench, AssistantMessageBo
     cad::Application& drawing = workbench.drawing();
     const messages::MessageSink& sink = workbench.messages();
     drawing.setAnswerer([&drawing, &sink, &box](const questions::Question& question) {
-        const QPointer<QWidget> window =
+        const QPointer<cad::DrawingWindow> window =
             drawing.hasWindow() && drawing.window().isVisible() ? &drawing.window() : nullptr;
         if (window)
-            bringToFront(window);
+            window->showAndRaise();  // also out of a minimised state
         const QPointer<QWidget> before = box.askOver(window);
         const auto afterwards = qScopeGuard([&] {
             box.askOver(before);
             if (window && window->isVisible())
-                bringToFront(window);
+                window->showAndRaise();
         });
         return answerInMessageBox(sink, question);
     });

@@ -33,11 +33,13 @@ constexpr double kClickPixels = 6.0;
 // a title bar and thin borders.
 constexpr QMargins kAssumedFrame(8, 32, 8, 8);
 
-// What the window manager adds around the program's windows, read off one it framed.
+// What the window manager adds around the program's windows, read off one it framed
+// (not a maximised one, whose borders the window manager may leave out).
 QMargins frameOfShownWindows(const QWidget* except)
 {
     for (const QWidget* w : QApplication::topLevelWidgets()) {
-        if (w == except || !w->isVisible() || w->windowType() != Qt::Window)
+        if (w == except || !w->isVisible() || w->windowType() != Qt::Window || w->isMaximized() ||
+            w->isFullScreen())
             continue;
         const QRect frame = w->frameGeometry(), inner = w->geometry();
         if (frame != inner)
