@@ -141,6 +141,9 @@ void DrawingWindow::buildMenus()
             app_.newDrawing();
     });
     add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this] {
+        // Told before the user looks for a file that would not be opened.
+        if (app_.refusedWhileHeld())
+            return;
         const std::string path = chooseFile(false, app_.fileName());
         if (!path.empty())
             app_.openFile(path);

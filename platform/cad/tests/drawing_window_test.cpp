@@ -266,14 +266,23 @@ TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
     EXPECT_FALSE(app().isRunning());
 }
 
-// Closing the window under a command that holds the drawing is refused: the window
-// and the drawing stay.
-TEST_F(DrawingWindowPicks, ClosingUnderACommandKeepsTheWindowAndTheDrawing)
+// Closing the window or opening a file under a command that holds the drawing is
+// refused at once: the window and the drawing stay, and no file dialog opens.
+TEST_F(DrawingWindowPicks, ClosingOrOpeningUnderACommandKeepsTheWindowAndTheDrawing)
 {
     const CommandHold hold(app());
+    bool fileDialogShown = false;
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            fileDialogShown = true;
+            dialog->close();
+        }
+    });
     questions::ScopedAnswers told(app());
     window().close();
-    EXPECT_EQ(told.requests().size(), 1u);
+    window().findChild<QAction*>("actOpen")->trigger();
+    EXPECT_FALSE(fileDialogShown);
+    EXPECT_EQ(told.requests().size(), 2u);
     EXPECT_TRUE(window().isVisible());
     EXPECT_TRUE(app().isRunning());
 }
