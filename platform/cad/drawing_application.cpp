@@ -156,9 +156,11 @@ Drawing& Application::newDrawing()
 {
     auto drawing = std::make_unique<Drawing>();
     drawing->setModified(false);
-    adopt(std::move(drawing));
+    // The window takes its title from the file name when it takes the new drawing:
+    // the old file's name goes first.
     fileName_.clear();
     lostOnLoad_.clear();
+    adopt(std::move(drawing));
     return *drawing_;
 }
 
@@ -296,9 +298,12 @@ void Application::cancelReading()
 
 void Application::finishRead()
 {
-    // Taken over only where no command holds the open drawing, and not while another
-    // read is being taken over (its question is open); followReads tries again.
-    if (QCoreApplication::instance() && (takingOver_ || eventLoopLevel() > read_->loopLevel)) {
+    // Taken over only when no command holds the open drawing, neither one of the
+    // command set (a CommandHold) nor anything else that waits in a nested event loop
+    // (a pick), and not while another read is being taken over (its question is open);
+    // followReads tries again.
+    if (QCoreApplication::instance() &&
+        (takingOver_ || heldByCommand() || eventLoopLevel() > read_->loopLevel)) {
         if (!read_->waits) {
             read_->waits = true;
             readStateChanged();
@@ -420,8 +425,21 @@ bool Application::saveAs(const std::string& path)
     return saveTo(target);
 }
 
+bool Application::refusedWhileHeld() const
+{
+    if (!drawing_ || !heldByCommand())
+        return false;
+    ask("", "Το σχέδιο χρησιμοποιείται από μια εντολή|Μια εντολή του προγράμματος δουλεύει ακόμη στο σχέδιο "
+            "(περιμένει, για παράδειγμα, την απάντησή σας σε μια ερώτηση). Ολοκληρώστε ή ακυρώστε πρώτα την "
+            "εντολή και δοκιμάστε ξανά.",
+        4);
+    return true;
+}
+
 bool Application::confirmUnsavedWork()
 {
+    if (refusedWhileHeld())
+        return false;
     if (!drawing_ || !drawing_->isModified())
         return true;
     const int answer = ask(

@@ -11,7 +11,9 @@
 
 #include <QElapsedTimer>
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 
 #include <optional>
 #include <unordered_set>
@@ -38,6 +40,9 @@ public:
     ~DrawingWindow() override;
 
     void attach(Drawing* drawing);
+    // The first show places the window within the screen's available area, its frame
+    // included.
+    void setVisible(bool visible) override;
     void refreshTitle();
     // A read of a drawing started or ended: a read that lasts over a second shows its
     // progress, with a button that cancels it.
@@ -94,6 +99,7 @@ private:
     void setFileActionsEnabled(bool enabled);
     void buildReadProgress();
     void followRead();
+    void placeWithinScreen();
 
     Application& app_;
     DrawingView* view_ = nullptr;
@@ -107,6 +113,7 @@ private:
     std::uint64_t shownGeneration_ = 0;
     bool returnTakenByCommandLine_ = false;
     std::vector<QAction*> fileActions_;
+    bool placed_ = false;
     // The progress of a read, in the status line.
     QWidget* readBox_ = nullptr;
     QLabel* readLabel_ = nullptr;
@@ -115,6 +122,11 @@ private:
     QElapsedTimer readClock_;
     std::string readPath_;  // of the read followed
 };
+
+// Where a window of the wanted size first goes: within the available area with its
+// frame (the margins the window manager adds around it), centred, made smaller where
+// it would not fit. The window's own rectangle, without the frame.
+QRect firstPlaceWithin(const QRect& available, const QSize& wanted, const QMargins& frame);
 
 // Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.
 std::optional<Point3> parseTypedPoint(const std::string& text);
