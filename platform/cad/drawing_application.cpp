@@ -195,6 +195,13 @@ bool Application::recover(const recovery::LeftCopy& copy)
 
 void Application::startRead(std::unique_ptr<PendingRead> read)
 {
+    // A command holds the open drawing: the user is told, nothing is read, and a read
+    // already running goes on.
+    if (refusedWhileHeld()) {
+        if (read->done)
+            read->done(false);
+        return;
+    }
     cancelReading();
     read->loopLevel = std::max(read->loopLevel, eventLoopLevel());
     read->read = std::make_unique<DrawingRead>(read->path, readObserver_);

@@ -73,8 +73,9 @@ public:
     // closed); once it is read whole, the question about the open drawing's unsaved
     // changes is asked and the read drawing takes its place. A failure or entities left
     // out are reported through the program's message box; a cancelled read is not. A
-    // read already running is cancelled: the newest open wins. `done` is told whether
-    // the file was opened; false also when the read was cancelled or replaced.
+    // read already running is cancelled: the newest open wins. Refused, with a message,
+    // while a command holds the drawing. `done` is told whether the file was opened;
+    // false also when the read was refused, cancelled or replaced.
     void startOpening(const std::string& path, std::function<void(bool opened)> done = {});
     // The same, waiting for its end in an event loop of its own, in which the windows
     // answer; without a Qt application the file is read on the calling thread.

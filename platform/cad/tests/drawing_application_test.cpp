@@ -433,6 +433,33 @@ TEST_F(DrawingApplication, ClosingOrQuittingDuringAReadDoesNotWaitForIt)
     EXPECT_EQ(app().fileName(), "");
 }
 
+// A read that ends while a command holds the open drawing waits for the command to end:
+// no question or message comes meanwhile, and the drawing stays; then it is taken over.
+TEST_F(DrawingApplication, AReadThatEndsWhileACommandHoldsTheDrawingWaitsForIt)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("plan.dxf"), 2000));
+    app().setReadObserver(hold.observer());
+    Drawing& open = app().newDrawing();
+    open.modelSpace().addPoint({1, 2, 0});
+    ScopedAnswers answers(app(), {1});  // "Όχι", once the command has ended
+    std::optional<bool> opened;
+    app().startOpening(path("plan.dxf"), [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    std::optional<CommandHold> command(std::in_place, app());
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().readWaits(); }, 60000));
+    QTest::qWait(100);
+    EXPECT_FALSE(opened.has_value());
+    EXPECT_TRUE(answers.requests().empty());
+    EXPECT_EQ(app().activeDocument(), &open);
+
+    command.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 60000));
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(app().fileName(), path("plan.dxf"));
+}
+
 // A second open while one reads cancels the first: the newest choice is the one opened.
 TEST_F(DrawingApplication, ASecondOpenDuringAReadReplacesIt)
 {
