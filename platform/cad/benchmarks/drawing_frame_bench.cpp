@@ -16,11 +16,10 @@
 #include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/tests/heavy_drawings.h"
+#include "platform/cad/benchmarks/frame_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -30,51 +29,8 @@
 namespace {
 
 using Builder = std::function<void(cad::Drawing&)>;
-
-// The longest the event loop went without a pass while it ran.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double longestMilliseconds()
-    {
-        timer_.stop();
-        return std::max(longest_, clock_.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
-
-// Runs the event loop until the view shows a frame of its current view, without the
-// pauses of the test library's waits; false after two minutes.
-bool runUntilFrameShown(const cad::DrawingView& view)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!view.frameOutstanding())
-            loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    poll.start();
-    return loop.exec() == 0;
-}
+using cad_benchmarks::LoopWatch;
+using cad_benchmarks::runUntilFrameShown;
 
 void frameOf(benchmark::State& state, const Builder& build, double zoom)
 {
