@@ -229,7 +229,7 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     view_->setProperty("picking", false);
     view_->setProperty("selecting", false);
     view_->setBand(DrawingView::Band::None);
-    view_->setHighlighted({});
+    view_->clearHighlighted();
     // The pick's prompt goes with it: the command line waits for a command again and
     // the status line keeps no stale instruction.
     prompt_->setText("Εντολή:");
@@ -321,10 +321,16 @@ void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool c
 
 void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
 {
+    // Only what is new goes to the view: a selection grows at the cost of what it adds.
+    std::vector<Entity*> added;
+    added.reserve(entities.size());
+    pick_->chosen.reserve(pick_->chosen.size() + entities.size());
     for (Entity* e : entities)
-        if (pick_->chosen.insert(e).second)
+        if (pick_->chosen.insert(e).second) {
             pick_->selected.push_back(e);
-    view_->setHighlighted(pick_->chosen);
+            added.push_back(e);
+        }
+    view_->addHighlighted(added);
     statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
 }
 

@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -73,10 +74,30 @@ struct FrameView {
     friend bool operator==(const FrameView&, const FrameView&) = default;
 };
 
+// Entities of the model space to be highlighted, by their snapshot keys, held in the
+// runs they were added in and shared by the sets made from this one: adding k of them
+// costs about k, whatever the set held. A frame sorts them for look-up once per set, on
+// its own thread. Immutable once made; read from any thread.
+class Highlights {
+public:
+    Highlights() = default;
+    // This set and the keys.
+    std::shared_ptr<const Highlights> with(std::vector<std::uint64_t> keys) const;
+    std::size_t size() const { return size_; }
+    // The keys sorted, made by the first caller.
+    const std::vector<std::uint64_t>& sorted() const;
+
+private:
+    std::vector<std::shared_ptr<const std::vector<std::uint64_t>>> runs_;
+    std::size_t size_ = 0;
+    mutable std::once_flag sortedOnce_;
+    mutable std::vector<std::uint64_t> sorted_;
+};
+
 struct FrameRequest {
     std::shared_ptr<const DrawingSnapshot> drawing;  // none: the ground alone
     FrameView view;
-    std::vector<std::uintptr_t> highlighted;  // keys of model-space entities, sorted
+    std::shared_ptr<const Highlights> highlighted;  // none: nothing highlighted
     QFont font;
     FrameBounds bounds;
 };

@@ -41,7 +41,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -122,33 +121,34 @@ void buildMixed(cad::Drawing& d, int count)
 
 std::shared_ptr<const cad::DrawingSnapshot> snapshotOf(const cad::Drawing& d)
 {
-    return cad::takeSnapshot(d);
+    return d.snapshot();
 }
 
-using Highlight = std::unordered_set<const cad::Entity*>;
+using Highlight = std::vector<cad::Entity*>;
 
 Highlight highlightOf(const std::vector<cad::Entity*>& entities)
 {
-    return Highlight(entities.begin(), entities.end());
+    return entities;
 }
 
 void highlight(cad::DrawingView& view, const Highlight& entities)
 {
-    view.setHighlighted(entities);
+    if (entities.empty())
+        view.clearHighlighted();
+    else
+        view.addHighlighted(entities);
 }
 
-struct RecoveryCopy {
-    const cad::Drawing* drawing = nullptr;
-};
+using RecoveryCopy = std::shared_ptr<const cad::DrawingSnapshot>;
 
 RecoveryCopy prepareRecoveryCopy(const cad::Drawing& d)
 {
-    return {&d};
+    return d.snapshot();
 }
 
 bool writeRecoveryCopy(const RecoveryCopy& copy, const std::string& path)
 {
-    return cad::dxf::saveRecoveryCopy(*copy.drawing, path).ok;
+    return cad::dxf::saveRecoveryCopy(*copy, path).ok;
 }
 
 // ----

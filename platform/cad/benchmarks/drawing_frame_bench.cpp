@@ -5,11 +5,12 @@
 // hatches of 50 overlapping circles (placed, and of the model space's own), and a
 // block of 10 000 lines placed 10 000 times.
 //
-// Each iteration gives the view the drawing afresh (so its snapshot is taken again)
-// and zooms it; the counters say, in milliseconds, how long the interface thread was
-// busy at the most at a time until the frame was finished (`busy_ms`, measured by a
-// timer that fires on every pass of the event loop), how long the frame took from the
-// request on (`frame_ms`), and how long the snapshot took (`snapshot_ms`); and whether
+// Each iteration gives the view the drawing afresh (its snapshot, taken once and kept
+// by the drawing, serves them all) and zooms it; the counters say, in milliseconds, how
+// long the interface thread was busy at the most at a time until the frame was finished
+// (`busy_ms`, measured by a timer that fires on every pass of the event loop), how long
+// the frame took from the request on (`frame_ms`), and how long the drawing's first
+// snapshot took (`snapshot_ms`); and whether
 // a bound (`cut`) or the time guard (`timed_out`) cut the frame. Goals: busy under
 // 50 ms, frame under 2 s.
 #include "platform/cad/drawing.h"
@@ -38,7 +39,7 @@ void frameOf(benchmark::State& state, const Builder& build, double zoom)
     build(d);
     QElapsedTimer snapshotClock;
     snapshotClock.start();
-    benchmark::DoNotOptimize(cad::takeSnapshot(d));
+    benchmark::DoNotOptimize(d.snapshot());
     const double snapshotMilliseconds = snapshotClock.nsecsElapsed() / 1e6;
 
     cad::DrawingView view;
