@@ -27,6 +27,10 @@ namespace cad {
 constexpr std::size_t kPageEntities = 1024;
 
 struct DrawingSnapshot {
+    // An entity's key: its address, which frames compare and never follow. Taking the
+    // keys of a million entities costs no visit to any of them.
+    using Key = std::uintptr_t;
+
     struct Layer {
         std::string name;
         int color = 7;
@@ -110,7 +114,7 @@ struct DrawingSnapshot {
     struct Page {
         std::vector<Item> items;
         // The entity each item was made from, as a key (keyOf): frames highlight by them.
-        std::vector<std::uint64_t> keys;
+        std::vector<Key> keys;
         std::vector<Text> texts;
         std::vector<Definition> definitions;
         std::vector<Reference> references;
@@ -154,8 +158,7 @@ struct DrawingSnapshot {
     // The name of an item's layer; "0" for a layer the table does not have.
     const std::string& layerName(const Item& item) const;
 
-    // The key of an entity: its handle, which no other entity of the drawing has had.
-    static std::uint64_t keyOf(const Entity* e) { return e->handle(); }
+    static Key keyOf(const Entity* e) { return reinterpret_cast<Key>(e); }
 };
 
 }  // namespace cad

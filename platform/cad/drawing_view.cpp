@@ -113,31 +113,12 @@ void DrawingView::setBand(Band band, const Point3& anchor)
     update();
 }
 
-void DrawingView::setHighlighted(const std::unordered_set<const Entity*>& entities)
+void DrawingView::addHighlighted(std::vector<Entity*> entities)
 {
-    clearHighlighted();
-    std::vector<std::uint64_t> keys;
-    keys.reserve(entities.size());
-    for (const Entity* e : entities)
-        keys.push_back(DrawingSnapshot::keyOf(e));
-    highlightKeys(std::move(keys));
-}
-
-void DrawingView::addHighlighted(const std::vector<Entity*>& entities)
-{
-    std::vector<std::uint64_t> keys;
-    keys.reserve(entities.size());
-    for (const Entity* e : entities)
-        keys.push_back(DrawingSnapshot::keyOf(e));
-    highlightKeys(std::move(keys));
-}
-
-void DrawingView::highlightKeys(std::vector<std::uint64_t> keys)
-{
-    if (keys.empty())
+    if (entities.empty())
         return;
     static const Highlights kNone;
-    highlighted_ = (highlighted_ ? *highlighted_ : kNone).with(std::move(keys));
+    highlighted_ = (highlighted_ ? *highlighted_ : kNone).with(std::move(entities));
     ++highlightVersion_;
     update();
 }

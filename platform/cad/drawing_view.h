@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace cad {
@@ -53,11 +52,11 @@ public:
 
     // Rubber band from a fixed point to the cursor; drops a selection window being dragged.
     void setBand(Band band, const Point3& anchor = {});
-    // Entities of the model space shown highlighted: these in place of those shown.
-    void setHighlighted(const std::unordered_set<const Entity*>& entities);
-    // These as well as those shown, none of them shown already: costs about as much as
-    // they are many, whatever the drawing and the highlights hold.
-    void addHighlighted(const std::vector<Entity*>& entities);
+    // Entities of the model space shown highlighted as well as those shown, none of them
+    // shown already. The list is kept as it is given: it costs the interface thread
+    // nothing of its length, whatever the drawing and the highlights hold (a frame sorts
+    // what it looks up on its own thread).
+    void addHighlighted(std::vector<Entity*> entities);
     void clearHighlighted();
 
     // Paints a frame of the current view at once, on the calling thread, into a
@@ -114,7 +113,6 @@ private:
     void collectFrames();
     void takeFrame(const FrameKey& key, RenderedFrame frame);
     void showStats(const PaintStats& stats);
-    void highlightKeys(std::vector<std::uint64_t> keys);
     void paintShownFrame(QPainter& painter) const;
     void paintBand(QPainter& painter);
 

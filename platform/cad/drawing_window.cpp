@@ -319,18 +319,14 @@ void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool c
         addToSelection(entitiesInWindow(*drawing_, from, to, crossing, pick_->accept));
 }
 
-void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
+void DrawingWindow::addToSelection(std::vector<Entity*> entities)
 {
-    // Only what is new goes to the view: a selection grows at the cost of what it adds.
-    std::vector<Entity*> added;
-    added.reserve(entities.size());
+    // What is new, and only that, goes on to the view: a selection grows at the cost of
+    // what it adds.
     pick_->chosen.reserve(pick_->chosen.size() + entities.size());
-    for (Entity* e : entities)
-        if (pick_->chosen.insert(e).second) {
-            pick_->selected.push_back(e);
-            added.push_back(e);
-        }
-    view_->addHighlighted(added);
+    std::erase_if(entities, [this](Entity* e) { return !pick_->chosen.insert(e).second; });
+    pick_->selected.insert(pick_->selected.end(), entities.begin(), entities.end());
+    view_->addHighlighted(std::move(entities));
     statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
 }
 

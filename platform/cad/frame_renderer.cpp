@@ -153,7 +153,7 @@ public:
 
     void paintModel()
     {
-        const std::vector<std::uint64_t>* highlighted =
+        const std::vector<DrawingSnapshot::Key>* highlighted =
             r_.highlighted && r_.highlighted->size() > 0 ? &r_.highlighted->sorted() : nullptr;
         bool spent = false;
         for (std::size_t p = 0; p < s_.model.size() && !stopped_ && !spent; ++p) {
@@ -683,30 +683,33 @@ private:
 
 }  // namespace
 
-std::shared_ptr<const Highlights> Highlights::with(std::vector<std::uint64_t> keys) const
+std::shared_ptr<const Highlights> Highlights::with(std::vector<Entity*> entities) const
 {
-    // Keys added a few at a time join the last run while it is short, so that the runs
-    // stay few however many times the set grows.
+    // Entities added a few at a time join the last run while it is short, so that the
+    // runs stay few however many times the set grows.
     constexpr std::size_t kShortRun = 4096;
     auto next = std::make_shared<Highlights>();
     next->runs_ = runs_;
-    next->size_ = size_ + keys.size();
-    if (!next->runs_.empty() && next->runs_.back()->size() < kShortRun && keys.size() < kShortRun) {
-        std::vector<std::uint64_t> joined = *next->runs_.back();
-        joined.insert(joined.end(), keys.begin(), keys.end());
-        next->runs_.back() = std::make_shared<const std::vector<std::uint64_t>>(std::move(joined));
-    } else if (!keys.empty()) {
-        next->runs_.push_back(std::make_shared<const std::vector<std::uint64_t>>(std::move(keys)));
+    next->size_ = size_ + entities.size();
+    if (entities.empty())
+        return next;
+    if (!next->runs_.empty() && next->runs_.back()->size() < kShortRun && entities.size() < kShortRun) {
+        std::vector<Entity*> joined = *next->runs_.back();
+        joined.insert(joined.end(), entities.begin(), entities.end());
+        next->runs_.back() = std::make_shared<const std::vector<Entity*>>(std::move(joined));
+    } else {
+        next->runs_.push_back(std::make_shared<const std::vector<Entity*>>(std::move(entities)));
     }
     return next;
 }
 
-const std::vector<std::uint64_t>& Highlights::sorted() const
+const std::vector<DrawingSnapshot::Key>& Highlights::sorted() const
 {
     std::call_once(sortedOnce_, [this] {
         sorted_.reserve(size_);
         for (const auto& run : runs_)
-            sorted_.insert(sorted_.end(), run->begin(), run->end());
+            for (const Entity* e : *run)
+                sorted_.push_back(DrawingSnapshot::keyOf(e));
         std::sort(sorted_.begin(), sorted_.end());
     });
     return sorted_;

@@ -74,24 +74,25 @@ struct FrameView {
     friend bool operator==(const FrameView&, const FrameView&) = default;
 };
 
-// Entities of the model space to be highlighted, by their snapshot keys, held in the
-// runs they were added in and shared by the sets made from this one: adding k of them
-// costs about k, whatever the set held. A frame sorts them for look-up once per set, on
-// its own thread. Immutable once made; read from any thread.
+// Entities of the model space to be highlighted, held in the runs they were added in
+// (the lists their callers hand over, which are never followed: a frame compares their
+// addresses with the snapshot's keys) and shared by the sets made from this one: adding
+// a run costs nothing of its length, whatever the set held. A frame sorts the keys for
+// look-up once per set, on its own thread. Immutable once made; read from any thread.
 class Highlights {
 public:
     Highlights() = default;
-    // This set and the keys.
-    std::shared_ptr<const Highlights> with(std::vector<std::uint64_t> keys) const;
+    // This set and the entities.
+    std::shared_ptr<const Highlights> with(std::vector<Entity*> entities) const;
     std::size_t size() const { return size_; }
     // The keys sorted, made by the first caller.
-    const std::vector<std::uint64_t>& sorted() const;
+    const std::vector<DrawingSnapshot::Key>& sorted() const;
 
 private:
-    std::vector<std::shared_ptr<const std::vector<std::uint64_t>>> runs_;
+    std::vector<std::shared_ptr<const std::vector<Entity*>>> runs_;
     std::size_t size_ = 0;
     mutable std::once_flag sortedOnce_;
-    mutable std::vector<std::uint64_t> sorted_;
+    mutable std::vector<DrawingSnapshot::Key> sorted_;
 };
 
 struct FrameRequest {

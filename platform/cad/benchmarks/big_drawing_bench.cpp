@@ -131,12 +131,12 @@ Highlight highlightOf(const std::vector<cad::Entity*>& entities)
     return entities;
 }
 
-void highlight(cad::DrawingView& view, const Highlight& entities)
+void highlight(cad::DrawingView& view, Highlight&& entities)
 {
     if (entities.empty())
         view.clearHighlighted();
     else
-        view.addHighlighted(entities);
+        view.addHighlighted(std::move(entities));
 }
 
 using RecoveryCopy = std::shared_ptr<const cad::DrawingSnapshot>;
@@ -251,10 +251,10 @@ void measure(benchmark::State& state, const Builder& build)
         const std::vector<cad::Entity*> hit = cad::entitiesInWindow(
             *d, {all.minX - 1, all.minY - 1, 0}, {all.maxX + 1, all.maxY + 1, 0}, false, {});
         state.counters["hit_test_ms"] = milliseconds(clock);
-        const Highlight chosen = highlightOf(hit);
+        Highlight chosen = highlightOf(hit);
         watch.start();
         clock.restart();
-        highlight(view, chosen);
+        highlight(view, std::move(chosen));
         state.counters["select_all_ms"] = milliseconds(clock);
         runUntilFrameShown(view);
         state.counters["select_all_busy_ms"] = watch.longestMilliseconds();

@@ -332,10 +332,10 @@ TEST(DrawingViewFrames, HighlightsAreShownByTheNextFrame)
                               view.grab().toImage().pixel(view.toScreen(50, 50).toPoint()));
     };
     const QRgb highlight = qRgb(255, 160, 0);
-    view.setHighlighted({&picked});
+    view.addHighlighted({&picked});
     ASSERT_TRUE(cad_testing::waitForFrame(view));
     EXPECT_EQ(colourOfLines(), std::make_pair(highlight, kRed));
-    view.setHighlighted({});
+    view.clearHighlighted();
     ASSERT_TRUE(cad_testing::waitForFrame(view));
     EXPECT_EQ(colourOfLines(), std::make_pair(kRed, kRed));
 }
