@@ -30,9 +30,7 @@ namespace {
 
 constexpr int kWaitMilliseconds = 60000;
 
-// Bounds that no frame of these drawings reaches within minutes: only a cancel ends it.
-const FrameBounds kUnbounded{std::numeric_limits<std::size_t>::max() / 4, std::numeric_limits<std::size_t>::max() / 4,
-                             std::chrono::minutes(10)};
+const FrameBounds kUnbounded = cad_testing::kUnboundedFrames;
 
 // A frame painted at once, as the window paints it, in a view of 800 x 600 zoomed to
 // the extents and then by `zoom` about the middle.

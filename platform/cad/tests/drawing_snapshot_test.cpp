@@ -116,8 +116,6 @@ TEST(DrawingSnapshot, AnEditCopiesTheSameFewEntitiesWhateverTheDrawingsSize)
 // same few entities copied in a drawing of 10 000 lines as in one of 200 000.
 TEST(DrawingSnapshot, AnEditWhileAFrameIsOutCopiesTheSameFewEntities)
 {
-    const FrameBounds unbounded{std::numeric_limits<std::size_t>::max() / 4,
-                                std::numeric_limits<std::size_t>::max() / 4, std::chrono::minutes(10)};
     std::uint64_t copies[2] = {};
     for (const int size : {kSmall, kLarge}) {
         Drawing d;
@@ -125,7 +123,7 @@ TEST(DrawingSnapshot, AnEditWhileAFrameIsOutCopiesTheSameFewEntities)
         addLines(d, size);
         DrawingView view;
         view.resize(400, 300);
-        view.setFrameBounds(unbounded);
+        view.setFrameBounds(cad_testing::kUnboundedFrames);
         view.show();
         view.setDrawing(&d);
         ASSERT_TRUE(QTest::qWaitFor([&] { return view.frameInProgress(); }, kWaitMilliseconds));

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <limits>
 #include <QTest>
 
 #include <string>
@@ -60,6 +61,11 @@ inline cad::FrameBounds boundsWithoutTimeGuard(cad::FrameBounds bounds = {})
     bounds.time = std::chrono::minutes(10);
     return bounds;
 }
+
+// Bounds that no frame of the heavy drawings reaches within minutes: only a cancel ends it.
+inline const cad::FrameBounds kUnboundedFrames{std::numeric_limits<std::size_t>::max() / 4,
+                                               std::numeric_limits<std::size_t>::max() / 4,
+                                               std::chrono::minutes(10)};
 
 // What the view paints, as the window would, in an image of the view's size.
 inline QImage paintedImage(cad::DrawingView& view)
