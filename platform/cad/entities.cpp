@@ -651,6 +651,7 @@ Hatch::Hatch(int patternType, std::string patternName, bool associative)
     if (patternName.empty())
         throw DrawingError("Η διαγράμμιση χρειάζεται όνομα μοτίβου");
     data_->patternType = patternType;
+    data_->pattern = ownPattern(patternName);
     data_->patternName = std::move(patternName);
     data_->associative = associative;
 }
@@ -671,10 +672,26 @@ HatchData& Hatch::edit()
     return *data_;
 }
 
+namespace {
+
+// A pattern whose lines a change took past the range of doubles is refused, the hatch
+// left as it was.
+HatchPattern requireFinitePattern(HatchPattern pattern, const char* what)
+{
+    if (!pattern.isFinite())
+        throw DrawingError(std::string("Μη έγκυρες γραμμές μοτίβου διαγράμμισης: ") + what);
+    return pattern;
+}
+
+}  // namespace
+
 void Hatch::setPatternScale(double scale)
 {
     requirePositive(scale, "κλίμακα διαγράμμισης");
-    edit().patternScale = scale;
+    HatchPattern pattern = requireFinitePattern(data_->pattern.scaled(scale / data_->patternScale), "κλίμακα");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternScale = scale;
     changed();
 }
 
@@ -682,7 +699,11 @@ void Hatch::setPatternAngle(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    edit().patternAngle = Angle::fromRadians(radians);
+    HatchPattern pattern =
+        requireFinitePattern(data_->pattern.turned(radians - data_->patternAngle.radians()), "γωνία");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternAngle = Angle::fromRadians(radians);
     changed();
 }
 
@@ -690,7 +711,23 @@ void Hatch::setPatternAngleDegrees(double degrees)
 {
     if (!std::isfinite(degrees))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    edit().patternAngle = Angle::fromDegrees(degrees);
+    const Angle angle = Angle::fromDegrees(degrees);
+    HatchPattern pattern =
+        requireFinitePattern(data_->pattern.turned(angle.radians() - data_->patternAngle.radians()), "γωνία");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternAngle = angle;
+    changed();
+}
+
+void Hatch::setPattern(HatchPattern pattern)
+{
+    if (pattern.style < 0 || pattern.style > 2 || pattern.type < 0 || pattern.type > 2 ||
+        pattern.lines.size() > kMaxPatternLines ||
+        std::any_of(pattern.lines.begin(), pattern.lines.end(),
+                    [](const HatchPatternLine& line) { return line.dashes.size() > kMaxPatternDashes; }))
+        throw DrawingError("Μη έγκυρο μοτίβο διαγράμμισης");
+    edit().pattern = requireFinitePattern(std::move(pattern), "αριθμοί");
     changed();
 }
 
@@ -809,7 +846,10 @@ Extents Hatch::extents() const
 void Hatch::move(const Point3& from, const Point3& to)
 {
     requireMove(from, to);
-    for (auto& loop : edit().loops) {
+    HatchPattern pattern = requireFinitePattern(data_->pattern.moved(to.x - from.x, to.y - from.y), "μετακίνηση");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    for (auto& loop : data.loops) {
         for (auto& v : loop.vertices)
             v = translated(v, from, to);
         for (auto& c : loop.curves)
@@ -821,7 +861,9 @@ void Hatch::move(const Point3& from, const Point3& to)
 void Hatch::rotate(const Point3& base, double angle)
 {
     requireRotation(base, angle);
+    HatchPattern pattern = requireFinitePattern(data_->pattern.turned(angle, base.x, base.y), "περιστροφή");
     HatchData& data = edit();
+    data.pattern = std::move(pattern);
     for (auto& loop : data.loops) {
         for (auto& v : loop.vertices)
             v = rotatedAbout(v, base, angle);
@@ -831,8 +873,9 @@ void Hatch::rotate(const Point3& base, double angle)
                 // A circle's arc keeps its axis along X and turns its angles; those of a
                 // clockwise edge are mirrored.
                 const double turn = (c.ccw ? angle : -angle) * (180.0 / M_PI);
-                c.start = std::fmod(c.start + turn, 360.0);
-                c.end = std::fmod(c.end + turn, 360.0);
+                c.start += turn;
+                c.end += turn;
+                c.bringAnglesNearZero();
             } else {
                 const Point3 axis = rotatedAbout({c.majorX, c.majorY, 0.0}, {}, angle);
                 c.majorX = axis.x;
@@ -862,6 +905,18 @@ double offsetOnRun(double degrees, double start)
 }
 
 }  // namespace
+
+void HatchCurve::bringAnglesNearZero()
+{
+    constexpr double kKeptAngle = 720.0;
+    if (std::abs(start) < kKeptAngle && std::abs(end) < kKeptAngle)
+        return;
+    // Angles that differ by whole turns stay a whole turn apart.
+    const bool differ = start != end;
+    start = std::fmod(start, 360.0);
+    const double reducedEnd = std::fmod(end, 360.0);
+    end = reducedEnd == start && differ ? start + 360.0 : reducedEnd;
+}
 
 bool HatchCurve::hasShape() const
 {
