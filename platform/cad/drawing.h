@@ -408,16 +408,19 @@ public:
     bool layerInUse(const std::string& name) const;
     bool blockReferenced(const std::string& name) const;
 
-    // For the model's own classes: layers or blocks were numbered afresh (one removed)
-    // or a block's origin moved, which every snapshot page may depend on; a block's box
-    // was forgotten, which the extents of pages of references depend on.
+private:
+    friend class SnapshotMaker;
+    friend class Block;
+    friend class BlockTable;
+    friend class LayerTable;
+    // Layers or blocks were numbered afresh (one removed) or a block's origin moved,
+    // which every snapshot page may depend on; a block's box was forgotten, which the
+    // extents of pages of references depend on.
     void noteNumberingChange() { ++numbering_; }
     std::uint64_t numbering() const { return numbering_; }
     void noteBlockBoxForgotten() { ++blockBoxes_; }
     std::uint64_t blockBoxesForgotten() const { return blockBoxes_; }
 
-private:
-    friend class SnapshotMaker;
     LayerTable layers_;
     BlockTable blocks_;
     EntityContainer modelSpace_;

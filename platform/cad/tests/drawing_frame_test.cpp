@@ -60,18 +60,7 @@ struct HeavyDrawing {
     double zoom;
 };
 
-// The colour of the view's pixel, or of one beside it (a line scaled by the shown
-// frame may land a pixel off the point it passes).
-bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
-{
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const QPoint p = at.toPoint() + QPoint(dx, dy);
-            if (image.rect().contains(p) && image.pixel(p) == rgb)
-                return true;
-        }
-    return false;
-}
+using cad_testing::colourNear;
 
 const QRgb kRed = qRgb(255, 0, 0);
 

@@ -385,14 +385,7 @@ TEST(DrawingSnapshot, EditsZoomsWritesAndClosesWhileFramesRun)
     d.modelSpace().addLine({-1000, -1000, 0}, {1000, 1000, 0}).setColor(1);
     view->zoomExtents();
     ASSERT_TRUE(cad_testing::waitForFrame(*view));
-    // The line passes through that pixel or one beside it.
-    const QImage shown = view->grab().toImage();
-    const QPoint at = view->toScreen(-500, -500).toPoint();
-    bool red = false;
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy)
-            red = red || shown.pixel(at + QPoint(dx, dy)) == qRgb(255, 0, 0);
-    EXPECT_TRUE(red);
+    EXPECT_TRUE(cad_testing::colourNear(view->grab().toImage(), view->toScreen(-500, -500), qRgb(255, 0, 0)));
 }
 
 }  // namespace drawing_snapshot_test
