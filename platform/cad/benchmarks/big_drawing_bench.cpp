@@ -19,8 +19,9 @@
 //                        written (the snapshot, after an edit)
 //   recovery_write_ms    writing the copy: its own time, which runs off that thread
 // and memory in MB: drawing_mb taken while the drawing is made, snapshot_mb taken by
-// its snapshot. Goals: each interface-thread figure under 50 ms, snapshot_mb no more
-// than drawing_mb.
+// its snapshot (first_snapshot_ms the time that first snapshot took, on the thread
+// that made the drawing). Goals: each interface-thread figure under 50 ms, snapshot_mb
+// no more than drawing_mb.
 #include "platform/cad/benchmarks/frame_watch.h"
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_snapshot.h"
@@ -214,7 +215,10 @@ void measure(benchmark::State& state, const Builder& build)
             // Taken where the drawing was made, as a reader does before it hands the
             // drawing over.
             const double before = heapMegabytes();
+            QElapsedTimer clock;
+            clock.start();
             const auto snapshot = snapshotOf(*d);
+            state.counters["first_snapshot_ms"] = milliseconds(clock);
             state.counters["snapshot_mb"] = heapMegabytes() - before;
         }
 
