@@ -6,6 +6,14 @@
 
 namespace cad {
 
+namespace {
+
+// The share of the progress that reading the file stands for; taking the drawing's
+// first snapshot the rest.
+constexpr double kFileShare = 0.9;
+
+}  // namespace
+
 DrawingRead::DrawingRead(std::string path, Observer observer)
     : path_(std::move(path)), observer_(std::move(observer)), thread_([this] { run(); })
 {
@@ -26,13 +34,18 @@ void DrawingRead::run()
         dxf::ReadControl control;
         control.cancel = &cancelled_;
         control.progress = [this](double share) {
-            progress_ = share;
+            progress_ = share * kFileShare;
             if (observer_)
                 observer_(share, cancelled_);
         };
-        if (dxf::loadDrawing(*drawing, path_, result.report, control))
+        if (dxf::loadDrawing(*drawing, path_, result.report, control) && !cancelled_) {
+            // The drawing's first snapshot (and with it its extents), which the view
+            // paints and zooms from, is taken here rather than on the interface thread.
+            drawing->snapshot();
             result.drawing = std::move(drawing);
+        }
         // A drawing read in part is dropped here, on this thread, not by the owner.
+        progress_ = 1.0;
     } catch (const std::exception& e) {
         // Memory ran out, most likely: the read fails, the program goes on.
         result.drawing.reset();

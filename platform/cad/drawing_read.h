@@ -1,8 +1,9 @@
 #pragma once
 // One read of a drawing file on a thread of its own, so that a file of hundreds of
-// megabytes never holds the interface thread. The read builds a drawing of its own,
-// which nothing else sees until the read has ended and its owner takes it; it can be
-// cancelled at any time and stops within a few thousand pairs of the file.
+// megabytes never holds the interface thread. The read builds a drawing of its own and
+// takes its first snapshot, which nothing else sees until the read has ended and its
+// owner takes the drawing; it can be cancelled at any time and stops within a few
+// thousand pairs of the file (or once the snapshot is taken).
 
 #include "platform/cad/dxf_file.h"
 
@@ -34,7 +35,8 @@ public:
     // Asks the read to stop; it ends with the report's `cancelled` set.
     void cancel() { cancelled_ = true; }
     bool cancelled() const { return cancelled_; }
-    // The share of the file read so far, from 0 to 1.
+    // How far the read has come, from 0 to 1: most of it the share of the file read,
+    // the rest the drawing's first snapshot.
     double progress() const { return progress_; }
     // The read has ended: whole, failed or cancelled.
     bool ended() const { return ended_; }

@@ -14,10 +14,10 @@
 // the same of a million lines (250 MB), and a survey of 200 000 labelled points, block
 // references with two attributes each (115 MB). Counters: the file's size (`file_MB`),
 // how far the memory grew at its peak while reading (`peak_MB`), and, in milliseconds,
-// what the interface thread does with the drawing besides: measure its extents
-// (`extents_ms`) and drop it (`drop_ms`). Goal: 100 MB read in under 3 s. Set
-// ZARMETI_BIG_DRAWINGS to a folder to keep the files there (for trying the drawing
-// window on them).
+// what a read's thread does besides (`snapshot_ms`: the drawing's first snapshot) and
+// dropping the drawing (`drop_ms`, which runs on a thread of its own too). Goal: 100 MB
+// read in under 3 s. Set ZARMETI_BIG_DRAWINGS to a folder to keep the files there (for
+// trying the drawing window on them).
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
@@ -208,7 +208,7 @@ void loadBig(benchmark::State& state, const std::string& path)
         return;
     }
     long long peak = 0;
-    double extentsMs = 0, dropMs = 0;
+    double snapshotMs = 0, dropMs = 0;
     for (auto _ : state) {
         // What earlier drawings left to the allocator would hide this one's peak.
         malloc_trim(0);
@@ -219,12 +219,12 @@ void loadBig(benchmark::State& state, const std::string& path)
             state.SkipWithError(report.error.c_str());
         peak = std::max(peak, memory.growth());
         state.PauseTiming();
-        // What the interface thread does with the drawing read besides: zoom to its
-        // extents, and drop it when another takes its place.
+        // The first snapshot, which the reading thread takes too, and dropping the
+        // drawing when another takes its place (on a thread of its own).
         QElapsedTimer clock;
         clock.start();
-        benchmark::DoNotOptimize(d->extents());
-        extentsMs = std::max(extentsMs, clock.nsecsElapsed() / 1e6);
+        benchmark::DoNotOptimize(d->snapshot());
+        snapshotMs = std::max(snapshotMs, clock.nsecsElapsed() / 1e6);
         clock.start();
         d.reset();
         dropMs = std::max(dropMs, clock.nsecsElapsed() / 1e6);
@@ -233,7 +233,7 @@ void loadBig(benchmark::State& state, const std::string& path)
     const double size = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
     state.counters["file_MB"] = size / (1 << 20);
     state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
-    state.counters["extents_ms"] = extentsMs;
+    state.counters["snapshot_ms"] = snapshotMs;
     state.counters["drop_ms"] = dropMs;
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
 }

@@ -372,8 +372,13 @@ TEST_F(DrawingApplication, AFileIsReadOffTheInterfaceThreadAndTakenOverWhole)
     EXPECT_EQ(app().fileName(), path("plan.dxf"));
     EXPECT_TRUE(app().needsNewName());
     ASSERT_NE(app().activeDocument(), nullptr);
-    EXPECT_EQ(app().activeDocument()->modelSpace().count(), 2000u);
-    EXPECT_FALSE(app().activeDocument()->isModified());
+    const Drawing& read = *app().activeDocument();
+    EXPECT_EQ(read.modelSpace().count(), 2000u);
+    EXPECT_FALSE(read.isModified());
+    // Its first snapshot came with it, taken where it was read: the view's is that one.
+    EXPECT_EQ(read.entitiesCopiedToSnapshots(), 2000u);
+    EXPECT_EQ(read.snapshot()->extents.maxX, 1999.0);
+    EXPECT_EQ(read.entitiesCopiedToSnapshots(), 2000u);
 }
 
 // Cancelled, or answered "Άκυρο" once whole, a read leaves the open drawing, its file
