@@ -293,7 +293,10 @@ void Application::cancelReading()
     std::unique_ptr<PendingRead> read = std::move(read_);
     read->read->cancel();
     // The thread stops at its next look and drops what it read; it is joined once it
-    // has ended, so that nobody waits for it here.
+    // has ended, so that nobody waits for it here. A drawing read whole that waited to
+    // be taken over goes as a drawing let go does.
+    if (read->read->ended())
+        dropDrawing(read->read->takeResult().drawing);
     if (read->read->ended() || !QCoreApplication::instance())
         read->read.reset();
     else

@@ -44,7 +44,12 @@ void DrawingRead::run()
             drawing->snapshot();
             result.drawing = std::move(drawing);
         }
-        // A drawing read in part is dropped here, on this thread, not by the owner.
+        // A drawing read in part, or cancelled once read, is dropped here, on this
+        // thread, not by the owner.
+        if (cancelled_) {
+            result.drawing.reset();
+            result.report.cancelled = true;
+        }
         progress_ = 1.0;
     } catch (const std::exception& e) {
         // Memory ran out, most likely: the read fails, the program goes on.
