@@ -9,6 +9,7 @@
 #include <QFileInfo>
 #include <QTimer>
 
+#include <utility>
 
 namespace cad {
 
@@ -40,6 +41,8 @@ Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
 Application::~Application()
 {
+    // Its outcome would come to an application that is gone.
+    recovery_.cancelKeeping(kRecoveryApplication);
     delete recoveryTimer_.data();
     deleteWindow();
 }
@@ -249,17 +252,67 @@ std::string Application::recoveryCopyPath() const
     return recovery_.ownCopy(kRecoveryApplication).toStdString();
 }
 
+recovery::Description Application::recoveryDescription() const
+{
+    return {QString::fromStdString(fileName_), lostOnLoad_};
+}
+
+recovery::CopyJob Application::recoveryCopyJob()
+{
+    // The file's text is made here and put on disk by the writer thread.
+    std::vector<std::string> unwritable;
+    auto text = std::make_shared<const std::string>(dxf::toDxfText(*drawing_, &unwritable));
+    if (!unwritable.empty()) {
+        // Characters the file's release cannot hold: the copy is written in a release
+        // that holds them, so that it keeps the work whole.
+        const std::string release = std::exchange(drawing_->carried().version, kUtf8FileVersion);
+        text = std::make_shared<const std::string>(dxf::toDxfText(*drawing_));
+        drawing_->carried().version = release;
+    }
+    files::SaveOptions options;  // made here: it reads the program's folders
+    return [text, options](const QString& path, const std::atomic<bool>& cancel) {
+        files::SaveOptions cancellable = options;
+        cancellable.cancel = &cancel;
+        return files::replaceFileSafely(path, QByteArray::fromRawData(text->data(), qsizetype(text->size())),
+                                        cancellable);
+    };
+}
+
 bool Application::writeRecoveryCopy(bool force)
 {
-    if (!drawing_ || !drawing_->isModified() || (!force && !recoveryCopyBehind()))
+    if (!drawing_ || !drawing_->isModified())
         return false;
-    const bool kept = recovery_.keep(
-        kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
-        [this](const QString& path) { return dxf::saveRecoveryCopy(*drawing_, path.toStdString()).ok; });
-    if (!kept)
+    const std::uint64_t generation = drawing_->generation();
+    if (recovery_.isKeeping(kRecoveryApplication) && writingGeneration_ == generation) {
+        recovery_.finishKeeping(kRecoveryApplication);
+        if (!recoveryCopyBehind() && !recoveryCopyPath().empty())
+            return true;
+    }
+    if (!force && !recoveryCopyBehind())
         return false;
-    recoveredGeneration_ = drawing_->generation();
+    writingGeneration_ = generation;
+    if (!recovery_.keepNow(kRecoveryApplication, "dxf", recoveryDescription(), recoveryCopyJob()).ok)
+        return false;
+    recoveredGeneration_ = generation;
     return true;
+}
+
+void Application::startRecoveryCopy()
+{
+    if (!recoveryCopyBehind() || recovery_.isKeeping(kRecoveryApplication))
+        return;
+    const std::uint64_t generation = drawing_->generation();
+    writingGeneration_ = generation;
+    const files::FileResult started = recovery_.startKeeping(
+        kRecoveryApplication, "dxf", recoveryDescription(), recoveryCopyJob(),
+        [this, generation](const files::FileResult& written) {
+            if (written.ok)
+                recoveredGeneration_ = generation;
+            // Changes made meanwhile, or a copy that failed, are due after the delay.
+            scheduleRecoveryCopy();
+        });
+    if (!started.ok)
+        scheduleRecoveryCopy();
 }
 
 void Application::removeRecoveryCopy()
@@ -299,11 +352,8 @@ void Application::setRecoveryDelay(int delayMs)
     // A coarse timer may fire up to a twentieth of its delay late.
     recoveryTimer_->setTimerType(Qt::PreciseTimer);
     recoveryTimer_->setInterval(delayMs);
-    QObject::connect(recoveryTimer_.data(), &QTimer::timeout, [this] {
-        writeRecoveryCopy();
-        // A failed copy is tried again; it never interrupts the user.
-        scheduleRecoveryCopy();
-    });
+    // A failed copy is tried again after the delay; it never interrupts the user.
+    QObject::connect(recoveryTimer_.data(), &QTimer::timeout, [this] { startRecoveryCopy(); });
     scheduleRecoveryCopy();
 }
 
@@ -318,10 +368,12 @@ bool Application::recoveryCopyBehind() const
 }
 
 // The first change after a copy starts the timer; later ones find it running, so
-// that the copy follows the first of them by the delay at most.
+// that the copy follows the first of them by the delay at most. While a copy is being
+// written, its outcome starts the timer.
 void Application::scheduleRecoveryCopy()
 {
-    if (recoveryTimer_ && !recoveryTimer_->isActive() && recoveryCopyBehind())
+    if (recoveryTimer_ && !recoveryTimer_->isActive() && recoveryCopyBehind()
+        && !recovery_.isKeeping(kRecoveryApplication))
         recoveryTimer_->start();
 }
 

@@ -12,14 +12,29 @@ namespace {
 
 constexpr int kDefaultIntervalMs = 60 * 1000;
 
+// Writes, off the interface thread, the workbook as it is now: its content is copied
+// here, so that the workbook goes on changing meanwhile.
+recovery::CopyJob copyJob(const workbook::Workbook& book)
+{
+    std::shared_ptr<const workbook::Workbook> copy = book.copyForWriting();
+    files::SaveOptions options;  // made here: it reads the program's folders
+    return [copy, options](const QString& path, const std::atomic<bool>& cancel) {
+        files::SaveOptions cancellable = options;
+        cancellable.cancel = &cancel;
+        return workbook::saveXlsx(*copy, path, cancellable);
+    };
+}
+
 }  // namespace
 
 RecoveryKeeper::RecoveryKeeper(recovery::Service& service, QObject* parent)
     : QObject(parent), service_(service), timer_(new QTimer(this))
 {
     timer_->setInterval(kDefaultIntervalMs);
-    connect(timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(timer_, &QTimer::timeout, this, [this] { startCopy(); });
 }
+
+RecoveryKeeper::~RecoveryKeeper() { service_.cancelKeeping(kRecoveryApplication); }
 
 void RecoveryKeeper::setIntervalMs(int ms) { timer_->setInterval(std::max(ms, 1)); }
 
@@ -36,33 +51,58 @@ void RecoveryKeeper::watch(workbook::Workbook* book)
         timer_->stop();
 }
 
+recovery::Description RecoveryKeeper::description() const
+{
+    recovery::Description description{book_->filePath(), {}};
+    for (const QString& note : book_->lostOnLoad())
+        description.lost << note;
+    return description;
+}
+
 bool RecoveryKeeper::update()
 {
     if (!book_ || !book_->isModified()) {
         discard();
         return true;
     }
-    if (haveCopy_ && copiedRevision_ == book_->revision())
+    const std::uint64_t revision = book_->revision();
+    if (service_.isKeeping(kRecoveryApplication) && writingRevision_ == revision)
+        service_.finishKeeping(kRecoveryApplication);
+    if (haveCopy_ && copiedRevision_ == revision)
         return true;
-    recovery::Description description{book_->filePath(), {}};
-    for (const QString& note : book_->lostOnLoad())
-        description.lost << note;
-    QString reason;
-    const bool kept = service_.keep(kRecoveryApplication, QStringLiteral("xlsx"), description,
-                                    [this, &reason](const QString& path) {
-                                        const files::FileResult written = workbook::saveXlsx(*book_, path);
-                                        reason = written.error;
-                                        return written.ok;
-                                    });
-    if (!kept) {
+    writingRevision_ = revision;
+    return took(service_.keepNow(kRecoveryApplication, QStringLiteral("xlsx"), description(), copyJob(*book_)),
+                revision);
+}
+
+void RecoveryKeeper::startCopy()
+{
+    if (!book_ || !book_->isModified()) {
+        discard();
+        return;
+    }
+    const std::uint64_t revision = book_->revision();
+    if ((haveCopy_ && copiedRevision_ == revision) || service_.isKeeping(kRecoveryApplication))
+        return;
+    writingRevision_ = revision;
+    const files::FileResult started =
+        service_.startKeeping(kRecoveryApplication, QStringLiteral("xlsx"), description(), copyJob(*book_),
+                              [this, revision](const files::FileResult& written) { took(written, revision); });
+    if (!started.ok)
+        took(started, revision);
+}
+
+bool RecoveryKeeper::took(const files::FileResult& written, std::uint64_t revision)
+{
+    if (!written.ok) {
         // Told before the handler runs: its message box lets the timer tick again.
         if (!std::exchange(failureTold_, true) && failureHandler_)
-            failureHandler_(reason);
+            failureHandler_(written.error);
         return false;
     }
     failureTold_ = false;
     haveCopy_ = true;
-    copiedRevision_ = book_->revision();
+    copiedRevision_ = revision;
     return true;
 }
 
