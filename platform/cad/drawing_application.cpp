@@ -359,6 +359,8 @@ void Application::setRecoveryDelay(int delayMs)
 
 int Application::msUntilRecoveryCopy() const
 {
+    if (recovery_.isKeeping(kRecoveryApplication))
+        return 0;  // being written
     return recoveryTimer_ && recoveryTimer_->isActive() ? recoveryTimer_->remainingTime() : -1;
 }
 

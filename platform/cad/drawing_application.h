@@ -108,7 +108,8 @@ public:
     // starts a timer of this delay, which writes the next one (needs a Qt event loop).
     // A copy that fails is tried again after the same delay; 0 writes none.
     void setRecoveryDelay(int delayMs);
-    // How long until the next copy is written; -1 when none is due.
+    // How long until the next copy is written; 0 while one is being written, -1 when
+    // none is due.
     int msUntilRecoveryCopy() const;
 
     // ---- window
