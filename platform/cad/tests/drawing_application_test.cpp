@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace drawing_application_test {
 
@@ -332,6 +333,51 @@ TEST_F(DrawingApplication, ARecoveryCopyThatFailsIsTriedAgain)
     ASSERT_TRUE(blocked.unblock());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !app().recoveryCopyPath().empty(); }, 60000));
     EXPECT_EQ(entitiesInCopy(), 1);
+}
+
+// Edits, saves, closes and ends come while copies are written one after another (a
+// thread checker watches this): each copy kept is whole and holds the drawing as it
+// was between two edits, and nothing of a copy given up is left.
+TEST_F(DrawingApplication, CopiesWrittenAmidEditsSavesAndClosesStayWhole)
+{
+    constexpr int kEdit = 50;  // entities added at once
+    std::mt19937 random(54);
+    app().newDrawing();
+    app().setRecoveryDelay(1);
+    for (int round = 0; round < 100; ++round) {
+        Drawing& d = *app().activeDocument();
+        for (int i = 0; i < kEdit; ++i)
+            d.modelSpace().addPoint({double(round), double(i), 0});
+        QTest::qWait(int(random() % 3));  // a copy starts, runs or ends meanwhile
+        switch (random() % 5) {
+        case 0:
+            EXPECT_TRUE(app().saveAs(path("stress.dxf")));
+            break;
+        case 1: {
+            ScopedAnswers no(app(), {1});
+            EXPECT_TRUE(app().closeDrawing());
+            app().newDrawing();
+            break;
+        }
+        case 2:
+            End_Drawing_Application(app());
+            app().newDrawing();
+            app().setRecoveryDelay(1);
+            break;
+        case 3:
+            EXPECT_TRUE(app().writeRecoveryCopy(true));
+            break;
+        default:
+            break;
+        }
+        if (!app().recoveryCopyPath().empty()) {
+            const long entities = entitiesInCopy();
+            EXPECT_TRUE(entities > 0 && entities % kEdit == 0) << entities << " entities in round " << round;
+        }
+    }
+    app().removeRecoveryCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+        << recoveryFiles().join(' ').toStdString();
 }
 
 // A copy that another run left goes back to its original file's name; that file held

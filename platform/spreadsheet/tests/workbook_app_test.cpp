@@ -36,6 +36,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace workbook_app_test {
 
@@ -280,6 +281,53 @@ TEST_F(WorkbookAppTest, ARecoveryCopyThatFailsOnTheWriterThreadIsToldOnceAndTrie
     ASSERT_TRUE(blocked.unblock());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper.ownCopyPath().isEmpty(); }, 60000));
     EXPECT_EQ(textInCopy(1, 1), QStringLiteral("μόνο εδώ"));
+}
+
+// Edits, saves, closes and ends come while copies are written one after another (a
+// thread checker watches this): each copy kept is whole and holds the workbook as it
+// was between two edits, and nothing of a copy given up is left.
+TEST_F(WorkbookAppTest, CopiesWrittenAmidEditsSavesAndClosesStayWhole)
+{
+    constexpr int kEdit = 20;  // rows written at once
+    std::mt19937 random(54);
+    RecoveryKeeper& keeper = app().recovery();
+    keeper.setIntervalMs(1);
+    int rows = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < kEdit; ++i, ++rows)
+            book().activeSheet().setValue(rows + 1, 1, QStringLiteral("Σ%1").arg(rows + 1));
+        QTest::qWait(int(random() % 3));  // a copy starts, runs or ends meanwhile
+        switch (random() % 5) {
+        case 0:
+            EXPECT_TRUE(app().saveTo(dir.filePath(QStringLiteral("stress.xlsx"))));
+            break;
+        case 1: {
+            ScopedAnswers discard(app(), {1});
+            EXPECT_TRUE(app().newWorkbook());
+            rows = 0;
+            break;
+        }
+        case 2:
+            Shut_Down_Workbook(app());
+            app().adopt(std::make_unique<workbook::Workbook>());
+            rows = 0;
+            break;
+        case 3:
+            EXPECT_TRUE(keeper.update());
+            break;
+        default:
+            break;
+        }
+        if (!keeper.ownCopyPath().isEmpty()) {
+            const workbook::LoadResult copy = workbook::loadWorkbook(keeper.ownCopyPath());
+            ASSERT_TRUE(copy.book) << copy.error.toStdString();
+            const int copied = copy.book->activeSheet().lastFilledRow(1);
+            EXPECT_TRUE(copied > 0 && copied % kEdit == 0) << copied << " rows in round " << round;
+        }
+    }
+    keeper.discard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+        << recoveryFiles().join(' ').toStdString();
 }
 
 // A workbook whose copy cannot be written (a text longer than a file holds) tells
