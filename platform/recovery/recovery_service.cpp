@@ -11,7 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QObject>
+#include <QSocketNotifier>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,6 +20,9 @@
 #include <cstdio>
 #include <optional>
 #include <set>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace recovery {
 namespace {
@@ -108,17 +111,32 @@ void readDescription(const QString& path, LeftCopy& copy)
 Service::Service() : Service(defaultFolder()) {}
 
 Service::Service(const QString& folder)
-    : folder_(folder), session_(newSessionName()), receiver_(std::make_unique<QObject>()),
-      writer_(std::make_unique<BackgroundWriter>([receiver = receiver_.get(), this] {
-          QMetaObject::invokeMethod(receiver, [this] { takeFinishedWrites(); }, Qt::QueuedConnection);
-      }))
+    : folder_(folder), session_(newSessionName()), wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
 {
+    if (wakeUp_ >= 0 && QCoreApplication::instance()) {
+        wakeUpNotifier_ = std::make_unique<QSocketNotifier>(wakeUp_, QSocketNotifier::Read);
+        QObject::connect(wakeUpNotifier_.get(), &QSocketNotifier::activated, [this] {
+            std::uint64_t count = 0;
+            if (::read(wakeUp_, &count, sizeof count) < 0)
+                count = 0;  // already taken
+            takeFinishedWrites();
+        });
+    }
+    // Without an event loop to tell, outcomes are told by finishKeeping only.
+    writer_ = std::make_unique<BackgroundWriter>([wakeUp = wakeUp_] {
+        const std::uint64_t one = 1;
+        if (wakeUp >= 0 && ::write(wakeUp, &one, sizeof one) < 0)
+            return;  // the count is full: the word is out already
+    });
 }
 
 Service::~Service()
 {
     // Writes still going on are given up, and what they wrote goes with them.
     writer_.reset();
+    wakeUpNotifier_.reset();
+    if (wakeUp_ >= 0)
+        ::close(wakeUp_);
 }
 
 QString Service::path(const QString& session, const QString& rest) const

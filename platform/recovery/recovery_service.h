@@ -34,7 +34,7 @@
 #include <vector>
 
 class QLockFile;
-class QObject;
+class QSocketNotifier;
 
 namespace recovery {
 
@@ -136,8 +136,11 @@ private:
     std::map<QString, std::unique_ptr<QLockFile>> claims_;
     std::map<std::uint64_t, Pending> pending_;  // by the writer's id
     std::uint64_t writesStarted_ = 0;
-    // Receives the writer thread's word that writes ended, on this thread.
-    std::unique_ptr<QObject> receiver_;
+    // The writer thread's word that writes ended: a count it adds to, which this
+    // thread's event loop watches. Nothing of the writer's memory passes through the
+    // toolkit's event queue, so that every hand-over is one a thread checker sees.
+    int wakeUp_ = -1;
+    std::unique_ptr<QSocketNotifier> wakeUpNotifier_;
     std::unique_ptr<BackgroundWriter> writer_;  // after the receiver: it goes first
 };
 
