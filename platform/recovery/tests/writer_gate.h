@@ -103,6 +103,7 @@ public:
     BlockedSaveJournal() : blocker_(files::defaultSaveJournalFolder())
     {
         QDir(blocker_.fileName()).removeRecursively();
+        QDir().mkpath(QFileInfo(blocker_.fileName()).absolutePath());
         if (blocker_.open(QIODevice::WriteOnly))
             blocker_.close();
     }
