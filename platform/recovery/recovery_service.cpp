@@ -291,6 +291,9 @@ files::FileResult Service::putInPlace(const Pending& write)
     }
     ownCopies_[write.application] = write.copy;
     if (!replaceBy(write.writtenDescription, write.description)) {
+        // The kept description tells of the copy before: without one, the copy is
+        // still offered, by its file's age.
+        QFile::remove(write.description);
         QFile::remove(write.writtenDescription);
         return {false, QStringLiteral("Η περιγραφή του αντιγράφου ανάκτησης '%1' δεν μπήκε στη θέση της.")
                            .arg(QDir::toNativeSeparators(write.description))};

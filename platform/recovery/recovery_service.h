@@ -92,7 +92,8 @@ public:
     // Writes the copy and waits for it; the outcome.
     files::FileResult keepNow(const QString& application, const QString& extension, const Description& description,
                               CopyJob job);
-    // The same with a write that tells only whether it succeeded.
+    // The same with a write that tells only whether it succeeded; it runs on the
+    // writer thread while this thread waits.
     bool keep(const QString& application, const QString& extension, const Description& description,
               const std::function<bool(const QString& path)>& write);
     // Removes this session's copy of the application. A write of it still going on is
