@@ -563,6 +563,13 @@ TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftB
     ASSERT_EQ(hatches.size(), 1u);
     EXPECT_EQ(hatches[0]->patternName(), "ANSI31");
     EXPECT_DOUBLE_EQ(hatches[0]->patternScale(), 0.3);
+    // Its file gives other programs ANSI31's lines at that density: at 45°, 3.175 · 0.3
+    // apart, as the drawing window draws it.
+    ASSERT_EQ(hatches[0]->pattern().lines.size(), 1u);
+    const cad::HatchPatternLine& line = hatches[0]->pattern().lines[0];
+    EXPECT_DOUBLE_EQ(line.angle, 45);
+    EXPECT_NEAR(std::hypot(line.offsetX, line.offsetY), 3.175 * 0.3, 1e-12);
+    EXPECT_NEAR(std::atan2(line.offsetY, line.offsetX) * 180 / std::numbers::pi, 135, 1e-9);
     ASSERT_EQ(hatches[0]->loops().size(), 2u);
     EXPECT_TRUE(hatches[0]->loops()[0].outer);
     EXPECT_FALSE(hatches[0]->loops()[1].outer);
