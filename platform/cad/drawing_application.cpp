@@ -1,5 +1,6 @@
 #include "platform/cad/drawing_application.h"
 
+#include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/files/safe_save.h"
@@ -274,22 +275,10 @@ recovery::Description Application::recoveryDescription() const
 
 recovery::CopyJob Application::recoveryCopyJob()
 {
-    // The file's text is made here and put on disk by the writer thread.
-    std::vector<std::string> unwritable;
-    auto text = std::make_shared<const std::string>(dxf::toDxfText(*drawing_, &unwritable));
-    if (!unwritable.empty()) {
-        // Characters the file's release cannot hold: the copy is written in a release
-        // that holds them, so that it keeps the work whole.
-        const std::string release = std::exchange(drawing_->carried().version, kUtf8FileVersion);
-        text = std::make_shared<const std::string>(dxf::toDxfText(*drawing_));
-        drawing_->carried().version = release;
-    }
-    files::SaveOptions options;  // made here: it reads the program's folders
-    return [text, options](const QString& path, const std::atomic<bool>& cancel) {
-        files::SaveOptions cancellable = options;
-        cancellable.cancel = &cancel;
-        return files::replaceFileSafely(path, QByteArray::fromRawData(text->data(), qsizetype(text->size())),
-                                        cancellable);
+    // The drawing's snapshot as it is now, which shares what did not change with the
+    // last one; the writer thread makes the file's text from it.
+    return [snapshot = drawing_->snapshot()](const QString& path, const std::atomic<bool>& cancel) {
+        return dxf::saveRecoveryCopy(*snapshot, path.toStdString(), &cancel);
     };
 }
 
