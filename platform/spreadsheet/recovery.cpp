@@ -12,11 +12,10 @@ namespace {
 
 constexpr int kDefaultIntervalMs = 60 * 1000;
 
-// Writes, off the interface thread, the workbook as it is now: its content is copied
-// here, so that the workbook goes on changing meanwhile.
-recovery::CopyJob copyJob(const workbook::Workbook& book)
+// Writes, off the interface thread, a copy of the workbook's content taken on this
+// thread, so that the workbook goes on changing meanwhile.
+recovery::CopyJob writing(std::shared_ptr<const workbook::Workbook> copy)
 {
-    std::shared_ptr<const workbook::Workbook> copy = book.copyForWriting();
     files::SaveOptions options;  // made here: it reads the program's folders
     return [copy, options](const QString& path, const std::atomic<bool>& cancel) {
         files::SaveOptions cancellable = options;
@@ -71,7 +70,8 @@ bool RecoveryKeeper::update()
     if (haveCopy_ && copiedRevision_ == revision)
         return true;
     writingRevision_ = revision;
-    return took(service_.keepNow(kRecoveryApplication, QStringLiteral("xlsx"), description(), copyJob(*book_)),
+    const std::shared_ptr<const workbook::Workbook> copy = book_->copyForWriting();
+    return took(service_.keepNow(kRecoveryApplication, QStringLiteral("xlsx"), description(), writing(copy)),
                 revision);
 }
 
@@ -85,11 +85,17 @@ void RecoveryKeeper::startCopy()
     if ((haveCopy_ && copiedRevision_ == revision) || service_.isKeeping(kRecoveryApplication))
         return;
     writingRevision_ = revision;
+    copyBeingWritten_ = book_->copyForWriting();
     const files::FileResult started =
-        service_.startKeeping(kRecoveryApplication, QStringLiteral("xlsx"), description(), copyJob(*book_),
-                              [this, revision](const files::FileResult& written) { took(written, revision); });
-    if (!started.ok)
+        service_.startKeeping(kRecoveryApplication, QStringLiteral("xlsx"), description(), writing(copyBeingWritten_),
+                              [this, revision](const files::FileResult& written) {
+                                  copyBeingWritten_.reset();
+                                  took(written, revision);
+                              });
+    if (!started.ok) {
+        copyBeingWritten_.reset();
         took(started, revision);
+    }
 }
 
 bool RecoveryKeeper::took(const files::FileResult& written, std::uint64_t revision)
@@ -109,6 +115,7 @@ bool RecoveryKeeper::took(const files::FileResult& written, std::uint64_t revisi
 void RecoveryKeeper::discard()
 {
     service_.drop(kRecoveryApplication);
+    copyBeingWritten_.reset();
     haveCopy_ = false;
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -63,6 +64,10 @@ private:
     workbook::Workbook* book_ = nullptr;
     std::uint64_t copiedRevision_ = 0;
     std::uint64_t writingRevision_ = 0;  // of the copy being written
+    // The content that copy is written from. It is let go here, on the interface
+    // thread: memory of this thread's that another thread frees makes this thread's
+    // next copy several times slower to take (the allocator's caches are per thread).
+    std::shared_ptr<const workbook::Workbook> copyBeingWritten_;
     bool haveCopy_ = false;
     bool failureTold_ = false;
     std::function<void(const QString& reason)> failureHandler_;
