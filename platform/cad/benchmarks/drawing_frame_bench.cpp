@@ -16,6 +16,7 @@
 #include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/tests/heavy_drawings.h"
+#include "testing/loop_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -31,34 +32,7 @@ namespace {
 
 using Builder = std::function<void(cad::Drawing&)>;
 
-// The longest the event loop went without a pass while it ran.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double longestMilliseconds()
-    {
-        timer_.stop();
-        return std::max(longest_, clock_.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
+using testing_support::LoopWatch;
 
 // Runs the event loop until the view shows a frame of its current view, without the
 // pauses of the test library's waits; false after two minutes.
