@@ -2,9 +2,11 @@
 
 #include "register/registration_mail.h"
 
-#include <QDesktopServices>
+#include "platform/process/child_process.h"
+
 #include <QFileInfo>
 #include <QProcess>
+#include <QStandardPaths>
 
 #include <unistd.h>
 
@@ -26,9 +28,17 @@ QString Installed_Sendmail()
     return file.isFile() && file.isExecutable() ? file.absoluteFilePath() : QString();
 }
 
+QString Installed_Composer_Opener()
+{
+    return QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+}
+
 Transport System_Transport()
 {
-    return {Installed_Sendmail(), [](const QUrl& url) { return QDesktopServices::openUrl(url); }};
+    Transport transport;
+    transport.sendmail = Installed_Sendmail();
+    transport.composerOpener = Installed_Composer_Opener();
+    return transport;
 }
 
 Sending::Sending(Transport transport, QObject* parent)
@@ -36,7 +46,9 @@ Sending::Sending(Transport transport, QObject* parent)
     , transport_(std::move(transport))
 {
     timeLimit_.setSingleShot(true);
-    connect(&timeLimit_, &QTimer::timeout, this, [this] { end(Outcome::Failed); });
+    // An agent past its time has failed; an opener past its wait has done its part.
+    connect(&timeLimit_, &QTimer::timeout, this,
+            [this] { end(opener_ ? Outcome::ComposerOpened : Outcome::Failed); });
 }
 
 Sending::~Sending()
@@ -44,14 +56,38 @@ Sending::~Sending()
     cancel();
 }
 
-// -t: the recipients come from the message's own headers (only the maker's address);
-// -i: a line holding a single "." is text, not the end of the message.
 void Sending::start(const QString& recipient, const QString& body)
 {
-    if (transport_.sendmail.isEmpty()) {
-        const bool opened = transport_.openComposer && transport_.openComposer(registration_mail::Mailto_Url(recipient, body));
-        return end(opened ? Outcome::ComposerOpened : Outcome::Failed);
-    }
+    if (transport_.sendmail.isEmpty())
+        openComposer(registration_mail::Mailto_Url(recipient, body));
+    else
+        startAgent(recipient, body);
+}
+
+// The opener's exit code says whether a composer took the address: a desktop without
+// a mail program ends it with a failure, which the user is then told of, where handing
+// the address to the desktop without waiting would claim success.
+void Sending::openComposer(const QUrl& address)
+{
+    if (transport_.composerOpener.isEmpty())
+        return end(Outcome::Failed);
+    opener_ = new QProcess(this);
+    child_process::prepareIndependent(*opener_);
+    connect(opener_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(Outcome::Failed);
+    });
+    connect(opener_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::ComposerOpened : Outcome::Failed);
+    });
+    timeLimit_.start(transport_.openerWaitMs);
+    opener_->start(transport_.composerOpener, {QString::fromLatin1(address.toEncoded())});
+}
+
+// -t: the recipients come from the message's own headers (only the maker's address);
+// -i: a line holding a single "." is text, not the end of the message.
+void Sending::startAgent(const QString& recipient, const QString& body)
+{
     // The agent runs in a group of ours, so that stopping the group stops what the agent
     // started too (a real agent hands the message to a delivery child, and may leave it
     // behind when it ends).
@@ -86,6 +122,8 @@ void Sending::cancel()
     ended_ = true;
     timeLimit_.stop();
     stopAgent();
+    child_process::release(opener_);
+    opener_ = nullptr;
 }
 
 // The agent and all it started are killed at once, so that the agent cannot start more

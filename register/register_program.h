@@ -1,7 +1,8 @@
 #pragma once
 // The registration program: one window, in the program's language (Qt's own texts,
 // such as the buttons of its message boxes, included); whatever way the window ends,
-// the program ends.
+// the program ends. Ended by the desktop (SIGTERM, SIGHUP, SIGINT), it ends as closing
+// the window ends it.
 
 #include "register/register_window.h"
 

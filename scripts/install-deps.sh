@@ -7,6 +7,8 @@ packages=(
   ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6sql6-sqlite
   libgl-dev libxkbcommon-dev
+  # the tray icon's stand-in reads the window manager's stacking order
+  libxcb1-dev
   libeigen3-dev libxlsxwriter-dev zlib1g-dev libdxflib-dev libcurl4-openssl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   # Qt's own texts (file dialogs, buttons) in the languages Qt has catalogues for

@@ -320,14 +320,23 @@ messages::AssistantResult AssistantMessageBox::ask(const messages::AssistantRequ
 messages::AssistantResult AssistantMessageBox::askIn(frmAssistantMessage& box, const messages::AssistantRequest& r,
                                                      const ProgramSettingsRecord& settings) const
 {
-    // Modal to the owner window alone, or to the whole program without one.
-    QWidget* owner = owner_;
-    if (box.parentWidget() != owner)
-        box.setParent(owner, box.windowFlags());
-    box.setWindowModality(owner ? Qt::WindowModal : Qt::ApplicationModal);
+    // Modal to the owner window alone, or to the whole program without one or when
+    // asked over another window.
+    QWidget* over = over_;
+    QWidget* parent = over ? over : owner_.data();
+    if (box.parentWidget() != parent)
+        box.setParent(parent, box.windowFlags());
+    box.setWindowModality(parent && !over ? Qt::WindowModal : Qt::ApplicationModal);
     box.setAssistantSounds(settings.Assistant_Sounds);
     box.setSoundPlayer(soundPlayer_);
     return box.Assistant(r.strButtons, r.strLabels, r.AssistantType, r.strInputBox, r.X, r.Y);
+}
+
+QWidget* AssistantMessageBox::askOver(QWidget* window)
+{
+    QWidget* previous = over_;
+    over_ = window;
+    return previous;
 }
 
 void AssistantMessageBox::unload()

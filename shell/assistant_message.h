@@ -103,6 +103,12 @@ public:
     // without one it blocks the whole program. Applies to the next box shown.
     void setOwner(QWidget* owner) { owner_ = owner; }
 
+    // The window that the next boxes are asked over in place of the owner (none: the
+    // owner again); returns the previous one. The box is then that window's own and
+    // blocks the whole program: the questions of the drawing about itself belong over
+    // the drawing, and nothing may start on it while they are open.
+    QWidget* askOver(QWidget* window);
+
     // Destroys the shared box (the main window's unload); a later message makes a new one.
     void unload();
 
@@ -114,5 +120,6 @@ private:
 
     QPointer<frmAssistantMessage> box_;
     QPointer<QWidget> owner_;
+    QPointer<QWidget> over_;
     frmAssistantMessage::SoundPlayer soundPlayer_;
 };

@@ -1,22 +1,17 @@
 #include "shell/desktop.h"
 
+#include "platform/process/child_process.h"
 #include "shell/help_window.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
-#include <QProcess>
 #include <QUrl>
 
 namespace {
 
 bool openWithDesktop(const QUrl& url) { return QDesktopServices::openUrl(url); }
-
-bool startDetached(const QString& program, const QStringList& arguments)
-{
-    return QProcess::startDetached(program, arguments);
-}
 
 }  // namespace
 
@@ -114,5 +109,5 @@ void Desktop::setUrlOpener(platform_api::UrlOpener opener)
 
 void Desktop::setProgramStarter(platform_api::ProgramStarter starter)
 {
-    programStarter_ = starter ? std::move(starter) : platform_api::ProgramStarter(startDetached);
+    programStarter_ = starter ? std::move(starter) : platform_api::ProgramStarter(child_process::startReleased);
 }

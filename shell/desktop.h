@@ -45,7 +45,9 @@ public:
     bool Shell_Open(const QString& target);
 
     // Starts a program as an independent process with the given arguments, handed over
-    // as a list and never through a shell; false when it could not be started.
+    // as a list and never through a shell; false when it could not be started. The
+    // program may outlive this one; ending first, it is reaped, so that it never stays
+    // behind as a zombie.
     bool Start_Program(const QString& program, const QStringList& arguments = {});
 
     // Plays the file, or, for an empty file name, the program's sound "Sound_<number>"

@@ -22,6 +22,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <QPointer>
+#include <QScopeGuard>
 
 #include <functional>
 #include <set>
@@ -127,19 +128,46 @@ int askAboutRecoveryCopy(const messages::MessageSink& sink, const EmbeddedDocume
     return button ? *button : 2;
 }
 
+int answerInMessageBox(const messages::MessageSink& sink, const questions::Question& question)
+{
+    const messages::AssistantResult answer =
+        sink.Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
+    const int* button = std::get_if<int>(&answer);
+    return button ? *button : questions::cancelAnswer(question);
+}
+
 // The workbook's and the drawing's questions and messages go to the workbench's
 // sink, which outlives both applications.
 void routeQuestionsToMessageBox(Workbench& workbench)
 {
     const messages::MessageSink& sink = workbench.messages();
-    const auto messageBox = [&sink](const questions::Question& question) {
-        const messages::AssistantResult answer =
-            sink.Show_Assistant(question.strButtons, question.strLabels, question.AssistantType);
-        const int* button = std::get_if<int>(&answer);
-        return button ? *button : questions::cancelAnswer(question);
-    };
+    const auto messageBox = [&sink](const questions::Question& question) { return answerInMessageBox(sink, question); };
     workbench.workbook().setAnswerer(messageBox);
     workbench.drawing().setAnswerer(messageBox);
+}
+
+// The drawing's questions about itself (its unsaved changes, a file that did not open
+// or lost content, the refusal while a command works on it) are asked over the
+// drawing window while it is shown, which stays in front while they are asked and
+// after: asked over the main window, which owns the program's other questions, they
+// would bring the main window up over the drawing.
+void routeDrawingQuestionsOverItsWindow(Workbench& workbench, AssistantMessageBox& box)
+{
+    cad::Application& drawing = workbench.drawing();
+    const messages::MessageSink& sink = workbench.messages();
+    drawing.setAnswerer([&drawing, &sink, &box](const questions::Question& question) {
+        const QPointer<cad::DrawingWindow> window =
+            drawing.hasWindow() && drawing.window().isVisible() ? &drawing.window() : nullptr;
+        if (window)
+            window->showAndRaise();  // also out of a minimised state
+        const QPointer<QWidget> before = box.askOver(window);
+        const auto afterwards = qScopeGuard([&] {
+            box.askOver(before);
+            if (window && window->isVisible())
+                window->showAndRaise();
+        });
+        return answerInMessageBox(sink, question);
+    });
 }
 
 }  // namespace
@@ -155,6 +183,7 @@ void Connect_Main_Window(frmMain& main)
 {
     Workbench& workbench = main.workbench();
     main.desktop().messageBox.setOwner(&main);
+    routeDrawingQuestionsOverItsWindow(workbench, main.desktop().messageBox);
     installSpreadsheetHooks(main);
     point_sources::PointSources& points = workbench.points();
     points.spreadsheet = &workbench.excel();
@@ -203,6 +232,10 @@ bool Ask_About_Unsaved_Work(workbook_app::Application& workbook, cad::Applicatio
     // The workbook first: its question closes it. The drawing's question leaves the
     // drawing open, and a drawing answered "Όχι" is marked saved, so it must come last
     // lest a cancel leave unsaved work that nobody asks about again.
+    // A command at work on the drawing keeps the program running before anything is
+    // asked or closed.
+    if (drawing.refusedWhileHeld())
+        return false;
     const QString bookFile = workbook.hasWorkbook() ? workbook.workbook()->filePath() : QString();
     if (!workbook_app::Close_Workbook_On_Exit(workbook))
         return false;

@@ -26,8 +26,9 @@ void Open_Documents(Workbench& workbench);
 
 // Installs everything that ties the main window's workbench to it: the spreadsheet
 // command set's shell hooks, the pick screen of the CAD command set and of the point
-// reader's sources, the message box's owner, the question at exit and the connection
-// releases of the unload. Installing again replaces what was installed.
+// reader's sources, the message box's owner (the drawing's questions about itself are
+// asked over the drawing window), the question at exit and the connection releases of
+// the unload. Installing again replaces what was installed.
 void Connect_Main_Window(frmMain& main);
 
 // Shows the workbench's workbook and drawing windows behind the main window, so that
@@ -41,7 +42,8 @@ void Show_Windows_Behind(Workbench& workbench, QWidget* mainWindow);
 void Offer_Recovery_Copies(Workbench& workbench);
 
 // Asks about unsaved work in the workbook (which closes it), then in the drawing;
-// false when the user cancelled. A cancel at the drawing opens the workbook's file
+// false when the user cancelled, or, before any question, while a command holds the
+// drawing (the user is told). A cancel at the drawing opens the workbook's file
 // again (an empty workbook when it had none), so that the program goes on as before.
 bool Ask_About_Unsaved_Work(workbook_app::Application& workbook, cad::Application& drawing);
 

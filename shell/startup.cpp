@@ -1,5 +1,6 @@
 #include "shell/startup.h"
 
+#include "platform/process/termination_signals.h"
 #include "platform/settings/settings_store.h"
 #include "platform/translations/qt_translations.h"
 #include "shell/desktop.h"
@@ -10,7 +11,6 @@
 #include "shell/platform_api.h"
 #include "shell/program_windows.h"
 #include "shell/splash_window.h"
-#include "shell/termination_signals.h"
 #include "workbench/workbench.h"
 
 #include <QApplication>
@@ -45,6 +45,18 @@ std::function<void(bool splashAlive)> documentWindowsBehind(Workbench& workbench
             shownSplash->activateWindow();
         }
     };
+}
+
+// A request to end the program from outside (the end of the session, of its terminal,
+// Ctrl+C) ends the event loop in order, so that the main window's unload still releases
+// the connections and writes the settings. Installed once, for the program's whole life.
+void endInOrderOnTerminationSignals()
+{
+    // exit, not quit: quit first closes every window, and a window with unsaved work
+    // would ask a question nobody is there to answer. The unload keeps recovery copies
+    // of that work instead.
+    [[maybe_unused]] static const auto* const orderlyEnd =
+        new termination_signals::OrderlyEnd([] { QCoreApplication::exit(0); });
 }
 
 }  // namespace
@@ -98,7 +110,7 @@ std::unique_ptr<frmMain> Start(QApplication& app, SettingsStore& store, Workbenc
         window->setQuitOnUnload(false);
         window->MDIForm_Unload();
     });
-    termination_signals::quitOnTerminationSignals();
+    endInOrderOnTerminationSignals();
     return main;
 }
 

@@ -375,10 +375,10 @@ void frmDownload::lblCancel_Click() { close(); }
 
 void frmDownload::closeEvent(QCloseEvent* event)
 {
-    // Closed while it downloads: the download stops, and the window stays closed.
-    if (downloading_) {
-        closedByUser_ = true;
+    // Closed during a check: the download stops, if it has begun, and the window stays
+    // closed, whatever the check finds.
+    closedByUser_ = true;
+    if (downloading_)
         cRemFile->Abort();
-    }
     QDialog::closeEvent(event);
 }

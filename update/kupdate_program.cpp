@@ -3,9 +3,11 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QMessageBox>
+#include <QPointer>
 #include <QTextStream>
 #include <limits>
 
+#include "platform/process/termination_signals.h"
 #include "platform/translations/qt_translations.h"
 #include "update/connection_detect.h"
 #include "update/download_dialog.h"
@@ -99,6 +101,19 @@ int runCheck(const update_request::UpdateRequest& request)
 int runWindowed(QApplication& app, const Command& command)
 {
     const qt_translations::InstalledTranslations translations(app);
+    // Ended by the desktop, the program ends as closing its windows ends it: a check in
+    // progress stops, and its private folder goes with it. The update window is closed
+    // also while a silent check keeps it hidden. The exit ends whatever still waits.
+    const termination_signals::OrderlyEnd orderlyEnd([] {
+        QList<QPointer<QWidget>> windows;  // closing one may delete another
+        for (QWidget* window : QApplication::topLevelWidgets())
+            windows << window;
+        for (const QPointer<QWidget>& window : windows) {
+            if (window)
+                window->close();
+        }
+        QCoreApplication::exit(0);
+    });
     return command.mode == Mode::Check ? runCheck(command.request) : refuse();
 }
 

@@ -36,6 +36,8 @@ int runCheck(const update_request::UpdateRequest& request);
 
 // What the program does with a window system: in its own language (Qt's texts, such as
 // the buttons of its message boxes, included), refuses or runs the check. The exit code.
+// Ended by the desktop (SIGTERM, SIGHUP, SIGINT), it ends as closing its windows does,
+// with 0.
 int runWindowed(QApplication& app, const Command& command);
 
 // Prints IsConnected, ConnType, ConnTypeDevice and ConnName, one a line.

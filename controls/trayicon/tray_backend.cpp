@@ -10,9 +10,13 @@
 #include <QScreen>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <QtGui/qguiapplication_platform.h>
+
+#include <xcb/xcb.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <vector>
 
@@ -33,8 +37,9 @@ constexpr int kLeastSide = 16;  // the least side it takes in a menu bar
 // when a window is shown, moved, resized or activated.
 class FallbackTrayWindow : public QLabel {
 public:
-    explicit FallbackTrayWindow(TrayIconBackend* backend)
-        : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), backend_(backend)
+    FallbackTrayWindow(TrayIconBackend* backend, StackingOrder stacking)
+        : QLabel(nullptr, Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), backend_(backend),
+          stacking_(std::move(stacking))
     {
         setObjectName(QStringLiteral("TrayIconFallback"));
         setAttribute(Qt::WA_ShowWithoutActivating);
@@ -69,6 +74,7 @@ public:
         if (!screen)
             return;
         const QRect area = screen->availableGeometry().adjusted(kEdgeGap, kEdgeGap, -kEdgeGap, -kEdgeGap);
+        readStacking();
         const std::vector<const QWidget*> windows = shownWindowsTopFirst();
         for (const QPoint& at : edgePlaces(area, kSide)) {
             const QRect place(at, QSize(kSide, kSide));
@@ -154,24 +160,40 @@ private:
         return w.windowType() == Qt::Window && !w.windowFlags().testFlag(Qt::WindowStaysOnTopHint);
     }
 
-    // The window's place among those activated, most recent first; none when it was
-    // never activated or stands outside their order.
-    std::optional<std::size_t> activationRank(const QWidget& w) const
+    // The window manager's stacking order, top first, where it tells one: from the
+    // first placement on, before the user has activated any window.
+    void readStacking()
     {
+        stackedTopFirst_ = stacking_ ? stacking_() : std::vector<WId>();
+        std::reverse(stackedTopFirst_.begin(), stackedTopFirst_.end());
+    }
+
+    // The window's place from the top: in the window manager's stacking order where it
+    // tells one (windows kept on top included, as it stacks them), otherwise among the
+    // windows activated, most recent first; none when it is not known.
+    std::optional<std::size_t> rankFromTop(const QWidget& w) const
+    {
+        if (!stackedTopFirst_.empty()) {
+            const WId id = w.internalWinId();
+            const auto found = std::find(stackedTopFirst_.begin(), stackedTopFirst_.end(), id);
+            if (id == 0 || found == stackedTopFirst_.end())
+                return std::nullopt;
+            return static_cast<std::size_t>(found - stackedTopFirst_.begin());
+        }
         const auto found = std::find(activated_.begin(), activated_.end(), &w);
         if (found == activated_.end() || !isStacked(w))
             return std::nullopt;
         return static_cast<std::size_t>(found - activated_.begin());
     }
 
-    // True when `lower` is known to lie below `upper`: both were activated, `upper` later.
+    // True when `lower` is known to lie below `upper`.
     bool liesBelow(const QWidget& lower, const QWidget& upper) const
     {
-        const auto l = activationRank(lower), u = activationRank(upper);
+        const auto l = rankFromTop(lower), u = rankFromTop(upper);
         return l && u && *u < *l;
     }
 
-    // The program's shown windows, those activated most recently first.
+    // The program's shown windows, those on top first.
     std::vector<const QWidget*> shownWindowsTopFirst() const
     {
         std::vector<const QWidget*> windows;
@@ -179,7 +201,7 @@ private:
             if (w != this && w->isVisible() && !w->isMinimized() && !isPassing(w))
                 windows.push_back(w);
         std::stable_sort(windows.begin(), windows.end(), [this](const QWidget* a, const QWidget* b) {
-            return activationRank(*a).value_or(SIZE_MAX) < activationRank(*b).value_or(SIZE_MAX);
+            return rankFromTop(*a).value_or(SIZE_MAX) < rankFromTop(*b).value_or(SIZE_MAX);
         });
         return windows;
     }
@@ -251,6 +273,8 @@ private:
     }
 
     TrayIconBackend* backend_;
+    StackingOrder stacking_;
+    std::vector<WId> stackedTopFirst_;  // of the latest placement; empty when unknown
     QIcon icon_;
     QTimer placeTimer_;
     std::vector<QPointer<const QWidget>> activated_;  // plain windows, most recently activated first
@@ -258,13 +282,50 @@ private:
 
 }  // namespace
 
+std::vector<WId> windowManagerStacking()
+{
+    const auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t* connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return {};
+    const xcb_screen_iterator_t screens = xcb_setup_roots_iterator(xcb_get_setup(connection));
+    if (screens.rem == 0)
+        return {};
+    static constexpr char kName[] = "_NET_CLIENT_LIST_STACKING";
+    // Only an atom that exists: a display without a window manager that set the list
+    // has none to read.
+    const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+        xcb_intern_atom_reply(connection, xcb_intern_atom(connection, 1, sizeof kName - 1, kName), nullptr),
+        &std::free);
+    if (!atom || atom->atom == XCB_ATOM_NONE)
+        return {};
+    // Far more windows than any desktop stacks; a longer list is read in part.
+    constexpr std::uint32_t kMostWindows = 4096;
+    const std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> list(
+        xcb_get_property_reply(connection,
+                               xcb_get_property(connection, 0, screens.data->root, atom->atom, XCB_ATOM_WINDOW, 0,
+                                                kMostWindows),
+                               nullptr),
+        &std::free);
+    if (!list || list->type != XCB_ATOM_WINDOW || list->format != 32)
+        return {};
+    const auto* ids = static_cast<const xcb_window_t*>(xcb_get_property_value(list.get()));
+    const int count = xcb_get_property_value_length(list.get()) / static_cast<int>(sizeof(xcb_window_t));
+    return std::vector<WId>(ids, ids + std::max(count, 0));
+}
+
 class SystemTrayBackend::Impl {
 public:
     QPointer<QSystemTrayIcon> tray;
     std::unique_ptr<FallbackTrayWindow> fallback;
+    StackingOrder stacking;
 };
 
-SystemTrayBackend::SystemTrayBackend(QObject* parent) : TrayIconBackend(parent), impl_(std::make_unique<Impl>()) {}
+SystemTrayBackend::SystemTrayBackend(QObject* parent, StackingOrder stacking)
+    : TrayIconBackend(parent), impl_(std::make_unique<Impl>())
+{
+    impl_->stacking = std::move(stacking);
+}
 
 SystemTrayBackend::~SystemTrayBackend() { remove(); }
 
@@ -287,7 +348,7 @@ bool SystemTrayBackend::add(const QIcon& icon, const QString& toolTip)
     }
     if (!QGuiApplication::primaryScreen())
         return false;
-    impl_->fallback = std::make_unique<FallbackTrayWindow>(this);
+    impl_->fallback = std::make_unique<FallbackTrayWindow>(this, impl_->stacking);
     impl_->fallback->showIcon(icon, toolTip);
     return true;
 }

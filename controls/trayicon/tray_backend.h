@@ -12,8 +12,10 @@
 #include <QIcon>
 #include <QObject>
 #include <QString>
+#include <qwindowdefs.h>
 #include <functional>
 #include <memory>
+#include <vector>
 
 class KTRAYICON_EXPORT TrayIconBackend : public QObject {
     Q_OBJECT
@@ -31,13 +33,24 @@ signals:
     void message(int trayAction);
 };
 
+// The top-level windows as the window manager stacks them, bottom first, by their
+// native ids; empty where it tells no order.
+using StackingOrder = std::function<std::vector<WId>()>;
+
+// The stacking order the window manager of the X display publishes
+// (_NET_CLIENT_LIST_STACKING); empty on other platforms and where no window manager
+// offers it.
+KTRAYICON_EXPORT std::vector<WId> windowManagerStacking();
+
 // The desktop's notification area; where there is none, a small always-on-top
 // window near the bottom-right corner of the screen stands in for it and
-// answers the same clicks.
+// answers the same clicks. The stand-in places itself by the windows' stacking
+// order, which it takes from `stacking` where that tells one and otherwise learns
+// from the windows' activations.
 class KTRAYICON_EXPORT SystemTrayBackend : public TrayIconBackend {
     Q_OBJECT
 public:
-    explicit SystemTrayBackend(QObject* parent = nullptr);
+    explicit SystemTrayBackend(QObject* parent = nullptr, StackingOrder stacking = windowManagerStacking);
     ~SystemTrayBackend() override;
 
     bool add(const QIcon& icon, const QString& toolTip) override;

@@ -11,6 +11,7 @@
 #include "core/core_context.h"
 
 #include <QApplication>
+#include <QThread>
 
 #include <charconv>
 #include <cmath>
@@ -134,7 +135,33 @@ std::optional<cad::Point3> pickNearLine(cad::Drawing& d, const messages::Message
     return std::nullopt;
 }
 
+// The depth of the event loops the interface thread is in: a command runs at the
+// depth it was called at, and the questions and picks it waits for run deeper.
+int loopDepth()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
+// Holds the drawing for the command that attached it. It is deleted later: Qt carries
+// out such a deletion only once control is back in the event loop that asked for it,
+// never in the loops of the questions and picks the command waits for meanwhile, so
+// the hold lasts as long as the command runs, however it ends.
+class RunningCommand : public QObject {
+public:
+    explicit RunningCommand(cad::Application& app) : hold_(app), depth_(loopDepth()) {}
+    int depth() const { return depth_; }
+
+private:
+    cad::CommandHold hold_;
+    int depth_;
+};
+
 }  // namespace
+
+CommandSet::~CommandSet()
+{
+    delete runningCommand_.data();
+}
 
 void CommandSet::Set_Pick_Windows(PickWindows windows)
 {
@@ -197,14 +224,13 @@ cad::Drawing* CommandSet::Active_Drawing()
 
 bool CommandSet::ACAD_Connect(bool Quiet)
 {
-    if (ACAD_Held())
-        return true;
-    cad::Application& app = app_;
+    // While the tools window holds the connection every command works on the
+    // application attached then; a drawing closed meanwhile is asked for as when none
+    // was open.
+    cad::Application& app = ACAD_Held() && attached_ ? *attached_ : app_;
     for (;;) {
         if (app.isRunning()) {
-            attached_ = &app;
-            version_ = app.version();
-            connected_ = true;
+            attach(app);
             return true;
         }
         if (Quiet) {
@@ -219,14 +245,50 @@ bool CommandSet::ACAD_Connect(bool Quiet)
             return false;
         }
         // The drawing application lives in the program: asking again starts it with
-        // an empty drawing unless the user opened one meanwhile.
-        if (!app.isRunning())
-            app.newDrawing();
+        // an empty drawing, in its window, unless the user opened one meanwhile.
+        if (!app.isRunning()) {
+            if (QApplication::instance())
+                app.showWindow();
+            else
+                app.newDrawing();
+        }
     }
+}
+
+void CommandSet::attach(cad::Application& app)
+{
+    if (!ACAD_Held()) {
+        attached_ = &app;
+        version_ = app.version();
+        connected_ = true;
+    }
+    holdForRunningCommand(app);
+    // A drawing the program works on is never left without its window.
+    if (app.hasWindow() && !app.window().isVisible())
+        app.window().show();
+}
+
+void CommandSet::holdForRunningCommand(cad::Application& app)
+{
+    // A command that runs inside another one's question finds the outer hold, which
+    // outlasts it.
+    if (runningCommand_ || !QCoreApplication::instance())
+        return;
+    runningCommand_ = new RunningCommand(app);
+    runningCommand_->deleteLater();
+}
+
+bool CommandSet::outerCommandRuns() const
+{
+    const auto* running = static_cast<const RunningCommand*>(runningCommand_.data());
+    return running && running->depth() < loopDepth();
 }
 
 void CommandSet::ACAD_Release()
 {
+    if (outerCommandRuns())
+        return;
+    delete runningCommand_.data();
     if (!ACAD_Held())
         attached_ = nullptr;
 }

@@ -5,9 +5,14 @@
 // circles, texts and construction lines, writes coordinate labels and lets the user
 // pick points through a filter.
 //
-// A refused operation of the drawing (a bad argument, a missing layer, a closed
-// drawing) ends only that operation: it is reported through the program's error
-// report and the function returns its failure value.
+// A refused operation of the drawing (a bad argument, a missing layer) ends only that
+// operation: it is reported through the program's error report and the function
+// returns its failure value.
+//
+// The command that attaches holds the drawing (cad::CommandHold) until it releases the
+// connection or returns to the event loop it runs from, so that the drawing is not
+// closed under it while it asks the user something; the drawing it attaches to is
+// shown in its window.
 //
 // The command set is one object, CommandSet, that the program keeps while it runs
 // (the shell's Workbench owns it): the connection, the pick windows and the drawing's
@@ -19,6 +24,8 @@
 #include "core/records.h"
 #include "exchange/cad/drawing_output.h"
 #include "exchange/cad/drawing_point_source.h"
+
+#include <QPointer>
 
 #include <cstdint>
 #include <functional>
@@ -55,6 +62,8 @@ public:
         : app_(app), settings_(settings), sink_(sink)
     {
     }
+    // Ends the hold of a command still running.
+    ~CommandSet() override;
     CommandSet(const CommandSet&) = delete;
     CommandSet& operator=(const CommandSet&) = delete;
 
@@ -76,9 +85,12 @@ public:
     void Set_Pick_Windows(PickWindows windows);
 
     // Attaches to the open drawing (while the connection is held: answers true and
-    // attaches nothing again); without one, asks "Ξανά|Άκυρο" unless Quiet.
+    // attaches nothing again); without one, also while held, asks "Ξανά|Άκυρο" unless
+    // Quiet, and "Ξανά" starts an empty drawing in its window.
     bool ACAD_Connect(bool Quiet = false) override;
-    // Lets the connection go, unless it is held.
+    // Lets the connection go, unless it is held, and ends the command's hold on the
+    // drawing. A command run from a question of another (in a deeper event loop)
+    // leaves that one its connection and its hold.
     void ACAD_Release() override;
 
     // Op 0 activate, 1 delete, 2 add and activate, 3 erase the layer's entities,
@@ -144,6 +156,11 @@ private:
     void closePrompt();
     void restoreMainWindow();
     void restoreDrawingWindow();
+    // Attaches (unless held), holds the drawing for the running command and shows it.
+    void attach(cad::Application& app);
+    void holdForRunningCommand(cad::Application& app);
+    // The hold of a command that runs in a loop outside the current one.
+    bool outerCommandRuns() const;
 
     cad::Application& app_;
     const ProgramSettingsRecord& settings_;
@@ -155,6 +172,9 @@ private:
     bool connected_ = false;
     int holds_ = 0;
     std::string version_;
+    // Holds the drawing for the command that attached it; deleted when that command
+    // releases or is back in its event loop.
+    QPointer<QObject> runningCommand_;
 };
 
 // Holds the command set's connection while it lives (the CAD tools window holds one

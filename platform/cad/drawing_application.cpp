@@ -108,9 +108,11 @@ Drawing& Application::newDrawing()
 {
     auto drawing = std::make_unique<Drawing>();
     drawing->setModified(false);
-    adopt(std::move(drawing));
+    // The window takes its title from the file name when it takes the new drawing:
+    // the old file's name goes first.
     fileName_.clear();
     lostOnLoad_.clear();
+    adopt(std::move(drawing));
     return *drawing_;
 }
 
@@ -204,8 +206,21 @@ bool Application::saveAs(const std::string& path)
     return saveTo(target);
 }
 
+bool Application::refusedWhileHeld() const
+{
+    if (!drawing_ || !heldByCommand())
+        return false;
+    ask("", "Το σχέδιο χρησιμοποιείται από μια εντολή|Μια εντολή του προγράμματος δουλεύει ακόμη στο σχέδιο "
+            "(περιμένει, για παράδειγμα, την απάντησή σας σε μια ερώτηση). Ολοκληρώστε ή ακυρώστε πρώτα την "
+            "εντολή και δοκιμάστε ξανά.",
+        4);
+    return true;
+}
+
 bool Application::confirmUnsavedWork()
 {
+    if (refusedWhileHeld())
+        return false;
     if (!drawing_ || !drawing_->isModified())
         return true;
     const int answer = ask(

@@ -9,6 +9,11 @@
 // the application shares with the workbook at most a minute after each change (never
 // while nothing changed), and the copy is removed once the drawing is saved or
 // deliberately dropped.
+//
+// A command of the program that works on the drawing holds it (CommandHold) for as
+// long as it runs, the questions it asks the user meanwhile included: the drawing is
+// then neither closed nor replaced under it. Closing the window, "Νέο", opening a
+// file and the end of the program are refused with a message until the command ends.
 
 #include "platform/cad/drawing.h"
 #include "platform/questions/questions.h"
@@ -66,7 +71,8 @@ public:
     // open) and closes the drawing. False when the drawing stays open.
     bool closeDrawing();
     // Asks about unsaved changes without closing; false when the user cancelled or the
-    // save failed.
+    // save failed, and, without a question, while a command holds the drawing (the
+    // user is told why).
     bool confirmUnsavedWork();
     const std::string& fileName() const { return fileName_; }
     bool needsNewName() const { return fileName_.empty() || !lostOnLoad_.empty(); }
@@ -84,6 +90,13 @@ public:
     // message box, installed by its owner); returns the previous one. Without one,
     // every question gets the cancel answer.
     questions::Answerer setAnswerer(questions::Answerer answerer);
+
+    // ---- commands at work
+    // True while a command holds the drawing (see CommandHold).
+    bool heldByCommand() const { return commandHolds_ > 0; }
+    // While a command holds the drawing: tells the user that the drawing cannot be
+    // closed or replaced now and returns true; false otherwise.
+    bool refusedWhileHeld() const;
 
     // ---- recovery copies
     // The recovery service's folder, which the workbook's copies share.
@@ -117,6 +130,8 @@ public:
     void shutDown();
 
 private:
+    friend class CommandHold;
+
     void adopt(std::unique_ptr<Drawing> drawing);
     // The drawing has changes that its recovery copy lacks.
     bool recoveryCopyBehind() const;
@@ -140,8 +155,22 @@ private:
     questions::Answerer answerer_;
     std::uint64_t recoveredGeneration_ = 0;
     DrawingWindow* window_ = nullptr;
+    int commandHolds_ = 0;
     // Owned by the Qt application object, so that it goes before the event loop does.
     QPointer<QTimer> recoveryTimer_;
+};
+
+// Holds the application's drawing while it lives: a command that works on the
+// drawing keeps one from its start to its end. Holds nest.
+class CommandHold {
+public:
+    explicit CommandHold(Application& app) : app_(app) { ++app_.commandHolds_; }
+    ~CommandHold() { --app_.commandHolds_; }
+    CommandHold(const CommandHold&) = delete;
+    CommandHold& operator=(const CommandHold&) = delete;
+
+private:
+    Application& app_;
 };
 
 // What the shell calls at start-up and shut-down.
@@ -152,7 +181,8 @@ inline const QString kRecoveryApplication = QStringLiteral("drawing");
 // Shows the drawing window (opening an empty drawing when none is open).
 void Show_Drawing_Window(Application& app);
 // Before the program ends: asks about unsaved changes; false when the user cancelled,
-// or when a command was waiting for a pick in the drawing (the pick is failed).
+// when a command was waiting for a pick in the drawing (the pick is failed) or when a
+// command holds the drawing (the user is told).
 bool Ask_Save_Drawing_Before_Exit(Application& app);
 // At the end of the program: closes the window, drops the drawing and its recovery copy.
 void End_Drawing_Application(Application& app);

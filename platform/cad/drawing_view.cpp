@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace cad {
 
@@ -21,7 +22,9 @@ constexpr double kMostFrameScaling = 64.0;
 
 }  // namespace
 
-DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
+DrawingView::DrawingView(QWidget* parent) : DrawingView(renderFrame, parent) {}
+
+DrawingView::DrawingView(FrameRenderer renderer, QWidget* parent) : QWidget(parent)
 {
     setObjectName("DrawingView");
     setMouseTracking(true);
@@ -34,7 +37,8 @@ DrawingView::DrawingView(QWidget* parent) : QWidget(parent)
     // Word of a finished frame comes from the frame thread as a queued call, which the
     // view's destruction drops; the thread itself is stopped first.
     frames_ = std::make_unique<FrameThread>(
-        [this] { QMetaObject::invokeMethod(this, &DrawingView::collectFrames, Qt::QueuedConnection); });
+        [this] { QMetaObject::invokeMethod(this, &DrawingView::collectFrames, Qt::QueuedConnection); },
+        std::move(renderer));
 }
 
 DrawingView::~DrawingView()

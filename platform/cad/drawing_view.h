@@ -37,6 +37,8 @@ public:
     enum class Band { None, Line, Rectangle };
 
     explicit DrawingView(QWidget* parent = nullptr);
+    // A view whose frames `renderer` makes in place of renderFrame.
+    explicit DrawingView(FrameRenderer renderer, QWidget* parent = nullptr);
     // Cancels the frame in progress and waits for it to stop.
     ~DrawingView() override;
 

@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -28,7 +29,36 @@ namespace {
 
 constexpr double kClickPixels = 6.0;
 
+// The frame assumed where no window of the program shows what the window manager adds:
+// a title bar and thin borders.
+constexpr QMargins kAssumedFrame(8, 32, 8, 8);
+
+// What the window manager adds around the program's windows, read off one it framed
+// (not a maximised one, whose borders the window manager may leave out).
+QMargins frameOfShownWindows(const QWidget* except)
+{
+    for (const QWidget* w : QApplication::topLevelWidgets()) {
+        if (w == except || !w->isVisible() || w->windowType() != Qt::Window || w->isMaximized() ||
+            w->isFullScreen())
+            continue;
+        const QRect frame = w->frameGeometry(), inner = w->geometry();
+        if (frame != inner)
+            return QMargins(inner.left() - frame.left(), inner.top() - frame.top(), frame.right() - inner.right(),
+                            frame.bottom() - inner.bottom());
+    }
+    return kAssumedFrame;
+}
+
 }  // namespace
+
+QRect firstPlaceWithin(const QRect& available, const QSize& wanted, const QMargins& frame)
+{
+    const QRect inside = available.marginsRemoved(frame);
+    const QSize size = wanted.boundedTo(inside.size()).expandedTo(QSize(1, 1));
+    const QPoint centred(inside.left() + (inside.width() - size.width()) / 2,
+                         inside.top() + (inside.height() - size.height()) / 2);
+    return QRect(centred, size);
+}
 
 std::optional<Point3> parseTypedPoint(const std::string& text)
 {
@@ -111,6 +141,9 @@ void DrawingWindow::buildMenus()
             app_.newDrawing();
     });
     add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this] {
+        // Told before the user looks for a file that would not be opened.
+        if (app_.refusedWhileHeld())
+            return;
         const std::string path = chooseFile(false, app_.fileName());
         if (!path.empty())
             app_.openFile(path);
@@ -167,6 +200,23 @@ void DrawingWindow::attach(Drawing* drawing)
     }
     view_->setDrawing(drawing);
     refreshTitle();
+}
+
+void DrawingWindow::setVisible(bool visible)
+{
+    if (visible && !placed_ && !isVisible()) {
+        placed_ = true;
+        placeWithinScreen();
+    }
+    QMainWindow::setVisible(visible);
+}
+
+void DrawingWindow::placeWithinScreen()
+{
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!shownOn)
+        return;
+    setGeometry(firstPlaceWithin(shownOn->availableGeometry(), size(), frameOfShownWindows(this)));
 }
 
 void DrawingWindow::refreshTitle()

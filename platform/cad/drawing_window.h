@@ -9,7 +9,9 @@
 #include "platform/cad/pick_source.h"
 
 #include <QMainWindow>
+#include <QMargins>
 #include <QPointer>
+#include <QRect>
 
 #include <optional>
 #include <unordered_set>
@@ -34,6 +36,9 @@ public:
     ~DrawingWindow() override;
 
     void attach(Drawing* drawing);
+    // The first show places the window within the screen's available area, its frame
+    // included.
+    void setVisible(bool visible) override;
     void refreshTitle();
     void showAndRaise();
     std::string chooseFile(bool forSave, const std::string& suggested);
@@ -84,6 +89,7 @@ private:
     void unblockOtherWindows();
     void watchForChanges();
     void setFileActionsEnabled(bool enabled);
+    void placeWithinScreen();
 
     Application& app_;
     DrawingView* view_ = nullptr;
@@ -97,7 +103,13 @@ private:
     std::uint64_t shownGeneration_ = 0;
     bool returnTakenByCommandLine_ = false;
     std::vector<QAction*> fileActions_;
+    bool placed_ = false;
 };
+
+// Where a window of the wanted size first goes: within the available area with its
+// frame (the margins the window manager adds around it), centred, made smaller where
+// it would not fit. The window's own rectangle, without the frame.
+QRect firstPlaceWithin(const QRect& available, const QSize& wanted, const QMargins& frame);
 
 // Reads "X,Y" typed on the command line, "." as decimal point; nullopt otherwise.
 std::optional<Point3> parseTypedPoint(const std::string& text);

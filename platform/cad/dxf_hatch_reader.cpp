@@ -16,16 +16,20 @@ constexpr double kStraightBulge = 1e-9;
 
 double real(const std::string& value) { return parseReal(value).value_or(0.0); }
 long long integer(const std::string& value) { return parseInteger(value).value_or(0); }
+// A whole number of a known set, or what stands for the numbers outside it.
+int withinRange(long long number, int low, int high, int otherwise)
+{
+    return number >= low && number <= high ? static_cast<int>(number) : otherwise;
+}
 
 // An edge whose numbers give no curve has no shape to draw and is not kept. One that
-// is has its angles reduced below a turn by remainder, so that angles of any size
-// (1e300) cost the same; angles within a turn keep their digits.
+// is keeps its angles as the file gives them, unless they are so large that they must
+// be reduced: a whole circle stays 0 to 360, not 0 to 0.
 bool keepable(HatchCurve& curve)
 {
     if (!curve.hasShape())
         return false;
-    curve.start = std::fmod(curve.start, 360.0);
-    curve.end = std::fmod(curve.end, 360.0);
+    curve.bringAnglesNearZero();
     return true;
 }
 
@@ -47,7 +51,7 @@ void HatchReader::pair(int code, const std::string& value)
     switch (stage_) {
     case Stage::Head:
         if (code == 2)
-            pattern_ = value;
+            patternName_ = value;
         else if (code == 70)
             solid_ = integer(value) != 0;
         else if (code == 91)
@@ -57,14 +61,7 @@ void HatchReader::pair(int code, const std::string& value)
             pathPair(code, value);
         }
         break;
-    case Stage::Pattern:
-        if (code == 52)
-            angleDegrees_ = real(value);
-        else if (code == 41)
-            scale_ = real(value);
-        else if (code == 98)
-            stage_ = Stage::Seeds;
-        break;
+    case Stage::Pattern: patternPair(code, value); break;
     case Stage::Paths:
     case Stage::Seeds:
         break;
@@ -76,6 +73,53 @@ void HatchReader::finish()
     if (stage_ == Stage::Paths)
         endPath();
     stage_ = Stage::Seeds;
+    // A solid fill has no pattern lines to draw; any a file gives it are not written.
+    if (solid_)
+        pattern_.lines.clear();
+}
+
+void HatchReader::patternPair(int code, const std::string& value)
+{
+    HatchPatternLine* const line = lineKept_ ? &pattern_.lines.back() : nullptr;
+    switch (code) {
+    case 52: angleDegrees_ = real(value); break;
+    case 41: scale_ = real(value); break;
+    // An unknown style fills as the usual one; an unknown type is taken as predefined.
+    case 75: pattern_.style = withinRange(integer(value), 0, 2, 0); break;
+    case 76: pattern_.type = withinRange(integer(value), 0, 2, 1); break;
+    case 77: pattern_.doubled = integer(value) != 0; break;
+    case 53:
+        // A definition line starts with its angle.
+        lineKept_ = pattern_.lines.size() < kMaxPatternLines;
+        patternCut_ |= !lineKept_;
+        if (lineKept_)
+            pattern_.lines.push_back({real(value), 0.0, 0.0, 0.0, 0.0, {}});
+        break;
+    case 43:
+        if (line)
+            line->baseX = real(value);
+        break;
+    case 44:
+        if (line)
+            line->baseY = real(value);
+        break;
+    case 45:
+        if (line)
+            line->offsetX = real(value);
+        break;
+    case 46:
+        if (line)
+            line->offsetY = real(value);
+        break;
+    case 49:
+        if (line && line->dashes.size() < kMaxPatternDashes)
+            line->dashes.push_back(real(value));
+        else if (line)
+            patternCut_ = true;
+        break;
+    case 98: stage_ = Stage::Seeds; break;
+    default: break;
+    }
 }
 
 void HatchReader::startPath(int flags)

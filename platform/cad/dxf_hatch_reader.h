@@ -4,8 +4,10 @@
 // The model keeps a hatch's loops as edges: lines and polyline paths as they are,
 // arcs and elliptic arcs as curved edges (a polyline's bulge as the arc it stands
 // for), a few numbers each whatever their size. A loop with a spline edge cannot be
-// kept and is left out. Counts in the file (of paths, edges,
-// vertices) only say what follows; nothing is set aside for them in advance.
+// kept and is left out. The pattern keeps its style and its definition lines, at most
+// kMaxPatternLines of at most kMaxPatternDashes dash items each. Counts in the file
+// (of paths, edges, vertices, pattern lines, dashes) only say what follows; nothing is
+// set aside for them in advance.
 
 #include "platform/cad/entities.h"
 
@@ -22,10 +24,14 @@ public:
     // Ends the last loop; call once after the last pair.
     void finish();
 
-    const std::string& patternName() const { return pattern_; }
+    const std::string& patternName() const { return patternName_; }
     bool solid() const { return solid_; }
     double patternAngle() const { return angleDegrees_; }  // degrees
     double patternScale() const { return scale_; }
+    // Its style and definition lines, as the file gives them; none for a solid fill.
+    const HatchPattern& pattern() const { return pattern_; }
+    // Pattern lines or dash items past the bounds were left out.
+    bool patternCut() const { return patternCut_; }
     // The loops kept, in file order (their `outer` flags unset: see externalFlags).
     const std::vector<HatchLoop>& loops() const { return loops_; }
     std::vector<HatchLoop> takeLoops() { return std::move(loops_); }
@@ -57,12 +63,16 @@ private:
     // these give no curve.
     void addCurve(HatchCurve curve);
     void addBulge(const Vertex& from, const Vertex& to);
+    void patternPair(int code, const std::string& value);
 
     Stage stage_ = Stage::Head;
-    std::string pattern_;
+    std::string patternName_;
     bool solid_ = false;
     double angleDegrees_ = 0.0;
     double scale_ = 1.0;
+    HatchPattern pattern_;
+    bool lineKept_ = false;  // the pattern line being read is kept
+    bool patternCut_ = false;
 
     bool inPath_ = false;
     bool polyline_ = false;

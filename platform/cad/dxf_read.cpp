@@ -51,10 +51,14 @@ constexpr const char* kOtherPlane = "στοιχεία σε άλλο επίπεδ
 constexpr const char* kCutFile = "το αρχείο τελειώνει πριν από το τέλος του σχεδίου (EOF)";
 constexpr const char* kSplineHatch = "HATCH (περίγραμμα με καμπύλη spline)";
 constexpr const char* kHatchWithoutBoundary = "HATCH (χωρίς περίγραμμα)";
+constexpr const char* kPatternCut =
+    "μοτίβα διαγράμμισης με περισσότερες από 1000 γραμμές ή 100 παύλες ανά γραμμή (κρατήθηκαν οι πρώτες)";
+static_assert(kMaxPatternLines == 1000 && kMaxPatternDashes == 100, "the bounds kPatternCut names");
 // Properties of kept entities and layers that the drawing does not keep.
 constexpr const char* kLinetype = "τύπος γραμμής στοιχείων (linetype)";
 constexpr const char* kLineweight = "πάχος γραμμής στοιχείων (lineweight)";
 constexpr const char* kThickness = "πάχος εξώθησης στοιχείων (thickness)";
+constexpr const char* kHatchElevation = "υψόμετρο διαγραμμίσεων (elevation)";
 constexpr const char* kTrueColor = "χρώματα RGB (true color)";
 constexpr const char* kTransparency = "διαφάνεια στοιχείων";
 constexpr const char* kInvisibleEntity = "αόρατα στοιχεία (θα εμφανίζονται)";
@@ -408,7 +412,10 @@ public:
             const int alignment = h == kAlignCenter || h == kAlignRight || h == kAlignMiddle ? h : kAlignLeft;
             if (alignment != kAlignLeft) {
                 e.setHorizontalAlignment(alignment);
-                e.setTextAlignmentPoint({t.apx, t.apy, t.apz});
+                // The Z of the alignment point is optional (2D writers leave it out;
+                // the library then gives NaN): the point lies in the text's plane, at
+                // the insertion point's elevation.
+                e.setTextAlignmentPoint({t.apx, t.apy, std::isnan(t.apz) ? t.ipz : t.apz});
             }
             return e;
         });
@@ -568,6 +575,8 @@ private:
         case 6: note(!sameName(value, "BYLAYER"), kLinetype); break;
         case 370: note(whole(number) > 0, kLineweight); break;
         case 39: note(number != 0.0, kThickness); break;
+        // A hatch's only Z is that of its elevation point; its boundary lies in the plan.
+        case 30: note(word_ == "HATCH"sv && number != 0.0, kHatchElevation); break;
         case 60: note(whole(number) != 0, kInvisibleEntity); break;
         case 420: case 430: note(true, kTrueColor); break;
         case 440: note(whole(number) != 0, kTransparency); break;
@@ -984,11 +993,17 @@ private:
             lose(kHatchWithoutBoundary);
             return;
         }
+        if (h.patternCut() && !h.solid())
+            pending_.insert(kPatternCut);
         addWith(common, [&](EntityContainer& c) -> Entity& {
-            Hatch& hatch = c.addHatch(h.solid() ? 1 : 0, h.solid() ? "SOLID" : text(h.patternName()), false);
+            Hatch& hatch = c.addHatch(h.pattern().type, h.solid() ? "SOLID" : text(h.patternName()), false);
+            // The file's pattern lines are already at its scale and angle: the
+            // program's own, which would follow them, go first.
+            hatch.setPattern({});
             if (std::isfinite(h.patternScale()) && h.patternScale() > 0.0)
                 hatch.setPatternScale(h.patternScale());
             hatch.setPatternAngleDegrees(h.patternAngle());
+            hatch.setPattern(h.pattern());
             // The paths' external flags tell the outer loops from the holes; where they
             // tell nothing (no loop flagged, or every loop flagged as older writers
             // did), the first loop is the outer one.

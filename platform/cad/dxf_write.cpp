@@ -254,6 +254,37 @@ void writeHatchCurve(BufferWriter& w, const HatchCurve& c)
     w.dxfInt(73, c.ccw ? 1 : 0);
 }
 
+// The end of a hatch, after its loops: its style and, unless it is a solid fill, its
+// pattern with the definition lines other programs draw it with; no seed points; and
+// the pattern's origin as the format's own application data.
+void writeHatchPattern(BufferWriter& w, const Hatch& h, bool solid)
+{
+    const HatchPattern& pattern = h.pattern();
+    w.dxfInt(75, pattern.style);
+    w.dxfInt(76, pattern.type);
+    if (!solid) {
+        w.dxfReal(52, h.patternAngleDegrees());
+        w.dxfReal(41, h.patternScale());
+        w.dxfInt(77, pattern.doubled ? 1 : 0);
+        w.dxfInt(78, static_cast<int>(pattern.lines.size()));
+        for (const HatchPatternLine& line : pattern.lines) {
+            w.dxfReal(53, line.angle);
+            w.dxfReal(43, line.baseX);
+            w.dxfReal(44, line.baseY);
+            w.dxfReal(45, line.offsetX);
+            w.dxfReal(46, line.offsetY);
+            w.dxfInt(79, static_cast<int>(line.dashes.size()));
+            for (const double dash : line.dashes)
+                w.dxfReal(49, dash);
+        }
+    }
+    w.dxfInt(98, 0);
+    w.dxfString(1001, "ACAD");
+    w.dxfReal(1010, 0.0);
+    w.dxfReal(1020, 0.0);
+    w.dxfInt(1030, 0);
+}
+
 void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
 {
     const auto& loops = h.loops();
@@ -281,10 +312,7 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
         }
         dxf.writeHatchLoop2(w, loopData);
     }
-    dxf.writeHatch2(w,
-                    DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngleDegrees(), w.name(h.patternName())),
-                    attributesOf(w, h));
+    writeHatchPattern(w, h, solid);
 }
 
 void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)

@@ -620,7 +620,7 @@ void BlockReference::rotate(const Point3& base, double angle)
 
 Hatch::Hatch(int patternType, std::string patternName, bool associative)
     : Entity(EntityKind::Hatch), patternType_(patternType), patternName_(std::move(patternName)),
-      associative_(associative)
+      associative_(associative), pattern_(ownPattern(patternName_))
 {
     if (patternType < 0 || patternType > 2)
         throw DrawingError("Μη έγκυρος τύπος διαγράμμισης: " + std::to_string(patternType));
@@ -628,9 +628,23 @@ Hatch::Hatch(int patternType, std::string patternName, bool associative)
         throw DrawingError("Η διαγράμμιση χρειάζεται όνομα μοτίβου");
 }
 
+namespace {
+
+// A pattern whose lines a change took past the range of doubles is refused, the hatch
+// left as it was.
+HatchPattern requireFinitePattern(HatchPattern pattern, const char* what)
+{
+    if (!pattern.isFinite())
+        throw DrawingError(std::string("Μη έγκυρες γραμμές μοτίβου διαγράμμισης: ") + what);
+    return pattern;
+}
+
+}  // namespace
+
 void Hatch::setPatternScale(double scale)
 {
     requirePositive(scale, "κλίμακα διαγράμμισης");
+    pattern_ = requireFinitePattern(pattern_.scaled(scale / patternScale_), "κλίμακα");
     patternScale_ = scale;
     changed();
 }
@@ -639,6 +653,7 @@ void Hatch::setPatternAngle(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
+    pattern_ = requireFinitePattern(pattern_.turned(radians - patternAngle_.radians()), "γωνία");
     patternAngle_ = Angle::fromRadians(radians);
     changed();
 }
@@ -647,7 +662,20 @@ void Hatch::setPatternAngleDegrees(double degrees)
 {
     if (!std::isfinite(degrees))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    patternAngle_ = Angle::fromDegrees(degrees);
+    const Angle angle = Angle::fromDegrees(degrees);
+    pattern_ = requireFinitePattern(pattern_.turned(angle.radians() - patternAngle_.radians()), "γωνία");
+    patternAngle_ = angle;
+    changed();
+}
+
+void Hatch::setPattern(HatchPattern pattern)
+{
+    if (pattern.style < 0 || pattern.style > 2 || pattern.type < 0 || pattern.type > 2 ||
+        pattern.lines.size() > kMaxPatternLines ||
+        std::any_of(pattern.lines.begin(), pattern.lines.end(),
+                    [](const HatchPatternLine& line) { return line.dashes.size() > kMaxPatternDashes; }))
+        throw DrawingError("Μη έγκυρο μοτίβο διαγράμμισης");
+    pattern_ = requireFinitePattern(std::move(pattern), "αριθμοί");
     changed();
 }
 
@@ -766,6 +794,7 @@ Extents Hatch::extents() const
 void Hatch::move(const Point3& from, const Point3& to)
 {
     requireMove(from, to);
+    pattern_ = requireFinitePattern(pattern_.moved(to.x - from.x, to.y - from.y), "μετακίνηση");
     for (auto& loop : loops_) {
         for (auto& v : loop.vertices)
             v = translated(v, from, to);
@@ -778,6 +807,7 @@ void Hatch::move(const Point3& from, const Point3& to)
 void Hatch::rotate(const Point3& base, double angle)
 {
     requireRotation(base, angle);
+    pattern_ = requireFinitePattern(pattern_.turned(angle, base.x, base.y), "περιστροφή");
     for (auto& loop : loops_) {
         for (auto& v : loop.vertices)
             v = rotatedAbout(v, base, angle);
@@ -787,8 +817,9 @@ void Hatch::rotate(const Point3& base, double angle)
                 // A circle's arc keeps its axis along X and turns its angles; those of a
                 // clockwise edge are mirrored.
                 const double turn = (c.ccw ? angle : -angle) * (180.0 / M_PI);
-                c.start = std::fmod(c.start + turn, 360.0);
-                c.end = std::fmod(c.end + turn, 360.0);
+                c.start += turn;
+                c.end += turn;
+                c.bringAnglesNearZero();
             } else {
                 const Point3 axis = rotatedAbout({c.majorX, c.majorY, 0.0}, {}, angle);
                 c.majorX = axis.x;
@@ -818,6 +849,18 @@ double offsetOnRun(double degrees, double start)
 }
 
 }  // namespace
+
+void HatchCurve::bringAnglesNearZero()
+{
+    constexpr double kKeptAngle = 720.0;
+    if (std::abs(start) < kKeptAngle && std::abs(end) < kKeptAngle)
+        return;
+    // Angles that differ by whole turns stay a whole turn apart.
+    const bool differ = start != end;
+    start = std::fmod(start, 360.0);
+    const double reducedEnd = std::fmod(end, 360.0);
+    end = reducedEnd == start && differ ? start + 360.0 : reducedEnd;
+}
 
 bool HatchCurve::hasShape() const
 {

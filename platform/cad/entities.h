@@ -8,6 +8,7 @@
 // as unsaved.
 
 #include "platform/cad/drawing_types.h"
+#include "platform/cad/hatch_pattern.h"
 
 #include <cmath>
 #include <cstdint>
@@ -291,17 +292,23 @@ private:
 // A curved edge of a hatch boundary, kept as files give it: an arc of a circle or of
 // an ellipse. The point at parameter t (degrees) lies at the angle t on the ellipse,
 // at -t for a clockwise edge; the edge runs from `start` up to `end` (a whole turn
-// where they meet).
+// where they meet). A whole circle or ellipse keeps the angles its file gives it
+// (0 to 360, 90 to 450): other programs read equal angles as an empty arc.
 struct HatchCurve {
     std::size_t from = 0;  // the vertex the edge leaves; it ends at the loop's next vertex
     Point3 centre;
     // The end of the major axis, from the centre; a circle's radius along X.
     double majorX = 1.0, majorY = 0.0;
     double ratio = 1.0;               // the minor axis over the major one, in (0, 1]
-    double start = 0.0, end = 360.0;  // degrees, each less than a turn from 0
+    double start = 0.0, end = 360.0;  // degrees, each less than two turns from 0
     bool ccw = true;
     bool circular = true;  // an arc of a circle (ratio 1), written as one
 
+    // Brings angles two turns or more from 0 (which files may give, 1e300 among them)
+    // below a turn by remainder, so that they cost what any angle costs and the points
+    // along the edge keep their digits; smaller ones stay as they are. A run of whole
+    // turns stays one whole turn.
+    void bringAnglesNearZero();
     Point3 pointAt(double degrees) const;
     // The run from start to end, in (0, 360] degrees.
     double sweep() const;
@@ -328,10 +335,12 @@ struct HatchLoop {
 std::vector<Point3> loopOutline(const HatchLoop& loop, double tolerance, std::size_t maxPoints);
 
 // A hatch: an outer loop and any inner loops, each a closed boundary of straight and
-// curved edges, filled with a line pattern.
+// curved edges, filled with a line pattern. The pattern's lines follow the hatch: a
+// change of its pattern scale or angle, a move or a turn changes them with it.
 class Hatch : public Entity {
 public:
     using Loop = HatchLoop;
+    // With the program's own pattern for the name (ownPattern).
     Hatch(int patternType, std::string patternName, bool associative);
     int patternType() const { return patternType_; }
     const std::string& patternName() const { return patternName_; }
@@ -342,6 +351,9 @@ public:
     void setPatternAngle(double radians);
     double patternAngleDegrees() const { return patternAngle_.degrees(); }
     void setPatternAngleDegrees(double degrees);
+    const HatchPattern& pattern() const { return pattern_; }
+    // The pattern as a file gives it, its lines at the hatch's present scale and angle.
+    void setPattern(HatchPattern pattern);
     // A loop from the outline entities (lines joined end to end, or one circle, which
     // becomes one curved edge).
     void appendOuterLoop(const std::vector<Entity*>& outline);
@@ -361,6 +373,7 @@ private:
     bool associative_;
     double patternScale_ = 1.0;
     Angle patternAngle_;
+    HatchPattern pattern_;
     std::vector<Loop> loops_;
 };
 

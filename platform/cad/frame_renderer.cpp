@@ -3,11 +3,13 @@
 #include "platform/cad/color_index.h"
 #include "platform/cad/drawing.h"  // kMaxBlockNesting
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPainterPath>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <optional>
 
@@ -53,6 +55,8 @@ constexpr double kGlyphPixelsPerUnit = 400.0;
 constexpr double kLargestKeptGlyph = 64.0;
 constexpr double kPathGlyphCost = 300.0;
 constexpr double kGlyphBeyondViewCost = 12.0;
+// - measuring a stretch of a long text: one for each of its bytes (0.15 µs a glyph);
+constexpr double kMeasureCost = 1.0;
 // - a filled area: two for each of its points (made, placed, copied into
 //   the painter's path and clipped), two more for each edge in the view, one for each
 //   scan line an edge crosses in the view, one for every 1024 pixels filled, and its
@@ -64,6 +68,13 @@ constexpr double kScanCrossingCost = 1.0;
 constexpr double kAreaPixelsPerUnit = 1024.0;
 // The frame looks at its cancel flag and its clock after this much work.
 constexpr double kUnitsBetweenChecks = 256.0;
+
+// A text is long when it has more bytes than the view can show of it, taking no glyph
+// to be narrower than a tenth of its size for each of its bytes of UTF-8 (a Greek
+// iota, two bytes, is some three tenths wide); no fewer than these, though, so that
+// labels of any size are drawn whole.
+constexpr double kNarrowestAdvancePerByte = 0.1;
+constexpr std::size_t kShortestLongText = 256;
 
 // Where painting an entity charges its work: the model space's own entities, or
 // content placed through references.
@@ -258,20 +269,22 @@ private:
     bool canAfford(Pool pool, double cost) { return work(pool) + cost <= static_cast<double>(r_.bounds.work); }
 
     // Takes the cost from what the frame has left; false, and the frame cut, when it
-    // has not that much left, or when the frame has been stopped.
+    // has not that much left, or when the frame has been stopped. A cost refused still
+    // counts towards the next check: a frame that refuses one costly thing after
+    // another looks at its cancel flag and its clock as often as one that pays.
     bool afford(Pool pool, double cost)
     {
         if (stopped_ || std::isnan(cost))
             return false;  // stopped, or coordinates that overflowed: nothing to draw
-        if (!canAfford(pool, cost)) {
+        const bool paid = canAfford(pool, cost);
+        if (paid)
+            work(pool) += cost;
+        else
             stats_.cut = true;
-            return false;
-        }
-        work(pool) += cost;
         sinceCheck_ += cost;
         if (sinceCheck_ >= kUnitsBetweenChecks)
             checkStop();
-        return !stopped_;
+        return paid && !stopped_;
     }
 
     // Stops the frame when it has been cancelled or has run past its time guard.
@@ -454,28 +467,152 @@ private:
         const double reach = pixels * (1.5 * static_cast<double>(characters.size()) + 1.0);
         if (!visible_.adjusted(-reach, -reach, reach, reach).contains(at))
             return;
-        const QString label = QString::fromUtf8(characters.data(), static_cast<qsizetype>(characters.size()));
         const int pixelSize = std::max(1, static_cast<int>(std::lround(std::min(pixels, 2000.0))));
+        const double y = alignment == kAlignMiddle ? pixels / 2 : 0.0;
+        if (characters.size() > mostBytesInView(pixelSize)) {
+            longText(pool, characters, at, y, pixelSize, rotation, alignment, rgb);
+            return;
+        }
+        const QString label = QString::fromUtf8(characters.data(), static_cast<qsizetype>(characters.size()));
         if (!afford(pool, textCost(label.size(), at, pixelSize, rotation, alignment)))
             return;
-        if (pixelSize != fontPixels_) {
-            font_.setPixelSize(pixelSize);
-            p_.setFont(font_);
-            fontPixels_ = pixelSize;
-        }
-        usePen(rgb);
+        useFont(pixelSize);
         double x = 0;
         if (alignment != kAlignLeft) {
             const double width = p_.fontMetrics().horizontalAdvance(label);
             x = (alignment == kAlignRight) ? -width : -width / 2;
         }
-        const double y = alignment == kAlignMiddle ? pixels / 2 : 0.0;
+        drawLabel(label, at, QPointF(x, y), rotation, rgb);
+    }
+
+    // The span along a text's baseline in which its glyphs of that size can reach the
+    // view: that of the view, glyphs reaching into it from either side included.
+    double viewSpanForGlyphs(int pixelSize) const
+    {
+        return visible_.width() + visible_.height() + 8.0 * pixelSize;
+    }
+
+    // The most bytes of a text of glyphs of that size that the view can show.
+    std::size_t mostBytesInView(int pixelSize) const
+    {
+        const double bytes = std::ceil(viewSpanForGlyphs(pixelSize) / (kNarrowestAdvancePerByte * pixelSize));
+        return std::max(kShortestLongText, static_cast<std::size_t>(bytes));
+    }
+
+    // The first byte from `i` on that starts a character of UTF-8 (a character has at
+    // most three bytes after its first), or the end.
+    static std::size_t characterStart(std::string_view bytes, std::size_t i)
+    {
+        for (int k = 0; k < 3 && i < bytes.size() && (static_cast<unsigned char>(bytes[i]) & 0xC0) == 0x80; ++k)
+            ++i;
+        return std::min(i, bytes.size());
+    }
+
+    // A text longer than the view shows, drawn by the stretch of it that can reach the
+    // view: neither the whole text nor more than a bounded stretch of it is converted,
+    // measured or laid out, and each stretch is charged before it is. Its glyphs are
+    // placed by their mean advance, measured on the stretch at its aligned end (its
+    // start, or its end when it is aligned right), so that a centred or right-aligned
+    // text stands by its whole width as that advance estimates it. From its aligned end
+    // the text is placed exactly as a whole; further in, a stretch starts where the mean
+    // advance puts it, which is exact for a text of one repeated character. Stretches
+    // start at steps of a quarter of what the view shows, so that the glyphs stay put
+    // while the view moves by less.
+    void longText(Pool pool, std::string_view bytes, const QPointF& at, double y, int pixelSize, double rotation,
+                  int alignment, QRgb rgb)
+    {
+        if (!std::isfinite(at.x()) || !std::isfinite(at.y()))
+            return;
+        // The view from the anchor, in pixels along the baseline (u) and up from it (v),
+        // widened by the glyphs that reach into it.
+        const QPointF along(std::cos(rotation), -std::sin(rotation));
+        const QPointF up(-std::sin(rotation), -std::cos(rotation));
+        const double glyphs = 2.0 * pixelSize;
+        const QRectF near = visible_.adjusted(-glyphs, -glyphs, glyphs, glyphs);
+        constexpr double kInfinity = std::numeric_limits<double>::infinity();
+        double uLow = kInfinity, uHigh = -kInfinity, vLow = kInfinity, vHigh = -kInfinity;
+        for (const QPointF& corner : {near.topLeft(), near.topRight(), near.bottomLeft(), near.bottomRight()}) {
+            const QPointF d = corner - at;
+            const double u = QPointF::dotProduct(d, along);
+            const double v = QPointF::dotProduct(d, up);
+            uLow = std::min(uLow, u);
+            uHigh = std::max(uHigh, u);
+            vLow = std::min(vLow, v);
+            vHigh = std::max(vHigh, v);
+        }
+        if (-y < vLow || -y > vHigh)
+            return;  // the baseline passes beside the view
+
+        const std::size_t total = bytes.size();
+        const std::size_t most = mostBytesInView(pixelSize);
+        if (!afford(pool, kTextCost + kMeasureCost * static_cast<double>(most)))
+            return;
+        useFont(pixelSize);
+        const bool fromEnd = alignment == kAlignRight;
+        const std::string_view sample =
+            fromEnd ? bytes.substr(characterStart(bytes, total - most)) : bytes.substr(0, characterStart(bytes, most));
+        const QFontMetricsF metrics(p_.font());
+        // A sample of glyphs without width is taken as a pixel wide, which keeps the
+        // stretches bounded.
+        const double advance =
+            std::max(metrics.horizontalAdvance(utf16(sample)), 1.0) / static_cast<double>(sample.size());
+        // Where the text starts along the baseline; aligned right, it ends at the anchor.
+        const double start = alignment == kAlignLeft ? 0.0 : -advance * static_cast<double>(total) / 2;
+
+        // The view in bytes from the aligned end, and the stretch that covers it.
+        const double low = fromEnd ? -uHigh / advance : (uLow - start) / advance;
+        const double high = fromEnd ? -uLow / advance : (uHigh - start) / advance;
+        if (!(high > 0.0 && low < static_cast<double>(total)))
+            return;  // the view lies before or past the text
+        const std::size_t step = std::max<std::size_t>(1, most / 4);
+        const std::size_t first = low > 0.0 ? static_cast<std::size_t>(low) / step * step : 0;
+        const std::size_t last = static_cast<std::size_t>(
+            std::min({static_cast<double>(total), static_cast<double>(first + 2 * most), std::ceil(high) + 1.0}));
+        const std::size_t from = characterStart(bytes, fromEnd ? total - last : first);
+        const std::size_t to = characterStart(bytes, fromEnd ? total - first : last);
+        if (from >= to)
+            return;
+        const std::string_view stretch = bytes.substr(from, to - from);
+        // Where the stretch starts along the baseline; aligned right, where it ends.
+        const double u = fromEnd ? -advance * static_cast<double>(total - to)
+                                 : start + advance * static_cast<double>(from);
+        const double measure = fromEnd ? kMeasureCost * static_cast<double>(stretch.size()) : 0.0;
+        const QPointF estimatedStart = at + along * (fromEnd ? u - advance * static_cast<double>(stretch.size()) : u);
+        if (!afford(pool, measure + textCost(static_cast<qsizetype>(stretch.size()), estimatedStart, pixelSize,
+                                             rotation, kAlignLeft)))
+            return;
+        const QString label = utf16(stretch);
+        const double x = fromEnd ? u - metrics.horizontalAdvance(label) : u;
+        // Placed from where the stretch starts on screen, not from the anchor, which may
+        // lie further off than the painter's text places glyphs correctly (2^25 pixels).
+        drawLabel(label, at + along * x, QPointF(0, y), rotation, rgb);
+    }
+
+    static QString utf16(std::string_view bytes)
+    {
+        return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    }
+
+    void useFont(int pixelSize)
+    {
+        if (pixelSize == fontPixels_)
+            return;
+        font_.setPixelSize(pixelSize);
+        p_.setFont(font_);
+        fontPixels_ = pixelSize;
+    }
+
+    // Draws a text from `offset` in its own coordinates: from its anchor along its
+    // baseline and down.
+    void drawLabel(const QString& label, const QPointF& at, const QPointF& offset, double rotation, QRgb rgb)
+    {
+        usePen(rgb);
         QTransform placement;
         placement.translate(at.x(), at.y());
         if (rotation != 0.0)
             placement.rotate(-rotation * 180.0 / M_PI);
         p_.setWorldTransform(placement);
-        p_.drawText(QPointF(x, y), label);
+        p_.drawText(offset, label);
         p_.setWorldTransform(QTransform());
     }
 

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -96,5 +97,8 @@ struct RenderedFrame {
 
 // A frame on its ground in an image of its own.
 RenderedFrame renderFrame(const FrameRequest& request, const std::atomic<bool>* cancel = nullptr);
+
+// What makes the frames of a view: renderFrame, or in its place a test's stand-in.
+using FrameRenderer = std::function<RenderedFrame(const FrameRequest&, const std::atomic<bool>* cancel)>;
 
 }  // namespace cad

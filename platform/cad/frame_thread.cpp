@@ -4,8 +4,8 @@
 
 namespace cad {
 
-FrameThread::FrameThread(std::function<void()> finished)
-    : finished_(std::move(finished)), thread_([this] { run(); })
+FrameThread::FrameThread(std::function<void()> finished, FrameRenderer render)
+    : finished_(std::move(finished)), render_(std::move(render)), thread_([this] { run(); })
 {
 }
 
@@ -80,7 +80,7 @@ void FrameThread::run()
         }
         Done done;
         done.id = job.id;
-        done.frame = renderFrame(job.request, &cancelRunning_);
+        done.frame = renderOrFail(job.request);
         // The request's snapshot is let go before the frame is handed back: an owner
         // with no frame out knows that nothing here reads its snapshot any more.
         job.request = {};
@@ -91,6 +91,21 @@ void FrameThread::run()
             done_.push_back(std::move(done));
         }
         finished_();
+    }
+}
+
+// A frame whose making fails (memory runs out, or anything else goes wrong in the
+// painting) ends there, cut and with nothing to show, and the thread goes on with the
+// next request: the view says that its frame was cut rather than the program ending.
+RenderedFrame FrameThread::renderOrFail(const FrameRequest& request)
+{
+    try {
+        return render_(request, &cancelRunning_);
+    } catch (...) {
+        RenderedFrame failed;
+        failed.stats.cut = true;
+        failed.stats.cancelled = cancelRunning_.load();
+        return failed;
     }
 }
 

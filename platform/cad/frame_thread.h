@@ -22,8 +22,8 @@ class FrameThread {
 public:
     // `finished` is called, on the frame thread or on the caller's, whenever a frame
     // (finished, cancelled or dropped) is ready to be collected; it must only pass word
-    // on.
-    explicit FrameThread(std::function<void()> finished);
+    // on. `render` makes the frames.
+    explicit FrameThread(std::function<void()> finished, FrameRenderer render = renderFrame);
     // Cancels the frame in progress and waits for it to stop.
     ~FrameThread();
     FrameThread(const FrameThread&) = delete;
@@ -37,7 +37,9 @@ public:
 
     struct Done {
         std::uint64_t id = 0;
-        RenderedFrame frame;  // stats.cancelled when it was cancelled or dropped
+        // stats.cancelled when it was cancelled or dropped; stats.cut, without an image,
+        // when making it failed
+        RenderedFrame frame;
     };
     // The frames ready since the last call, in the order they were asked for.
     std::vector<Done> collect();
@@ -48,10 +50,12 @@ private:
         FrameRequest request;
     };
     void run();
+    RenderedFrame renderOrFail(const FrameRequest& request);
     // Hands the waiting request back as cancelled; false when none waits. With the lock held.
     bool dropWaiting();
 
     std::function<void()> finished_;
+    FrameRenderer render_;
     std::mutex mutex_;
     std::condition_variable wake_;
     std::optional<Job> waiting_;

@@ -10,6 +10,7 @@
 #include "register/register_program.h"
 #include "register/registration_mail.h"
 #include "testing/scoped_environment.h"
+#include "testing/watched_process.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,9 +25,12 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <csignal>
 #include <memory>
 
 namespace {
+
+using testing_support::WatchedProcess;
 
 struct Message {
     QMessageBox::Icon icon;
@@ -44,45 +48,12 @@ const QString NewsCaption = "Θέλω να ειδοποιούμαι για νε�
 // as what they wait for has happened, and give up only after this.
 constexpr int PatienceMs = 120000;
 
-// A process seen through /proc: its id with its start time, so that a later process
-// that gets the same id is not taken for it.
-class WatchedProcess {
-public:
-    explicit WatchedProcess(QByteArray pid)
-        : pid_(std::move(pid))
-        , startTime_(stat().value(StartTime))
-    {
-    }
-
-    // Gone, a zombie nobody has reaped yet, or its id taken by another process.
-    bool hasEnded() const
-    {
-        const QList<QByteArray> fields = stat();
-        return fields.size() <= StartTime || fields[State] == "Z" || fields[StartTime] != startTime_;
-    }
-
-private:
-    // The fields after the program's name in /proc/<pid>/stat.
-    static constexpr int State = 0, StartTime = 19;
-    QList<QByteArray> stat() const
-    {
-        QFile file("/proc/" + QString::fromLatin1(pid_) + "/stat");
-        if (pid_.isEmpty() || !file.open(QIODevice::ReadOnly))
-            return {};
-        const QByteArray line = file.readAll();
-        return line.mid(line.lastIndexOf(')') + 2).split(' ');
-    }
-
-    QByteArray pid_;
-    QByteArray startTime_;
-};
-
 class RegisterWindow : public testing::Test {
 public:
     QTemporaryDir folder;
     std::vector<Message> messages;
-    std::vector<QUrl> opened;
-    bool composerOpens = true;
+    QString composerOpener;  // none unless a test makes one
+    int openerWaitMs = PatienceMs;
     int unloads = 0;
     std::unique_ptr<frmRegister> window;
 
@@ -119,15 +90,20 @@ public:
                                              + ending);
     }
 
+    // A stand-in for the desktop's opener of mailto: addresses, which records the address
+    // it is given, then runs `ending`.
+    QString fakeOpener(const QString& ending)
+    {
+        return script("opener", "printf '%s' \"$1\" > \"$dir/address\"\n" + ending);
+    }
+
     void open(const QString& agent, int timeoutMs = 60000)
     {
         frmRegister::Services services;
         services.transport.sendmail = agent;
         services.transport.timeoutMs = timeoutMs;
-        services.transport.openComposer = [this](const QUrl& url) {
-            opened.push_back(url);
-            return composerOpens;
-        };
+        services.transport.composerOpener = composerOpener;
+        services.transport.openerWaitMs = openerWaitMs;
         services.showMessage = [this](QWidget*, QMessageBox::Icon icon, const QString& title, const QString& text) {
             messages.push_back({icon, title, text});
         };
@@ -286,7 +262,7 @@ TEST_F(RegisterWindow, WithoutAnAddressNothingIsSentOrShown)
         send();
         EXPECT_TRUE(recorded("args").isEmpty());
         EXPECT_TRUE(messages.empty());
-        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(recorded("address").isEmpty());
         EXPECT_EQ(unloads, 0);
         EXPECT_TRUE(window->isVisible());
         EXPECT_EQ(window->cursor().shape(), Qt::ArrowCursor);
@@ -357,15 +333,15 @@ TEST_F(RegisterWindow, EscOrLaterPostponesWithoutSending)
     }
 }
 
-// No agent: the mail composer gets the whole message through a mailto: address, and
-// nothing claims that the mail was sent.
+// No agent: the desktop's opener hands the whole message to the mail composer as a
+// mailto: address, and nothing claims that the mail was sent.
 TEST_F(RegisterWindow, WithoutAnAgentTheComposerGetsTheMessage)
 {
+    composerOpener = fakeOpener("exit 0");
     open(QString());
     fill("Ελένη", "e@example.gr", 0, 2);
     sendAndWait();
-    ASSERT_EQ(opened.size(), 1u);
-    const QByteArray url = opened[0].toEncoded();
+    const QByteArray url = recorded("address");
     EXPECT_TRUE(url.startsWith("mailto:" + registration_mail::MakerMailAddress().toUtf8() + "?subject=Zarmeti%20Registration&body="))
         << url.constData();
     // "occupation : Φοιτητής Πολυτεχνείου" in UTF-8, each line ended by CR LF.
@@ -377,16 +353,59 @@ TEST_F(RegisterWindow, WithoutAnAgentTheComposerGetsTheMessage)
     EXPECT_EQ(unloads, 1);
 }
 
-TEST_F(RegisterWindow, WithNeitherAgentNorComposerTheErrorShows)
+// An opener that fails (as xdg-open does with 3 where no program takes mailto:
+// addresses), dies, cannot be run or does not exist: the error with the maker's
+// addresses, so that the user can register by hand.
+TEST_F(RegisterWindow, WhenNothingTakesTheMailTheErrorShows)
 {
-    composerOpens = false;
+    const std::pair<const char*, QString> openers[] = {
+        {"exits 3", fakeOpener("exit 3")},
+        {"killed", fakeOpener("kill -KILL $$")},
+        {"missing", folder.filePath("no-such-opener")},
+        {"none", QString()},
+    };
+    for (const auto& [what, opener] : openers) {
+        SCOPED_TRACE(what);
+        messages.clear();
+        unloads = 0;
+        composerOpener = opener;
+        open(QString());
+        fill("Ελένη", "e@example.gr");
+        sendAndWait();
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_EQ(messages[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(messages[0].title, "Καταχώρηση...");
+        EXPECT_EQ(messages[0].text, window->strError());
+        EXPECT_EQ(unloads, 1);
+    }
+    EXPECT_TRUE(recorded("address").startsWith("mailto:"));
+}
+
+// An opener still at work after its wait has handed the address over (it may be
+// waiting for the composer it started): the window ends without a message, and the
+// opener is left to finish, whatever it ends with, and is reaped when it does.
+TEST_F(RegisterWindow, AnOpenerStillAtWorkCountsAsOpenedAndIsLeftToFinish)
+{
+    composerOpener = fakeOpener("echo $$ > \"$dir/pid\"\n"
+                                "while [ ! -e \"$dir/release\" ]; do sleep 0.05; done\n"
+                                ": > \"$dir/finished\"\n"
+                                "exit 3");
+    openerWaitMs = 50;
     open(QString());
     fill("Ελένη", "e@example.gr");
     sendAndWait();
-    EXPECT_EQ(opened.size(), 1u);
-    ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0].text, window->strError());
+    EXPECT_TRUE(messages.empty());
     EXPECT_EQ(unloads, 1);
+    window.reset();
+
+    ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, PatienceMs));
+    const WatchedProcess opener(recorded("pid").trimmed());
+    QFile release(folder.filePath("release"));
+    ASSERT_TRUE(release.open(QIODevice::WriteOnly));
+    release.close();
+    EXPECT_TRUE(QTest::qWaitFor([&opener] { return opener.isGone(); }, PatienceMs));
+    EXPECT_TRUE(QFile::exists(folder.filePath("finished")));
+    EXPECT_TRUE(messages.empty());
 }
 
 // Only the system's own agent: the environment does not choose the program that a
@@ -463,6 +482,36 @@ TEST_F(RegisterWindow, ClosingOrPostponingStopsTheAgentAndItsChildren)
         for (const Message& m : messages)
             said.push_back(m.text);
         EXPECT_EQ(said, way.said(*window));
+    }
+}
+
+// Ended by the desktop (logout, shutdown, a closed terminal) while its agent works, the
+// program ends as closing its window does: the agent and what it started go with it.
+// The program runs beside the test, with the test's stand-in agent in place of the
+// system's.
+TEST_F(RegisterWindow, EndedByTheDesktopTheProgramStopsTheAgentAndItsChildren)
+{
+    const QString agentPath = agentWithChild("exec sleep 300");
+    for (const int signal : {SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        QFile::remove(folder.filePath("pid"));
+        QProcess program;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        program.setProcessEnvironment(environment);
+        program.start(QCoreApplication::applicationDirPath() + "/register_with_agent", {agentPath});
+        ASSERT_TRUE(QTest::qWaitFor([this] { return recorded("pid").endsWith('\n'); }, PatienceMs));
+        const WatchedProcess agent(recorded("pid").trimmed());
+        const WatchedProcess child(recorded("child").trimmed());
+        ASSERT_FALSE(agent.hasEnded());
+        ASSERT_FALSE(child.hasEnded());
+
+        ASSERT_EQ(::kill(pid_t(program.processId()), signal), 0);
+        ASSERT_TRUE(program.waitForFinished(PatienceMs));
+        EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_TRUE(QTest::qWaitFor([&agent] { return agent.hasEnded(); }, PatienceMs));
+        EXPECT_TRUE(QTest::qWaitFor([&child] { return child.hasEnded(); }, PatienceMs));
     }
 }
 

@@ -4,8 +4,10 @@
 #include "shell/update_search.h"
 #include "shell_test_support.h"
 #include "testing/scripted_messages.h"
+#include "testing/watched_process.h"
 
 #include <QDate>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QPushButton>
 
@@ -140,6 +142,33 @@ TEST_F(AboutUpdateTest, AMissingUpdateProgramGivesOneReportAndTheDateIsWritten)
     EXPECT_NE(shown.strLabels.find("'Η αυτόματη αναζήτηση δεν είναι διαθέσιμη'"), std::string::npos);
     EXPECT_NE(shown.strLabels.find("Procedure : \r\nModule : \r\n"), std::string::npos);
     EXPECT_EQ(lastSearchDate(), QDate::currentDate().toString(Qt::ISODate));
+}
+
+// The update program started for real (a stand-in that notes its id and its parent's
+// and ends at once) is a child of the program, which reaps it when it ends: nothing of
+// it stays behind, not even a zombie, while the program goes on.
+TEST_F(AboutUpdateTest, TheUpdateProgramIsReapedWhenItEnds)
+{
+    constexpr int PatienceMs = 120000;
+    QFile standIn(folder.filePath("kupdate"));
+    ASSERT_TRUE(standIn.open(QIODevice::WriteOnly));
+    standIn.write("#!/bin/sh\necho $$ $PPID > \"$(dirname \"$0\")/ids.tmp\"\n"
+                   "mv \"$(dirname \"$0\")/ids.tmp\" \"$(dirname \"$0\")/ids\"\n");
+    standIn.close();
+    standIn.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    desktop.setProgramStarter({});
+    ScopedAssistant noReport(workbench.messages());
+
+    update_search::Search_For_Update(true, desktop, *store, workbench.messages());
+    EXPECT_TRUE(noReport.requests().empty());
+    QFile ids(folder.filePath("ids"));
+    ASSERT_TRUE(QTest::qWaitFor([&ids] { return ids.exists(); }, PatienceMs));
+    ASSERT_TRUE(ids.open(QIODevice::ReadOnly));
+    const QList<QByteArray> written = ids.readAll().trimmed().split(' ');
+    ASSERT_EQ(written.size(), 2);
+    EXPECT_EQ(written[1], QByteArray::number(QCoreApplication::applicationPid()));
+    const testing_support::WatchedProcess update(written[0]);
+    EXPECT_TRUE(QTest::qWaitFor([&update] { return update.isGone(); }, PatienceMs));
 }
 
 }  // namespace

@@ -22,11 +22,18 @@
 #include "shell/splash_window.h"
 #include "shell/startup.h"
 #include "shell_test_support.h"
+#include "exchange/cad/point_marking.h"
+#include "platform/cad/entities.h"
+#include "workbench/computation_window.h"
+#include "controls/textbox/morvexbox.h"
 #include "testing/test_scope.h"
 #include "testing/scripted_messages.h"
 #include "testing/scripted_picks.h"
 
 #include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QToolBar>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QWindow>
@@ -78,6 +85,33 @@ public:
     bool promptOnTop = false;
     QString promptText;
 };
+
+// The program's message box open now (the innermost), or nullptr.
+frmAssistantMessage* openMessageBox()
+{
+    return qobject_cast<frmAssistantMessage*>(QApplication::activeModalWidget());
+}
+
+// Runs `user` from the event loop of the next message box that opens over `outer`
+// (nullptr: any box), looking a few hundred times a second; a box that never opens
+// fails the test when it ends.
+void whenAMessageBoxOpens(const QWidget* outer, std::function<void(frmAssistantMessage&)> user, int looksLeft = 6000)
+{
+    QTimer::singleShot(10, zarmeti_test::scope(), [outer, user = std::move(user), looksLeft]() mutable {
+        frmAssistantMessage* box = openMessageBox();
+        if (box && box != outer && box->isVisible())
+            user(*box);
+        else if (looksLeft > 0)
+            whenAMessageBoxOpens(outer, std::move(user), looksLeft - 1);
+        else
+            ADD_FAILURE() << "no message box opened";
+    });
+}
+
+void press(frmAssistantMessage& box, int button)
+{
+    box.findChild<QPushButton*>(QStringLiteral("Command(%1)").arg(button))->click();
+}
 
 class EmbeddedApplicationsTest : public ShellFixture {
 protected:
@@ -136,6 +170,25 @@ protected:
     {
         return QDir(recoveryFolder()).entryList(QDir::Files);
     }
+
+    // The program's message box as the sink's handler, recording every request.
+    class RecordedMessageBox {
+    public:
+        explicit RecordedMessageBox(EmbeddedApplicationsTest& test)
+            : installed_(test.desktop.messageBox, test.workbench.messages()), sink_(test.workbench.messages())
+        {
+            messages::AssistantHandler box = sink_.setAssistantHandler({});
+            sink_.setAssistantHandler([this, box](const messages::AssistantRequest& request) {
+                requests.push_back(request);
+                return box(request);
+            });
+        }
+        std::vector<messages::AssistantRequest> requests;
+
+    private:
+        ScopedAssistantMessageBox installed_;
+        messages::MessageSink& sink_;
+    };
 
     std::unique_ptr<frmMain> main;
 };
@@ -550,4 +603,113 @@ TEST_F(EmbeddedApplicationsTest, WhileTheStartAsksAboutCopiesOnlyTheProgramsWind
         EXPECT_EQ(shownWidgets[question], (QStringList{"DrawingWindow", "frmMain", "frmWorkbook"})) << question;
         EXPECT_EQ(shownWindows[question].size(), 3) << shownWindows[question].join(" | ").toStdString();
     }
+}
+
+// Marking the point of the first fundamental problem in the drawing, the user closes
+// the drawing window while the question of the marking's way is up: the close is
+// refused with a plain message over the drawing window, the drawing stays, and the
+// answer "1" marks the point, with no failure reported.
+TEST_F(EmbeddedApplicationsTest, TheDrawingIsNotClosedUnderAPointBeingMarked)
+{
+    startPastSplash();
+    RecordedMessageBox box(*this);
+    messages::ScopedInputBox code(workbench.messages(), {std::string("S1")});
+    cad::DrawingWindow& drawingWindow = drawing().window();
+    drawingWindow.show();
+    main->m_Menus_Click(15);
+    ASSERT_EQ(main->workspace()->subWindowList().size(), 1);
+    auto* window = qobject_cast<ComputationWindow*>(main->workspace()->subWindowList().front()->widget());
+    ASSERT_NE(window, nullptr);
+    const char* typed[] = {"5000,5000", "50", "100"};
+    for (int i = 0; i < 3; ++i)
+        QTest::keyClicks(window->txtInput(i)->textBox(), typed[i]);
+    QTest::mouseClick(window->Toolbar1()->widgetForAction(window->Toolbar1()->findChild<QAction*>("calc")),
+                      Qt::LeftButton);
+
+    workbook().workbook()->activeSheet().setValue(1, 1, 5.0);
+    bool heldWhileAsked = false, drawingStayed = false, exitAllowed = true, workbookKept = false;
+    QWidget* refusalOver = nullptr;
+    whenAMessageBoxOpens(nullptr, [&](frmAssistantMessage& question) {
+        heldWhileAsked = drawing().heldByCommand();
+        whenAMessageBoxOpens(&question, [&](frmAssistantMessage& refusal) {
+            refusalOver = refusal.parentWidget();
+            refusal.reject();  // the cancel answer, whatever the box asks
+        });
+        drawingWindow.close();  // what the window manager's close (Alt+F4) asks for
+        drawingStayed = drawingWindow.isVisible() && drawing().isRunning();
+        // The end of the program (the tools window's tray menu) is refused before the
+        // workbook is asked about or closed.
+        whenAMessageBoxOpens(&question, [](frmAssistantMessage& refusal) { refusal.reject(); });
+        exitAllowed = embedded_applications::Ask_About_Unsaved_Work(workbook(), drawing());
+        workbookKept = workbook().hasWorkbook() && workbook().workbook()->isModified();
+        press(question, 0);  // "1": as a point block
+    });
+    chooseInNextPopUp(1);  // "Ραπορτάρισμα σημείου στο AutoCAD"
+    QTest::mouseClick(window->lblOutPut(0), Qt::LeftButton, {}, QPoint(3, 3));
+
+    ASSERT_EQ(box.requests.size(), 3u);
+    EXPECT_EQ(box.requests[0].strButtons, "1|2");
+    for (const std::size_t refusal : {1u, 2u})
+        EXPECT_EQ(box.requests[refusal].strLabels.rfind("Το σχέδιο χρησιμοποιείται", 0), 0u)
+            << box.requests[refusal].strLabels;
+    EXPECT_TRUE(heldWhileAsked);
+    EXPECT_EQ(refusalOver, &drawingWindow);
+    EXPECT_TRUE(drawingStayed);
+    EXPECT_FALSE(exitAllowed);
+    EXPECT_TRUE(workbookKept);
+    ASSERT_TRUE(drawing().isRunning());
+    std::vector<std::string> marked;
+    for (const cad::Entity* e : drawing().activeDocument()->modelSpace().entities())
+        marked.push_back(ΕντολέςACAD::ACAD_Point_Block_Code(*e));
+    EXPECT_EQ(marked, std::vector<std::string>{"S1"});
+}
+
+// The drawing's questions about itself are asked over the drawing window, which is in
+// front after them; the program's other questions stay over the main window.
+TEST_F(EmbeddedApplicationsTest, TheDrawingsOwnQuestionsAreAskedOverTheDrawingWindow)
+{
+    startPastSplash();
+    RecordedMessageBox box(*this);
+    cad::DrawingWindow& drawingWindow = drawing().window();
+    drawingWindow.show();
+    drawing().activeDocument()->modelSpace().addPoint({1, 2, 0});
+    struct Asked {
+        QWidget* over = nullptr;
+        Qt::WindowModality modality = Qt::NonModal;
+    };
+    const auto askedAndPressed = [](Asked& asked, int button) {
+        whenAMessageBoxOpens(nullptr, [&asked, button](frmAssistantMessage& shown) {
+            asked = {shown.parentWidget(), shown.windowModality()};
+            press(shown, button);
+        });
+    };
+
+    Asked unsaved;
+    askedAndPressed(unsaved, 2);  // "Άκυρο"
+    drawingWindow.close();
+    EXPECT_EQ(unsaved.over, &drawingWindow);
+    EXPECT_EQ(unsaved.modality, Qt::ApplicationModal);
+    EXPECT_TRUE(drawingWindow.isVisible());
+
+    // A file that loses content when read, opened while the main window is active.
+    const QString lossy = folder.filePath(QStringLiteral("foreign.dxf"));
+    {
+        QFile file(lossy);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("0\nSECTION\n2\nENTITIES\n0\nSPLINE\n8\n0\n0\nENDSEC\n0\nEOF\n");
+    }
+    drawing().activeDocument()->setModified(false);
+    main->activateWindow();
+    Asked lost;
+    askedAndPressed(lost, 0);
+    ASSERT_TRUE(drawing().openFile(lossy.toStdString()));
+    EXPECT_EQ(lost.over, &drawingWindow);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == &drawingWindow; }));
+
+    Asked programs;
+    askedAndPressed(programs, 0);
+    workbench.messages().Show_Assistant("", "Μήνυμα|του προγράμματος", 4);
+    EXPECT_EQ(programs.over, main.get());
+    EXPECT_EQ(programs.modality, Qt::WindowModal);
+    EXPECT_EQ(box.requests.size(), 3u);
 }

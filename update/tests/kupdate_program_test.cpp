@@ -1,10 +1,15 @@
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <csignal>
 
 #include <gtest/gtest.h>
 
@@ -186,6 +191,50 @@ TEST(KUpdateProgram, SilentCheckWithNothingNewerEndsOnItsOwn)
     EXPECT_EQ(runProgram(process, update_request::toArguments(request)), 0);
     ASSERT_EQ(web.requests().size(), 1);
     EXPECT_EQ(web.requests().front().path, QByteArray("/download/zarm_info.ini"));
+}
+
+// Ended by the desktop (logout, shutdown, a closed terminal) during a check, with its
+// window hidden or shown, the program ends as closing its window does: the check stops,
+// and its private folder goes with the copy it was downloading into.
+TEST(KUpdateProgram, EndedByTheDesktopDuringACheckItLeavesNothingBehind)
+{
+    LoopbackHttpServer web([](const Request&) {
+        Response r;
+        r.silent = true;
+        return r;
+    });
+    struct Case {
+        const char* what;
+        int signal;
+        bool silentMode;
+    };
+    const Case cases[] = {{"SIGTERM, silent check", SIGTERM, true}, {"SIGHUP, window shown", SIGHUP, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir temporary;
+        ASSERT_TRUE(temporary.isValid());
+        update_request::UpdateRequest request = sampleRequest();
+        request.SilentMode = c.silentMode;
+        request.RemoteFile = web.url(QStringLiteral("/download/zarm_info.ini")).toString();
+        QProcess process;
+        auto environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        process.setProcessEnvironment(environment);
+        const qsizetype asked = web.requests().size();
+        process.start(QStringLiteral(KUPDATE_PROGRAM), update_request::toArguments(request));
+        ASSERT_TRUE(update_test::waitFor([&] { return web.requests().size() > asked; }));
+        const QStringList folders = QDir(temporary.path()).entryList({QStringLiteral("kupdate-*")}, QDir::Dirs);
+        ASSERT_EQ(folders.size(), 1);
+        EXPECT_TRUE(QFile::exists(temporary.filePath(folders[0] + QStringLiteral("/update0.ini"))));
+
+        ASSERT_EQ(process.state(), QProcess::Running);
+        ASSERT_EQ(::kill(pid_t(process.processId()), c.signal), 0);
+        ASSERT_TRUE(update_test::waitFor([&] { return process.state() == QProcess::NotRunning; }));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_TRUE(QDir(temporary.path()).isEmpty());
+    }
 }
 
 TEST(KUpdateProgram, ConnectionStatePrintsFourValues)

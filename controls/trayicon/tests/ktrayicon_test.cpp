@@ -297,6 +297,24 @@ TEST(KTrayIcon, OverMaximisedWindowsTheStandInCoversNoControlOfTheWindowOnTop)
     }
 }
 
+// At the program's first start no window has been activated yet: the stand-in takes
+// the stacking order from the window manager. The window shown last lies below here,
+// with a control at the end of its menu bar; the stand-in goes to the empty end of the
+// bar of the window on top, never to the corner over its status line.
+TEST(KTrayIcon, BeforeAnyActivationTheStandInFollowsTheWindowManagersStacking)
+{
+    WholeScreenWindow top("&Σχέδιο");
+    WholeScreenWindow below("&Αρχείο");
+    below.window.menuBar()->setCornerWidget(new QLabel("Βιβλίο1"), Qt::TopRightCorner);
+    below.window.menuBar()->cornerWidget()->show();
+    SystemTrayBackend backend(nullptr, [&] { return std::vector<WId>{below.window.winId(), top.window.winId()}; });
+    ASSERT_TRUE(backend.add(QIcon(), "tip"));
+    QWidget* standIn = backend.fallbackWindow();
+    ASSERT_NE(standIn, nullptr);
+    EXPECT_TRUE(top.bar().contains(standIn->geometry())) << "in the menu bar of the window on top";
+    EXPECT_FALSE(standIn->geometry().intersects(top.firstMenu()));
+}
+
 TEST(KTrayIcon, PropertySetRoundTrip)
 {
     KTrayIcon tray{std::make_unique<FakeTrayBackend>()};

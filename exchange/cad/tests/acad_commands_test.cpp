@@ -5,10 +5,17 @@
 #include "core/messages.h"
 #include "core/program_settings.h"
 #include "platform/cad/drawing_application.h"
+#include "platform/cad/drawing_window.h"
+#include "testing/scripted_answers.h"
 #include "testing/scripted_messages.h"
 #include "testing/scripted_picks.h"
+#include "testing/test_scope.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
 #include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -48,6 +55,9 @@ protected:
         return acad.ACAD_Connect(true);
     }
     std::vector<cad::Entity*> modelEntities() { return drawing().modelSpace().entities(); }
+    // What the event loop does once the command that attached is back in it: the
+    // command's hold on the drawing ends.
+    static void commandReturns() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
 
     recovery::Service recoveryService;
     cad::Application application{recoveryService};
@@ -109,6 +119,83 @@ TEST_F(CadCommands, ConnectAttachesToTheOpenDrawingOrAsks)
     EXPECT_FALSE(acad.ACAD_Held());
     acad.ACAD_Release();
     EXPECT_EQ(acad.ACAD_App(), nullptr);
+}
+
+// A command holds the drawing from its attach while it waits for its questions (loops
+// of their own), so that the drawing is not closed under it; the hold ends when the
+// command is back in its event loop, or when it releases. A command run from inside
+// the question leaves the outer one its hold and its connection.
+TEST_F(CadCommands, ACommandHoldsTheDrawingUntilItIsBackInItsEventLoop)
+{
+    bool heldWhileAsking = false, closed = true, heldAfterInnerCommand = false, attachedAfterInnerCommand = false,
+         heldWhenDone = false;
+    std::size_t refusals = 0;
+    QEventLoop program;
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+        ASSERT_TRUE(connect());
+        QEventLoop question;
+        QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+            heldWhileAsking = app().heldByCommand();
+            questions::ScopedAnswers told(app());
+            closed = app().closeDrawing();
+            refusals = told.requests().size();
+            ASSERT_TRUE(connect());
+            acad.ACAD_Release();
+            heldAfterInnerCommand = app().heldByCommand();
+            attachedAfterInnerCommand = acad.ACAD_App() == &app();
+            question.quit();
+        });
+        question.exec();
+        heldWhenDone = app().heldByCommand();
+        program.quit();
+    });
+    program.exec();
+    EXPECT_TRUE(heldWhileAsking);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_TRUE(heldAfterInnerCommand);
+    EXPECT_TRUE(attachedAfterInnerCommand);
+    EXPECT_TRUE(heldWhenDone);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !app().heldByCommand(); }));
+    EXPECT_TRUE(app().isRunning());
+
+    // A release ends the hold at once.
+    ASSERT_TRUE(connect());
+    EXPECT_TRUE(app().heldByCommand());
+    acad.ACAD_Release();
+    EXPECT_FALSE(app().heldByCommand());
+}
+
+// Every drawing the command set attaches to is shown in its window: a hidden window
+// comes back, and a drawing the user closed while the tools window held the
+// connection is asked for as when none is open ("Ξανά" starts one in its window).
+TEST_F(CadCommands, TheAttachedDrawingIsShownAndAClosedOneIsAskedForEvenWhileHeld)
+{
+    app().window().hide();
+    ASSERT_TRUE(connect());
+    EXPECT_TRUE(app().window().isVisible());
+
+    const ConnectionHold hold(acad);
+    acad.ACAD_Release();
+    commandReturns();
+    {
+        questions::ScopedAnswers none(app());
+        app().window().close();  // unchanged: closes without a question
+    }
+    ASSERT_FALSE(app().isRunning());
+    EXPECT_FALSE(connect());  // quiet: no question
+    {
+        ScopedAssistant cancel(sink, answersOf({1}));
+        EXPECT_FALSE(acad.ACAD_Connect(false));
+        ASSERT_EQ(cancel.requests().size(), 1u);
+        EXPECT_EQ(cancel.requests()[0].strButtons, "Ξανά|Άκυρο");
+    }
+    ScopedAssistant retry(sink, answersOf({0}));
+    ASSERT_TRUE(acad.ACAD_Connect(false));
+    ASSERT_TRUE(app().isRunning());
+    EXPECT_TRUE(app().window().isVisible());
+    EXPECT_NE(acad.ACAD_Add_Line({0, 0, ""}, {1, 1, ""}), nullptr);
+    EXPECT_EQ(retry.requests().size(), 1u);  // the question only: no report
 }
 
 TEST_F(CadCommands, LayerOperations)
@@ -377,6 +464,7 @@ TEST_F(CadCommands, MarkedDrawingReopensFromItsFileWithTheSameEntities)
     for (cad::Entity* e : modelEntities())
         before.push_back(e->entityName() + " " + e->layer() + " " + ACAD_Point_Block_Code(*e));
 
+    commandReturns();
     ASSERT_TRUE(app().openFile(path));
     ASSERT_TRUE(connect());
     std::vector<std::string> after;

@@ -33,12 +33,19 @@
 
 using cad_tools::tellUser;
 
+cad::Drawing* CadToolsWindow::attachedDrawing()
+{
+    // The held connection answers at once while the drawing is open; a drawing the user
+    // closed is asked for again.
+    return documents_.acad.ACAD_Connect(false) ? documents_.acad.Active_Drawing() : nullptr;
+}
+
 void CadToolsWindow::Στοιχεία_Οντότητας()
 {
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε γραμμή ή σημείο...\r\nLine - Construction Line - Ray - Point - "
                                             "PointBlock (DovuzeVizaz)"));
-    cad::Drawing* drawing = documents_.acad.Active_Drawing();
+    cad::Drawing* drawing = attachedDrawing();
     if (!drawing) {
         lblCommandLine_->clear();
         return;
@@ -107,7 +114,7 @@ void CadToolsWindow::Σχεδίαση_Κανάβου(std::int16_t Scale, std::in
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral(
         "Επιλέξτε το κάτω αριστερά άκρο του καννάβου (περίπου, θα στρογγυλοποιηθεί αυτόματα)"));
-    cad::Drawing* drawing = documents_.acad.Active_Drawing();
+    cad::Drawing* drawing = attachedDrawing();
     if (!drawing)
         return;
     restoreDrawing();
@@ -344,7 +351,7 @@ void CadToolsWindow::Κτίριο_Διαγράμμιση()
     Εμφάνιση_Πεδίων(true);
     lblCommandLine_->setText(QStringLiteral("Επιλέξτε τις κορυφές του κτιρίου δεξιόστροφα και πατήστε Enter... "
                                             "(προτείνεται να ανοίξετε το endpoint osnap)"));
-    cad::Drawing* drawing = documents_.acad.Active_Drawing();
+    cad::Drawing* drawing = attachedDrawing();
     if (!drawing)
         return;
     restoreDrawing();

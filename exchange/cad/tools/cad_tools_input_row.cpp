@@ -288,7 +288,7 @@ bool CadToolsWindow::drawCircle()
         tellUser(documents_.acad.messages(), "Η ακτίνα του κύκλου πρέπει να είναι θετικός αριθμός.");
         return false;
     }
-    return documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
+    return attachedDrawing() && documents_.acad.ACAD_Add_Circle(*centre, *radius, std::int16_t{0}) != nullptr;
 }
 
 void CadToolsWindow::showLineRow(const LineRecord& line)

@@ -38,6 +38,9 @@ class QToolBar;
 namespace ΕντολέςACAD {
 class ConnectionHold;
 }
+namespace cad {
+class Drawing;
+}
 
 class CadToolsWindow : public QWidget {
     Q_OBJECT
@@ -133,6 +136,9 @@ private:
     bool drawCircle();
 
     // ---- The commands (cad_tools_commands.cpp)
+    // The drawing the commands work on; while none is open the user is asked to open
+    // one (nullptr when the user declines).
+    cad::Drawing* attachedDrawing();
     void runGridCommand();
     ProgressWindow* showProgress(const QString& tag, const QString& title, int minimum, int maximum);
 

@@ -2,8 +2,9 @@
 // 800 x 600 at the drawing's extents and zoomed by 100 and by 10 000 about its middle:
 // references below a pixel and outside the view (placed 250 000 and 2 500 times),
 // point marks as high as the view (in references, and of the model space's own),
-// hatches of 50 overlapping circles (placed, and of the model space's own), and a
-// block of 10 000 lines placed 10 000 times.
+// hatches of 50 overlapping circles (placed, and of the model space's own), a block
+// of 10 000 lines placed 10 000 times, and a text of 2 000 000 and of 10 000 000
+// letters placed 1 000 times, looked at from near (each a file of that size).
 //
 // Each iteration gives the view the drawing afresh (so its snapshot is taken again)
 // and zooms it; the counters say, in milliseconds, how long the interface thread was
@@ -12,6 +13,11 @@
 // request on (`frame_ms`), and how long the snapshot took (`snapshot_ms`); and whether
 // a bound (`cut`) or the time guard (`timed_out`) cut the frame. Goals: busy under
 // 50 ms, frame under 2 s.
+//
+// DeleteMidFrame/* delete the view while a frame of the drawing is made, under the
+// view's own bounds and under bounds that let the frame run for minutes: `delete_ms`
+// is how long the deletion held the interface thread (it waits for the frame to
+// stop), `in_progress` whether the frame was still being made then. Goal: under 50 ms.
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_view.h"
@@ -27,6 +33,9 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
+#include <limits>
+#include <memory>
 
 namespace {
 
@@ -43,6 +52,29 @@ bool runUntilFrameShown(const cad::DrawingView& view)
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
         if (!view.frameOutstanding())
+            loop.quit();
+    });
+    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
+    poll.start();
+    return loop.exec() == 0;
+}
+
+// Runs the event loop for that long.
+void runEventsFor(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Runs the event loop until the view makes a frame; false after two minutes.
+bool runUntilFrameStarted(const cad::DrawingView& view)
+{
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(0);
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (view.frameInProgress())
             loop.quit();
     });
     QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
@@ -91,9 +123,41 @@ void frameOf(benchmark::State& state, const Builder& build, double zoom)
     state.counters["model_work"] = static_cast<double>(stats.modelWork);
 }
 
-void registerFrames(const char* name, const Builder& build)
+// A view is made, shown the drawing zoomed by `zoom`, and deleted `afterMilliseconds`
+// after its frame started.
+void deleteMidFrame(benchmark::State& state, const Builder& build, double zoom, const cad::FrameBounds& bounds,
+                    int afterMilliseconds)
 {
-    for (const double zoom : {1.0, 100.0, 10000.0})
+    cad::Drawing d;
+    build(d);
+    bool inProgress = false;
+    for (auto _ : state) {
+        auto view = std::make_unique<cad::DrawingView>();
+        view->resize(800, 600);
+        view->setFrameBounds(bounds);
+        view->show();
+        view->setDrawing(&d);
+        view->zoomBy(zoom, QPointF(400, 300));
+        if (!runUntilFrameStarted(*view)) {
+            state.SkipWithError("no frame started within two minutes");
+            break;
+        }
+        runEventsFor(afterMilliseconds);
+        inProgress = view->frameInProgress();
+        QElapsedTimer deleteClock;
+        deleteClock.start();
+        view.reset();
+        const double deleteMilliseconds = deleteClock.nsecsElapsed() / 1e6;
+        state.SetIterationTime(deleteMilliseconds / 1000.0);
+        state.counters["delete_ms"] = deleteMilliseconds;
+    }
+    state.counters["in_progress"] = inProgress ? 1 : 0;
+}
+
+void registerFrames(const char* name, const Builder& build,
+                    std::initializer_list<double> zooms = {1.0, 100.0, 10000.0})
+{
+    for (const double zoom : zooms)
         benchmark::RegisterBenchmark((std::string(name) + "/x" + std::to_string(static_cast<int>(zoom))).c_str(),
                                      [build, zoom](benchmark::State& state) { frameOf(state, build, zoom); })
             ->Unit(benchmark::kMillisecond)
@@ -111,6 +175,34 @@ const bool registered = [] {
     registerFrames("HatchesInReferences", [](cad::Drawing& d) { cad_testing::buildOverlappingHatches(d, 3000); });
     registerFrames("HatchesOfTheModel", [](cad::Drawing& d) { cad_testing::buildOverlappingHatches(d, 0, 450); });
     registerFrames("LargeBlockManyTimes", cad_testing::buildLargeBlockManyTimes);
+    const struct {
+        const char* name;
+        std::size_t letters;
+    } longTexts[] = {{"LongText2MB", 2000000}, {"LongText10MB", 10000000}};
+    // Bounds that no frame of these drawings reaches within minutes: only a cancel ends it.
+    constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max() / 4;
+    const cad::FrameBounds unbounded{kNoBound, kNoBound, std::chrono::minutes(10)};
+    for (const auto& text : longTexts) {
+        const Builder build = [letters = text.letters](cad::Drawing& d) {
+            cad_testing::buildLongTextManyTimes(d, letters);
+        };
+        const double zoom = cad_testing::longTextZoom(text.letters);
+        registerFrames(text.name, build, {zoom});
+        const struct {
+            const char* name;
+            cad::FrameBounds bounds;
+            int afterMilliseconds;
+        } deletions[] = {{"/view_bounds", {}, 5}, {"/unbounded", unbounded, 5}};
+        for (const auto& deletion : deletions)
+            benchmark::RegisterBenchmark(
+                (std::string("DeleteMidFrame/") + text.name + deletion.name).c_str(),
+                [build, zoom, deletion](benchmark::State& state) {
+                    deleteMidFrame(state, build, zoom, deletion.bounds, deletion.afterMilliseconds);
+                })
+                ->Unit(benchmark::kMillisecond)
+                ->UseManualTime()
+                ->Iterations(3);
+    }
     return true;
 }();
 

@@ -16,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
+#include <utility>
 
 namespace drawing_application_test {
 
@@ -79,6 +82,43 @@ TEST_F(DrawingApplication, UnsavedWorkIsNeverDroppedSilently)
     EXPECT_TRUE(app().closeDrawing());
     EXPECT_FALSE(app().isRunning());
     EXPECT_TRUE(exists(path("work.dxf")));
+}
+
+// While a command holds the drawing (it waits, say, for the answer to its question)
+// nothing closes or replaces the drawing, changed or not: each way is refused with one
+// plain message and no question. Once the command has ended they ask as before.
+TEST_F(DrawingApplication, NothingClosesOrReplacesADrawingThatACommandHolds)
+{
+    chosenName = path("kept.dxf");
+    app().newDrawing().modelSpace().addPoint({1, 2, 0});
+    ASSERT_TRUE(app().save());
+    std::optional<CommandHold> hold(std::in_place, app());
+    const std::pair<const char*, std::function<bool()>> ways[] = {
+        {"closing", [&] { return app().closeDrawing(); }},
+        {"opening a file", [&] { return app().openFile(chosenName); }},
+        {"a new drawing (File > Νέο asks this first)", [&] { return app().confirmUnsavedWork(); }},
+        {"the end of the program", [&] { return Ask_Save_Drawing_Before_Exit(app()); }},
+    };
+    for (const bool changed : {false, true}) {
+        if (changed)
+            app().activeDocument()->modelSpace().addPoint({3, 4, 0});
+        for (const auto& [way, attempt] : ways) {
+            SCOPED_TRACE(std::string(way) + (changed ? ", changed" : ", unchanged"));
+            ScopedAnswers told(app());
+            EXPECT_FALSE(attempt());
+            ASSERT_EQ(told.requests().size(), 1u);
+            EXPECT_EQ(told.requests()[0].strButtons, "");
+            EXPECT_EQ(told.requests()[0].AssistantType, 4);
+            ASSERT_TRUE(app().isRunning());
+            EXPECT_EQ(app().activeDocument()->modelSpace().count(), changed ? 2u : 1u);
+            EXPECT_EQ(app().activeDocument()->isModified(), changed);
+        }
+    }
+    hold.reset();
+    ScopedAnswers drop(app(), {1});  // "Όχι"
+    EXPECT_TRUE(app().closeDrawing());
+    ASSERT_EQ(drop.requests().size(), 1u);
+    EXPECT_EQ(drop.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
 }
 
 TEST_F(DrawingApplication, LossyLoadIsReportedAndSaveAsksForANewName)

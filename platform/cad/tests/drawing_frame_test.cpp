@@ -5,22 +5,30 @@
 // closing the view stops the frame in progress.
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/heavy_drawings.h"
 #include "testing/test_scope.h"
 
 #include <QApplication>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPaintEngine>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <new>
+#include <stdexcept>
+#include <string>
 
 namespace drawing_frame_test {
 
@@ -68,6 +76,75 @@ bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
 }
 
 const QRgb kRed = qRgb(255, 0, 0);
+
+// A paint device that shows nothing and counts the characters of the texts drawn on
+// it. The first text drawn sets the frame's cancel flag, as a new view or closing the
+// view does while a frame is made.
+class TextCountingEngine : public QPaintEngine {
+public:
+    explicit TextCountingEngine(std::atomic<bool>& cancel) : QPaintEngine(AllFeatures), cancel_(cancel) {}
+    bool begin(QPaintDevice*) override { return true; }
+    bool end() override { return true; }
+    void updateState(const QPaintEngineState&) override {}
+    void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
+    void drawLines(const QLineF*, int) override {}
+    void drawPath(const QPainterPath&) override {}
+    void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
+    void drawEllipse(const QRectF&) override {}
+    void drawTextItem(const QPointF&, const QTextItem& item) override
+    {
+        characters += static_cast<std::size_t>(item.text().size());
+        cancel_ = true;
+    }
+    Type type() const override { return User; }
+
+    std::size_t characters = 0;
+
+private:
+    std::atomic<bool>& cancel_;
+};
+
+class TextCountingDevice : public QPaintDevice {
+public:
+    TextCountingDevice(QSize size, std::atomic<bool>& cancel) : size_(size), engine_(cancel) {}
+    QPaintEngine* paintEngine() const override { return &engine_; }
+    std::size_t characters() const { return engine_.characters; }
+
+protected:
+    int metric(PaintDeviceMetric metric) const override
+    {
+        switch (metric) {
+        case PdmWidth: return size_.width();
+        case PdmHeight: return size_.height();
+        case PdmDpiX:
+        case PdmDpiY:
+        case PdmPhysicalDpiX:
+        case PdmPhysicalDpiY: return 96;
+        case PdmDepth: return 32;
+        case PdmDevicePixelRatio: return 1;
+        case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
+        default: return QPaintDevice::metric(metric);
+        }
+    }
+
+private:
+    QSize size_;
+    mutable TextCountingEngine engine_;
+};
+
+// True when some pixel of the strip beside a point is not the ground: the strip runs
+// `from` to `to` pixels along `along` and 1 to `height` pixels along `up`.
+bool inkInStrip(const QImage& image, const QPointF& at, const QPointF& along, const QPointF& up, double from,
+                double to, double height)
+{
+    for (double t = from; t <= to; t += 1.0)
+        for (double h = 1.0; h <= height; h += 1.0) {
+            const QPoint p = (at + along * t + up * h).toPoint();
+            if (image.rect().contains(p) && image.pixel(p) != kGroundRgb)
+                return true;
+        }
+    return false;
+}
 
 }  // namespace
 
@@ -195,6 +272,104 @@ TEST(FrameCharges, TheTimeGuardEndsAFrame)
     EXPECT_LE(stats.placements, 1u);
 }
 
+// Texts of 20 000 and 3 000 000 letters, far longer than the view, drawn by the stretch that
+// crosses the view, and labels of ten: each starts or ends where its whole width, from
+// the advance of its letter, puts it, looked at from near its start or end (nothing
+// on one side, glyphs on the other), whatever its alignment and direction, and far
+// from its anchor as well as at it.
+TEST(FrameCharges, TextsStandWhereTheirWholeWidthPutsThem)
+{
+    constexpr double kScale = 20.0;  // pixels a unit: glyphs 20 pixels high
+    QFont font;
+    font.setPixelSize(20);
+    const struct {
+        const char* name;
+        const char* letter;  // UTF-8
+        int letters;
+        int alignment;
+        double degrees;
+        // The end looked at, in letters from the anchor along the baseline, and whether
+        // the text runs on from there (its start) or ends there.
+        double lettersToEnd;
+        bool start;
+    } cases[] = {
+        {"a label aligned right, at its end", "x", 10, kAlignRight, 0, 0, false},
+        {"a label centred, at its start", "x", 10, kAlignCenter, 0, -5, true},
+        {"a long text aligned left, at its end", "x", 20000, kAlignLeft, 0, 20000, false},
+        {"a long text aligned left, at its end 36 000 000 pixels on", "x", 3000000, kAlignLeft, 0, 3000000, false},
+        {"a long text aligned right, at its end", "x", 20000, kAlignRight, 0, 0, false},
+        {"a long text aligned right, at its start", "x", 20000, kAlignRight, 0, -20000, true},
+        {"a long text centred, at its start", "x", 20000, kAlignCenter, 0, -10000, true},
+        {"a long text centred, at its end", "x", 20000, kAlignCenter, 0, 10000, false},
+        {"a long text upwards, at its end", "x", 20000, kAlignLeft, 90, 20000, false},
+        {"a long text at 30 degrees, centred, at its start", "x", 20000, kAlignCenter, 30, -10000, true},
+        {"a long Greek text, at its end", "ω", 20000, kAlignLeft, 0, 20000, false},
+    };
+    for (const auto& c : cases) {
+        std::string characters;
+        for (int i = 0; i < c.letters; ++i)
+            characters += c.letter;
+        Drawing d;
+        TextEntity& text = d.modelSpace().addText(characters, {0, 0, 0}, 1.0);
+        text.setRotationDegrees(c.degrees);
+        if (c.alignment != kAlignLeft) {
+            text.setHorizontalAlignment(c.alignment);
+            text.setTextAlignmentPoint({0, 0, 0});
+        }
+        const double advance = QFontMetricsF(font).horizontalAdvance(QString::fromUtf8(c.letter));
+        const double radians = c.degrees * M_PI / 180.0;
+        const QPointF along(std::cos(radians), std::sin(radians));  // in drawing units
+        const QPointF end = along * (c.lettersToEnd * advance / kScale);
+
+        FrameRequest request{takeSnapshot(d), {end, kScale, QSize(400, 200), 1.0}, {}, font,
+                             cad_testing::boundsWithoutTimeGuard()};
+        const RenderedFrame frame = renderFrame(request);
+        EXPECT_FALSE(frame.stats.cut) << c.name;
+        const QPointF atEnd(200, 100);  // the end is at the view's middle
+        const QPointF onScreen(along.x(), -along.y());
+        const QPointF up(-along.y(), -along.x());
+        const double inward = c.start ? 1.0 : -1.0;
+        EXPECT_TRUE(inkInStrip(frame.image, atEnd, onScreen * inward, up, 2, 3 * advance, 10)) << c.name;
+        EXPECT_FALSE(inkInStrip(frame.image, atEnd, onScreen * -inward, up, 3, 3 * advance, 10)) << c.name;
+    }
+}
+
+// A frame of texts far longer than the view (2 000 000 letters, placed 1 000 times) is
+// cancelled when it draws its first text: it stops at its next check, having drawn no
+// more than a stretch of a text the view can hold. Refused for the frame's bound, each
+// text still counts towards that check; drawn without bounds, only the stretch in the
+// view is laid out.
+TEST(FrameCharges, ACancelStopsAFrameOfLongTextsAtItsNextCheck)
+{
+    const struct {
+        const char* name;
+        FrameBounds bounds;
+        bool labelFirst;  // a short label in the view, drawn before the long texts
+        std::size_t placementsAtCancel;
+    } cases[] = {
+        {"under the view's bounds, cancelled at a label", cad_testing::boundsWithoutTimeGuard(), true, 0},
+        {"unbounded, cancelled at the first long text", kUnbounded, false, 1},
+    };
+    for (const auto& c : cases) {
+        constexpr std::size_t kLetters = 2000000;
+        Drawing d;
+        const QPointF middle(kLetters * 0.3, 0.5);
+        if (c.labelFirst)
+            d.modelSpace().addText("label", {middle.x(), middle.y(), 0}, 1.0);
+        cad_testing::buildLongTextManyTimes(d, kLetters);
+        const FrameRequest request{takeSnapshot(d), {middle, 100.0, QSize(800, 600), 1.0}, {}, QFont(), c.bounds};
+
+        std::atomic<bool> cancel{false};
+        TextCountingDevice device(request.view.size, cancel);
+        QPainter painter(&device);
+        const PaintStats stats = paintFrame(painter, request, &cancel);
+        EXPECT_TRUE(stats.cancelled) << c.name;
+        EXPECT_LE(stats.placements, c.placementsAtCancel + 1) << c.name << ": the next placement's text checks";
+        EXPECT_GT(device.characters(), 0u) << c.name;
+        EXPECT_LT(device.characters(), 10000u) << c.name;
+    }
+}
+
 // For each of the heavy drawings, with bounds that let its frame run for minutes: the
 // interface thread runs a posted call while the frame is made, a new view stops that
 // frame, and closing the view stops the next; under the frame's own bounds the frame
@@ -312,6 +487,44 @@ TEST(DrawingViewFrames, TheLastFrameIsShownScaledAndMovedToTheNewView)
         ASSERT_TRUE(shown.rect().contains(now.toPoint())) << name;
         EXPECT_TRUE(colourNear(shown, now, kRed)) << name;
         EXPECT_FALSE(colourNear(shown, before, kRed)) << name;
+    }
+}
+
+// A frame whose making throws (memory ran out, any other failure) ends cut: the view
+// says so and shows the ground, and the next frame is made and shown whole.
+TEST(DrawingViewFrames, AFrameThatFailsEndsCutAndTheNextIsMade)
+{
+    const std::pair<const char*, std::function<void()>> failures[] = {
+        {"out of memory", [] { throw std::bad_alloc(); }},
+        {"a standard exception", [] { throw std::runtime_error("painting failed"); }},
+        {"anything else", [] { throw 7; }},
+    };
+    for (const auto& [name, fail] : failures) {
+        Drawing d;
+        d.modelSpace().addLine({0, 50, 0}, {100, 50, 0}).setColor(1);
+        std::atomic<int> frames{0};
+        DrawingView view([&, fail = fail](const FrameRequest& request, const std::atomic<bool>* cancel) {
+            if (frames++ == 0)
+                fail();
+            return renderFrame(request, cancel);
+        });
+        QSignalSpy cut(&view, &DrawingView::paintCutChanged);
+        view.resize(400, 300);
+        view.show();
+        view.setDrawing(&d);
+        ASSERT_TRUE(cad_testing::waitForFrame(view)) << name;
+        EXPECT_TRUE(view.lastPaint().cut) << name;
+        ASSERT_EQ(cut.size(), 1) << name;
+        EXPECT_TRUE(cut.at(0).at(0).toBool()) << name;
+        EXPECT_FALSE(colourNear(view.grab().toImage(), view.toScreen(50, 50), kRed)) << name;
+
+        view.zoomBy(1.25, QPointF(200, 150));
+        ASSERT_TRUE(cad_testing::waitForFrame(view)) << name;
+        EXPECT_FALSE(view.lastPaint().cut) << name;
+        ASSERT_EQ(cut.size(), 2) << name;
+        EXPECT_FALSE(cut.at(1).at(0).toBool()) << name;
+        EXPECT_TRUE(colourNear(view.grab().toImage(), view.toScreen(50, 50), kRed)) << name;
+        EXPECT_EQ(frames, 2) << name;
     }
 }
 

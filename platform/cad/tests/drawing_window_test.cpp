@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QLabel>
 #include <QRegularExpression>
+#include <QScreen>
+#include <QTemporaryDir>
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QAction>
@@ -262,6 +264,83 @@ TEST_F(DrawingWindowPicks, ClosingWithUnsavedChangesAsks)
     questions::ScopedAnswers drop(app(), {1});  // "Όχι"
     window().close();
     EXPECT_FALSE(app().isRunning());
+}
+
+// Closing the window or opening a file under a command that holds the drawing is
+// refused at once: the window and the drawing stay, and no file dialog opens.
+TEST_F(DrawingWindowPicks, ClosingOrOpeningUnderACommandKeepsTheWindowAndTheDrawing)
+{
+    const CommandHold hold(app());
+    bool fileDialogShown = false;
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] {
+        if (QWidget* dialog = QApplication::activeModalWidget()) {
+            fileDialogShown = true;
+            dialog->close();
+        }
+    });
+    questions::ScopedAnswers told(app());
+    window().close();
+    window().findChild<QAction*>("actOpen")->trigger();
+    EXPECT_FALSE(fileDialogShown);
+    EXPECT_EQ(told.requests().size(), 2u);
+    EXPECT_TRUE(window().isVisible());
+    EXPECT_TRUE(app().isRunning());
+}
+
+// After "Νέο" the title names no file, and after saving it names the new one.
+TEST_F(DrawingWindowPicks, TheTitleFollowsTheDrawingsFileThroughNew)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("lines.dxf");
+    ASSERT_TRUE(app().saveAs(file.toStdString()));
+    EXPECT_EQ(window().windowTitle().toStdString(), "Σχέδιο - lines.dxf");
+    window().findChild<QAction*>("actNew")->trigger();
+    EXPECT_EQ(window().windowTitle().toStdString(), "Σχέδιο - Χωρίς όνομα");
+    ASSERT_TRUE(app().saveAs(dir.filePath("other.dxf").toStdString()));
+    EXPECT_EQ(window().windowTitle().toStdString(), "Σχέδιο - other.dxf");
+}
+
+// The window's first place lies within the screen's available area, frame included:
+// centred, and smaller than asked for where the screen is too small. Worked by hand
+// from the area less the frame.
+TEST(DrawingWindowPlace, FirstPlaceLiesWithinTheAvailableArea)
+{
+    struct Case {
+        const char* what;
+        QRect available;
+        QSize wanted;
+        QMargins frame;
+        QRect expected;
+    };
+    const Case cases[] = {
+        // 1600 × 1000 less the frame is 1592 × 972 from (4, 24): 1000 × 700 centred.
+        {"fits", {0, 0, 1600, 1000}, {1000, 700}, {4, 24, 4, 4}, {300, 160, 1000, 700}},
+        // A panel above: the area starts at y 40 and is 960 high; 932 less the frame.
+        {"below a panel", {0, 40, 1600, 960}, {1000, 700}, {4, 24, 4, 4}, {300, 180, 1000, 700}},
+        // 800 × 600 less the frame is 784 × 560: the window takes all of it.
+        {"too small", {0, 0, 800, 600}, {1000, 700}, {8, 32, 8, 8}, {8, 32, 784, 560}},
+        // Only the height is short: 1000 wide centred in 1904 from x 8, 1040 high from y 32.
+        {"short", {0, 0, 1920, 1080}, {1000, 1200}, {8, 32, 8, 8}, {460, 32, 1000, 1040}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QRect place = firstPlaceWithin(c.available, c.wanted, c.frame);
+        EXPECT_EQ(place, c.expected);
+        EXPECT_TRUE(c.available.contains(place.marginsAdded(c.frame)));
+    }
+}
+
+// Shown the first time, the window lies within the screen, whatever size it asks for.
+TEST(DrawingWindowPlace, TheFirstShowPlacesTheWindowWithinTheScreen)
+{
+    recovery::Service recoveryService;
+    Application app(recoveryService);
+    app.newDrawing();
+    app.window().show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&app.window()));
+    const QRect available = app.window().screen()->availableGeometry();
+    EXPECT_TRUE(available.contains(app.window().frameGeometry()))
+        << app.window().frameGeometry().width() << "x" << app.window().frameGeometry().height();
 }
 
 TEST_F(DrawingWindowPicks, WheelZoomKeepsThePointUnderTheCursorAndDragPans)

@@ -17,6 +17,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <locale>
 #include <map>
 #include <sstream>
 
@@ -110,6 +111,15 @@ std::string describe(const Entity& e)
     }
     }
     return s;
+}
+
+// A point as the tests compare it: its coordinates with the digits they need.
+std::string coordinates(double x, double y, double z)
+{
+    std::ostringstream text;
+    text.imbue(std::locale::classic());
+    text << x << ' ' << y << ' ' << z;
+    return text.str();
 }
 
 std::vector<std::string> describeAll(const EntityContainer& c)
@@ -656,6 +666,131 @@ TEST(DxfFile, TheHandleSeedLiesAboveEveryHandle)
     EXPECT_GT(h.largest, 0xFFFFu);
     EXPECT_GT(h.seed, h.largest);
     EXPECT_GE(h.count, 3 * 25000);
+}
+
+// A file of a 2D writer gives no Z at all (groups 30 and 31 are optional): every point
+// the reader takes lies in the plan then, a centred, right or middle text stands on
+// its alignment point (at its insertion point's elevation), nothing is reported, and
+// a save in place writes the alignment points the file gave.
+TEST(DxfFile, PointsWithoutZLoadInThePlanAndTextsStayOnTheirAlignmentPoints)
+{
+    const std::string file =
+        "0\nSECTION\n2\nBLOCKS\n"
+        "0\nBLOCK\n8\n0\n2\nPT\n70\n2\n10\n1\n20\n2\n"
+        "0\nPOINT\n8\n0\n10\n0\n20\n0\n"
+        "0\nATTDEF\n8\n0\n10\n1\n20\n1\n40\n0.5\n1\n\n3\nCode\n2\nCODE\n70\n0\n"
+        "0\nENDBLK\n8\n0\n"
+        "0\nENDSEC\n0\nSECTION\n2\nENTITIES\n"
+        "0\nPOINT\n8\n0\n10\n3\n20\n4\n"
+        "0\nLINE\n8\n0\n10\n0\n20\n0\n11\n5\n21\n5\n"
+        "0\nCIRCLE\n8\n0\n10\n7\n20\n8\n40\n2\n"
+        "0\nTEXT\n8\n0\n10\n90\n20\n5\n40\n2\n1\nKAEK 123\n72\n1\n11\n100\n21\n5\n"
+        "0\nTEXT\n8\n0\n10\n40\n20\n0\n30\n2.5\n40\n2\n1\nRIGHT\n72\n2\n11\n50\n21\n0\n"
+        "0\nTEXT\n8\n0\n10\n0\n20\n30\n40\n2\n1\nMIDDLE\n72\n4\n11\n6\n21\n31\n"
+        "0\nINSERT\n8\n0\n66\n1\n2\nPT\n10\n20\n20\n30\n"
+        "0\nATTRIB\n8\n0\n10\n21\n20\n31\n40\n0.5\n1\nS1\n2\nCODE\n70\n0\n"
+        "0\nSEQEND\n8\n0\n"
+        "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n92\n1\n93\n3\n"
+        "72\n1\n10\n0\n20\n0\n11\n1\n21\n0\n72\n1\n10\n1\n20\n0\n11\n1\n21\n1\n72\n1\n10\n1\n20\n1\n11\n0\n21\n0\n"
+        "97\n0\n75\n0\n76\n1\n98\n1\n10\n0.5\n20\n0.25\n"
+        "0\nENDSEC\n0\nEOF\n";
+    QTemporaryDir dir;
+    const QString path = dir.filePath("plan2d.dxf");
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write(file.c_str());
+    }
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << report.error;
+    EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
+
+    const Block* block = d.blocks().find("PT");
+    ASSERT_NE(block, nullptr);
+    std::vector<std::string> points;  // every point of every entity, in file order
+    auto add = [&](const Point3& p) { points.push_back(coordinates(p.x, p.y, p.z)); };
+    auto take = [&](const Entity& e) {
+        switch (e.kind()) {
+        case EntityKind::Point: add(static_cast<const PointEntity&>(e).coordinates()); break;
+        case EntityKind::Line:
+            add(static_cast<const LineEntity&>(e).startPoint());
+            add(static_cast<const LineEntity&>(e).endPoint());
+            break;
+        case EntityKind::Circle: add(static_cast<const CircleEntity&>(e).center()); break;
+        case EntityKind::Text:
+        case EntityKind::AttributeDefinition:
+            add(static_cast<const TextEntity&>(e).insertionPoint());
+            add(static_cast<const TextEntity&>(e).anchor());
+            break;
+        case EntityKind::BlockReference:
+            add(static_cast<const BlockReference&>(e).insertionPoint());
+            for (const AttributeReference* a : static_cast<const BlockReference&>(e).getAttributes())
+                add(a->insertionPoint());
+            break;
+        case EntityKind::Hatch:
+            for (const Point3& v : static_cast<const Hatch&>(e).loops().at(0).vertices)
+                add(v);
+            break;
+        case EntityKind::Xline:
+        case EntityKind::Ray: break;
+        }
+    };
+    add(block->origin());
+    block->forEach(take);
+    d.modelSpace().forEach(take);
+    const std::vector<std::string> expected = {
+        "1 2 0",                                 // the block's base
+        "0 0 0",   "1 1 0",  "1 1 0",            // the block's point and definition
+        "3 4 0",   "0 0 0",  "5 5 0",  "7 8 0",  // point, line, circle
+        "90 5 0",  "100 5 0",                    // centred text
+        "40 0 2.5", "50 0 2.5",                  // right-aligned, raised
+        "0 30 0",  "6 31 0",                     // middle
+        "20 30 0", "21 31 0",                    // reference and attribute
+        "0 0 0",   "1 0 0",  "1 1 0"};           // hatch
+    EXPECT_EQ(points, expected);
+
+    std::string error;
+    ASSERT_TRUE(cad_testing::saveFile(d, path.toStdString(), &error)) << error;
+    Drawing again;
+    ASSERT_TRUE(dxf::loadDrawing(again, path.toStdString(), report)) << report.error;
+    EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
+
+    const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(path);
+    if (!peer.skip.empty())
+        GTEST_SKIP() << peer.skip;
+    EXPECT_TRUE(cad_testing::readCleanly(peer.result));
+    std::map<std::string, std::string> aligned;  // text -> alignment and point
+    for (const QJsonValue text : peer.result.value("texts").toArray()) {
+        const QJsonObject t = text.toObject();
+        const QJsonArray at = t.value("align_point").toArray();
+        aligned[t.value("text").toString().toStdString()] =
+            std::to_string(t.value("halign").toInt()) + ": " +
+            coordinates(at.at(0).toDouble(), at.at(1).toDouble(), at.at(2).toDouble());
+    }
+    const std::map<std::string, std::string> written = {
+        {"KAEK 123", "1: 100 5 0"}, {"RIGHT", "2: 50 0 2.5"}, {"MIDDLE", "4: 6 31 0"}};
+    EXPECT_EQ(aligned, written);
+}
+
+// A hatch's elevation (the Z of its elevation point) is not kept: one above the plan
+// is reported, so that its file is not saved over; one at 0 loses nothing.
+TEST(DxfFile, AHatchAboveThePlanIsReported)
+{
+    for (const char* elevation : {"0", "5"}) {
+        const std::string file = std::string("0\nSECTION\n2\nENTITIES\n0\nHATCH\n8\n0\n10\n0\n20\n0\n30\n") +
+                                 elevation +
+                                 "\n2\nSOLID\n70\n1\n91\n1\n92\n1\n93\n1\n72\n2\n10\n0\n20\n0\n40\n1\n"
+                                 "50\n0\n51\n360\n73\n1\n97\n0\n75\n0\n76\n1\n98\n0\n0\nENDSEC\n0\nEOF\n";
+        Drawing d;
+        dxf::LoadReport report;
+        ASSERT_TRUE(loadText(file, d, report)) << report.error;
+        const std::map<std::string, int> expected =
+            std::string(elevation) == "0" ? std::map<std::string, int>{}
+                                          : std::map<std::string, int>{{"υψόμετρο διαγραμμίσεων (elevation)", 1}};
+        EXPECT_EQ(report.dropped, expected) << elevation;
+        EXPECT_EQ(d.modelSpace().count(), 1u) << elevation;
+    }
 }
 
 // The program's own file, read by an independent reader: strictly, its audit finding

@@ -9,6 +9,7 @@
 #include "platform/cad/tests/dxf_test_files.h"
 #include "platform/cad/tests/peer_reader.h"
 
+#include <QFile>
 #include <QJsonArray>
 #include <QTemporaryDir>
 
@@ -19,6 +20,7 @@
 namespace dxf_hatch_arcs_test {
 
 using namespace cad;
+using cad_testing::hatchesOf;
 using cad_testing::loadText;
 
 namespace {
@@ -128,6 +130,109 @@ TEST(HatchArcs, CurvedEdgesStayCurvesThroughSaveAndLoad)
     EXPECT_TRUE(r.value("errors").toArray().isEmpty());
     EXPECT_TRUE(r.value("fixes").toArray().isEmpty());
     EXPECT_TRUE(r.value("entities").toArray().contains(QStringLiteral("HATCH")));
+}
+
+namespace {
+
+// Round fills and round holes as files write them: a disc of radius 5 (an arc edge
+// from 0° to 360°), an ellipse of axes 8 and 4 (an elliptic edge from 0° to 360°),
+// the same from 90° to 450°, and a 50 × 50 square with a round hole of radius 10.
+const char* const kRoundHatches =
+    "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+    "92\n1\n93\n1\n72\n2\n10\n0\n20\n0\n40\n5\n50\n0\n51\n360\n73\n1\n97\n0\n"
+    "75\n0\n76\n1\n98\n0\n"
+    "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+    "92\n1\n93\n1\n72\n3\n10\n30\n20\n0\n11\n8\n21\n0\n40\n0.5\n50\n0\n51\n360\n73\n1\n97\n0\n"
+    "75\n0\n76\n1\n98\n0\n"
+    "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n1\n"
+    "92\n1\n93\n1\n72\n3\n10\n60\n20\n0\n11\n8\n21\n0\n40\n0.5\n50\n90\n51\n450\n73\n1\n97\n0\n"
+    "75\n0\n76\n1\n98\n0\n"
+    "0\nHATCH\n8\n0\n2\nSOLID\n70\n1\n71\n0\n91\n2\n"
+    "92\n3\n72\n0\n73\n1\n93\n4\n10\n100\n20\n0\n10\n150\n20\n0\n10\n150\n20\n50\n10\n100\n20\n50\n97\n0\n"
+    "92\n0\n93\n1\n72\n2\n10\n125\n20\n25\n40\n10\n50\n0\n51\n360\n73\n1\n97\n0\n"
+    "75\n0\n76\n1\n98\n0\n";
+
+// The areas ezdxf's path tools find inside each boundary path of each hatch.
+std::vector<std::vector<double>> peerPathAreas(const QJsonObject& reading)
+{
+    std::vector<std::vector<double>> areas;
+    for (const QJsonValue hatch : reading.value("hatches").toArray()) {
+        areas.emplace_back();
+        for (const QJsonValue area : hatch.toObject().value("path_areas").toArray())
+            areas.back().push_back(area.toDouble());
+    }
+    return areas;
+}
+
+// Hatches without expected areas are not measured: ezdxf's own path tools take an
+// elliptic edge from 90° to 450° for an empty one, in any file.
+void expectAreas(const std::vector<std::vector<double>>& found, const std::vector<std::vector<double>>& expected)
+{
+    ASSERT_EQ(found.size(), expected.size());
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        if (expected[i].empty())
+            continue;
+        ASSERT_EQ(found[i].size(), expected[i].size()) << i;
+        for (std::size_t k = 0; k < found[i].size(); ++k)
+            EXPECT_NEAR(found[i][k], expected[i][k], 1e-3 * expected[i][k]) << i << " " << k;
+    }
+}
+
+}  // namespace
+
+// A whole circle or ellipse of a boundary keeps the angles its file gives it, through
+// a save in place and through a turn of the hatch: other programs fill the disc, the
+// ellipse and the square around its hole (areas π·5², π·8·4, 50² and π·10²; ezdxf's
+// outline of a circle runs a little outside it), not empty arcs; the program still
+// draws them whole.
+TEST(HatchArcs, WholeCirclesAndEllipsesKeepTheirTurnThroughASave)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("round.dxf");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(arcsFile(kRoundHatches).c_str());
+    }
+    Drawing d;
+    dxf::LoadReport report;
+    ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << report.error;
+    EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
+    std::string error;
+    ASSERT_TRUE(cad_testing::saveFile(d, path.toStdString(), &error)) << error;
+
+    Drawing again;
+    ASSERT_TRUE(dxf::loadDrawing(again, path.toStdString(), report)) << report.error;
+    const std::vector<const Hatch*> hatches = hatchesOf(again);
+    ASSERT_EQ(hatches.size(), 4u);
+    const struct {
+        std::size_t hatch, loop;
+        double start, end;
+    } turns[] = {{0, 0, 0, 360}, {1, 0, 0, 360}, {2, 0, 90, 450}, {3, 1, 0, 360}};
+    for (const auto& t : turns) {
+        ASSERT_EQ(hatches[t.hatch]->loops().size(), t.loop + 1) << t.hatch;
+        const HatchCurve& c = hatches[t.hatch]->loops()[t.loop].curves.at(0);
+        EXPECT_EQ(c.start, t.start) << t.hatch;
+        EXPECT_EQ(c.end, t.end) << t.hatch;
+        EXPECT_EQ(c.sweep(), 360.0) << t.hatch;
+    }
+    const std::vector<std::vector<double>> areas = {{25 * M_PI}, {32 * M_PI}, {}, {2500, 100 * M_PI}};
+
+    // Turned by 10°, the disc runs from 10° to 370°.
+    const_cast<Hatch*>(hatches[0])->rotate({0, 0, 0}, 10 * M_PI / 180);
+    const HatchCurve& turned = hatches[0]->loops()[0].curves[0];
+    EXPECT_NEAR(turned.start, 10, 1e-12);
+    EXPECT_NEAR(turned.end, 370, 1e-12);
+    const QString turnedPath = dir.filePath("turned.dxf");
+    ASSERT_TRUE(cad_testing::saveFile(again, turnedPath.toStdString(), &error)) << error;
+
+    for (const QString& saved : {path, turnedPath}) {
+        const cad_testing::PeerReading peer = cad_testing::readWithEzdxf(saved);
+        if (!peer.skip.empty())
+            GTEST_SKIP() << peer.skip;
+        EXPECT_TRUE(cad_testing::readCleanly(peer.result));
+        expectAreas(peerPathAreas(peer.result), areas);
+    }
 }
 
 // A boundary of 20 000 arc edges keeps 20 000 curves, not points along each; drawn

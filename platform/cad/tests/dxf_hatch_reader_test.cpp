@@ -32,8 +32,9 @@ double angleOf(const cad::Point3& p) { return std::atan2(p.y, p.x) * 180.0 / M_P
 
 }  // namespace
 
-// Angles far beyond one turn reduce to it at once: the arc is one curved edge of a
-// few numbers whatever it says, and every point of it is a number.
+// Angles far beyond one turn reduce to it at once (the end up to a turn past the
+// start, where the two differ by whole turns): the arc is one curved edge of a few
+// numbers whatever it says, and every point of it is a number.
 TEST(HatchReader, HugeArcAnglesReduceToOneTurn)
 {
     const struct {
@@ -48,7 +49,7 @@ TEST(HatchReader, HugeArcAnglesReduceToOneTurn)
         ASSERT_EQ(loop.curves.size(), 1u) << c.start << " " << c.end;
         const cad::HatchCurve& arc = loop.curves[0];
         EXPECT_LT(std::abs(arc.start), 360.0);
-        EXPECT_LT(std::abs(arc.end), 360.0);
+        EXPECT_LT(std::abs(arc.end), 720.0);
         EXPECT_GT(arc.sweep(), 0.0);
         EXPECT_LE(arc.sweep(), 360.0);
         for (const cad::Point3& p : cad::loopOutline(loop, 0.01, 100000))
@@ -92,5 +93,26 @@ TEST(HatchReader, ArcsFollowTheSweep)
             EXPECT_EQ(arc.start, 350.0);
             EXPECT_EQ(arc.end, 10.0);
         }
+    }
+}
+
+// A whole turn keeps the angles the file gives it, which other programs need to fill
+// it (they take equal angles for an empty arc); angles two turns or more from 0 are
+// brought below a turn and stay a whole turn apart.
+TEST(HatchReader, WholeTurnsKeepTheirAngles)
+{
+    const struct {
+        const char* start;
+        const char* end;
+        double keptStart, keptEnd;
+    } cases[] = {{"0", "360", 0, 360},     {"90", "450", 90, 450},  {"-90", "270", -90, 270},
+                 {"360", "720", 0, 360},   {"720", "1080", 0, 360}, {"-720", "0", 0, 360}};
+    for (const auto& c : cases) {
+        const HatchReader reader = arcPath(c.start, c.end);
+        ASSERT_EQ(reader.loops().size(), 1u);
+        const cad::HatchCurve& arc = reader.loops()[0].curves.at(0);
+        EXPECT_EQ(arc.start, c.keptStart) << c.start << " " << c.end;
+        EXPECT_EQ(arc.end, c.keptEnd) << c.start << " " << c.end;
+        EXPECT_EQ(arc.sweep(), 360.0) << c.start << " " << c.end;
     }
 }

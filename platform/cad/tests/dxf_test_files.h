@@ -18,6 +18,7 @@
 #include <QTest>
 
 #include <string>
+#include <vector>
 
 namespace cad_testing {
 
@@ -79,5 +80,16 @@ inline bool waitForFrame(cad::DrawingView& view)
 }
 
 inline QByteArray fileBytes(const QString& path) { return testing_support::readAll(path); }
+
+// The hatches of the model space, in its order.
+inline std::vector<const cad::Hatch*> hatchesOf(const cad::Drawing& d)
+{
+    std::vector<const cad::Hatch*> found;
+    d.modelSpace().forEach([&](const cad::Entity& e) {
+        if (e.kind() == cad::EntityKind::Hatch)
+            found.push_back(static_cast<const cad::Hatch*>(&e));
+    });
+    return found;
+}
 
 }  // namespace cad_testing

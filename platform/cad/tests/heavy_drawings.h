@@ -4,6 +4,9 @@
 
 #include "platform/cad/drawing.h"
 
+#include <cstddef>
+#include <string>
+
 namespace cad_testing {
 
 // One line 0.001 long in block B; block A places B 10 000 times on a 100 x 100 grid;
@@ -100,6 +103,23 @@ inline void buildLargeBlockManyTimes(cad::Drawing& d)
         big.addLine({0, i / 1000.0, 0}, {9, i / 1000.0, 0});
     for (int j = 0; j < 10000; ++j)
         d.modelSpace().addReference({10.0 * (j % 100), 10.0 * (j / 100), 0}, "BIG", 1, 1, 1, 0);
+}
+
+// How far a view of 800 x 600 is zoomed in from the extents of buildLongTextManyTimes
+// for the texts to cross it with glyphs 100 pixels high, far from both their ends
+// (x 222 222 for 2 000 000 letters).
+inline double longTextZoom(std::size_t letters)
+{
+    return 222222.0 * static_cast<double>(letters) / 2000000.0;
+}
+
+// Block T holds one text of `letters` letters, a unit high; the model space places it
+// 1 000 times, a thousandth apart. As a file it is as large as the text.
+inline void buildLongTextManyTimes(cad::Drawing& d, std::size_t letters)
+{
+    d.blocks().add("T", {}).addText(std::string(letters, 'x'), {0, 0, 0}, 1.0);
+    for (int k = 0; k < 1000; ++k)
+        d.modelSpace().addReference({0, k * 0.001, 0}, "T", 1, 1, 1, 0);
 }
 
 }  // namespace cad_testing

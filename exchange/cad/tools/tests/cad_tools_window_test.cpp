@@ -16,6 +16,7 @@
 #include "exchange/cad/point_marking.h"
 #include "exchange/cad/tools/progress_window.h"
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_window.h"
 #include "platform/spreadsheet/workbook.h"
 #include "testing/scripted_messages.h"
 
@@ -129,6 +130,57 @@ TEST_F(CadToolsWindowTest, RetryAttachesOnceTheDrawingIsOpen)
     EXPECT_EQ(asked, 1);
     EXPECT_TRUE(window->Activated());
     EXPECT_TRUE(acad.ACAD_Held());
+}
+
+// The user closed the drawing while the window holds the connection: its commands
+// ask for a drawing as when none is open, never report an unexpected failure, and
+// after "Ξανά" the line goes into a new drawing shown in its window.
+TEST_F(CadToolsWindowTest, CommandsAfterTheDrawingWasClosedAskForOne)
+{
+    openWindow();
+    // The activation's attach is over once the window is back in the event loop.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    open.app().window().show();
+    open.app().window().close();
+    ASSERT_FALSE(open.app().isRunning());
+    struct Case {
+        const char* key;
+        const char* first;
+        const char* second;
+        Answers answers;  // the last one "Άκυρο" to the attach question
+    };
+    const Case cases[] = {
+        {"line", "1", "0", {1, 1}},  // no equation, then the attach question
+        {"circle", "10,20", "2.5", {1}},
+        {"point", "10,20", "", {1}},
+        {"id", "", "", {1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.key);
+        ScopedInputBox code(sink, {std::string("Σ1")});
+        ScopedAssistant answers(sink, c.answers);
+        pressKey(c.key);  // the identification runs at once, the others on "Σχεδίαση"
+        if (box(1)->isVisible())
+            type(1, c.first);
+        if (box(2)->isVisible())
+            type(2, c.second);
+        if (child<QPushButton>("cmdOk")->isVisible())
+            draw();
+        ASSERT_EQ(answers.requests().size(), c.answers.size());
+        EXPECT_EQ(answers.requests().back().strButtons, "Ξανά|Άκυρο");
+        EXPECT_EQ(answers.requests().back().AssistantType, 4);
+        EXPECT_FALSE(open.app().isRunning());
+    }
+    pressKey("line");
+    type(1, "1");
+    type(2, "0");
+    ScopedAssistant retry(sink, Answers{1, 0});  // no equation, "Ξανά"
+    draw();
+    EXPECT_EQ(retry.requests().size(), 2u);
+    ASSERT_TRUE(open.app().isRunning());
+    EXPECT_TRUE(open.app().window().isVisible());
+    ASSERT_EQ(constructionLines().size(), 1u);
+    EXPECT_TRUE(passesThrough(*constructionLines()[0], 2, 2));
 }
 
 TEST_F(CadToolsWindowTest, ActivationHoldsTheDrawingHidesTheMainWindowAndShowsOneTrayIcon)
@@ -563,6 +615,13 @@ TEST_F(CadToolsWindowTest, TheBuildingHatchIsOneHatchWithItsLoopsAndNoLinesLeftB
     ASSERT_EQ(hatches.size(), 1u);
     EXPECT_EQ(hatches[0]->patternName(), "ANSI31");
     EXPECT_DOUBLE_EQ(hatches[0]->patternScale(), 0.3);
+    // Its file gives other programs ANSI31's lines at that density: at 45°, 3.175 · 0.3
+    // apart, as the drawing window draws it.
+    ASSERT_EQ(hatches[0]->pattern().lines.size(), 1u);
+    const cad::HatchPatternLine& line = hatches[0]->pattern().lines[0];
+    EXPECT_DOUBLE_EQ(line.angle, 45);
+    EXPECT_NEAR(std::hypot(line.offsetX, line.offsetY), 3.175 * 0.3, 1e-12);
+    EXPECT_NEAR(std::atan2(line.offsetY, line.offsetX) * 180 / std::numbers::pi, 135, 1e-9);
     ASSERT_EQ(hatches[0]->loops().size(), 2u);
     EXPECT_TRUE(hatches[0]->loops()[0].outer);
     EXPECT_FALSE(hatches[0]->loops()[1].outer);

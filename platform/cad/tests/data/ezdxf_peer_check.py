@@ -8,8 +8,41 @@ import sys
 
 try:
     import ezdxf
+    from ezdxf import path as ezdxf_path
 except ImportError:
     sys.exit(2)
+
+
+def enclosed_area(boundary):
+    """The area a boundary path encloses, from ezdxf's own outline of it."""
+    points = list(boundary.flattening(0.0005))
+    twice = sum(a.x * b.y - b.x * a.y for a, b in zip(points, points[1:] + points[:1]))
+    return abs(twice) / 2
+
+
+def hatch_of(hatch):
+    """What other programs fill and draw a hatch with: the area of each boundary path
+    and the pattern's definition lines."""
+    pattern = hatch.pattern
+    return {
+        "pattern": hatch.dxf.pattern_name,
+        "solid": bool(hatch.dxf.solid_fill),
+        "style": hatch.dxf.hatch_style,
+        "pattern_type": hatch.dxf.pattern_type,
+        "scale": hatch.dxf.get("pattern_scale", 1.0),
+        "angle": hatch.dxf.get("pattern_angle", 0.0),
+        "path_areas": [enclosed_area(p) for p in ezdxf_path.from_hatch(hatch)],
+        "lines": [{"angle": line.angle, "base": list(line.base_point)[:2], "offset": list(line.offset)[:2],
+                   "dashes": list(line.dash_length_items)}
+                  for line in (pattern.lines if pattern else [])],
+    }
+
+
+def text_of(text):
+    align = text.dxf.get("align_point")
+    return {"text": text.dxf.text, "rotation": text.dxf.rotation, "layer": text.dxf.layer,
+            "halign": text.dxf.get("halign", 0), "insert": list(text.dxf.insert),
+            "align_point": list(align) if align is not None else None}
 
 
 def main(path):
@@ -20,8 +53,7 @@ def main(path):
         return 1
     auditor = doc.audit()
     msp = doc.modelspace()
-    texts = [{"text": e.dxf.text, "rotation": e.dxf.rotation, "layer": e.dxf.layer}
-             for e in msp.query("TEXT")]
+    texts = [text_of(e) for e in msp.query("TEXT")]
     attribs = [{"tag": a.dxf.tag, "text": a.dxf.text, "rotation": a.dxf.rotation}
                for insert in msp.query("INSERT") for a in insert.attribs]
     result = {
@@ -31,6 +63,7 @@ def main(path):
         "fixes": [f"{e.code}: {e.message}" for e in auditor.fixes],
         "layers": sorted(layer.dxf.name for layer in doc.layers),
         "texts": texts,
+        "hatches": [hatch_of(h) for h in msp.query("HATCH")],
         "attribs": attribs,
         "entities": [e.dxftype() for e in msp],
         "handseed": doc.header.get("$HANDSEED", "0"),
