@@ -70,8 +70,7 @@ bool CellStore::previous(Position& at) const
 
 const Cell* CellStore::find(int row, int col) const
 {
-    const Position at = upperBound(row, col);
-    Position found = at;
+    Position found = upperBound(row, col);
     if (!previous(found) || rowAt(found) != row)
         return nullptr;
     const Chunk& cells = entryAt(found).cells;
@@ -95,13 +94,13 @@ CellStore::Block& CellStore::writable(std::size_t block)
     return *shared;
 }
 
-bool CellStore::settle(std::size_t block)
+void CellStore::settle(std::size_t block)
 {
     BlockRef& ref = blocks_[block];
     auto& entries = ref.block->entries;
     if (entries.empty()) {
         blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block));
-        return false;
+        return;
     }
     if (const int shift = entries.front().row; shift != 0) {
         for (Entry& entry : entries)
@@ -109,32 +108,25 @@ bool CellStore::settle(std::size_t block)
         ref.first += shift;
     }
     ref.firstKey = entries.front().key;
-    return true;
 }
 
 void CellStore::insertEntry(std::size_t block, std::size_t at, int row, int key, Chunk cells)
 {
-    const auto blockOf = [&](int first) {
+    const bool full = !blocks_.empty() && blocks_[block].block->entries.size() >= kBlockChunks;
+    if (blocks_.empty() || (full && (at == 0 || at == blocks_[block].block->entries.size()))) {
+        // A block of its own, beside a full one: rows written in order fill whole blocks.
         auto fresh = std::make_shared<Block>();
-        fresh->entries.push_back(Entry{row - first, key, std::move(cells)});
+        fresh->entries.push_back(Entry{0, key, std::move(cells)});
+        const std::size_t place = blocks_.empty() || at == 0 ? block : block + 1;
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place), BlockRef{row, key, std::move(fresh)});
         ++blockWrites_;
-        return fresh;
-    };
-    if (blocks_.empty()) {
-        blocks_.push_back({row, key, blockOf(row)});
         return;
     }
     auto& entries = writable(block).entries;
-    if (entries.size() < kBlockChunks) {
+    if (!full) {
         entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(at),
                        Entry{row - blocks_[block].first, key, std::move(cells)});
         settle(block);
-        return;
-    }
-    if (at == 0 || at == entries.size()) {
-        // A block of its own beside the full one: rows written in order fill whole blocks.
-        const std::size_t place = at == 0 ? block : block + 1;
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place), BlockRef{row, key, blockOf(row)});
         return;
     }
     // Within it: its upper half becomes a block of its own.
@@ -176,8 +168,7 @@ void CellStore::uncounted(int col)
 
 CellStore::StoredCell& CellStore::storedAt(int row, int col)
 {
-    const Position at = upperBound(row, col);
-    Position found = at;
+    Position found = upperBound(row, col);
     previous(found);
     Chunk& cells = blocks_[found.block].block->entries[found.entry].cells;
     return *columnPosition(cells, col);
@@ -195,17 +186,17 @@ CellStore::StoredCell& CellStore::obtain(int row, int col)
     };
     if (b == kNone)
         return newRow(0, 0);
-    auto& entries = writable(b).entries;
+    const auto& seen = blocks_[b].block->entries;
     const int relative = row - blocks_[b].first;
     // The chunk keyed last at or before the cell; the block's first entry is.
-    const auto after = std::upper_bound(entries.begin(), entries.end(), std::pair{relative, col},
+    const auto after = std::upper_bound(seen.begin(), seen.end(), std::pair{relative, col},
                                         [](const std::pair<int, int>& wanted, const Entry& entry) {
                                             return wanted < std::pair{entry.row, entry.key};
                                         });
-    const auto entry = static_cast<std::size_t>(after - entries.begin()) - 1;
-    if (entries[entry].row != relative)
+    const auto entry = static_cast<std::size_t>(after - seen.begin()) - 1;
+    if (seen[entry].row != relative)
         return newRow(b, entry + 1);
-    Chunk& cells = entries[entry].cells;
+    Chunk& cells = writable(b).entries[entry].cells;
     const auto at = columnPosition(cells, col);
     if (at != cells.end() && at->col == col)
         return *at;

@@ -144,8 +144,8 @@ private:
     // The block, copied first when a copy of the store shares it.
     Block& writable(std::size_t block);
     // After a block's entries changed: its first row and key in the index follow its
-    // first entry; an empty block leaves the index. False when it left.
-    bool settle(std::size_t block);
+    // first entry; an empty block leaves the index.
+    void settle(std::size_t block);
     // Inserts an entry at place `at` of a block, making room by starting a block or
     // splitting the full one.
     void insertEntry(std::size_t block, std::size_t at, int row, int key, Chunk cells);

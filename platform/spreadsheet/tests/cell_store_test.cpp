@@ -170,6 +170,12 @@ TEST(SheetCells, EveryChangeReadsBackAsAPlainMapHoldsIt)
         std::vector<std::pair<Sheet, PlainCells>> copies;
         const auto row = [&] { return random() % 10 == 0 ? kMaxRows - int(random() % 4) : 1 + int(random() % 800); };
         const auto col = [&] { return random() % 8 == 0 ? 1 + int(random() % 200) : 1 + int(random() % 6); };
+        // A column written from the bottom up: each row goes before every stored one.
+        for (int r = 700; r >= 1; r -= 2) {
+            sheet.setValue(r, 3, double(r));
+            plain.edit(r, 3, [&](Cell& cell) { cell.value = double(r); });
+        }
+        expectSame(sheet, plain, "written from the bottom up");
         for (int step = 0; step < 3000; ++step) {
             const int r = row(), c = col();
             std::string what;
