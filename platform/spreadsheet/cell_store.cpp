@@ -116,6 +116,7 @@ void CellStore::insertEntry(std::size_t block, std::size_t at, int row, int key,
     if (blocks_.empty() || (full && (at == 0 || at == blocks_[block].block->entries.size()))) {
         // A block of its own, beside a full one: rows written in order fill whole blocks.
         auto fresh = std::make_shared<Block>();
+        fresh->entries.reserve(kBlockChunks);
         fresh->entries.push_back(Entry{0, key, std::move(cells)});
         const std::size_t place = blocks_.empty() || at == 0 ? block : block + 1;
         blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place), BlockRef{row, key, std::move(fresh)});
@@ -578,45 +579,6 @@ int CellStore::filledColumnBefore(int row, int col) const
                 return cell->col;
     }
     return 0;
-}
-
-int CellStore::findInColumn(int col, bool fromBottom, const std::function<bool(int row, const Cell&)>& matches) const
-{
-    if (col < 1 || static_cast<std::size_t>(col) >= columnCells_.size() || columnCells_[static_cast<std::size_t>(col)] == 0)
-        return 0;
-    const auto holds = [&](const Entry& entry, int row) {
-        const auto cell = columnPosition(entry.cells, col);
-        return cell != entry.cells.end() && cell->col == col && matches(row, *cell);
-    };
-    // A row's cell of the column lies in the row's last chunk keyed at or before it.
-    if (fromBottom) {
-        int done = 0;
-        for (auto ref = blocks_.rbegin(); ref != blocks_.rend(); ++ref)
-            for (auto entry = ref->block->entries.rbegin(); entry != ref->block->entries.rend(); ++entry) {
-                const int row = ref->first + entry->row;
-                if (row == done || entry->key > col)
-                    continue;
-                done = row;
-                if (holds(*entry, row))
-                    return row;
-            }
-        return 0;
-    }
-    const Entry* candidate = nullptr;
-    int candidateRow = 0;
-    for (const BlockRef& ref : blocks_)
-        for (const Entry& entry : ref.block->entries) {
-            const int row = ref.first + entry.row;
-            if (row != candidateRow) {
-                if (candidate && holds(*candidate, candidateRow))
-                    return candidateRow;
-                candidate = nullptr;
-                candidateRow = row;
-            }
-            if (entry.key <= col)
-                candidate = &entry;
-        }
-    return candidate && holds(*candidate, candidateRow) ? candidateRow : 0;
 }
 
 }  // namespace workbook

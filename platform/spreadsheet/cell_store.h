@@ -18,6 +18,7 @@
 
 #include "platform/spreadsheet/cell.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -67,9 +68,11 @@ public:
     // Every stored cell, row by row and left to right within a row.
     void forEach(const std::function<void(int row, int col, const Cell&)>& visit) const;
     void forEachInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
-    // The first row whose cell in col matches, searched from the top or from the
-    // bottom; 0 when none does. Only the rows holding cells are looked at.
-    int findInColumn(int col, bool fromBottom, const std::function<bool(int row, const Cell&)>& matches) const;
+    // The first row whose cell in col matches (a call of matches(row, cell)), searched
+    // from the top or from the bottom; 0 when none does. Only the rows holding cells
+    // are looked at.
+    template <typename Matches>
+    int findInColumn(int col, bool fromBottom, Matches&& matches) const;
     // The nearest column left of col whose cell in row holds a value; 0 when none does.
     int filledColumnBefore(int row, int col) const;
     // The first row below row that holds stored cells; 0 when none does.
@@ -171,5 +174,46 @@ private:
     int lastCol_ = 0;
     std::uint64_t blockWrites_ = 0;
 };
+
+template <typename Matches>
+int CellStore::findInColumn(int col, bool fromBottom, Matches&& matches) const
+{
+    if (col < 1 || static_cast<std::size_t>(col) >= columnCells_.size() || columnCells_[static_cast<std::size_t>(col)] == 0)
+        return 0;
+    const auto holds = [&](const Entry& entry, int row) {
+        const auto cell = std::lower_bound(entry.cells.begin(), entry.cells.end(), col,
+                                           [](const StoredCell& stored, int wanted) { return stored.col < wanted; });
+        return cell != entry.cells.end() && cell->col == col && matches(row, static_cast<const Cell&>(*cell));
+    };
+    // A row's cell of the column lies in the row's last chunk keyed at or before it.
+    if (fromBottom) {
+        int done = 0;
+        for (auto ref = blocks_.rbegin(); ref != blocks_.rend(); ++ref)
+            for (auto entry = ref->block->entries.rbegin(); entry != ref->block->entries.rend(); ++entry) {
+                const int row = ref->first + entry->row;
+                if (row == done || entry->key > col)
+                    continue;
+                done = row;
+                if (holds(*entry, row))
+                    return row;
+            }
+        return 0;
+    }
+    const Entry* candidate = nullptr;
+    int candidateRow = 0;
+    for (const BlockRef& ref : blocks_)
+        for (const Entry& entry : ref.block->entries) {
+            const int row = ref.first + entry.row;
+            if (row != candidateRow) {
+                if (candidate && holds(*candidate, candidateRow))
+                    return candidateRow;
+                candidate = nullptr;
+                candidateRow = row;
+            }
+            if (entry.key <= col)
+                candidate = &entry;
+        }
+    return candidate && holds(*candidate, candidateRow) ? candidateRow : 0;
+}
 
 }  // namespace workbook

@@ -1,8 +1,8 @@
 // The workbook window, shown at 900 × 600, on a sheet of 100 000 and 300 000 rows of
 // five columns (code, X, Y, H, a Greek text): Ctrl+A, a cell written by a command
 // with everything selected, a click on a column's header and Delete of that column,
-// a row inserted at the top as the commands insert it, and a cell written with one
-// cell selected.
+// Delete with everything selected, a row inserted at the top as the commands insert
+// it, and a cell written with one cell selected.
 //
 // The time of each is the longest the interface thread went without a pass of its
 // event loop, from the action until the window had shown it (busy_ms, the largest
@@ -181,6 +181,23 @@ void BM_SelectAndDeleteColumn(benchmark::State& state)
     state.counters["delete_ms"] = deleting;
 }
 
+// Delete with everything selected (Ctrl+A); the sheet is filled again between.
+void BM_DeleteAll(benchmark::State& state)
+{
+    const int rows = static_cast<int>(state.range(0));
+    ShownSheet shown(rows);
+    timeActions(
+        state,
+        [&] {
+            for (int col = 1; col <= 5; ++col)
+                fillRows(shown.sheet(), rows, col);
+            shown.selectFirstCell();
+            QTest::keyClick(shown.table(), Qt::Key_A, Qt::ControlModifier);
+            settle();
+        },
+        [&] { QTest::keyClick(shown.table(), Qt::Key_Delete); });
+}
+
 void BM_InsertRowAtTop(benchmark::State& state)
 {
     ShownSheet shown(static_cast<int>(state.range(0)));
@@ -195,6 +212,7 @@ void sizes(benchmark::internal::Benchmark* b)
 BENCHMARK(BM_SelectAll)->Apply(sizes);
 BENCHMARK(BM_ChangeWithAllSelected)->Apply(sizes);
 BENCHMARK(BM_SelectAndDeleteColumn)->Apply(sizes);
+BENCHMARK(BM_DeleteAll)->Apply(sizes);
 BENCHMARK(BM_InsertRowAtTop)->Apply(sizes);
 BENCHMARK(BM_ChangeWithOneCellSelected)->Apply(sizes);
 
