@@ -49,6 +49,15 @@ inline constexpr CarriedTable kCarriedTables[] = {
     {"UCS", "AcDbUCSTableRecord"},         {"APPID", "AcDbRegAppTableRecord"},
     {"DIMSTYLE", "AcDbDimStyleTableRecord"}};
 
+// A setting of the drawing's file that the drawing does not use itself but keeps, to
+// write it back as it was read: the units and precision of lengths and angles, the
+// direction of zero angle and whether angles run clockwise.
+struct FileSetting {
+    std::string variable;  // without its "$"
+    int code = 70;         // the group code of its value: 70 a whole number, 50 an angle in degrees
+    double value = 0.0;
+};
+
 struct CarriedContent {
     std::string version = kDefaultFileVersion;
     std::vector<CarriedRecord> variables;  // in the file's order

@@ -17,43 +17,93 @@ void EntityContainer::compact() const
         return;
     // Selection sets hold plain pointers: they let go of erased entities first.
     drawing_.selectionSets().dropErased();
-    items_.erase(std::remove_if(items_.begin(), items_.end(), [](const auto& e) { return e->isErased(); }),
-                 items_.end());
+    std::vector<std::unique_ptr<EntityPage>> kept;
+    kept.reserve(pages_.size());
+    for (auto& page : pages_) {
+        if (page->erased > 0) {
+            std::erase_if(page->items, [](const auto& e) { return e->isErased(); });
+            page->erased = 0;
+        }
+        if (page->items.empty())
+            continue;
+        if (!kept.empty() && kept.back()->items.size() + page->items.size() <= kPageEntities) {
+            EntityPage& joined = *kept.back();
+            for (auto& e : page->items) {
+                e->page_ = &joined;
+                joined.items.push_back(std::move(e));
+            }
+            joined.copyStale = true;
+            continue;
+        }
+        kept.push_back(std::move(page));
+    }
+    pages_ = std::move(kept);
     erasedCount_ = 0;
+    pageStartsStale_ = true;
+}
+
+const std::vector<std::size_t>& EntityContainer::pageStarts() const
+{
+    compact();
+    if (pageStartsStale_) {
+        pageStarts_.clear();
+        pageStarts_.reserve(pages_.size() + 1);
+        std::size_t start = 0;
+        for (const auto& page : pages_) {
+            pageStarts_.push_back(start);
+            start += page->items.size();
+        }
+        pageStarts_.push_back(start);
+        pageStartsStale_ = false;
+    }
+    return pageStarts_;
 }
 
 std::size_t EntityContainer::count() const
 {
-    compact();
-    return items_.size();
+    return pageStarts().back();
 }
 
 Entity* EntityContainer::item(std::size_t index) const
 {
-    compact();
-    if (index >= items_.size())
+    const std::vector<std::size_t>& starts = pageStarts();
+    if (index >= starts.back())
         throw DrawingError("Δεν υπάρχει στοιχείο με αριθμό " + std::to_string(index));
-    return items_[index].get();
+    // The last page that starts at or before the index.
+    const std::size_t page = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), index) -
+                                                      starts.begin()) - 1;
+    return pages_[page]->items[index - starts[page]].get();
 }
 
 std::vector<Entity*> EntityContainer::entities() const
 {
-    compact();
     std::vector<Entity*> list;
-    list.reserve(items_.size());
-    for (const auto& e : items_)
-        list.push_back(e.get());
+    list.reserve(count());
+    forEach([&](Entity& e) { list.push_back(&e); });
     return list;
+}
+
+EntityPage& EntityContainer::pageForNewEntity()
+{
+    if (pages_.empty() || pages_.back()->items.size() >= kPageEntities) {
+        auto page = std::make_unique<EntityPage>();
+        page->container = this;
+        pages_.push_back(std::move(page));
+    }
+    pageStartsStale_ = true;
+    return *pages_.back();
 }
 
 template <class T>
 T& EntityContainer::adopt(std::unique_ptr<T> entity)
 {
-    entity->owner_ = this;
+    EntityPage& page = pageForNewEntity();
+    entity->page_ = &page;
     entity->handle_ = drawing_.nextHandle();
     entity->layer_ = drawing_.activeLayer();
     T& ref = *entity;
-    items_.push_back(std::move(entity));
+    page.items.push_back(std::move(entity));
+    page.copyStale = true;
     contentChanged();
     drawing_.noteChange();
     return ref;
@@ -143,13 +193,23 @@ Hatch& EntityContainer::addHatch(int patternType, const std::string& patternName
 
 void EntityContainer::clear()
 {
-    for (auto& e : items_)
-        if (!e->isErased())
-            e->erase();
+    for (auto& page : pages_)
+        for (auto& e : page->items)
+            if (!e->isErased())
+                e->erase();
+}
+
+void EntityContainer::entityChanged(EntityPage& page)
+{
+    page.copyStale = true;
+    contentChanged();
+    drawing_.noteChange();
 }
 
 void EntityContainer::entityErased(const Entity& entity)
 {
+    ++entity.page_->erased;
+    entity.page_->copyStale = true;
     ++erasedCount_;
     if (Block* container = asBlock(); container && entity.kind() == EntityKind::BlockReference)
         if (Block* target = drawing_.blocks().find(static_cast<const BlockReference&>(entity).name()))
@@ -185,6 +245,7 @@ Block& BlockTable::add(const std::string& name, const Point3& origin)
         throw DrawingError("Μη έγκυρο όνομα block: '" + name + "'");
     requireFinitePoint(origin, "σημείο βάσης block");
     blocks_.push_back(std::make_unique<Block>(drawing_, name, origin));
+    blocks_.back()->index_ = blocks_.size() - 1;
     byName_.emplace(foldedName(name), blocks_.back().get());
     drawing_.noteChange();
     return *blocks_.back();
@@ -218,7 +279,10 @@ void BlockTable::remove(const std::string& name)
     for (const auto& [used, count] : block.uses_)
         const_cast<Block*>(used)->usedBy_.erase(&block);
     byName_.erase(foldedName(block.name()));
-    blocks_.erase(std::find_if(blocks_.begin(), blocks_.end(), [&](const auto& b) { return b.get() == &block; }));
+    blocks_.erase(blocks_.begin() + static_cast<std::ptrdiff_t>(block.index_));
+    for (std::size_t i = 0; i < blocks_.size(); ++i)
+        blocks_[i]->index_ = i;
+    drawing_.noteNumberingChange();
     drawing_.noteChange();
 }
 
@@ -393,10 +457,21 @@ const Block::Content& Block::content() const
     return *extents_;
 }
 
+void Block::setOrigin(const Point3& origin)
+{
+    requireFinitePoint(origin, "σημείο βάσης block");
+    origin_ = origin;
+    forgetExtents();
+    drawing().noteNumberingChange();
+    drawing().noteChange();
+}
+
 void Block::forgetExtents()
 {
+    copyStale_ = true;
     // Where a block keeps no box, neither does any block that holds it (measuring a
-    // block measures what it holds first): the walk ends there.
+    // block measures what it holds first): the walk ends there. A block whose box goes
+    // has its copy made again, and so do the extents of pages of references.
     std::vector<Block*> open{this};
     while (!open.empty()) {
         Block* b = open.back();
@@ -404,6 +479,8 @@ void Block::forgetExtents()
         if (!b->extents_ && !b->measuring_)
             continue;
         b->extents_.reset();
+        b->copyStale_ = true;
+        drawing().noteBlockBoxForgotten();
         for (const auto& [user, count] : b->usedBy_)
             open.push_back(const_cast<Block*>(user));
     }
@@ -415,6 +492,18 @@ LayerTable::LayerTable(Drawing& drawing) : drawing_(drawing)
 {
     layers_.push_back({"0", 7, true});
     reindex();
+}
+
+void LayerTable::noteChange()
+{
+    ++changes_;
+    drawing_.noteChange();
+}
+
+std::int32_t LayerTable::indexOf(const std::string& name) const
+{
+    const auto found = byName_.find(foldedName(name));
+    return found == byName_.end() ? -1 : static_cast<std::int32_t>(found->second);
 }
 
 void LayerTable::reindex()
@@ -457,7 +546,7 @@ const Layer& LayerTable::add(const std::string& name)
     checkName(name);
     layers_.push_back({name, 7, true});
     byName_.emplace(foldedName(name), layers_.size() - 1);
-    drawing_.noteChange();
+    noteChange();
     return layers_.back();
 }
 
@@ -473,7 +562,8 @@ void LayerTable::remove(const std::string& name)
     // Removing is rare: the positions after the removed layer are indexed afresh.
     layers_.erase(layers_.begin() + (&layer - layers_.data()));
     reindex();
-    drawing_.noteChange();
+    drawing_.noteNumberingChange();
+    noteChange();
 }
 
 void LayerTable::rename(const std::string& name, const std::string& newName)
@@ -501,7 +591,7 @@ void LayerTable::rename(const std::string& name, const std::string& newName)
         follow(drawing_.blocks().item(i));
     if (drawing_.activeLayer() == oldName)
         drawing_.setActiveLayer(newName);
-    drawing_.noteChange();
+    noteChange();
 }
 
 void LayerTable::setColor(const std::string& name, int color)
@@ -512,13 +602,13 @@ void LayerTable::setColor(const std::string& name, int color)
     Layer& changed = editable(layer);
     changed.color = std::abs(color);
     changed.on = color > 0;
-    drawing_.noteChange();
+    noteChange();
 }
 
 void LayerTable::setPlottable(const std::string& name, bool plot)
 {
     editable(item(name)).plot = plot;
-    drawing_.noteChange();
+    noteChange();
 }
 
 // ---------------------------------------------------------------- Selection sets

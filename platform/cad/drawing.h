@@ -6,6 +6,7 @@
 // user; nothing is changed by a refused operation.
 
 #include "platform/cad/carried_content.h"
+#include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/entities.h"
 #include "platform/cad/pick_source.h"
 #include "platform/cad/selection_filter.h"
@@ -24,13 +25,35 @@ namespace cad {
 
 class Drawing;
 class Block;
+class EntityContainer;
+class SnapshotMaker;
+
+// A run of consecutive entities of a container, in their order: at most kPageEntities
+// of them, erased ones included until the container is compacted. It keeps the copy
+// that the drawing's last snapshot made of it, which serves the next snapshot for as
+// long as no entity of the page changes.
+struct EntityPage {
+    EntityContainer* container = nullptr;
+    std::vector<std::unique_ptr<Entity>> items;
+    std::size_t erased = 0;
+    std::shared_ptr<const DrawingSnapshot::Page> copy;
+    bool copyStale = true;            // an entity was added, erased or changed since the copy
+    std::uint64_t copyNumbering = 0;  // the drawing's numbering of layers and blocks the copy used
+    // The extents of the page's live entities (those within the range of doubles), kept
+    // with the copy of a model-space page, and the drawing's count of block boxes
+    // forgotten when they were measured (references' boxes follow their blocks').
+    Extents extents;
+    std::uint64_t extentsBlockBoxes = 0;
+};
 
 // How deep references may nest: a reference of a block that holds a reference of
 // another block... Deeper nesting, and a block that would come to hold itself, are
 // refused, so that nothing that walks references runs away.
 constexpr int kMaxBlockNesting = 32;
 
-// An ordered list of entities: the model space or a block definition.
+// An ordered list of entities: the model space or a block definition. The entities are
+// kept in pages, so that a snapshot copies only the pages an edit touched and erased
+// entities are dropped page by page.
 class EntityContainer {
 public:
     explicit EntityContainer(Drawing& drawing) : drawing_(drawing) {}
@@ -45,9 +68,10 @@ public:
     template <class Visit>
     void forEach(Visit&& visit) const
     {
-        for (const auto& e : items_)
-            if (!e->isErased())
-                visit(*e);
+        for (const auto& page : pages_)
+            for (const auto& e : page->items)
+                if (!e->isErased())
+                    visit(*e);
     }
 
     PointEntity& addPoint(const Point3& at);
@@ -78,17 +102,27 @@ protected:
 
 private:
     friend class Entity;
+    friend class SnapshotMaker;
     template <class T>
     T& adopt(std::unique_ptr<T> entity);
     // Checks that a reference of the block may go into this container.
     Block& referenceTarget(const std::string& blockName);
     BlockReference& adoptReference(std::unique_ptr<BlockReference> reference, Block& target);
+    // The last page, or a new one when it is full.
+    EntityPage& pageForNewEntity();
+    void entityChanged(EntityPage& page);
     void entityErased(const Entity& entity);
+    // Frees the erased entities, page by page; a page left empty goes, and one left
+    // small joins the page before it where both fit in one.
     void compact() const;
+    // Where each page starts in the order of the live entities, once compacted.
+    const std::vector<std::size_t>& pageStarts() const;
 
     Drawing& drawing_;
-    mutable std::vector<std::unique_ptr<Entity>> items_;
+    mutable std::vector<std::unique_ptr<EntityPage>> pages_;
     mutable std::size_t erasedCount_ = 0;
+    mutable std::vector<std::size_t> pageStarts_;
+    mutable bool pageStartsStale_ = true;
 };
 
 class Block : public EntityContainer {
@@ -97,12 +131,9 @@ public:
         : EntityContainer(drawing), name_(std::move(name)), origin_(origin) {}
     const std::string& name() const { return name_; }
     const Point3& origin() const { return origin_; }
-    void setOrigin(const Point3& origin)
-    {
-        requireFinitePoint(origin, "σημείο βάσης block");
-        origin_ = origin;
-        forgetExtents();
-    }
+    // References place the block's content by its origin: every snapshot page that
+    // holds one is made again.
+    void setOrigin(const Point3& origin);
     Block* asBlock() override { return this; }
 
     // The box of the block's content in the block's own coordinates, nested references
@@ -123,12 +154,18 @@ protected:
 
 private:
     friend class BlockTable;
+    friend class SnapshotMaker;
     // Drops the kept box of this block and of every block that holds it.
     void forgetExtents();
     std::string name_;
     Point3 origin_;
+    std::size_t index_ = 0;  // in the block table
     mutable std::optional<Content> extents_;
     mutable bool measuring_ = false;
+    // The copy the drawing's last snapshot made of the block (its pages apart), and
+    // whether the block's content, box or origin changed since.
+    mutable std::shared_ptr<const DrawingSnapshot::Block> copy_;
+    mutable bool copyStale_ = true;
     // The blocks this one holds references of, and those that hold references of
     // it, each with the number of live references.
     std::map<const Block*, int> uses_;
@@ -144,6 +181,8 @@ public:
     Block* find(const std::string& name) const;
     std::size_t count() const { return blocks_.size(); }
     Block& item(std::size_t index) const;
+    // The position of a block in the table.
+    static std::size_t indexOf(const Block& block) { return block.index_; }
     // Throws when references of the block remain in the drawing.
     void remove(const std::string& name);
 
@@ -197,6 +236,10 @@ public:
     // Looks a layer up ignoring case; throws when missing.
     const Layer& item(const std::string& name) const;
     const Layer* find(const std::string& name) const;
+    // The position of the layer of that name (ignoring case); -1 when missing.
+    std::int32_t indexOf(const std::string& name) const;
+    // A count that moves with every change of the table.
+    std::uint64_t changeCount() const { return changes_; }
     // Adds a layer, or returns the one of that name (ignoring case).
     const Layer& add(const std::string& name);
     // Refuses layer "0", the active layer and a layer that entities use.
@@ -209,8 +252,10 @@ private:
     static void checkName(const std::string& name);
     Layer& editable(const Layer& layer) { return layers_[static_cast<std::size_t>(&layer - layers_.data())]; }
     void reindex();
+    void noteChange();
     Drawing& drawing_;
     std::vector<Layer> layers_;
+    std::uint64_t changes_ = 0;
     std::unordered_map<std::string, std::size_t> byName_;  // position in layers_ by folded name
 };
 
@@ -276,15 +321,6 @@ private:
 
 using VariableValue = std::variant<int, double, std::string>;
 
-// A setting of the drawing's file that the drawing does not use itself but keeps, to
-// write it back as it was read: the units and precision of lengths and angles, the
-// direction of zero angle and whether angles run clockwise.
-struct FileSetting {
-    std::string variable;  // without its "$"
-    int code = 70;         // the group code of its value: 70 a whole number, 50 an angle in degrees
-    double value = 0.0;
-};
-
 class Drawing {
 public:
     Drawing();
@@ -315,7 +351,22 @@ public:
     void keepFileSetting(const FileSetting& setting);
     // The rest of the file's header and tables, kept to be written back as read.
     const CarriedContent& carried() const { return carried_; }
-    CarriedContent& carried() { return carried_; }
+    CarriedContent& carried()
+    {
+        carriedTouched_ = true;  // the next snapshot copies it
+        return carried_;
+    }
+
+    // An immutable copy of the drawing for painting and writing, to be read on any
+    // thread. The one kept from the last call when nothing changed since; otherwise a
+    // new one that shares with it every page of entities, block, layer table and
+    // carried content that did not change, and is kept in its place. Called on the
+    // thread that owns the drawing (a reader's thread may take the first before it
+    // hands the drawing over).
+    std::shared_ptr<const DrawingSnapshot> snapshot() const;
+    // A work counter: the entities copied into snapshot pages since the drawing was
+    // made, so that tests can bound what a snapshot after an edit copies.
+    std::uint64_t entitiesCopiedToSnapshots() const { return snapshotCopies_; }
 
     // The extents of the model space; construction lines count by their base point.
     // An entity whose box lies past the range of doubles is left out, so that the
@@ -358,6 +409,18 @@ public:
     bool blockReferenced(const std::string& name) const;
 
 private:
+    friend class SnapshotMaker;
+    friend class Block;
+    friend class BlockTable;
+    friend class LayerTable;
+    // Layers or blocks were numbered afresh (one removed) or a block's origin moved,
+    // which every snapshot page may depend on; a block's box was forgotten, which the
+    // extents of pages of references depend on.
+    void noteNumberingChange() { ++numbering_; }
+    std::uint64_t numbering() const { return numbering_; }
+    void noteBlockBoxForgotten() { ++blockBoxes_; }
+    std::uint64_t blockBoxesForgotten() const { return blockBoxes_; }
+
     LayerTable layers_;
     BlockTable blocks_;
     EntityContainer modelSpace_;
@@ -376,6 +439,15 @@ private:
     PickSource* picks_ = nullptr;
     std::function<void()> updateListener_;
     std::function<void()> changeListener_;
+    std::uint64_t numbering_ = 0;
+    std::uint64_t blockBoxes_ = 0;
+    mutable bool carriedTouched_ = true;
+    // The last snapshot and the parts of it kept whole while they do not change.
+    mutable std::shared_ptr<const DrawingSnapshot> kept_;
+    mutable std::shared_ptr<const std::vector<DrawingSnapshot::Layer>> keptLayers_;
+    mutable std::uint64_t keptLayersChange_ = 0;
+    mutable std::shared_ptr<const CarriedContent> keptCarried_;
+    mutable std::uint64_t snapshotCopies_ = 0;
 };
 
 }  // namespace cad

@@ -3,201 +3,320 @@
 #include "platform/cad/drawing.h"
 
 #include <string>
-#include <unordered_map>
 
 namespace cad {
 
-namespace {
+const std::string& DrawingSnapshot::layerName(const Item& item) const
+{
+    static const std::string kLayerZero = "0";
+    const std::vector<Layer>& table = layers();
+    return item.layer >= 0 && static_cast<std::size_t>(item.layer) < table.size()
+               ? table[static_cast<std::size_t>(item.layer)].name
+               : kLayerZero;
+}
 
-// Fills a snapshot from a drawing: blocks are numbered first, so that references
-// resolve to a block's number whatever order the table holds them in.
-class SnapshotBuilder {
+// Makes the drawing's next snapshot from its last one: each page of entities, block,
+// layer table and carried content that did not change since is taken over as it is,
+// the rest is copied afresh. Runs on the thread that owns the drawing; it measures the
+// boxes of blocks that have none kept, and leaves the entities as they are (erased ones
+// are skipped, not freed).
+class SnapshotMaker {
 public:
-    SnapshotBuilder(const Drawing& drawing, DrawingSnapshot& snapshot) : drawing_(drawing), s_(snapshot) {}
+    explicit SnapshotMaker(const Drawing& drawing) : d_(drawing) {}
 
-    void build()
+    std::shared_ptr<const DrawingSnapshot> make()
     {
-        clear();
-        const LayerTable& layers = drawing_.layers();
-        s_.layers.reserve(layers.count());
-        for (std::size_t i = 0; i < layers.count(); ++i) {
-            const Layer& layer = layers.item(i);
-            s_.layers.push_back({layer.color, layer.on});
-            layerIndex_.emplace(layer.name, static_cast<std::int32_t>(i));
+        auto s = std::make_shared<DrawingSnapshot>();
+        s->generation = d_.generation();
+        s->layerTable = layers();
+        s->activeLayer = d_.activeLayer();
+        s->pointMode = d_.pointMode();
+        s->pointSize = d_.pointSize();
+        s->fileSettings = d_.fileSettings();
+        if (d_.carriedTouched_ || !d_.keptCarried_) {
+            d_.keptCarried_ = std::make_shared<const CarriedContent>(d_.carried_);
+            d_.carriedTouched_ = false;
         }
-        s_.pointMode = drawing_.pointMode();
-        s_.pointSize = drawing_.pointSize();
-        const BlockTable& blocks = drawing_.blocks();
+        s->carried = d_.keptCarried_;
+        const BlockTable& blocks = d_.blocks();
+        s->blocks.reserve(blocks.count());
         for (std::size_t i = 0; i < blocks.count(); ++i)
-            blockIndex_.emplace(&blocks.item(i), static_cast<std::int32_t>(i));
-        s_.blocks.resize(blocks.count());  // the blocks kept keep the room of their items
-        for (std::size_t i = 0; i < blocks.count(); ++i)
-            copyBlock(blocks.item(i), s_.blocks[i]);
-        const std::size_t modelCount = countOf(drawing_.modelSpace());
-        s_.model.reserve(modelCount);
-        s_.modelKeys.reserve(modelCount);
-        drawing_.modelSpace().forEach([&](const Entity& e) {
-            if (copy(e, s_.model))
-                s_.modelKeys.push_back(DrawingSnapshot::keyOf(&e));
-        });
+            s->blocks.push_back(blockCopy(blocks.item(i)));
+        s->model = pagesOf(d_.modelSpace(), true);
+        for (const auto& page : d_.modelSpace().pages_) {
+            s->modelCount += page->items.size() - page->erased;
+            s->extents.add(page->extents);
+        }
+        return s;
     }
 
 private:
-    // Empties the snapshot, keeping the room its lists have.
-    void clear()
+    std::shared_ptr<const std::vector<DrawingSnapshot::Layer>> layers()
     {
-        s_.layers.clear();
-        s_.model.clear();
-        s_.modelKeys.clear();
-        for (DrawingSnapshot::Block& block : s_.blocks)
-            block.items.clear();
-        s_.references.clear();
-        s_.attributes.clear();
-        s_.texts.clear();
-        s_.textBytes.clear();
-        s_.hatches.clear();
+        const LayerTable& table = d_.layers();
+        if (!d_.keptLayers_ || d_.keptLayersChange_ != table.changeCount()) {
+            auto copy = std::make_shared<std::vector<DrawingSnapshot::Layer>>();
+            copy->reserve(table.count());
+            for (std::size_t i = 0; i < table.count(); ++i) {
+                const Layer& layer = table.item(i);
+                copy->push_back({layer.name, layer.color, layer.on, layer.plot});
+            }
+            d_.keptLayers_ = std::move(copy);
+            d_.keptLayersChange_ = table.changeCount();
+        }
+        return d_.keptLayers_;
     }
 
-    // The live entities of a container, counted without the compaction that count()
-    // does: the snapshot leaves the drawing as it is.
-    static std::size_t countOf(const EntityContainer& container)
+    // The block's copy: the one kept while neither its pages nor its box, flags or
+    // origin changed.
+    std::shared_ptr<const DrawingSnapshot::Block> blockCopy(const Block& block)
     {
-        std::size_t n = 0;
-        container.forEach([&](const Entity&) { ++n; });
-        return n;
-    }
-
-    void copyBlock(const Block& block, DrawingSnapshot::Block& into)
-    {
+        DrawingSnapshot::Pages pages = pagesOf(block, false);
+        if (block.copy_ && !block.copyStale_ && block.copy_->pages == pages)
+            return block.copy_;
+        auto copy = std::make_shared<DrawingSnapshot::Block>();
+        copy->name = block.name();
+        copy->origin = block.origin();
         const Block::Content& content = block.content();
-        into.box = content.box;
-        into.points = content.points;
-        into.infiniteLines = content.infiniteLines;
-        into.items.reserve(countOf(block));
-        block.forEach([&](const Entity& e) { copy(e, into.items); });
+        copy->box = content.box;
+        copy->points = content.points;
+        copy->infiniteLines = content.infiniteLines;
+        for (const auto& page : pages)
+            copy->attributeDefinitions = copy->attributeDefinitions || !page->definitions.empty();
+        copy->pages = std::move(pages);
+        block.copy_ = copy;
+        block.copyStale_ = false;
+        return copy;
+    }
+
+    // The copies of a container's pages, made again where the page changed; with the
+    // extents of each page of the model space.
+    DrawingSnapshot::Pages pagesOf(const EntityContainer& container, bool measure)
+    {
+        DrawingSnapshot::Pages pages;
+        pages.reserve(container.pages_.size());
+        for (const auto& page : container.pages_) {
+            if (page->copyStale || !page->copy || page->copyNumbering != d_.numbering()) {
+                page->copy = copyOf(*page, measure);
+                page->copyStale = false;
+                page->copyNumbering = d_.numbering();
+            } else if (measure && !page->copy->references.empty() &&
+                       page->extentsBlockBoxes != d_.blockBoxesForgotten()) {
+                measureExtents(*page);
+            }
+            pages.push_back(page->copy);
+        }
+        return pages;
+    }
+
+    // The extents of a page whose copy stands, measured again for the blocks its
+    // references place.
+    void measureExtents(EntityPage& page)
+    {
+        page.extents = {};
+        for (const auto& e : page.items)
+            if (!e->isErased())
+                addExtents(page, *e);
+        page.extentsBlockBoxes = d_.blockBoxesForgotten();
+    }
+
+    void addExtents(EntityPage& page, const Entity& e)
+    {
+        const Extents box = e.kind() == EntityKind::BlockReference
+                                ? static_cast<const BlockReference&>(e).extentsPlacing(blockOf(e))
+                                : e.extents();
+        if (box.isFinite())
+            page.extents.add(box);
+    }
+
+    std::shared_ptr<const DrawingSnapshot::Page> copyOf(EntityPage& live, bool measure)
+    {
+        auto page = std::make_shared<DrawingSnapshot::Page>();
+        reserve(live, *page);
+        if (measure)
+            live.extents = {};
+        for (const auto& e : live.items) {
+            if (e->isErased())
+                continue;
+            copy(*e, *page);
+            if (measure)
+                addExtents(live, *e);
+        }
+        live.extentsBlockBoxes = d_.blockBoxesForgotten();
+        d_.snapshotCopies_ += page->items.size();
+        return page;
+    }
+
+    // Room for exactly what the page's entities take, so that a copy holds no spare
+    // room: a snapshot is to cost no more memory than the drawing.
+    static void reserve(const EntityPage& live, DrawingSnapshot::Page& page)
+    {
+        std::size_t items = 0, texts = 0, definitions = 0, references = 0, attributes = 0, hatches = 0, bytes = 0;
+        for (const auto& e : live.items) {
+            if (e->isErased())
+                continue;
+            ++items;
+            switch (e->kind()) {
+            case EntityKind::Text:
+                ++texts;
+                bytes += static_cast<const TextEntity&>(*e).textString().size();
+                break;
+            case EntityKind::AttributeDefinition: {
+                const auto& def = static_cast<const AttributeDefinition&>(*e);
+                ++definitions;
+                bytes += def.textString().size() + def.tagString().size() + def.promptString().size();
+                break;
+            }
+            case EntityKind::BlockReference: {
+                const auto& ref = static_cast<const BlockReference&>(*e);
+                ++references;
+                attributes += ref.attributeCount();
+                for (std::size_t i = 0; i < ref.attributeCount(); ++i)
+                    bytes += ref.attribute(i).textString().size() + ref.attribute(i).tagString().size();
+                break;
+            }
+            case EntityKind::Hatch: ++hatches; break;
+            default: break;
+            }
+        }
+        page.items.reserve(items);
+        page.keys.reserve(items);
+        page.texts.reserve(texts);
+        page.definitions.reserve(definitions);
+        page.references.reserve(references);
+        page.attributes.reserve(attributes);
+        page.hatches.reserve(hatches);
+        page.textBytes.reserve(bytes);
     }
 
     // The number of the entity's layer; consecutive entities mostly share one.
     std::int32_t layerOf(const Entity& e)
     {
-        if (e.layer() != lastLayerName_) {
-            const auto found = layerIndex_.find(e.layer());
+        if (!layerLooked_ || e.layer() != lastLayerName_) {
             lastLayerName_ = e.layer();
-            lastLayer_ = found == layerIndex_.end() ? -1 : found->second;
+            lastLayer_ = d_.layers().indexOf(e.layer());
+            layerLooked_ = true;
         }
         return lastLayer_;
     }
 
-    // Appends what painting the entity needs; false for what is never painted itself.
-    bool copy(const Entity& e, std::vector<DrawingSnapshot::Item>& items)
+    // The block a reference names; consecutive references mostly name one.
+    const Block* blockOf(const Entity& e)
     {
-        if (e.kind() == EntityKind::AttributeDefinition)
-            return false;  // shown through the attributes of references
+        const std::string& name = static_cast<const BlockReference&>(e).name();
+        if (!blockLooked_ || name != lastBlockName_) {
+            lastBlockName_ = name;
+            lastBlock_ = d_.blocks().find(name);
+            blockLooked_ = true;
+        }
+        return lastBlock_;
+    }
+
+    void copy(const Entity& e, DrawingSnapshot::Page& page)
+    {
         DrawingSnapshot::Item item;
         item.kind = e.kind();
         item.color = e.color();
         item.layer = layerOf(e);
         switch (e.kind()) {
-        case EntityKind::Point: setA(item, static_cast<const PointEntity&>(e).coordinates()); break;
+        case EntityKind::Point: item.a = static_cast<const PointEntity&>(e).coordinates(); break;
         case EntityKind::Line: {
             const auto& line = static_cast<const LineEntity&>(e);
-            setA(item, line.startPoint());
-            setB(item, line.endPoint());
+            item.a = line.startPoint();
+            item.b = line.endPoint();
             break;
         }
         case EntityKind::Xline:
         case EntityKind::Ray: {
             const auto& x = static_cast<const XlineEntity&>(e);
-            setA(item, x.basePoint());
-            setB(item, x.secondPoint());
+            item.a = x.basePoint();
+            item.b = x.directionVector();
             break;
         }
         case EntityKind::Circle: {
             const auto& c = static_cast<const CircleEntity&>(e);
-            setA(item, c.center());
-            item.bx = c.radius();
+            item.a = c.center();
+            item.b.x = c.radius();
             break;
         }
         case EntityKind::Text: {
             const auto& t = static_cast<const TextEntity&>(e);
-            setA(item, t.anchor());
-            item.bx = t.height();
-            item.by = t.rotation();
-            item.index = static_cast<std::uint32_t>(s_.texts.size());
-            s_.texts.push_back({keep(t.textString()), t.alignment()});
+            item.a = t.anchor();
+            item.b.x = t.height();
+            item.b.y = t.rotation();
+            item.index = static_cast<std::uint32_t>(page.texts.size());
+            page.texts.push_back({keep(page, t.textString()), t.alignment(), t.insertionPoint(),
+                                  t.textAlignmentPoint(), t.rotationDegrees()});
+            break;
+        }
+        case EntityKind::AttributeDefinition: {
+            const auto& def = static_cast<const AttributeDefinition&>(e);
+            item.a = def.insertionPoint();
+            item.index = static_cast<std::uint32_t>(page.definitions.size());
+            page.definitions.push_back({keep(page, def.textString()), keep(page, def.tagString()),
+                                        keep(page, def.promptString()), def.mode(), def.insertionPoint(),
+                                        def.height(), def.rotationDegrees()});
             break;
         }
         case EntityKind::BlockReference:
-            item.index = static_cast<std::uint32_t>(s_.references.size());
-            s_.references.push_back(reference(static_cast<const BlockReference&>(e)));
+            item.a = static_cast<const BlockReference&>(e).insertionPoint();
+            item.index = static_cast<std::uint32_t>(page.references.size());
+            page.references.push_back(reference(static_cast<const BlockReference&>(e), page));
             break;
         case EntityKind::Hatch: {
             const auto& h = static_cast<const cad::Hatch&>(e);
-            item.index = static_cast<std::uint32_t>(s_.hatches.size());
-            s_.hatches.push_back({h.loops(), h.extents(), h.patternName() == "SOLID"});
+            item.index = static_cast<std::uint32_t>(page.hatches.size());
+            page.hatches.push_back({h.share(), h.extents(), h.patternName() == "SOLID"});
             break;
         }
-        case EntityKind::AttributeDefinition: break;
         }
-        items.push_back(item);
-        return true;
+        page.items.push_back(item);
+        page.keys.push_back(DrawingSnapshot::keyOf(&e));
     }
 
-    DrawingSnapshot::Reference reference(const BlockReference& ref)
+    DrawingSnapshot::Reference reference(const BlockReference& ref, DrawingSnapshot::Page& page)
     {
         DrawingSnapshot::Reference r;
-        if (const Block* block = drawing_.blocks().find(ref.name())) {
-            r.block = blockIndex_.at(block);
+        if (const Block* block = blockOf(ref)) {
+            r.block = static_cast<std::int32_t>(BlockTable::indexOf(*block));
             r.placement = ref.placement(block->origin());
         }
-        r.firstAttribute = static_cast<std::uint32_t>(s_.attributes.size());
-        if (ref.hasAttributes())
-            for (const AttributeReference* a : ref.getAttributes()) {
-                const Point3& at = a->insertionPoint();
-                s_.attributes.push_back({keep(a->textString()), at.x, at.y, a->height(), a->rotation(), a->color()});
-            }
-        r.attributeCount = static_cast<std::uint32_t>(s_.attributes.size()) - r.firstAttribute;
+        r.insertion = ref.insertionPoint();
+        r.xScale = ref.xScale();
+        r.yScale = ref.yScale();
+        r.rotationDegrees = ref.rotationDegrees();
+        r.firstAttribute = static_cast<std::uint32_t>(page.attributes.size());
+        for (std::size_t i = 0; i < ref.attributeCount(); ++i) {
+            const AttributeReference& a = ref.attribute(i);
+            page.attributes.push_back({keep(page, a.textString()), keep(page, a.tagString()), a.insertionPoint(),
+                                       a.height(), a.rotation(), a.rotationDegrees(), a.color()});
+        }
+        r.attributeCount = static_cast<std::uint32_t>(page.attributes.size()) - r.firstAttribute;
         return r;
     }
 
-    DrawingSnapshot::TextSpan keep(const std::string& characters)
+    static DrawingSnapshot::TextSpan keep(DrawingSnapshot::Page& page, const std::string& characters)
     {
-        const DrawingSnapshot::TextSpan span{s_.textBytes.size(), characters.size()};
-        s_.textBytes += characters;
+        const DrawingSnapshot::TextSpan span{page.textBytes.size(), characters.size()};
+        page.textBytes += characters;
         return span;
     }
 
-    static void setA(DrawingSnapshot::Item& item, const Point3& p)
-    {
-        item.ax = p.x;
-        item.ay = p.y;
-    }
-    static void setB(DrawingSnapshot::Item& item, const Point3& p)
-    {
-        item.bx = p.x;
-        item.by = p.y;
-    }
-
-    const Drawing& drawing_;
-    DrawingSnapshot& s_;
-    std::unordered_map<std::string, std::int32_t> layerIndex_;
-    std::unordered_map<const Block*, std::int32_t> blockIndex_;
+    const Drawing& d_;
     std::string lastLayerName_;
     std::int32_t lastLayer_ = -1;
+    bool layerLooked_ = false;
+    std::string lastBlockName_;
+    const Block* lastBlock_ = nullptr;
+    bool blockLooked_ = false;
 };
 
-}  // namespace
-
-std::shared_ptr<const DrawingSnapshot> takeSnapshot(const Drawing& drawing)
+std::shared_ptr<const DrawingSnapshot> Drawing::snapshot() const
 {
-    auto snapshot = std::make_shared<DrawingSnapshot>();
-    takeSnapshot(drawing, *snapshot);
-    return snapshot;
-}
-
-void takeSnapshot(const Drawing& drawing, DrawingSnapshot& into)
-{
-    SnapshotBuilder(drawing, into).build();
+    if (kept_ && kept_->generation == generation_ && !carriedTouched_)
+        return kept_;
+    kept_ = SnapshotMaker(*this).make();
+    return kept_;
 }
 
 }  // namespace cad

@@ -1,10 +1,17 @@
 #pragma once
-// What painting a drawing needs of it, copied into plain data that never changes: the
-// layers, the point style, the model space's entities and each block's, with
-// references resolved to the blocks they place and each block's box measured. Frames
-// are painted from a snapshot off the interface thread while the interface thread
-// goes on editing the drawing itself, which is never touched there.
+// An immutable copy of a drawing in plain data: everything painting a frame and writing
+// the drawing's file read of it (layers, drawing variables, the file's carried content,
+// blocks with their origin and content, the model space), with references resolved to
+// the blocks they place and each block's box measured.
+//
+// The model space and each block's content are held in pages of at most
+// kPageEntities entities. A drawing keeps its latest snapshot (Drawing::snapshot()),
+// and the next one shares with it every page, block, layer table and carried content
+// that did not change: an edit costs the copy of the pages it touched. A snapshot
+// never changes once made, so frames are painted and files written from one off the
+// interface thread while that thread goes on editing the drawing itself.
 
+#include "platform/cad/carried_content.h"
 #include "platform/cad/drawing_types.h"
 #include "platform/cad/entities.h"
 
@@ -16,32 +23,41 @@
 
 namespace cad {
 
-class Drawing;
+// The most entities a page of a container holds: a page is what an edit copies.
+constexpr std::size_t kPageEntities = 1024;
 
 struct DrawingSnapshot {
+    // An entity's key: its address, which frames compare and never follow. Taking the
+    // keys of a million entities costs no visit to any of them.
+    using Key = std::uintptr_t;
+
     struct Layer {
+        std::string name;
         int color = 7;
         bool on = true;
+        bool plot = true;
     };
 
-    // One entity. The numbers it keeps depend on its kind:
+    // One entity. What its two points hold depends on its kind:
     //   point      a = the point
     //   line       a = start, b = end
-    //   xline, ray a = base point, b = a point one unit along
-    //   circle     a = centre, bx = radius
-    //   text       a = the point it is placed by, bx = height, by = rotation (radians),
+    //   xline, ray a = base point, b = the unit direction
+    //   circle     a = centre, b.x = radius
+    //   text       a = the point it is placed by, b.x = height, b.y = rotation (radians);
     //              index into texts
-    //   reference, hatch   index into references or hatches
+    //   attribute definition, reference, hatch: index into definitions, references or
+    //              hatches
     struct Item {
         EntityKind kind = EntityKind::Point;
         std::int32_t color = kColorByLayer;
         std::int32_t layer = -1;  // in layers; -1 a layer the table does not have
         std::uint32_t index = 0;
-        double ax = 0, ay = 0, bx = 0, by = 0;
+        Point3 a;
+        Point3 b;
     };
 
-    // Characters of a text, in textBytes: all texts are kept in one string, so that
-    // taking a snapshot of many texts does not allocate for each.
+    // Characters of a text in its page's textBytes: a page's texts are kept in one
+    // string, so that copying a page of many texts does not allocate for each.
     struct TextSpan {
         std::size_t offset = 0;
         std::size_t length = 0;
@@ -50,62 +66,99 @@ struct DrawingSnapshot {
     struct Text {
         TextSpan characters;
         int alignment = kAlignLeft;
+        Point3 insertion;
+        Point3 alignmentPoint;
+        double rotationDegrees = 0.0;
+    };
+
+    // An attribute definition, which frames do not paint (references show it through
+    // their attributes) and files keep.
+    struct Definition {
+        TextSpan value;
+        TextSpan tag;
+        TextSpan prompt;
+        int mode = 0;
+        Point3 insertion;
+        double height = 0.0;
+        double rotationDegrees = 0.0;
     };
 
     struct Attribute {
         TextSpan characters;
-        double x = 0, y = 0, height = 0, rotation = 0;
+        TextSpan tag;
+        Point3 at;
+        double height = 0.0;
+        double rotation = 0.0;  // radians
+        double rotationDegrees = 0.0;
         std::int32_t color = kColorByLayer;
     };
 
     struct Reference {
-        std::int32_t block = -1;     // in blocks; -1 when the drawing has no block of its name
-        Placement placement;         // where the block's content lands
+        std::int32_t block = -1;  // in blocks; -1 when the drawing has no block of its name
         std::uint32_t firstAttribute = 0;
         std::uint32_t attributeCount = 0;
+        Placement placement;  // where the block's content lands
+        Point3 insertion;
+        double xScale = 1.0;
+        double yScale = 1.0;
+        double rotationDegrees = 0.0;
     };
 
     struct Hatch {
-        std::vector<HatchLoop> loops;
+        std::shared_ptr<const HatchData> data;  // shared with the drawing's hatch until it changes
         Extents box;
         bool solid = false;
     };
 
-    struct Block {
+    // Up to kPageEntities consecutive entities of a container, in order.
+    struct Page {
         std::vector<Item> items;
-        Extents box;                 // of the content in the block's own coordinates
-        bool points = false;         // it holds points, whose marks keep their size on screen
-        bool infiniteLines = false;  // it holds construction lines or rays, which the box does not bound
+        // The entity each item was made from, as a key (keyOf): frames highlight by them.
+        std::vector<Key> keys;
+        std::vector<Text> texts;
+        std::vector<Definition> definitions;
+        std::vector<Reference> references;
+        std::vector<Attribute> attributes;
+        std::vector<Hatch> hatches;
+        std::string textBytes;  // UTF-8
+
+        std::string_view charactersOf(const TextSpan& span) const
+        {
+            return std::string_view(textBytes).substr(span.offset, span.length);
+        }
+    };
+    using Pages = std::vector<std::shared_ptr<const Page>>;
+
+    struct Block {
+        std::string name;
+        Point3 origin;
+        Extents box;                        // of the content in the block's own coordinates
+        bool points = false;                // it holds points, whose marks keep their size on screen
+        bool infiniteLines = false;         // it holds construction lines or rays, which the box does not bound
+        bool attributeDefinitions = false;  // it holds attribute definitions
+        Pages pages;
     };
 
-    std::vector<Layer> layers;
+    // The drawing's change counter (Drawing::generation()) when the snapshot was taken.
+    std::uint64_t generation = 0;
+    std::shared_ptr<const std::vector<Layer>> layerTable;
+    std::string activeLayer;
     int pointMode = 0;
     double pointSize = 0.0;
-    std::vector<Item> model;
-    // The entity each item of the model space was made from, as a key: a frame asks for
-    // entities to be highlighted by these keys.
-    std::vector<std::uintptr_t> modelKeys;
-    std::vector<Block> blocks;
-    std::vector<Reference> references;
-    std::vector<Attribute> attributes;
-    std::vector<Text> texts;
-    std::string textBytes;  // UTF-8
-    std::vector<Hatch> hatches;
+    std::vector<FileSetting> fileSettings;
+    std::shared_ptr<const CarriedContent> carried;
+    std::vector<std::shared_ptr<const Block>> blocks;
+    Pages model;
+    std::size_t modelCount = 0;  // entities of the model space
+    // The extents of the model space as Drawing::extents() gives them: entities whose
+    // box lies past the range of doubles are left out.
+    Extents extents;
 
-    std::string_view charactersOf(const TextSpan& span) const
-    {
-        return std::string_view(textBytes).substr(span.offset, span.length);
-    }
+    const std::vector<Layer>& layers() const { return *layerTable; }
+    // The name of an item's layer; "0" for a layer the table does not have.
+    const std::string& layerName(const Item& item) const;
 
-    // The key of an entity of the model space.
-    static std::uintptr_t keyOf(const Entity* e) { return reinterpret_cast<std::uintptr_t>(e); }
+    static Key keyOf(const Entity* e) { return reinterpret_cast<Key>(e); }
 };
-
-// Copies what painting needs of the drawing. Run on the thread that edits the drawing;
-// it measures the boxes of blocks that have none kept.
-std::shared_ptr<const DrawingSnapshot> takeSnapshot(const Drawing& drawing);
-// The same into a snapshot that nothing else reads any more, whose memory is used
-// again: a large drawing's snapshot is taken again after each edit.
-void takeSnapshot(const Drawing& drawing, DrawingSnapshot& into);
 
 }  // namespace cad

@@ -51,7 +51,7 @@ void DrawingView::setDrawing(Drawing* drawing)
     drawing_ = drawing;
     ++drawingNumber_;
     snapshot_.reset();
-    highlighted_.clear();
+    highlighted_.reset();
     ++highlightVersion_;
     // The frames of the drawing that was shown would mislead until the next is finished.
     cancelRunningFrame();
@@ -63,9 +63,12 @@ void DrawingView::setDrawing(Drawing* drawing)
 
 void DrawingView::zoomExtents()
 {
+    // The snapshot's extents: a drawing whose snapshot was taken where it was read is
+    // not walked here.
     Extents e;
-    if (drawing_)
-        e = drawing_->extents();
+    refreshSnapshot();
+    if (snapshot_)
+        e = snapshot_->extents;
     if (e.isEmpty()) {
         centre_ = QPointF(0, 0);
         scale_ = 1.0;
@@ -114,13 +117,21 @@ void DrawingView::setBand(Band band, const Point3& anchor)
     update();
 }
 
-void DrawingView::setHighlighted(const std::unordered_set<const Entity*>& entities)
+void DrawingView::addHighlighted(std::vector<Entity*> entities)
 {
-    highlighted_.clear();
-    highlighted_.reserve(entities.size());
-    for (const Entity* e : entities)
-        highlighted_.push_back(DrawingSnapshot::keyOf(e));
-    std::sort(highlighted_.begin(), highlighted_.end());
+    if (entities.empty())
+        return;
+    static const Highlights kNone;
+    highlighted_ = (highlighted_ ? *highlighted_ : kNone).with(std::move(entities));
+    ++highlightVersion_;
+    update();
+}
+
+void DrawingView::clearHighlighted()
+{
+    if (!highlighted_)
+        return;
+    highlighted_.reset();
     ++highlightVersion_;
     update();
 }
@@ -140,17 +151,15 @@ FrameView DrawingView::currentView() const
 
 bool DrawingView::snapshotStale() const
 {
-    return drawing_ && (!snapshot_ || snapshotGeneration_ != drawing_->generation());
+    return drawing_ && (!snapshot_ || snapshot_->generation != drawing_->generation());
 }
 
 void DrawingView::refreshSnapshot()
 {
     if (!snapshotStale())
         return;
-    if (!snapshot_ || !framesAsked_.empty() || snapshot_.use_count() > 1)
-        snapshot_ = std::make_shared<DrawingSnapshot>();
-    takeSnapshot(*drawing_, *snapshot_);
-    snapshotGeneration_ = drawing_->generation();
+    // The frames out keep theirs; the new one shares with it what did not change.
+    snapshot_ = drawing_->snapshot();
     ++snapshotNumber_;
 }
 

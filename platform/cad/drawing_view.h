@@ -4,11 +4,11 @@
 // when no pick runs). During a pick it draws the rubber line or rectangle and the
 // entities picked so far, and reports clicks to the window in drawing units.
 //
-// Frames are painted off the interface thread, into an image, from a snapshot of the
-// drawing taken when the drawing has changed; the widget shows the last finished
-// image, scaled and shifted to the current view while the next one is made, and never
-// waits for a frame. A new view, an edit or other highlights cancel the frame in
-// progress, which stops at its next check.
+// Frames are painted off the interface thread, into an image, from the drawing's
+// snapshot (Drawing::snapshot(), which shares what an edit did not touch with the one
+// before); the widget shows the last finished image, scaled and shifted to the current
+// view while the next one is made, and never waits for a frame. A new view, an edit or
+// other highlights cancel the frame in progress, which stops at its next check.
 
 #include "platform/cad/drawing_types.h"
 #include "platform/cad/frame_renderer.h"
@@ -22,7 +22,6 @@
 #include <memory>
 #include <optional>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 namespace cad {
@@ -55,7 +54,12 @@ public:
 
     // Rubber band from a fixed point to the cursor; drops a selection window being dragged.
     void setBand(Band band, const Point3& anchor = {});
-    void setHighlighted(const std::unordered_set<const Entity*>& entities);
+    // Entities of the model space shown highlighted as well as those shown, none of them
+    // shown already. The list is kept as it is given: it costs the interface thread
+    // nothing of its length, whatever the drawing and the highlights hold (a frame sorts
+    // what it looks up on its own thread).
+    void addHighlighted(std::vector<Entity*> entities);
+    void clearHighlighted();
 
     // Paints a frame of the current view at once, on the calling thread, into a
     // painter of the view's size, through the same renderer as the view's own frames
@@ -123,19 +127,16 @@ private:
     QPointF cursor_;
     std::optional<QPointF> panFrom_;
     std::optional<QPointF> dragFrom_;
-    std::vector<std::uintptr_t> highlighted_;  // snapshot keys, sorted
+    std::shared_ptr<const Highlights> highlighted_;  // none while nothing is highlighted
     std::uint64_t highlightVersion_ = 0;
     FrameBounds bounds_;
     PaintStats lastPaint_;
     bool cutShown_ = false;  // what paintCutChanged last said
 
     std::uint64_t drawingNumber_ = 0;  // counts the drawings set
-    // The snapshot frames are made from, numbered, and the generation of the drawing
-    // it was taken at. It is changed only while no frame has it: taken again into the
-    // same memory when no frame is out, or else a new one.
-    std::shared_ptr<DrawingSnapshot> snapshot_;
+    // The snapshot frames are made from, numbered.
+    std::shared_ptr<const DrawingSnapshot> snapshot_;
     std::uint64_t snapshotNumber_ = 0;
-    std::uint64_t snapshotGeneration_ = 0;
 
     // The last finished frame and what it shows; the frame in progress, if any.
     QImage shownImage_;

@@ -279,7 +279,7 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     view_->setProperty("picking", false);
     view_->setProperty("selecting", false);
     view_->setBand(DrawingView::Band::None);
-    view_->setHighlighted({});
+    view_->clearHighlighted();
     // The pick's prompt goes with it: the command line waits for a command again and
     // the status line keeps no stale instruction.
     prompt_->setText("Εντολή:");
@@ -369,12 +369,14 @@ void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool c
         addToSelection(entitiesInWindow(*drawing_, from, to, crossing, pick_->accept));
 }
 
-void DrawingWindow::addToSelection(const std::vector<Entity*>& entities)
+void DrawingWindow::addToSelection(std::vector<Entity*> entities)
 {
-    for (Entity* e : entities)
-        if (pick_->chosen.insert(e).second)
-            pick_->selected.push_back(e);
-    view_->setHighlighted(pick_->chosen);
+    // What is new, and only that, goes on to the view: a selection grows at the cost of
+    // what it adds.
+    pick_->chosen.reserve(pick_->chosen.size() + entities.size());
+    std::erase_if(entities, [this](Entity* e) { return !pick_->chosen.insert(e).second; });
+    pick_->selected.insert(pick_->selected.end(), entities.begin(), entities.end());
+    view_->addHighlighted(std::move(entities));
     statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
 }
 

@@ -84,7 +84,7 @@ private:
     void onClicked(const Point3& at, Qt::MouseButton button);
     void onWindowDragged(const Point3& from, const Point3& to, bool crossing);
     void onCommandEntered();
-    void addToSelection(const std::vector<Entity*>& entities);
+    void addToSelection(std::vector<Entity*> entities);
     void blockOtherWindows();
     void unblockOtherWindows();
     void watchForChanges();

@@ -10,6 +10,7 @@
 #include "platform/files/file_result.h"
 #include "platform/files/safe_save.h"
 
+#include <atomic>
 #include <map>
 #include <string>
 #include <vector>
@@ -17,12 +18,21 @@
 namespace cad {
 
 class Drawing;
+struct DrawingSnapshot;
 
 namespace dxf {
+
+// Every file is written from a snapshot of the drawing (Drawing::snapshot()), which
+// may be written on any thread; the writers that take a drawing write its snapshot. A
+// writer given a cancel flag looks at it every few thousand entities: once it is set,
+// the write stops and nothing is written.
 
 // The DXF text of a drawing, in the release of its file (Drawing::carried()). Texts
 // with characters that release cannot hold (past U+FFFF before release 2007) are
 // written with "?" in their place and listed, the first few of them, in `unwritable`.
+// An empty text when cancelled.
+std::string toDxfText(const DrawingSnapshot& snapshot, std::vector<std::string>* unwritable = nullptr,
+                      const std::atomic<bool>* cancel = nullptr);
 std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritable = nullptr);
 
 // Writes the drawing to the file atomically: the file a link points to is replaced,
@@ -30,12 +40,16 @@ std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritab
 // texts its file's release cannot hold (nothing is written then). False with the reason
 // for the user on failure (no such folder, read-only file system or file, no right
 // to write, disk full); the previous file, if any, is then unchanged.
+files::FileResult saveDrawing(const DrawingSnapshot& snapshot, const std::string& path,
+                              const files::SaveOptions& options = {}, const std::atomic<bool>* cancel = nullptr);
 files::FileResult saveDrawing(const Drawing& drawing, const std::string& path,
                               const files::SaveOptions& options = {});
 
 // A recovery copy of the drawing: as saveDrawing, except that a drawing with texts its
 // file's release cannot hold is written in release 2007 (UTF-8), which holds them, so
 // that the copy keeps the work whole.
+files::FileResult saveRecoveryCopy(const DrawingSnapshot& snapshot, const std::string& path,
+                                   const std::atomic<bool>* cancel = nullptr);
 files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path);
 
 struct LoadReport {

@@ -1,6 +1,7 @@
 #include "platform/cad/dxf_file.h"
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/dxf_codec.h"
 #include "platform/files/safe_save.h"
 
@@ -15,6 +16,7 @@
 #include <charconv>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string_view>
 #include <vector>
@@ -143,50 +145,71 @@ private:
     mutable unsigned long long largestHandle_ = 0;
 };
 
-DL_Attributes attributesOf(const BufferWriter& w, const Entity& e)
+using Snapshot = DrawingSnapshot;
+
+// What the writer reads of one entity: the snapshot, the page it lies in and its item.
+struct EntityData {
+    const Snapshot& s;
+    const Snapshot::Page& page;
+    const Snapshot::Item& item;
+
+    const std::string& layer() const { return s.layerName(item); }
+    std::string_view characters(const Snapshot::TextSpan& span) const { return page.charactersOf(span); }
+    // The name of the block a reference places (every reference names a block of the
+    // drawing: a block is not removed while it is referenced).
+    const std::string& blockName(const Snapshot::Reference& ref) const
+    {
+        static const std::string kNone;
+        return ref.block >= 0 ? s.blocks[static_cast<std::size_t>(ref.block)]->name : kNone;
+    }
+};
+
+DL_Attributes attributesOf(const BufferWriter& w, const EntityData& e)
 {
-    return DL_Attributes(w.name(e.layer()), e.color(), -1, "BYLAYER", 1.0);
+    return DL_Attributes(w.name(e.layer()), e.item.color, -1, "BYLAYER", 1.0);
 }
 
 // Texts are written here rather than by the library, which takes the angle in
 // radians and would change its last digits on the way back to degrees.
-void writeTextEntity(BufferWriter& w, const TextEntity& t)
+void writeTextEntity(BufferWriter& w, const EntityData& e)
 {
-    const Point3& p = t.insertionPoint();
-    const Point3& a = t.textAlignmentPoint();
+    const Snapshot::Text& t = e.page.texts[e.item.index];
+    const Point3& p = t.insertion;
+    const Point3& a = t.alignmentPoint;
     w.entity("TEXT");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(w, t));
+    w.entityAttributes(attributesOf(w, e));
     w.dxfString(100, "AcDbText");
     w.coord(10, p.x, p.y, p.z);
-    w.dxfReal(40, t.height());
-    w.dxfString(1, w.value(t.textString()));
-    w.dxfReal(50, t.rotationDegrees());
+    w.dxfReal(40, e.item.b.x);
+    w.dxfString(1, w.value(std::string(e.characters(t.characters))));
+    w.dxfReal(50, t.rotationDegrees);
     w.dxfReal(41, 1.0);
     w.dxfString(7, "STANDARD");
     w.dxfInt(71, 0);
-    w.dxfInt(72, t.alignment());
+    w.dxfInt(72, t.alignment);
     w.coord(11, a.x, a.y, a.z);
     w.dxfString(100, "AcDbText");
     w.dxfInt(73, 0);
 }
 
 // Attribute definitions have no writer of their own in the library.
-void writeAttributeDefinition(BufferWriter& w, const AttributeDefinition& def)
+void writeAttributeDefinition(BufferWriter& w, const EntityData& e)
 {
+    const Snapshot::Definition& def = e.page.definitions[e.item.index];
     w.entity("ATTDEF");
     w.dxfString(100, "AcDbEntity");
-    w.entityAttributes(attributesOf(w, def));
+    w.entityAttributes(attributesOf(w, e));
     w.dxfString(100, "AcDbText");
-    w.coord(10, def.insertionPoint().x, def.insertionPoint().y, def.insertionPoint().z);
-    w.dxfReal(40, def.height());
-    w.dxfString(1, w.value(def.textString()));
-    w.dxfReal(50, def.rotationDegrees());
+    w.coord(10, def.insertion.x, def.insertion.y, def.insertion.z);
+    w.dxfReal(40, def.height);
+    w.dxfString(1, w.value(std::string(e.characters(def.value))));
+    w.dxfReal(50, def.rotationDegrees);
     w.dxfString(7, "STANDARD");
     w.dxfString(100, "AcDbAttributeDefinition");
-    w.dxfString(3, w.name(def.promptString()));
-    w.dxfString(2, w.name(def.tagString()));
-    w.dxfInt(70, def.mode());
+    w.dxfString(3, w.name(std::string(e.characters(def.prompt))));
+    w.dxfString(2, w.name(std::string(e.characters(def.tag))));
+    w.dxfInt(70, def.mode);
 }
 
 // Layer and colour of a hand-written entity; the colour only when it is not the
@@ -199,35 +222,38 @@ void writeLayerAndColor(BufferWriter& w, const std::string& layer, int color)
 }
 
 // A reference followed by its attributes and the end of the sequence.
-void writeReference(BufferWriter& w, const BlockReference& ref)
+void writeReference(BufferWriter& w, const EntityData& e)
 {
-    const std::string layer = w.name(ref.layer());
+    const Snapshot::Reference& ref = e.page.references[e.item.index];
+    const bool hasAttributes = ref.attributeCount > 0;
+    const std::string layer = w.name(e.layer());
     w.entity("INSERT");
     w.dxfString(100, "AcDbEntity");
-    writeLayerAndColor(w, layer, ref.color());
+    writeLayerAndColor(w, layer, e.item.color);
     w.dxfString(100, "AcDbBlockReference");
-    if (ref.hasAttributes())
+    if (hasAttributes)
         w.dxfInt(66, 1);
-    w.dxfString(2, w.name(ref.name()));
-    w.coord(10, ref.insertionPoint().x, ref.insertionPoint().y, ref.insertionPoint().z);
-    w.dxfReal(41, ref.xScale());
-    w.dxfReal(42, ref.yScale());
+    w.dxfString(2, w.name(e.blockName(ref)));
+    w.coord(10, ref.insertion.x, ref.insertion.y, ref.insertion.z);
+    w.dxfReal(41, ref.xScale);
+    w.dxfReal(42, ref.yScale);
     w.dxfReal(43, 1.0);
-    w.dxfReal(50, ref.rotationDegrees());
-    if (!ref.hasAttributes())
+    w.dxfReal(50, ref.rotationDegrees);
+    if (!hasAttributes)
         return;
-    for (const AttributeReference* a : ref.getAttributes()) {
+    for (std::uint32_t i = 0; i < ref.attributeCount; ++i) {
+        const Snapshot::Attribute& a = e.page.attributes[ref.firstAttribute + i];
         w.entity("ATTRIB");
         w.dxfString(100, "AcDbEntity");
-        writeLayerAndColor(w, layer, a->color());
+        writeLayerAndColor(w, layer, a.color);
         w.dxfString(100, "AcDbText");
-        w.coord(10, a->insertionPoint().x, a->insertionPoint().y, a->insertionPoint().z);
-        w.dxfReal(40, a->height());
-        w.dxfString(1, w.value(a->textString()));
-        w.dxfReal(50, a->rotationDegrees());
+        w.coord(10, a.at.x, a.at.y, a.at.z);
+        w.dxfReal(40, a.height);
+        w.dxfString(1, w.value(std::string(e.characters(a.characters))));
+        w.dxfReal(50, a.rotationDegrees);
         w.dxfString(7, "STANDARD");
         w.dxfString(100, "AcDbAttribute");
-        w.dxfString(2, w.name(a->tagString()));
+        w.dxfString(2, w.name(std::string(e.characters(a.tag))));
         w.dxfInt(70, 0);
     }
     w.entity("SEQEND");
@@ -257,14 +283,14 @@ void writeHatchCurve(BufferWriter& w, const HatchCurve& c)
 // The end of a hatch, after its loops: its style and, unless it is a solid fill, its
 // pattern with the definition lines other programs draw it with; no seed points; and
 // the pattern's origin as the format's own application data.
-void writeHatchPattern(BufferWriter& w, const Hatch& h, bool solid)
+void writeHatchPattern(BufferWriter& w, const HatchData& h, bool solid)
 {
-    const HatchPattern& pattern = h.pattern();
+    const HatchPattern& pattern = h.pattern;
     w.dxfInt(75, pattern.style);
     w.dxfInt(76, pattern.type);
     if (!solid) {
-        w.dxfReal(52, h.patternAngleDegrees());
-        w.dxfReal(41, h.patternScale());
+        w.dxfReal(52, h.patternAngle.degrees());
+        w.dxfReal(41, h.patternScale);
         w.dxfInt(77, pattern.doubled ? 1 : 0);
         w.dxfInt(78, static_cast<int>(pattern.lines.size()));
         for (const HatchPatternLine& line : pattern.lines) {
@@ -285,14 +311,15 @@ void writeHatchPattern(BufferWriter& w, const Hatch& h, bool solid)
     w.dxfInt(1030, 0);
 }
 
-void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
+void writeHatch(DL_Dxf& dxf, BufferWriter& w, const EntityData& e)
 {
-    const auto& loops = h.loops();
-    const bool solid = sameName(h.patternName(), "SOLID");
+    const HatchData& h = *e.page.hatches[e.item.index].data;
+    const auto& loops = h.loops;
+    const bool solid = sameName(h.patternName, "SOLID");
     dxf.writeHatch1(w,
-                    DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale(),
-                                 h.patternAngleDegrees(), w.name(h.patternName())),
-                    attributesOf(w, h));
+                    DL_HatchData(static_cast<int>(loops.size()), solid, h.patternScale,
+                                 h.patternAngle.degrees(), w.name(h.patternName)),
+                    attributesOf(w, e));
     for (const auto& loop : loops) {
         const auto n = loop.vertices.size();
         DL_HatchLoopData loopData(static_cast<int>(n));
@@ -315,52 +342,60 @@ void writeHatch(DL_Dxf& dxf, BufferWriter& w, const Hatch& h)
     writeHatchPattern(w, h, solid);
 }
 
-void writeEntity(DL_Dxf& dxf, BufferWriter& w, const Entity& e)
+void writeEntity(DL_Dxf& dxf, BufferWriter& w, const EntityData& e)
 {
-    switch (e.kind()) {
-    case EntityKind::Point: {
-        const auto& p = static_cast<const PointEntity&>(e).coordinates();
-        dxf.writePoint(w, DL_PointData(p.x, p.y, p.z), attributesOf(w, e));
+    const Point3& a = e.item.a;
+    const Point3& b = e.item.b;
+    switch (e.item.kind) {
+    case EntityKind::Point: dxf.writePoint(w, DL_PointData(a.x, a.y, a.z), attributesOf(w, e)); break;
+    case EntityKind::Line:
+        dxf.writeLine(w, DL_LineData(a.x, a.y, a.z, b.x, b.y, b.z), attributesOf(w, e));
         break;
-    }
-    case EntityKind::Line: {
-        const auto& l = static_cast<const LineEntity&>(e);
-        dxf.writeLine(w,
-                      DL_LineData(l.startPoint().x, l.startPoint().y, l.startPoint().z, l.endPoint().x,
-                                  l.endPoint().y, l.endPoint().z),
-                      attributesOf(w, e));
-        break;
-    }
     case EntityKind::Xline:
-    case EntityKind::Ray: {
-        const auto& x = static_cast<const XlineEntity&>(e);
-        const Point3& b = x.basePoint();
-        const Point3& d = x.directionVector();
-        if (e.kind() == EntityKind::Xline)
-            dxf.writeXLine(w, DL_XLineData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(w, e));
-        else
-            dxf.writeRay(w, DL_RayData(b.x, b.y, b.z, d.x, d.y, d.z), attributesOf(w, e));
+        dxf.writeXLine(w, DL_XLineData(a.x, a.y, a.z, b.x, b.y, b.z), attributesOf(w, e));
         break;
-    }
-    case EntityKind::Circle: {
-        const auto& c = static_cast<const CircleEntity&>(e);
-        dxf.writeCircle(w, DL_CircleData(c.center().x, c.center().y, c.center().z, c.radius()), attributesOf(w, e));
-        break;
-    }
-    case EntityKind::Text:
-        writeTextEntity(w, static_cast<const TextEntity&>(e));
-        break;
-    case EntityKind::AttributeDefinition:
-        writeAttributeDefinition(w, static_cast<const AttributeDefinition&>(e));
-        break;
-    case EntityKind::BlockReference:
-        writeReference(w, static_cast<const BlockReference&>(e));
-        break;
-    case EntityKind::Hatch:
-        writeHatch(dxf, w, static_cast<const Hatch&>(e));
-        break;
+    case EntityKind::Ray: dxf.writeRay(w, DL_RayData(a.x, a.y, a.z, b.x, b.y, b.z), attributesOf(w, e)); break;
+    case EntityKind::Circle: dxf.writeCircle(w, DL_CircleData(a.x, a.y, a.z, b.x), attributesOf(w, e)); break;
+    case EntityKind::Text: writeTextEntity(w, e); break;
+    case EntityKind::AttributeDefinition: writeAttributeDefinition(w, e); break;
+    case EntityKind::BlockReference: writeReference(w, e); break;
+    case EntityKind::Hatch: writeHatch(dxf, w, e); break;
     }
 }
+
+// Writes the entities of pages in order, looking at the cancel flag every few
+// thousand of them; false once it is set.
+class EntityWriter {
+public:
+    EntityWriter(DL_Dxf& dxf, BufferWriter& w, const Snapshot& s, const std::atomic<bool>* cancel)
+        : dxf_(dxf), w_(w), s_(s), cancel_(cancel)
+    {
+    }
+
+    bool write(const Snapshot::Pages& pages)
+    {
+        for (const auto& page : pages)
+            for (const Snapshot::Item& item : page->items) {
+                if (++sinceCheck_ >= kEntitiesBetweenChecks) {
+                    sinceCheck_ = 0;
+                    if (cancelled())
+                        return false;
+                }
+                writeEntity(dxf_, w_, {s_, *page, item});
+            }
+        return true;
+    }
+
+    bool cancelled() const { return cancel_ && cancel_->load(std::memory_order_relaxed); }
+
+private:
+    static constexpr std::size_t kEntitiesBetweenChecks = 4096;
+    DL_Dxf& dxf_;
+    BufferWriter& w_;
+    const Snapshot& s_;
+    const std::atomic<bool>* cancel_;
+    std::size_t sinceCheck_ = 0;
+};
 
 // ---------------------------------------------------------------- tables
 
@@ -413,9 +448,9 @@ std::string_view subclassOf(const std::string& table)
 // so that an entry may refer to one written after it.
 class TableEntries {
 public:
-    TableEntries(const BufferWriter& w, const Drawing& d) : w_(w)
+    TableEntries(const BufferWriter& w, const Snapshot& s) : w_(w)
     {
-        const auto& carried = d.carried().entries;
+        const auto& carried = s.carried->entries;
         std::set<std::string> carriedNames, applications;
         for (const CarriedRecord& entry : carried) {
             carriedNames.insert(key(entry.table, entry.name));
@@ -444,10 +479,10 @@ public:
                     if (entry.table == table)
                         add(entry);
         }
-        for (std::size_t i = 0; i < d.layers().count(); ++i)
-            handles_.emplace(key("LAYER", d.layers().item(i).name), w.reserveHandle());
-        for (std::size_t i = 0; i < d.blocks().count(); ++i)
-            handles_.emplace(key("BLOCK_RECORD", d.blocks().item(i).name()), w.reserveHandle());
+        for (const Snapshot::Layer& layer : s.layers())
+            handles_.emplace(key("LAYER", layer.name), w.reserveHandle());
+        for (const auto& block : s.blocks)
+            handles_.emplace(key("BLOCK_RECORD", block->name), w.reserveHandle());
     }
 
     // The entries of one table in the order they are written.
@@ -519,7 +554,7 @@ void writeTable(BufferWriter& w, const TableEntries& entries, const char* table,
     w.tableEnd();
 }
 
-void writeLayer(BufferWriter& w, const TableEntries& entries, const Layer& layer)
+void writeLayer(BufferWriter& w, const TableEntries& entries, const Snapshot::Layer& layer)
 {
     w.dxfString(0, "LAYER");
     w.dxfHex(5, static_cast<int>(entries.handle("LAYER", layer.name)));
@@ -536,15 +571,15 @@ void writeLayer(BufferWriter& w, const TableEntries& entries, const Layer& layer
     w.dxfHex(390, kPlotStylePlaceholder);
 }
 
-void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
+void writeTables(DL_Dxf& dxf, BufferWriter& w, const Snapshot& s)
 {
-    const TableEntries entries(w, d);
+    const TableEntries entries(w, s);
     w.sectionTables();
     writeTable(w, entries, "VPORT", kViewportTable);
     writeTable(w, entries, "LTYPE", kLinetypeTable);
-    w.tableLayers(static_cast<int>(d.layers().count()));
-    for (std::size_t i = 0; i < d.layers().count(); ++i)
-        writeLayer(w, entries, d.layers().item(i));
+    w.tableLayers(static_cast<int>(s.layers().size()));
+    for (const Snapshot::Layer& layer : s.layers())
+        writeLayer(w, entries, layer);
     w.tableEnd();
     writeTable(w, entries, "STYLE", kStyleTable);
     writeTable(w, entries, "VIEW", kViewTable);
@@ -561,8 +596,8 @@ void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
     entries.write("DIMSTYLE", dimensionStyles);
     w.tableEnd();
     dxf.writeBlockRecord(w);
-    for (std::size_t i = 0; i < d.blocks().count(); ++i) {
-        const std::string& name = d.blocks().item(i).name();
+    for (const auto& block : s.blocks) {
+        const std::string& name = block->name;
         w.dxfString(0, "BLOCK_RECORD");
         w.dxfHex(5, static_cast<int>(entries.handle("BLOCK_RECORD", name)));
         w.dxfHex(330, kBlockRecordTable);
@@ -575,24 +610,23 @@ void writeTables(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
     w.sectionEnd();
 }
 
-void writeBlocks(DL_Dxf& dxf, BufferWriter& w, const Drawing& d)
+bool writeBlocks(DL_Dxf& dxf, BufferWriter& w, EntityWriter& entities, const Snapshot& s)
 {
     w.sectionBlocks();
     for (const char* name : {"*Model_Space", "*Paper_Space", "*Paper_Space0"}) {
         dxf.writeBlock(w, DL_BlockData(name, 0, 0.0, 0.0, 0.0));
         dxf.writeEndBlock(w, name);
     }
-    for (std::size_t i = 0; i < d.blocks().count(); ++i) {
-        const Block& block = d.blocks().item(i);
-        bool hasAttributes = false;
-        block.forEach([&](const Entity& e) { hasAttributes |= e.kind() == EntityKind::AttributeDefinition; });
-        const std::string name = w.name(block.name());
-        dxf.writeBlock(w, DL_BlockData(name, hasAttributes ? 2 : 0, block.origin().x, block.origin().y,
-                                       block.origin().z));
-        block.forEach([&](const Entity& e) { writeEntity(dxf, w, e); });
+    for (const auto& block : s.blocks) {
+        const std::string name = w.name(block->name);
+        dxf.writeBlock(w, DL_BlockData(name, block->attributeDefinitions ? 2 : 0, block->origin.x, block->origin.y,
+                                       block->origin.z));
+        if (!entities.write(block->pages))
+            return false;
         dxf.writeEndBlock(w, name);
     }
     w.sectionEnd();
+    return true;
 }
 
 // The code/value pairs of a piece of the file's text.
@@ -671,7 +705,7 @@ std::string releaseName(const std::string& version)
     return version == "AC1018" ? "2004" : version == "AC1015" ? "2000" : version;
 }
 
-void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
+void writeHeader(BufferWriter& w, const Snapshot& s, const std::string& version)
 {
     w.sectionHeader();
     w.dxfString(9, "$ACADVER");
@@ -681,19 +715,19 @@ void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
     w.dxfString(9, "$DWGCODEPAGE");
     w.dxfString(3, "ANSI_1253");
     w.dxfString(9, "$CLAYER");
-    w.dxfString(8, w.name(d.activeLayer()));
+    w.dxfString(8, w.name(s.activeLayer));
     w.dxfString(9, "$PDMODE");
-    w.dxfInt(70, d.pointMode());
+    w.dxfInt(70, s.pointMode);
     w.dxfString(9, "$PDSIZE");
-    w.dxfReal(40, d.pointSize());
-    for (const FileSetting& setting : d.fileSettings()) {
+    w.dxfReal(40, s.pointSize);
+    for (const FileSetting& setting : s.fileSettings) {
         w.dxfString(9, "$" + setting.variable);
         if (setting.code == 70)
             w.dxfInt(70, static_cast<int>(setting.value));
         else
             w.dxfReal(setting.code, setting.value);
     }
-    for (const CarriedRecord& variable : d.carried().variables) {
+    for (const CarriedRecord& variable : s.carried->variables) {
         w.dxfString(9, w.name(variable.name));
         for (const CarriedPair& pair : variable.pairs)
             w.carriedValue(pair);
@@ -701,16 +735,21 @@ void writeHeader(BufferWriter& w, const Drawing& d, const std::string& version)
     w.sectionEnd();
 }
 
-std::string writeDxf(const Drawing& d, const std::string& version, std::vector<std::string>* unwritable)
+// The file's text; nullopt when the cancel flag was set on the way.
+std::optional<std::string> writeDxf(const Snapshot& s, const std::string& version, std::vector<std::string>* unwritable,
+                                    const std::atomic<bool>* cancel)
 {
     DL_Dxf dxf;
     // About 300 characters per entity, so that the text is rarely copied as it grows.
-    BufferWriter w(64 * 1024 + 320 * d.modelSpace().count(), version >= kUtf8FileVersion);
-    writeHeader(w, d, version);
-    writeTables(dxf, w, d);
-    writeBlocks(dxf, w, d);
+    BufferWriter w(64 * 1024 + 320 * s.modelCount, version >= kUtf8FileVersion);
+    EntityWriter entities(dxf, w, s, cancel);
+    writeHeader(w, s, version);
+    writeTables(dxf, w, s);
+    if (!writeBlocks(dxf, w, entities, s))
+        return std::nullopt;
     w.sectionEntities();
-    d.modelSpace().forEach([&](const Entity& e) { writeEntity(dxf, w, e); });
+    if (!entities.write(s.model))
+        return std::nullopt;
     w.sectionEnd();
     dxf.writeObjects(w);
     dxf.writeObjectsEnd(w);
@@ -725,10 +764,10 @@ std::string writeDxf(const Drawing& d, const std::string& version, std::vector<s
 }
 
 // The message that refuses a drawing whose texts its file's release cannot hold.
-QString unwritableMessage(const Drawing& drawing, const std::vector<std::string>& unwritable)
+QString unwritableMessage(const Snapshot& s, const std::vector<std::string>& unwritable)
 {
     QString message = QString::fromStdString(
-        "Το σχέδιο δεν αποθηκεύτηκε: η έκδοση DXF " + releaseName(drawing.carried().version) +
+        "Το σχέδιο δεν αποθηκεύτηκε: η έκδοση DXF " + releaseName(s.carried->version) +
         " του αρχείου δεν μπορεί να γράψει χαρακτήρες πέρα από το U+FFFF, που έχουν τα παρακάτω ονόματα ή "
         "κείμενα. Αλλάξτε τους χαρακτήρες αυτούς και αποθηκεύστε ξανά.");
     for (const std::string& name : unwritable) {
@@ -746,30 +785,58 @@ files::FileResult writeFile(const std::string& text, const std::string& path, co
                                     QByteArray::fromRawData(text.data(), static_cast<qsizetype>(text.size())), options);
 }
 
+files::FileResult cancelled()
+{
+    return {false, QStringLiteral("Η αποθήκευση του σχεδίου διακόπηκε")};
+}
+
 }  // namespace
 
-std::string toDxfText(const Drawing& d, std::vector<std::string>* unwritable)
+std::string toDxfText(const DrawingSnapshot& snapshot, std::vector<std::string>* unwritable,
+                      const std::atomic<bool>* cancel)
 {
-    return writeDxf(d, d.carried().version, unwritable);
+    std::optional<std::string> text = writeDxf(snapshot, snapshot.carried->version, unwritable, cancel);
+    return text ? std::move(*text) : std::string();
+}
+
+files::FileResult saveDrawing(const DrawingSnapshot& snapshot, const std::string& path,
+                              const files::SaveOptions& options, const std::atomic<bool>* cancel)
+{
+    std::vector<std::string> unwritable;
+    const std::optional<std::string> text = writeDxf(snapshot, snapshot.carried->version, &unwritable, cancel);
+    if (!text || (cancel && *cancel))
+        return cancelled();
+    // Written with "?" in their place, two names could become one: nothing is written.
+    if (!unwritable.empty())
+        return {false, unwritableMessage(snapshot, unwritable)};
+    return writeFile(*text, path, options);
+}
+
+files::FileResult saveRecoveryCopy(const DrawingSnapshot& snapshot, const std::string& path,
+                                   const std::atomic<bool>* cancel)
+{
+    std::vector<std::string> unwritable;
+    std::optional<std::string> text = writeDxf(snapshot, snapshot.carried->version, &unwritable, cancel);
+    if (text && !unwritable.empty())
+        text = writeDxf(snapshot, kUtf8FileVersion, nullptr, cancel);
+    if (!text || (cancel && *cancel))
+        return cancelled();
+    return writeFile(*text, path, {});
+}
+
+std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritable)
+{
+    return toDxfText(*drawing.snapshot(), unwritable);
 }
 
 files::FileResult saveDrawing(const Drawing& drawing, const std::string& path, const files::SaveOptions& options)
 {
-    std::vector<std::string> unwritable;
-    const std::string text = toDxfText(drawing, &unwritable);
-    // Written with "?" in their place, two names could become one: nothing is written.
-    if (!unwritable.empty())
-        return {false, unwritableMessage(drawing, unwritable)};
-    return writeFile(text, path, options);
+    return saveDrawing(*drawing.snapshot(), path, options);
 }
 
 files::FileResult saveRecoveryCopy(const Drawing& drawing, const std::string& path)
 {
-    std::vector<std::string> unwritable;
-    const std::string text = toDxfText(drawing, &unwritable);
-    if (unwritable.empty())
-        return writeFile(text, path, {});
-    return writeFile(writeDxf(drawing, kUtf8FileVersion, nullptr), path, {});
+    return saveRecoveryCopy(*drawing.snapshot(), path);
 }
 
 }  // namespace cad::dxf

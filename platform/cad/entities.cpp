@@ -112,10 +112,15 @@ std::string Entity::dxfName() const
     return {};
 }
 
+EntityContainer* Entity::owner() const
+{
+    return page_ ? page_->container : nullptr;
+}
+
 void Entity::setLayer(const std::string& name)
 {
-    if (owner_) {
-        const Layer& layer = owner_->drawing().layers().item(name);
+    if (EntityContainer* container = owner()) {
+        const Layer& layer = container->drawing().layers().item(name);
         layer_ = layer.name;
     } else {
         layer_ = name;
@@ -133,8 +138,8 @@ void Entity::setColor(int color)
 
 void Entity::Delete()
 {
-    if (owner_)
-        owner_->drawing().requireNewerMember("Delete");
+    if (EntityContainer* container = owner())
+        container->drawing().requireNewerMember("Delete");
     erase();
 }
 
@@ -143,16 +148,14 @@ void Entity::erase()
     if (erased_)
         throw DrawingError("Το στοιχείο έχει ήδη διαγραφεί");
     erased_ = true;
-    if (owner_)
-        owner_->entityErased(*this);
+    if (page_)
+        page_->container->entityErased(*this);
 }
 
 void Entity::changed()
 {
-    if (owner_) {
-        owner_->contentChanged();
-        owner_->drawing().noteChange();
-    }
+    if (page_)
+        page_->container->entityChanged(*page_);
 }
 
 // ---------------------------------------------------------------- Point
@@ -398,11 +401,22 @@ void TextEntity::setTextAlignmentPoint(const Point3& p)
     changed();
 }
 
+namespace {
+
+// The length of a text in UTF-16 code units, as a QString of it has: a plain ASCII text
+// (most codes and heights of points) is measured without being converted.
+std::size_t utf16Length(const std::string& text)
+{
+    return isAscii(text) ? text.size() : static_cast<std::size_t>(QString::fromStdString(text).size());
+}
+
+}  // namespace
+
 TextBox TextBox::of(const std::string& text, const Point3& anchor, double height, double rotation, int alignment)
 {
     TextBox box;
     box.anchor = anchor;
-    box.width = 0.8 * height * static_cast<double>(QString::fromStdString(text).size());
+    box.width = 0.8 * height * static_cast<double>(utf16Length(text));
     if (alignment == kAlignCenter || alignment == kAlignMiddle)
         box.left = -box.width / 2;
     else if (alignment == kAlignRight)
@@ -572,18 +586,29 @@ Placement BlockReference::placement(const Point3& blockBase) const
 
 Extents BlockReference::extents() const
 {
+    EntityContainer* container = owner();
+    return extentsPlacing(container ? container->drawing().blocks().find(name_) : nullptr);
+}
+
+Extents BlockReference::extentsPlacing(const Block* block) const
+{
     Extents e = ownExtents();
-    if (const std::optional<Extents> placed = placedContent())
+    if (const std::optional<Extents> placed = placedContent(block))
         e.add(*placed);
     return e;
 }
 
 std::optional<Extents> BlockReference::placedContent() const
 {
-    if (owner())
-        if (const Block* block = owner()->drawing().blocks().find(name_))
-            return placement(block->origin()).applyWithinRange(block->contentExtents());
-    return Extents{};
+    EntityContainer* container = owner();
+    return placedContent(container ? container->drawing().blocks().find(name_) : nullptr);
+}
+
+std::optional<Extents> BlockReference::placedContent(const Block* block) const
+{
+    if (!block)
+        return Extents{};
+    return placement(block->origin()).applyWithinRange(block->contentExtents());
 }
 
 Extents BlockReference::ownExtents() const
@@ -619,13 +644,32 @@ void BlockReference::rotate(const Point3& base, double angle)
 // ---------------------------------------------------------------- Hatch
 
 Hatch::Hatch(int patternType, std::string patternName, bool associative)
-    : Entity(EntityKind::Hatch), patternType_(patternType), patternName_(std::move(patternName)),
-      associative_(associative), pattern_(ownPattern(patternName_))
+    : Entity(EntityKind::Hatch), data_(std::make_shared<HatchData>())
 {
     if (patternType < 0 || patternType > 2)
         throw DrawingError("Μη έγκυρος τύπος διαγράμμισης: " + std::to_string(patternType));
-    if (patternName_.empty())
+    if (patternName.empty())
         throw DrawingError("Η διαγράμμιση χρειάζεται όνομα μοτίβου");
+    data_->patternType = patternType;
+    data_->pattern = ownPattern(patternName);
+    data_->patternName = std::move(patternName);
+    data_->associative = associative;
+}
+
+std::shared_ptr<const HatchData> Hatch::share() const
+{
+    shared_ = true;
+    return data_;
+}
+
+HatchData& Hatch::edit()
+{
+    // What a snapshot holds never changes: the hatch goes on with a copy of its own.
+    if (shared_) {
+        data_ = std::make_shared<HatchData>(*data_);
+        shared_ = false;
+    }
+    return *data_;
 }
 
 namespace {
@@ -644,8 +688,10 @@ HatchPattern requireFinitePattern(HatchPattern pattern, const char* what)
 void Hatch::setPatternScale(double scale)
 {
     requirePositive(scale, "κλίμακα διαγράμμισης");
-    pattern_ = requireFinitePattern(pattern_.scaled(scale / patternScale_), "κλίμακα");
-    patternScale_ = scale;
+    HatchPattern pattern = requireFinitePattern(data_->pattern.scaled(scale / data_->patternScale), "κλίμακα");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternScale = scale;
     changed();
 }
 
@@ -653,8 +699,11 @@ void Hatch::setPatternAngle(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    pattern_ = requireFinitePattern(pattern_.turned(radians - patternAngle_.radians()), "γωνία");
-    patternAngle_ = Angle::fromRadians(radians);
+    HatchPattern pattern =
+        requireFinitePattern(data_->pattern.turned(radians - data_->patternAngle.radians()), "γωνία");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternAngle = Angle::fromRadians(radians);
     changed();
 }
 
@@ -663,8 +712,11 @@ void Hatch::setPatternAngleDegrees(double degrees)
     if (!std::isfinite(degrees))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
     const Angle angle = Angle::fromDegrees(degrees);
-    pattern_ = requireFinitePattern(pattern_.turned(angle.radians() - patternAngle_.radians()), "γωνία");
-    patternAngle_ = angle;
+    HatchPattern pattern =
+        requireFinitePattern(data_->pattern.turned(angle.radians() - data_->patternAngle.radians()), "γωνία");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    data.patternAngle = angle;
     changed();
 }
 
@@ -675,7 +727,7 @@ void Hatch::setPattern(HatchPattern pattern)
         std::any_of(pattern.lines.begin(), pattern.lines.end(),
                     [](const HatchPatternLine& line) { return line.dashes.size() > kMaxPatternDashes; }))
         throw DrawingError("Μη έγκυρο μοτίβο διαγράμμισης");
-    pattern_ = requireFinitePattern(std::move(pattern), "αριθμοί");
+    edit().pattern = requireFinitePattern(std::move(pattern), "αριθμοί");
     changed();
 }
 
@@ -750,7 +802,7 @@ void Hatch::appendOuterLoop(const std::vector<Entity*>& outline)
 
 void Hatch::appendInnerLoop(const std::vector<Entity*>& outline)
 {
-    if (loops_.empty())
+    if (loops().empty())
         throw DrawingError("Η διαγράμμιση χρειάζεται πρώτα εξωτερικό περίγραμμα");
     appendLoop(loopFromOutline(outline, false));
 }
@@ -768,13 +820,13 @@ void Hatch::appendLoop(Loop loop)
             (c.circular && c.ratio != 1.0))
             throw DrawingError("Μη έγκυρο τόξο περιγράμματος διαγράμμισης");
     }
-    loops_.push_back(std::move(loop));
+    edit().loops.push_back(std::move(loop));
     changed();
 }
 
 void Hatch::evaluate()
 {
-    if (loops_.empty() || !loops_.front().outer)
+    if (loops().empty() || !loops().front().outer)
         throw DrawingError("Η διαγράμμιση δεν έχει εξωτερικό περίγραμμα");
     changed();
 }
@@ -782,7 +834,7 @@ void Hatch::evaluate()
 Extents Hatch::extents() const
 {
     Extents e;
-    for (const auto& loop : loops_) {
+    for (const auto& loop : loops()) {
         for (const auto& v : loop.vertices)
             e.add(v.x, v.y);
         for (const auto& c : loop.curves)
@@ -794,8 +846,10 @@ Extents Hatch::extents() const
 void Hatch::move(const Point3& from, const Point3& to)
 {
     requireMove(from, to);
-    pattern_ = requireFinitePattern(pattern_.moved(to.x - from.x, to.y - from.y), "μετακίνηση");
-    for (auto& loop : loops_) {
+    HatchPattern pattern = requireFinitePattern(data_->pattern.moved(to.x - from.x, to.y - from.y), "μετακίνηση");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    for (auto& loop : data.loops) {
         for (auto& v : loop.vertices)
             v = translated(v, from, to);
         for (auto& c : loop.curves)
@@ -807,8 +861,10 @@ void Hatch::move(const Point3& from, const Point3& to)
 void Hatch::rotate(const Point3& base, double angle)
 {
     requireRotation(base, angle);
-    pattern_ = requireFinitePattern(pattern_.turned(angle, base.x, base.y), "περιστροφή");
-    for (auto& loop : loops_) {
+    HatchPattern pattern = requireFinitePattern(data_->pattern.turned(angle, base.x, base.y), "περιστροφή");
+    HatchData& data = edit();
+    data.pattern = std::move(pattern);
+    for (auto& loop : data.loops) {
         for (auto& v : loop.vertices)
             v = rotatedAbout(v, base, angle);
         for (auto& c : loop.curves) {
@@ -827,7 +883,7 @@ void Hatch::rotate(const Point3& base, double angle)
             }
         }
     }
-    patternAngle_ = patternAngle_.turnedBy(angle);
+    data.patternAngle = data.patternAngle.turnedBy(angle);
     changed();
 }
 

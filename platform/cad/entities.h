@@ -21,6 +21,8 @@ namespace cad {
 
 class EntityContainer;
 class Drawing;
+class Block;
+struct EntityPage;
 
 enum class EntityKind { Point, Line, Xline, Ray, Circle, Text, AttributeDefinition, BlockReference, Hatch };
 
@@ -55,7 +57,7 @@ public:
     void Delete();
     void erase();
     bool isErased() const { return erased_; }
-    EntityContainer* owner() const { return owner_; }
+    EntityContainer* owner() const;
 
     virtual Extents extents() const = 0;
     virtual void move(const Point3& from, const Point3& to) = 0;
@@ -71,7 +73,7 @@ private:
     std::string layer_ = "0";
     int color_ = kColorByLayer;
     bool erased_ = false;
-    EntityContainer* owner_ = nullptr;
+    EntityPage* page_ = nullptr;  // the page of the container that holds it
 };
 
 class PointEntity : public Entity {
@@ -260,6 +262,9 @@ public:
     bool hasAttributes() const { return !attributes_.empty(); }
     // The attributes in the order of the block's attribute definitions.
     std::vector<AttributeReference*> getAttributes() const;
+    // The same one by one, without a list.
+    std::size_t attributeCount() const { return attributes_.size(); }
+    const AttributeReference& attribute(std::size_t index) const { return *attributes_[index]; }
     AttributeReference& appendAttribute(std::string tag, std::string text, const Point3& at,
                                         double height, double rotation, int color);
     // A point of the block definition placed in the drawing.
@@ -268,10 +273,13 @@ public:
     Placement placement(const Point3& blockBase) const;
     // The insertion point, the attributes and the block's content placed.
     Extents extents() const override;
+    // The same for the block the reference names, already looked up (nullptr: none).
+    Extents extentsPlacing(const Block* block) const;
     // The block's content placed (empty for an empty or missing block); nullopt when it
     // lands past the range of doubles (a reference scaled 1e300 of a block holding one
     // scaled 1e300), which no view can show: extents() leaves it out.
     std::optional<Extents> placedContent() const;
+    std::optional<Extents> placedContent(const Block* block) const;
     // The insertion point and the attributes alone.
     Extents ownExtents() const;
     void move(const Point3& from, const Point3& to) override;
@@ -334,6 +342,17 @@ struct HatchLoop {
 // about `maxPoints` in all, however many the tolerance would take.
 std::vector<Point3> loopOutline(const HatchLoop& loop, double tolerance, std::size_t maxPoints);
 
+// What a hatch is: its pattern and its loops, in one value that snapshots share.
+struct HatchData {
+    int patternType = 1;
+    std::string patternName;
+    bool associative = false;
+    double patternScale = 1.0;
+    Angle patternAngle;
+    HatchPattern pattern;
+    std::vector<HatchLoop> loops;
+};
+
 // A hatch: an outer loop and any inner loops, each a closed boundary of straight and
 // curved edges, filled with a line pattern. The pattern's lines follow the hatch: a
 // change of its pattern scale or angle, a move or a turn changes them with it.
@@ -342,16 +361,16 @@ public:
     using Loop = HatchLoop;
     // With the program's own pattern for the name (ownPattern).
     Hatch(int patternType, std::string patternName, bool associative);
-    int patternType() const { return patternType_; }
-    const std::string& patternName() const { return patternName_; }
-    bool associative() const { return associative_; }
-    double patternScale() const { return patternScale_; }
+    int patternType() const { return data_->patternType; }
+    const std::string& patternName() const { return data_->patternName; }
+    bool associative() const { return data_->associative; }
+    double patternScale() const { return data_->patternScale; }
     void setPatternScale(double scale);
-    double patternAngle() const { return patternAngle_.radians(); }
+    double patternAngle() const { return data_->patternAngle.radians(); }
     void setPatternAngle(double radians);
-    double patternAngleDegrees() const { return patternAngle_.degrees(); }
+    double patternAngleDegrees() const { return data_->patternAngle.degrees(); }
     void setPatternAngleDegrees(double degrees);
-    const HatchPattern& pattern() const { return pattern_; }
+    const HatchPattern& pattern() const { return data_->pattern; }
     // The pattern as a file gives it, its lines at the hatch's present scale and angle.
     void setPattern(HatchPattern pattern);
     // A loop from the outline entities (lines joined end to end, or one circle, which
@@ -362,19 +381,20 @@ public:
     void appendLoop(Loop loop);
     // Checks that the hatch has an outer loop.
     void evaluate();
-    const std::vector<Loop>& loops() const { return loops_; }
+    const std::vector<Loop>& loops() const { return data_->loops; }
+    const HatchData& data() const { return *data_; }
+    // The hatch's data for a snapshot, which keeps it as it is now: the hatch's next
+    // change is made to a copy. Called on the thread that edits the drawing.
+    std::shared_ptr<const HatchData> share() const;
     Extents extents() const override;
     void move(const Point3& from, const Point3& to) override;
     void rotate(const Point3& base, double angle) override;
 
 private:
-    int patternType_;
-    std::string patternName_;
-    bool associative_;
-    double patternScale_ = 1.0;
-    Angle patternAngle_;
-    HatchPattern pattern_;
-    std::vector<Loop> loops_;
+    // The data to change: a copy of it when a snapshot holds it.
+    HatchData& edit();
+    std::shared_ptr<HatchData> data_;
+    mutable bool shared_ = false;
 };
 
 }  // namespace cad

@@ -142,7 +142,7 @@ std::chrono::nanoseconds threadProcessorTime()
 class FramePainter {
 public:
     FramePainter(QPainter& painter, const FrameRequest& request, const std::atomic<bool>* cancel)
-        : p_(painter), r_(request), s_(*request.drawing), view_(request.view), cancel_(cancel),
+        : p_(painter), r_(request), s_(*request.drawing), layers_(s_.layers()), view_(request.view), cancel_(cancel),
           deadline_(threadProcessorTime() + request.bounds.time)
     {
         visible_ = QRectF(QPointF(0, 0), QSizeF(view_.size)).adjusted(-50, -50, 50, 50);
@@ -164,15 +164,23 @@ public:
 
     void paintModel()
     {
-        const bool anyHighlighted = !r_.highlighted.empty();
-        for (std::size_t i = 0; i < s_.model.size() && !stopped_; ++i) {
-            if (!canAfford(Pool::Model, kReferenceVisitCost)) {
-                stats_.cut = true;
-                break;
+        const std::vector<DrawingSnapshot::Key>* highlighted =
+            r_.highlighted && r_.highlighted->size() > 0 ? &r_.highlighted->sorted() : nullptr;
+        bool spent = false;
+        for (std::size_t p = 0; p < s_.model.size() && !stopped_ && !spent; ++p) {
+            const DrawingSnapshot::Page& page = *s_.model[p];
+            for (std::size_t i = 0; i < page.items.size() && !stopped_; ++i) {
+                if (page.items[i].kind == EntityKind::AttributeDefinition)
+                    continue;  // shown through the attributes of references
+                if (!canAfford(Pool::Model, kReferenceVisitCost)) {
+                    stats_.cut = true;
+                    spent = true;
+                    break;
+                }
+                const bool highlight =
+                    highlighted && std::binary_search(highlighted->begin(), highlighted->end(), page.keys[i]);
+                paintItem(page, page.items[i], nullptr, 7, -1, highlight, 0);
             }
-            const bool highlight =
-                anyHighlighted && std::binary_search(r_.highlighted.begin(), r_.highlighted.end(), s_.modelKeys[i]);
-            paintItem(s_.model[i], nullptr, 7, -1, highlight, 0);
         }
         if (!stats_.cancelled)
             flush();
@@ -190,15 +198,15 @@ private:
     // An entity of the model space (no placement) or of a block placed by the
     // references around it, `depth` of them. Block content on layer 0 takes the
     // layer of its reference, and colour 0 the reference's colour.
-    void paintItem(const DrawingSnapshot::Item& item, const Placement* placed, int refColor, int refLayer,
-                   bool highlight, int depth)
+    void paintItem(const DrawingSnapshot::Page& page, const DrawingSnapshot::Item& item, const Placement* placed,
+                   int refColor, int refLayer, bool highlight, int depth)
     {
         const Pool pool = placed ? Pool::Placed : Pool::Model;
         const bool isReference = item.kind == EntityKind::BlockReference;
         if (!afford(pool, isReference ? kReferenceVisitCost : kVisitCost))
             return;
         const int layer = placed && item.layer == 0 ? refLayer : item.layer;
-        const DrawingSnapshot::Layer* found = layer >= 0 ? &s_.layers[static_cast<std::size_t>(layer)] : nullptr;
+        const DrawingSnapshot::Layer* found = layer >= 0 ? &layers_[static_cast<std::size_t>(layer)] : nullptr;
         if (found && !found->on)
             return;  // layer off
         int color = item.color;
@@ -207,7 +215,7 @@ private:
         else if (color == kColorByBlock)
             color = placed ? refColor : 7;
         if (isReference) {
-            reference(s_.references[item.index], placed, color, layer, highlight, depth + 1);
+            reference(page, page.references[item.index], placed, color, layer, highlight, depth + 1);
             return;
         }
         const QRgb rgb = highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(color));
@@ -217,28 +225,31 @@ private:
             const Point3 d = placed->apply(Point3{x, y, 0.0});
             return view_.toScreen(d.x, d.y);
         };
+        const Point3& a = item.a;
+        const Point3& b = item.b;
         switch (item.kind) {
-        case EntityKind::Point: pointMark(pool, place(item.ax, item.ay), rgb); break;
-        case EntityKind::Line: line(pool, place(item.ax, item.ay), place(item.bx, item.by), rgb); break;
+        case EntityKind::Point: pointMark(pool, place(a.x, a.y), rgb); break;
+        case EntityKind::Line: line(pool, place(a.x, a.y), place(b.x, b.y), rgb); break;
         case EntityKind::Xline:
         case EntityKind::Ray:
-            infiniteLine(pool, place(item.ax, item.ay), place(item.bx, item.by), item.kind == EntityKind::Ray, rgb);
+            // Through the base point and the point a unit along.
+            infiniteLine(pool, place(a.x, a.y), place(a.x + b.x, a.y + b.y), item.kind == EntityKind::Ray, rgb);
             break;
         case EntityKind::Circle:
-            circle(pool, place(item.ax, item.ay), item.bx * view_.scale * (placed ? placed->scale() : 1.0), rgb);
+            circle(pool, place(a.x, a.y), b.x * view_.scale * (placed ? placed->scale() : 1.0), rgb);
             break;
         case EntityKind::Text: {
-            const double height = item.bx * (placed ? placed->scaleY() : 1.0);
+            const double height = b.x * (placed ? placed->scaleY() : 1.0);
             if (height * view_.scale < kMinTextPixels)
                 break;  // decided before the text itself is looked at
-            const DrawingSnapshot::Text& t = s_.texts[item.index];
-            text(pool, s_.charactersOf(t.characters), place(item.ax, item.ay), height,
-                 item.by + (placed ? placed->rotation() : 0.0), t.alignment, rgb);
+            const DrawingSnapshot::Text& t = page.texts[item.index];
+            text(pool, page.charactersOf(t.characters), place(a.x, a.y), height,
+                 b.y + (placed ? placed->rotation() : 0.0), t.alignment, rgb);
             break;
         }
-        case EntityKind::AttributeDefinition:  // never in a snapshot
+        case EntityKind::AttributeDefinition:  // skipped by the callers
         case EntityKind::BlockReference: break;  // above
-        case EntityKind::Hatch: hatch(pool, s_.hatches[item.index], placed, rgb); break;
+        case EntityKind::Hatch: hatch(pool, page.hatches[item.index], placed, rgb); break;
         }
     }
 
@@ -618,8 +629,8 @@ private:
 
     // A reference at nesting level `depth`: its block's content placed where the
     // reference (and those around it) put it, then its attributes.
-    void reference(const DrawingSnapshot::Reference& ref, const Placement* outer, int color, int layer,
-                   bool highlight, int depth)
+    void reference(const DrawingSnapshot::Page& page, const DrawingSnapshot::Reference& ref, const Placement* outer,
+                   int color, int layer, bool highlight, int depth)
     {
         if (depth > kMaxBlockNesting)
             return;
@@ -629,16 +640,16 @@ private:
             Placement placed = ref.placement;
             if (outer)
                 placed = placed.within(*outer);
-            content(pool, s_.blocks[static_cast<std::size_t>(ref.block)], placed, color, layer, highlight, depth,
+            content(pool, *s_.blocks[static_cast<std::size_t>(ref.block)], placed, color, layer, highlight, depth,
                     rgb);
         }
         for (std::uint32_t i = 0; i < ref.attributeCount && !stopped_; ++i) {
-            const DrawingSnapshot::Attribute& a = s_.attributes[ref.firstAttribute + i];
+            const DrawingSnapshot::Attribute& a = page.attributes[ref.firstAttribute + i];
             int c = a.color;
             if (c == kColorByLayer || c == kColorByBlock)
                 c = color;
-            const Point3 at = outer ? outer->apply(Point3{a.x, a.y, 0.0}) : Point3{a.x, a.y, 0.0};
-            text(pool, s_.charactersOf(a.characters), view_.toScreen(at.x, at.y),
+            const Point3 at = outer ? outer->apply(Point3{a.at.x, a.at.y, 0.0}) : Point3{a.at.x, a.at.y, 0.0};
+            text(pool, page.charactersOf(a.characters), view_.toScreen(at.x, at.y),
                  a.height * (outer ? outer->scaleY() : 1.0),
                  a.rotation + (outer ? outer->rotation() : 0.0), kAlignLeft,
                  highlight ? kHighlightRgb : static_cast<QRgb>(indexColor(c)));
@@ -679,15 +690,18 @@ private:
             return;
         }
         ++stats_.placements;
-        for (const DrawingSnapshot::Item& inner : block.items) {
-            if (stopped_)
-                return;
-            if (!canAfford(Pool::Placed, kReferenceVisitCost)) {
-                stats_.cut = true;
-                return;
+        for (const auto& page : block.pages)
+            for (const DrawingSnapshot::Item& inner : page->items) {
+                if (stopped_)
+                    return;
+                if (inner.kind == EntityKind::AttributeDefinition)
+                    continue;  // shown through the attributes of references
+                if (!canAfford(Pool::Placed, kReferenceVisitCost)) {
+                    stats_.cut = true;
+                    return;
+                }
+                paintItem(*page, inner, &placed, color, layer, highlight, depth);
             }
-            paintItem(inner, &placed, color, layer, highlight, depth);
-        }
     }
 
     // The frame has no placement, or no work for content through references, left.
@@ -741,7 +755,7 @@ private:
         path.setFillRule(Qt::OddEvenFill);
         std::size_t curvePoints = 0;  // those along curved edges, at most kMaxHatchPoints
         double fillCost = 0.0;  // of filling and outlining the path, past placing its points
-        for (const auto& loop : h.loops) {
+        for (const auto& loop : h.data->loops) {
             // A loop takes its vertices, and along its curves no more points than the
             // frame can still pay for.
             const double payable = std::floor((static_cast<double>(r_.bounds.work) - work(pool)) / kPathPointCost);
@@ -782,6 +796,7 @@ private:
     QPainter& p_;
     const FrameRequest& r_;
     const DrawingSnapshot& s_;
+    const std::vector<DrawingSnapshot::Layer>& layers_;
     const FrameView& view_;
     const std::atomic<bool>* cancel_;
     std::chrono::nanoseconds deadline_;  // of the painting thread's processor time
@@ -804,6 +819,38 @@ private:
 };
 
 }  // namespace
+
+std::shared_ptr<const Highlights> Highlights::with(std::vector<Entity*> entities) const
+{
+    // Entities added a few at a time join the last run while it is short, so that the
+    // runs stay few however many times the set grows.
+    constexpr std::size_t kShortRun = 4096;
+    auto next = std::make_shared<Highlights>();
+    next->runs_ = runs_;
+    next->size_ = size_ + entities.size();
+    if (entities.empty())
+        return next;
+    if (!next->runs_.empty() && next->runs_.back()->size() < kShortRun && entities.size() < kShortRun) {
+        std::vector<Entity*> joined = *next->runs_.back();
+        joined.insert(joined.end(), entities.begin(), entities.end());
+        next->runs_.back() = std::make_shared<const std::vector<Entity*>>(std::move(joined));
+    } else {
+        next->runs_.push_back(std::make_shared<const std::vector<Entity*>>(std::move(entities)));
+    }
+    return next;
+}
+
+const std::vector<DrawingSnapshot::Key>& Highlights::sorted() const
+{
+    std::call_once(sortedOnce_, [this] {
+        sorted_.reserve(size_);
+        for (const auto& run : runs_)
+            for (const Entity* e : *run)
+                sorted_.push_back(DrawingSnapshot::keyOf(e));
+        std::sort(sorted_.begin(), sorted_.end());
+    });
+    return sorted_;
+}
 
 PaintStats paintFrame(QPainter& painter, const FrameRequest& request, const std::atomic<bool>* cancel)
 {

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 class QPainter;
@@ -74,10 +75,31 @@ struct FrameView {
     friend bool operator==(const FrameView&, const FrameView&) = default;
 };
 
+// Entities of the model space to be highlighted, held in the runs they were added in
+// (the lists their callers hand over, which are never followed: a frame compares their
+// addresses with the snapshot's keys) and shared by the sets made from this one: adding
+// a run costs nothing of its length, whatever the set held. A frame sorts the keys for
+// look-up once per set, on its own thread. Immutable once made; read from any thread.
+class Highlights {
+public:
+    Highlights() = default;
+    // This set and the entities.
+    std::shared_ptr<const Highlights> with(std::vector<Entity*> entities) const;
+    std::size_t size() const { return size_; }
+    // The keys sorted, made by the first caller.
+    const std::vector<DrawingSnapshot::Key>& sorted() const;
+
+private:
+    std::vector<std::shared_ptr<const std::vector<Entity*>>> runs_;
+    std::size_t size_ = 0;
+    mutable std::once_flag sortedOnce_;
+    mutable std::vector<DrawingSnapshot::Key> sorted_;
+};
+
 struct FrameRequest {
     std::shared_ptr<const DrawingSnapshot> drawing;  // none: the ground alone
     FrameView view;
-    std::vector<std::uintptr_t> highlighted;  // keys of model-space entities, sorted
+    std::shared_ptr<const Highlights> highlighted;  // none: nothing highlighted
     QFont font;
     FrameBounds bounds;
 };

@@ -6,11 +6,12 @@
 // of 10 000 lines placed 10 000 times, and a text of 2 000 000 and of 10 000 000
 // letters placed 1 000 times, looked at from near (each a file of that size).
 //
-// Each iteration gives the view the drawing afresh (so its snapshot is taken again)
-// and zooms it; the counters say, in milliseconds, how long the interface thread was
-// busy at the most at a time until the frame was finished (`busy_ms`, measured by a
-// timer that fires on every pass of the event loop), how long the frame took from the
-// request on (`frame_ms`), and how long the snapshot took (`snapshot_ms`); and whether
+// Each iteration gives the view the drawing afresh (its snapshot, taken once and kept
+// by the drawing, serves them all) and zooms it; the counters say, in milliseconds, how
+// long the interface thread was busy at the most at a time until the frame was finished
+// (`busy_ms`, measured by a timer that fires on every pass of the event loop), how long
+// the frame took from the request on (`frame_ms`), and how long the drawing's first
+// snapshot took (`snapshot_ms`); and whether
 // a bound (`cut`) or the time guard (`timed_out`) cut the frame. Goals: busy under
 // 50 ms, frame under 2 s.
 //
@@ -22,12 +23,10 @@
 #include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/tests/heavy_drawings.h"
-#include "testing/loop_watch.h"
+#include "platform/cad/benchmarks/frame_watch.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QEventLoop>
-#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -40,24 +39,8 @@
 namespace {
 
 using Builder = std::function<void(cad::Drawing&)>;
-
-using testing_support::LoopWatch;
-
-// Runs the event loop until the view shows a frame of its current view, without the
-// pauses of the test library's waits; false after two minutes.
-bool runUntilFrameShown(const cad::DrawingView& view)
-{
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!view.frameOutstanding())
-            loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    poll.start();
-    return loop.exec() == 0;
-}
+using cad_benchmarks::LoopWatch;
+using cad_benchmarks::runUntilFrameShown;
 
 // Runs the event loop for that long.
 void runEventsFor(int milliseconds)
@@ -88,7 +71,7 @@ void frameOf(benchmark::State& state, const Builder& build, double zoom)
     build(d);
     QElapsedTimer snapshotClock;
     snapshotClock.start();
-    benchmark::DoNotOptimize(cad::takeSnapshot(d));
+    benchmark::DoNotOptimize(d.snapshot());
     const double snapshotMilliseconds = snapshotClock.nsecsElapsed() / 1e6;
 
     cad::DrawingView view;

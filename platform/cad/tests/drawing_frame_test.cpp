@@ -38,9 +38,7 @@ namespace {
 
 constexpr int kWaitMilliseconds = 60000;
 
-// Bounds that no frame of these drawings reaches within minutes: only a cancel ends it.
-const FrameBounds kUnbounded{std::numeric_limits<std::size_t>::max() / 4, std::numeric_limits<std::size_t>::max() / 4,
-                             std::chrono::minutes(10)};
+const FrameBounds kUnbounded = cad_testing::kUnboundedFrames;
 
 // A frame painted at once, as the window paints it, in a view of 800 x 600 zoomed to
 // the extents and then by `zoom` about the middle.
@@ -62,18 +60,7 @@ struct HeavyDrawing {
     double zoom;
 };
 
-// The colour of the view's pixel, or of one beside it (a line scaled by the shown
-// frame may land a pixel off the point it passes).
-bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
-{
-    for (int dx = -1; dx <= 1; ++dx)
-        for (int dy = -1; dy <= 1; ++dy) {
-            const QPoint p = at.toPoint() + QPoint(dx, dy);
-            if (image.rect().contains(p) && image.pixel(p) == rgb)
-                return true;
-        }
-    return false;
-}
+using cad_testing::colourNear;
 
 const QRgb kRed = qRgb(255, 0, 0);
 
@@ -321,7 +308,7 @@ TEST(FrameCharges, TextsStandWhereTheirWholeWidthPutsThem)
         const QPointF along(std::cos(radians), std::sin(radians));  // in drawing units
         const QPointF end = along * (c.lettersToEnd * advance / kScale);
 
-        FrameRequest request{takeSnapshot(d), {end, kScale, QSize(400, 200), 1.0}, {}, font,
+        FrameRequest request{d.snapshot(), {end, kScale, QSize(400, 200), 1.0}, {}, font,
                              cad_testing::boundsWithoutTimeGuard()};
         const RenderedFrame frame = renderFrame(request);
         EXPECT_FALSE(frame.stats.cut) << c.name;
@@ -357,7 +344,7 @@ TEST(FrameCharges, ACancelStopsAFrameOfLongTextsAtItsNextCheck)
         if (c.labelFirst)
             d.modelSpace().addText("label", {middle.x(), middle.y(), 0}, 1.0);
         cad_testing::buildLongTextManyTimes(d, kLetters);
-        const FrameRequest request{takeSnapshot(d), {middle, 100.0, QSize(800, 600), 1.0}, {}, QFont(), c.bounds};
+        const FrameRequest request{d.snapshot(), {middle, 100.0, QSize(800, 600), 1.0}, {}, QFont(), c.bounds};
 
         std::atomic<bool> cancel{false};
         TextCountingDevice device(request.view.size, cancel);
@@ -545,10 +532,10 @@ TEST(DrawingViewFrames, HighlightsAreShownByTheNextFrame)
                               view.grab().toImage().pixel(view.toScreen(50, 50).toPoint()));
     };
     const QRgb highlight = qRgb(255, 160, 0);
-    view.setHighlighted({&picked});
+    view.addHighlighted({&picked});
     ASSERT_TRUE(cad_testing::waitForFrame(view));
     EXPECT_EQ(colourOfLines(), std::make_pair(highlight, kRed));
-    view.setHighlighted({});
+    view.clearHighlighted();
     ASSERT_TRUE(cad_testing::waitForFrame(view));
     EXPECT_EQ(colourOfLines(), std::make_pair(kRed, kRed));
 }

@@ -178,6 +178,33 @@ TEST_F(DrawingWindowPicks, SelectionByClicksAndWindowEndsWithEnter)
 }
 
 // A surveyor picks a point by the code written beside it as well as by its mark.
+// What a selection has picked so far is shown highlighted, an entity picked again as
+// well; the highlight goes with the pick.
+TEST_F(DrawingWindowPicks, PickedEntitiesAreHighlightedUntilThePickEnds)
+{
+    const QRgb highlight = qRgb(255, 160, 0);
+    const QPointF line = view().toScreen(25, 75);
+    const QPointF point = view().toScreen(100, 100);
+    auto& set = drawing().selectionSets().add("SS1");
+    std::pair<bool, bool> during;
+    whilePicking([&] {
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(25, 75));
+        // A window over the line and the point: the line is picked again.
+        QTest::mousePress(&view(), Qt::LeftButton, {}, pixelOf(-10, 110));
+        QTest::mouseMove(&view(), pixelOf(110, -10));
+        QTest::mouseRelease(&view(), Qt::LeftButton, {}, pixelOf(110, -10));
+        ASSERT_TRUE(cad_testing::waitForFrame(view()));
+        const QImage shown = view().grab().toImage();
+        during = {cad_testing::colourNear(shown, line, highlight), cad_testing::colourNear(shown, point, highlight)};
+        QTest::keyClick(&window().commandLine(), Qt::Key_Return);
+    });
+    ASSERT_TRUE(set.selectOnScreen());
+    EXPECT_EQ(set.count(), 3u);
+    EXPECT_EQ(during, std::make_pair(true, true));
+    ASSERT_TRUE(cad_testing::waitForFrame(view()));
+    EXPECT_FALSE(cad_testing::colourNear(view().grab().toImage(), line, highlight));
+}
+
 TEST_F(DrawingWindowPicks, AClickOnAPointsCodeSelectsThePoint)
 {
     Block& block = drawing().blocks().add("Σημείο", {0, 0, 0});

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 
 #include <chrono>
+#include <limits>
 #include <QTest>
 
 #include <string>
@@ -61,6 +62,24 @@ inline cad::FrameBounds boundsWithoutTimeGuard(cad::FrameBounds bounds = {})
     bounds.time = std::chrono::minutes(10);
     return bounds;
 }
+
+// The colour of the view's pixel, or of one beside it (a line scaled by the shown
+// frame may land a pixel off the point it passes).
+inline bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
+{
+    for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+            const QPoint p = at.toPoint() + QPoint(dx, dy);
+            if (image.rect().contains(p) && image.pixel(p) == rgb)
+                return true;
+        }
+    return false;
+}
+
+// Bounds that no frame of the heavy drawings reaches within minutes: only a cancel ends it.
+inline const cad::FrameBounds kUnboundedFrames{std::numeric_limits<std::size_t>::max() / 4,
+                                               std::numeric_limits<std::size_t>::max() / 4,
+                                               std::chrono::minutes(10)};
 
 // What the view paints, as the window would, in an image of the view's size.
 inline QImage paintedImage(cad::DrawingView& view)
