@@ -83,7 +83,7 @@ public:
     std::uint64_t blockWrites() const { return blockWrites_; }
 
 private:
-    // A cell with its column, which lies in the cell's own padding: 56 bytes, not 64.
+    // A cell with its column.
     struct StoredCell : Cell {
         explicit StoredCell(int column) : col(column) {}
         StoredCell(Cell cell, int column) : Cell(std::move(cell)), col(column) {}
