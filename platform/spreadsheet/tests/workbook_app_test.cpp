@@ -6,6 +6,7 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/sheet_cell_delegate.h"
+#include "platform/spreadsheet/sheet_header.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -27,6 +28,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QTabBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -428,6 +430,16 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     window->copySelection();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.5\tΣ.1\n"));
 
+    // Empty cells are empty fields, cells outside the selection are left out, and a
+    // number shows its format's decimals.
+    book().activeSheet().setValue(4, 1, QStringLiteral("έξω"));
+    book().activeSheet().setValue(4, 4, 1.73);
+    book().activeSheet().editFormat(4, 4, [](workbook::CellFormat& f) { f.decimals = 3; });
+    book().activeSheet().setValue(4, 5, QStringLiteral("έξω"));
+    book().activeSheet().select({2, 2, 4, 4});
+    window->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.5\tΣ.1\t\n\t\t\n\t\t1.730\n"));
+
     book().activeSheet().selectCell(5, 1);
     QApplication::clipboard()->setText(QStringLiteral("P1\t100.5\t200\r\nP2\t7\t-3\r\n"));
     window->paste();
@@ -673,6 +685,94 @@ TEST_F(WorkbookAppTest, ShiftWithEnterOrTabMovesWithoutExtendingTheSelection)
     EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
     book().setModified(false);
     window->close();
+}
+
+// Ctrl+A selects the shown area as one range, and neither it, nor a change while it is
+// selected, nor a click on a column's header and Delete of that column list the
+// selection's cells: the model makes far fewer indexes than the sheet has rows (the
+// cells painted). Delete drops the cells it clears but for one with a format of its own.
+TEST_F(WorkbookAppTest, ASelectionOfWholeColumnsStaysARange)
+{
+    constexpr int kRows = 30000;
+    workbook::Sheet& sheet = book().activeSheet();
+    for (int r = 1; r <= kRows; ++r) {
+        sheet.setValue(r, 1, QStringLiteral("Σ%1").arg(r));
+        sheet.setValue(r, 2, r * 0.5);
+    }
+    sheet.editFormat(10, 2, [](workbook::CellFormat& f) { f.bold = true; });
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    QTableView* table = focusedTable();
+    QCoreApplication::processEvents();
+    const SheetTableModel& model = *window->model();
+    const auto indexesMadeBy = [&](const std::function<void()>& action) {
+        const auto before = model.indexesMade();
+        action();
+        QCoreApplication::processEvents();
+        return model.indexesMade() - before;
+    };
+
+    const int shownRows = model.rowCount();
+    const int shownCols = model.columnCount();
+    EXPECT_LT(indexesMadeBy([&] { QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier); }), std::uint64_t(kRows));
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{1, 1, shownRows, shownCols}));
+    EXPECT_LT(indexesMadeBy([&] { sheet.setValue(3, 3, 7.0); }), std::uint64_t(kRows));
+    EXPECT_EQ(table->selectionModel()->selection().size(), 1);
+
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint columnB(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    const int rowsAtClick = model.rowCount();
+    EXPECT_LT(indexesMadeBy([&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, columnB); }),
+              std::uint64_t(kRows));
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{1, 2, rowsAtClick, 2}));
+    EXPECT_LT(indexesMadeBy([&] { QTest::keyClick(table, Qt::Key_Delete); }), std::uint64_t(kRows));
+    EXPECT_EQ(sheet.storedCells(), kRows + 2u);  // column A, C3, and B10 keeping its format
+    EXPECT_TRUE(sheet.format(10, 2).bold);
+    EXPECT_EQ(sheet.value(10, 2), workbook::CellValue());
+    EXPECT_EQ(sheet.value(3, 3), workbook::CellValue(7.0));
+
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(sheet.storedCells(), 1u);
+    EXPECT_EQ(sheet.usedRows(), 10);
+    book().setModified(false);
+    window->close();
+}
+
+// A header section stands out when the selection takes in any cell of it, and shows
+// pressed when it takes in all of them, over one range or several.
+TEST(SheetHeader, SectionsOfTheSelectionAreFoundFromItsRanges)
+{
+    QStandardItemModel model(100, 10);
+    const auto range = [&](int top, int left, int bottom, int right) {
+        return QItemSelectionRange(model.index(top, left), model.index(bottom, right));
+    };
+    struct Case {
+        const char* what;
+        QList<QItemSelectionRange> ranges;
+        Qt::Orientation orientation;
+        int section;
+        bool touched, whole;
+    };
+    const Case cases[] = {
+        {"a whole column", {range(0, 2, 99, 2)}, Qt::Horizontal, 2, true, true},
+        {"its neighbour", {range(0, 2, 99, 2)}, Qt::Horizontal, 3, false, false},
+        {"all but the last row", {range(0, 2, 98, 2)}, Qt::Horizontal, 2, true, false},
+        {"two ranges overlapping", {range(0, 0, 60, 4), range(40, 3, 99, 3)}, Qt::Horizontal, 3, true, true},
+        {"two ranges meeting", {range(50, 1, 99, 1), range(0, 0, 49, 5)}, Qt::Horizontal, 1, true, true},
+        {"two ranges with a gap", {range(0, 0, 48, 5), range(50, 1, 99, 1)}, Qt::Horizontal, 1, true, false},
+        {"a whole row", {range(7, 0, 7, 9)}, Qt::Vertical, 7, true, true},
+        {"a row in part", {range(7, 1, 7, 9)}, Qt::Vertical, 7, true, false},
+        {"nothing", {}, Qt::Vertical, 7, false, false},
+    };
+    for (const Case& c : cases) {
+        QItemSelection selection;
+        for (const QItemSelectionRange& part : c.ranges)
+            selection.append(part);
+        const int length = c.orientation == Qt::Horizontal ? 100 : 10;
+        EXPECT_EQ(SheetHeaderView::sectionIsTouched(selection, c.orientation, c.section), c.touched) << c.what;
+        EXPECT_EQ(SheetHeaderView::sectionIsWhole(selection, c.orientation, c.section, length), c.whole) << c.what;
+    }
 }
 
 TEST(CellOverflow, ATextRunsOverEmptyNeighboursUpToTheFirstFilledOne)
