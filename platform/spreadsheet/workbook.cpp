@@ -315,6 +315,22 @@ Workbook::Workbook(std::vector<std::unique_ptr<Sheet>> sheets) : sheets_(std::mo
         sheet->owner_ = this;
 }
 
+std::unique_ptr<Workbook> Workbook::copyForWriting() const
+{
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    sheets.reserve(sheets_.size());
+    for (const auto& sheet : sheets_)
+        sheets.push_back(std::make_unique<Sheet>(*sheet));  // member by member
+    auto copy = std::make_unique<Workbook>(std::move(sheets));
+    copy->active_ = active_;
+    copy->filePath_ = filePath_;
+    copy->lostOnLoad_ = lostOnLoad_;
+    copy->properties_ = properties_;
+    copy->modified_ = modified_;
+    copy->revision_ = revision_;
+    return copy;
+}
+
 int Workbook::indexOf(const QString& name) const
 {
     for (size_t i = 0; i < sheets_.size(); ++i)

@@ -202,6 +202,9 @@ public:
     explicit Workbook(std::vector<std::unique_ptr<Sheet>> sheets);
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
+    // A copy of the content, sheet by sheet, that another thread can write to a file
+    // while this workbook goes on changing; it tells no listener of changes.
+    std::unique_ptr<Workbook> copyForWriting() const;
 
     int sheetCount() const { return static_cast<int>(sheets_.size()); }
     Sheet& sheet(int index) { return *sheets_.at(static_cast<size_t>(index)); }

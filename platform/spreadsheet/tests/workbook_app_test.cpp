@@ -2,6 +2,7 @@
 
 #include "platform/questions/questions.h"
 #include "platform/recovery/tests/crashed_session.h"
+#include "platform/recovery/tests/writer_gate.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/sheet_cell_delegate.h"
@@ -37,6 +38,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <random>
 
 namespace workbook_app_test {
 
@@ -47,6 +49,7 @@ namespace {
 
 class WorkbookAppTest : public ::testing::Test {
 protected:
+    Application& app() { return application; }
     void SetUp() override
     {
         app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
@@ -56,7 +59,6 @@ protected:
             return chosenPath;
         });
     }
-    Application& app() { return application; }
     workbook::Workbook& book() { return *app().workbook(); }
 
     // The window shown and active, with the keyboard's focus in its table of cells.
@@ -89,6 +91,17 @@ protected:
             recoveryService.remove(left[0]);
         recoveryService.release();
         return recovered;
+    }
+
+    QStringList recoveryFiles()
+    {
+        return QDir(app().recovery().folder()).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The text of a cell of the active sheet of this run's copy.
+    QString textInCopy(int row, int col)
+    {
+        const workbook::LoadResult copy = workbook::loadWorkbook(app().recovery().ownCopyPath());
+        return copy.book ? copy.book->activeSheet().text(row, col) : QStringLiteral("(unreadable)");
     }
 
     QTemporaryDir dir;
@@ -188,6 +201,135 @@ TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
     chosenPath = dir.filePath(QStringLiteral("ανακτημένο.xlsx"));
     ASSERT_TRUE(app().save());
     EXPECT_FALSE(QFile::exists(copyOfThisRun));
+}
+
+// The timer's copy is written off the interface thread from the workbook as it was when
+// the copy began: the interface thread handles its events and edits the workbook
+// meanwhile, and the next copy brings those edits; then nothing is written while
+// nothing changes.
+TEST_F(WorkbookAppTest, ARecoveryCopyIsWrittenOffTheInterfaceThreadFromTheWorkbookAsItWas)
+{
+    RecoveryKeeper& keeper = app().recovery();
+    recovery_testing::WriterGate gate(recoveryService);
+    keeper.setIntervalMs(1);
+    book().activeSheet().setValue(1, 1, QStringLiteral("πρώτη"));
+    ASSERT_TRUE(gate.waitForArrivals());
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
+    book().activeSheet().setValue(2, 1, QStringLiteral("δεύτερη"));
+    EXPECT_TRUE(keeper.ownCopyPath().isEmpty()) << "the copy takes its place only when whole";
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper.ownCopyPath().isEmpty(); }, 60000));
+    EXPECT_EQ(textInCopy(1, 1), QStringLiteral("πρώτη"));
+    EXPECT_EQ(textInCopy(2, 1), QString()) << "the workbook as it was when the copy began";
+    ASSERT_TRUE(gate.waitForArrivals(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textInCopy(2, 1) == QStringLiteral("δεύτερη"); }, 60000));
+    QTest::qWait(50);
+    EXPECT_EQ(gate.arrivals(), 2) << "no copy while nothing changed";
+}
+
+// Saving, discarding or shutting the workbook down while its copy is being written
+// returns without waiting for the write; the write, let go afterwards, brings no copy
+// back, and neither the copy kept before nor anything of the write is left.
+TEST_F(WorkbookAppTest, SavingClosingOrShuttingDownDuringACopyLeavesNoCopy)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"saved", [this] { EXPECT_TRUE(app().saveTo(dir.filePath(QStringLiteral("saved.xlsx")))); }},
+        {"closed, discarding the changes",
+         [this] {
+             ScopedAnswers discard(app(), {1});
+             EXPECT_TRUE(app().closeWorkbook());
+         }},
+        {"end of the program", [this] { Shut_Down_Workbook(app()); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        app().adopt(std::make_unique<workbook::Workbook>());
+        RecoveryKeeper& keeper = app().recovery();
+        book().activeSheet().setValue(1, 1, 1.0);
+        ASSERT_TRUE(keeper.update());
+        recovery_testing::WriterGate gate(recoveryService);
+        keeper.setIntervalMs(1);
+        book().activeSheet().setValue(1, 1, 2.0);
+        ASSERT_TRUE(gate.waitForArrivals());
+        end();
+        gate.open();
+        EXPECT_TRUE(keeper.ownCopyPath().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+            << recoveryFiles().join(' ').toStdString();
+        EXPECT_FALSE(gate.heldTooLong()) << "the ending waited for the write";
+        EXPECT_TRUE(gate.lastWasCancelled());
+    }
+}
+
+// A copy that fails on the writer thread (the folder of saves in progress cannot be
+// made) is told once, however often the timer tries, and is written once it can be,
+// the workbook unchanged meanwhile.
+TEST_F(WorkbookAppTest, ARecoveryCopyThatFailsOnTheWriterThreadIsToldOnceAndTriedAgain)
+{
+    recovery_testing::BlockedSaveJournal blocked;
+    ASSERT_TRUE(blocked.isBlocking());
+    RecoveryKeeper& keeper = app().recovery();
+    ScopedAnswers told(app());
+    keeper.setIntervalMs(1);
+    book().activeSheet().setValue(1, 1, QStringLiteral("μόνο εδώ"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.requests().size() == 1; }, 60000));
+    QTest::qWait(50);  // more tries, each failing
+    EXPECT_EQ(told.requests().size(), 1u);
+    EXPECT_TRUE(keeper.ownCopyPath().isEmpty());
+
+    ASSERT_TRUE(blocked.unblock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper.ownCopyPath().isEmpty(); }, 60000));
+    EXPECT_EQ(textInCopy(1, 1), QStringLiteral("μόνο εδώ"));
+}
+
+// Edits, saves, closes and ends come while copies are written one after another (a
+// thread checker watches this): each copy kept is whole and holds the workbook as it
+// was between two edits, and nothing of a copy given up is left.
+TEST_F(WorkbookAppTest, CopiesWrittenAmidEditsSavesAndClosesStayWhole)
+{
+    constexpr int kEdit = 20;  // rows written at once
+    std::mt19937 random(54);
+    RecoveryKeeper& keeper = app().recovery();
+    keeper.setIntervalMs(1);
+    int rows = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < kEdit; ++i, ++rows)
+            book().activeSheet().setValue(rows + 1, 1, QStringLiteral("Σ%1").arg(rows + 1));
+        QTest::qWait(int(random() % 3));  // a copy starts, runs or ends meanwhile
+        switch (random() % 5) {
+        case 0:
+            EXPECT_TRUE(app().saveTo(dir.filePath(QStringLiteral("stress.xlsx"))));
+            break;
+        case 1: {
+            ScopedAnswers discard(app(), {1});
+            EXPECT_TRUE(app().newWorkbook());
+            rows = 0;
+            break;
+        }
+        case 2:
+            Shut_Down_Workbook(app());
+            app().adopt(std::make_unique<workbook::Workbook>());
+            rows = 0;
+            break;
+        case 3:
+            EXPECT_TRUE(keeper.update());
+            break;
+        default:
+            break;
+        }
+        if (!keeper.ownCopyPath().isEmpty()) {
+            const workbook::LoadResult copy = workbook::loadWorkbook(keeper.ownCopyPath());
+            ASSERT_TRUE(copy.book) << copy.error.toStdString();
+            const int copied = copy.book->activeSheet().lastFilledRow(1);
+            EXPECT_TRUE(copied > 0 && copied % kEdit == 0) << copied << " rows in round " << round;
+        }
+    }
+    keeper.discard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+        << recoveryFiles().join(' ').toStdString();
 }
 
 // A workbook whose copy cannot be written (a text longer than a file holds) tells
