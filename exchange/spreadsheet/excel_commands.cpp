@@ -297,16 +297,14 @@ void CommandSet::EXCEL_AutoFit_Column(std::optional<std::int32_t> Col)
     const int col = Col.value_or(sheet->activeCell().col);
     const QLocale locale;
     double widest = 0;
-    const int rows = sheet->usedRows();
-    for (int r = 1; r <= rows; ++r) {
-        const workbook::Cell* cell = sheet->cell(r, col);
-        if (!cell || !cell->hasValue())
-            continue;
+    sheet->forEachCellInColumn(col, [&](int, const workbook::Cell& cell) {
+        if (!cell.hasValue())
+            return;
         // About one character width per character; bold text is wider.
         const double width =
-            workbook::displayText(cell->value, locale, cell->format).size() * (cell->format.bold ? 1.1 : 1.0);
+            workbook::displayText(cell.value, locale, cell.format).size() * (cell.format.bold ? 1.1 : 1.0);
         widest = std::max(widest, width);
-    }
+    });
     sheet->setColumnWidth(col, widest > 0 ? widest + 1 : sheet->defaultColumnWidth());
 }
 
@@ -443,16 +441,24 @@ std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int
         return {};
     const int row = sheet->activeCell().row;
 
-    // Every filled cell of column A counts, below gaps too; numbers by their text.
-    const int last = sheet->lastFilledRow(1);
+    // Every filled cell of column A counts, below gaps too; numbers by their text. Only
+    // a text that begins with the code can equal it or a numbered form of it: the
+    // others are not kept.
+    const QString wanted = qs(Code);
     QSet<QString> taken;
-    for (int r = 1; r <= last; ++r)
-        if (const workbook::Cell* cell = sheet->cell(r, 1); cell && cell->hasValue())
-            taken.insert(workbook::formattedText(cell->value, cell->format));
-    QString code = qs(Code);
-    // At most last + 1 suffixes are needed before one is free.
-    for (int j = 0; taken.contains(code) && j <= last + 1; ++j)
-        code = qs(Code) + QString::number(j);
+    sheet->forEachCellInColumn(1, [&](int, const workbook::Cell& cell) {
+        if (const auto* text = std::get_if<QString>(&cell.value)) {
+            if (text->startsWith(wanted))
+                taken.insert(*text);
+        } else if (cell.hasValue()) {
+            if (QString shown = workbook::formattedText(cell.value, cell.format); shown.startsWith(wanted))
+                taken.insert(std::move(shown));
+        }
+    });
+    QString code = wanted;
+    // At most as many suffixes as codes taken are needed before one is free.
+    for (qsizetype j = 0; taken.contains(code) && j <= taken.size(); ++j)
+        code = wanted + QString::number(j);
 
     if (!sheet->insertRows(row, 1)) {
         sink_.Show_Assistant("", "Το φύλλο είναι γεμάτο.|Δεν χωράει άλλη γραμμή στο ενεργό φύλλο του Excel.", 5);

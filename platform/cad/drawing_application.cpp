@@ -1,5 +1,6 @@
 #include "platform/cad/drawing_application.h"
 
+#include "platform/cad/drawing_snapshot.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/files/safe_save.h"
@@ -71,6 +72,8 @@ Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
 Application::~Application()
 {
+    // Its outcome would come to an application that is gone.
+    recovery_.cancelKeeping(kRecoveryApplication);
     delete recoveryTimer_.data();
     delete readTimer_.data();
     deleteWindow();
@@ -496,17 +499,55 @@ std::string Application::recoveryCopyPath() const
     return recovery_.ownCopy(kRecoveryApplication).toStdString();
 }
 
+recovery::Description Application::recoveryDescription() const
+{
+    return {QString::fromStdString(fileName_), lostOnLoad_};
+}
+
+recovery::CopyJob Application::recoveryCopyJob()
+{
+    // The drawing's snapshot as it is now, which shares what did not change with the
+    // last one; the writer thread makes the file's text from it.
+    return [snapshot = drawing_->snapshot()](const QString& path, const std::atomic<bool>& cancel) {
+        return dxf::saveRecoveryCopy(*snapshot, path.toStdString(), &cancel);
+    };
+}
+
 bool Application::writeRecoveryCopy(bool force)
 {
-    if (!drawing_ || !drawing_->isModified() || (!force && !recoveryCopyBehind()))
+    if (!drawing_ || !drawing_->isModified())
         return false;
-    const bool kept = recovery_.keep(
-        kRecoveryApplication, "dxf", {QString::fromStdString(fileName_), lostOnLoad_},
-        [this](const QString& path) { return dxf::saveRecoveryCopy(*drawing_, path.toStdString()).ok; });
-    if (!kept)
+    const std::uint64_t generation = drawing_->generation();
+    if (recovery_.isKeeping(kRecoveryApplication) && writingGeneration_ == generation) {
+        recovery_.finishKeeping(kRecoveryApplication);
+        if (!recoveryCopyBehind() && !recoveryCopyPath().empty())
+            return true;
+    }
+    if (!force && !recoveryCopyBehind())
         return false;
-    recoveredGeneration_ = drawing_->generation();
+    writingGeneration_ = generation;
+    if (!recovery_.keepNow(kRecoveryApplication, "dxf", recoveryDescription(), recoveryCopyJob()).ok)
+        return false;
+    recoveredGeneration_ = generation;
     return true;
+}
+
+void Application::startRecoveryCopy()
+{
+    if (!recoveryCopyBehind() || recovery_.isKeeping(kRecoveryApplication))
+        return;
+    const std::uint64_t generation = drawing_->generation();
+    writingGeneration_ = generation;
+    const files::FileResult started = recovery_.startKeeping(
+        kRecoveryApplication, "dxf", recoveryDescription(), recoveryCopyJob(),
+        [this, generation](const files::FileResult& written) {
+            if (written.ok)
+                recoveredGeneration_ = generation;
+            // Changes made meanwhile, or a copy that failed, are due after the delay.
+            scheduleRecoveryCopy();
+        });
+    if (!started.ok)
+        scheduleRecoveryCopy();
 }
 
 void Application::removeRecoveryCopy()
@@ -538,16 +579,15 @@ void Application::setRecoveryDelay(int delayMs)
     // A coarse timer may fire up to a twentieth of its delay late.
     recoveryTimer_->setTimerType(Qt::PreciseTimer);
     recoveryTimer_->setInterval(delayMs);
-    QObject::connect(recoveryTimer_.data(), &QTimer::timeout, [this] {
-        writeRecoveryCopy();
-        // A failed copy is tried again; it never interrupts the user.
-        scheduleRecoveryCopy();
-    });
+    // A failed copy is tried again after the delay; it never interrupts the user.
+    QObject::connect(recoveryTimer_.data(), &QTimer::timeout, [this] { startRecoveryCopy(); });
     scheduleRecoveryCopy();
 }
 
 int Application::msUntilRecoveryCopy() const
 {
+    if (recovery_.isKeeping(kRecoveryApplication))
+        return 0;  // being written
     return recoveryTimer_ && recoveryTimer_->isActive() ? recoveryTimer_->remainingTime() : -1;
 }
 
@@ -557,10 +597,12 @@ bool Application::recoveryCopyBehind() const
 }
 
 // The first change after a copy starts the timer; later ones find it running, so
-// that the copy follows the first of them by the delay at most.
+// that the copy follows the first of them by the delay at most. While a copy is being
+// written, its outcome starts the timer.
 void Application::scheduleRecoveryCopy()
 {
-    if (recoveryTimer_ && !recoveryTimer_->isActive() && recoveryCopyBehind())
+    if (recoveryTimer_ && !recoveryTimer_->isActive() && recoveryCopyBehind()
+        && !recovery_.isKeeping(kRecoveryApplication))
         recoveryTimer_->start();
 }
 

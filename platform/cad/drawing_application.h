@@ -8,7 +8,9 @@
 // runs, a drawing with unsaved changes is copied through the recovery service that
 // the application shares with the workbook at most a minute after each change (never
 // while nothing changed), and the copy is removed once the drawing is saved or
-// deliberately dropped.
+// deliberately dropped. The copy is written off the interface thread from what the
+// drawing was when the copy began; saving, closing or dropping the drawing gives up a
+// copy still being written, without waiting for it.
 //
 // A command of the program that works on the drawing holds it (CommandHold) for as
 // long as it runs, the questions it asks the user meanwhile included: the drawing is
@@ -45,7 +47,8 @@ class Application {
 public:
     // Keeps its recovery copies through the service, which outlives the application.
     explicit Application(recovery::Service& recovery);
-    // Closes the window; a recovery copy kept stays for the next start.
+    // Closes the window; a recovery copy kept stays for the next start, one still
+    // being written is given up.
     ~Application();
     Application(const Application&) = delete;
     Application& operator=(const Application&) = delete;
@@ -123,7 +126,9 @@ public:
     void setRecoveryFolder(const std::string& folder);
     std::string recoveryFolder() const;
     // Writes the recovery copy when the drawing changed since the last one (or
-    // always, when forced).
+    // whenever it has unsaved changes, when forced) and waits for it; a copy of the
+    // same changes already being written is waited for instead. True when the copy
+    // holds the drawing as it is now.
     bool writeRecoveryCopy(bool force = false);
     // This run's copy; "" while there is none.
     std::string recoveryCopyPath() const;
@@ -138,7 +143,8 @@ public:
     // starts a timer of this delay, which writes the next one (needs a Qt event loop).
     // A copy that fails is tried again after the same delay; 0 writes none.
     void setRecoveryDelay(int delayMs);
-    // How long until the next copy is written; -1 when none is due.
+    // How long until the next copy is written; 0 while one is being written, -1 when
+    // none is due.
     int msUntilRecoveryCopy() const;
 
     // ---- a read in progress
@@ -187,6 +193,11 @@ private:
     // The drawing has changes that its recovery copy lacks.
     bool recoveryCopyBehind() const;
     void scheduleRecoveryCopy();
+    // Starts writing the copy off the interface thread; its outcome schedules the next.
+    void startRecoveryCopy();
+    // What the writer thread writes as the copy: the drawing as it is now.
+    recovery::CopyJob recoveryCopyJob();
+    recovery::Description recoveryDescription() const;
     bool saveTo(const std::string& path);
     bool isLossyOriginal(const std::string& path) const;
     // The index of the button pressed.
@@ -205,6 +216,7 @@ private:
     FileChooser chooser_;
     questions::Answerer answerer_;
     std::uint64_t recoveredGeneration_ = 0;
+    std::uint64_t writingGeneration_ = 0;  // of the copy being written
     DrawingWindow* window_ = nullptr;
     int commandHolds_ = 0;
     // Owned by the Qt application object, so that it goes before the event loop does.

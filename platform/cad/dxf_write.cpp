@@ -821,7 +821,10 @@ files::FileResult saveRecoveryCopy(const DrawingSnapshot& snapshot, const std::s
         text = writeDxf(snapshot, kUtf8FileVersion, nullptr, cancel);
     if (!text || (cancel && *cancel))
         return cancelled();
-    return writeFile(*text, path, {});
+    // A copy given up while it is put on disk stops there too.
+    files::SaveOptions options;
+    options.cancel = cancel;
+    return writeFile(*text, path, options);
 }
 
 std::string toDxfText(const Drawing& drawing, std::vector<std::string>* unwritable)

@@ -11,6 +11,7 @@
 #include <QStandardPaths>
 #include <QUuid>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -22,6 +23,10 @@ namespace files {
 namespace {
 
 QString systemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+bool isCancelled(const std::atomic<bool>* cancel) { return cancel && cancel->load(); }
+
+const QString kGivenUp = QStringLiteral("Η αποθήκευση διακόπηκε.");
 
 // The file a path stands for: links followed, also a link whose file does not exist
 // yet (the save makes it). A chain of links longer than the system follows is left
@@ -133,13 +138,19 @@ public:
     int error() const { return error_; }
     const QString& path() const { return path_; }
 
-    // Writes everything, takes the given permissions and puts it on disk.
-    bool fill(const QByteArray& bytes, const struct stat* permissionsOf)
+    // Writes everything, takes the given permissions and puts it on disk; a save given
+    // up stops between pieces (ECANCELED).
+    bool fill(const QByteArray& bytes, const struct stat* permissionsOf, const std::atomic<bool>* cancel)
     {
+        // Pieces small enough that a save given up stops at once, large enough to
+        // cost nothing.
+        constexpr qint64 kPieceBytes = 4 << 20;
         const char* data = bytes.constData();
         qint64 left = bytes.size();
         while (left > 0) {
-            const ssize_t written = ::write(fd_, data, static_cast<size_t>(left));
+            if (isCancelled(cancel))
+                return fail(ECANCELED);
+            const ssize_t written = ::write(fd_, data, static_cast<size_t>(std::min(left, kPieceBytes)));
             if (written < 0 && errno == EINTR)
                 continue;
             if (written <= 0)
@@ -224,10 +235,12 @@ FileResult replaceFileSafely(const QString& path, const QByteArray& bytes, const
     TemporaryFile file(target, journal);
     if (!file.isOpen())
         return failed(file.error());
-    if (!file.fill(bytes, targetExists ? &existing : nullptr))
-        return failed(file.error());
+    if (!file.fill(bytes, targetExists ? &existing : nullptr, options.cancel))
+        return file.error() == ECANCELED ? FileResult{false, kGivenUp} : failed(file.error());
     if (options.beforeRename)
         options.beforeRename(file.path());
+    if (isCancelled(options.cancel))
+        return {false, kGivenUp};
     if (!file.replace(target))
         return failed(file.error());
     return {true, {}};

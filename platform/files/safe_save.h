@@ -23,6 +23,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 namespace files {
@@ -37,6 +38,10 @@ struct SaveOptions {
     // For tests: called with the temporary file's path when it is complete, just before
     // it is renamed over the target (a test stops or kills the saving process there).
     std::function<void(const QString& temporary)> beforeRename;
+    // Set from another thread to give up the save (the program no longer needs the
+    // file): looked at between pieces of the write and just before the rename. A save
+    // given up leaves the target as it was and no temporary file.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 FileResult replaceFileSafely(const QString& path, const QByteArray& bytes, const SaveOptions& options = {});

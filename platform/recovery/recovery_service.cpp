@@ -1,5 +1,8 @@
 #include "platform/recovery/recovery_service.h"
 
+#include "platform/files/safe_save.h"
+#include "platform/recovery/background_writer.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -8,14 +11,18 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
+#include <QSocketNotifier>
 #include <QRandomGenerator>
 #include <QRegularExpression>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 #include <set>
+
+#include <sys/eventfd.h>
+#include <unistd.h>
 
 namespace recovery {
 namespace {
@@ -60,22 +67,28 @@ std::optional<NameParts> partsOf(const QString& fileName)
     return parts;
 }
 
-bool writeDescription(const QString& path, const Description& description)
+// The description of a copy of the document as it is now.
+QByteArray descriptionText(const Description& description)
 {
     QJsonObject meta;
     meta.insert(QStringLiteral("original"), description.originalPath);
     meta.insert(QStringLiteral("lost"), QJsonArray::fromStringList(description.lost));
     meta.insert(QStringLiteral("written"),
                 QDateTime::currentDateTimeUtc().toString(Qt::ISODateWithMs));
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray text = QJsonDocument(meta).toJson();
-    if (file.write(text) != text.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    return QJsonDocument(meta).toJson();
+}
+
+// Where a write puts a file first: beside it, under a name that no copy has (a later
+// start removes such a file that a session left behind), its own to each write.
+QString firstPlaceOf(const QString& path, std::uint64_t write)
+{
+    return path + QStringLiteral(".%1.part").arg(write);
+}
+
+// Renames over the target, which keeps its old content until then.
+bool replaceBy(const QString& written, const QString& target)
+{
+    return std::rename(QFile::encodeName(written).constData(), QFile::encodeName(target).constData()) == 0;
 }
 
 void readDescription(const QString& path, LeftCopy& copy)
@@ -97,9 +110,34 @@ void readDescription(const QString& path, LeftCopy& copy)
 
 Service::Service() : Service(defaultFolder()) {}
 
-Service::Service(const QString& folder) : folder_(folder), session_(newSessionName()) {}
+Service::Service(const QString& folder)
+    : folder_(folder), session_(newSessionName()), wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+{
+    if (wakeUp_ >= 0 && QCoreApplication::instance()) {
+        wakeUpNotifier_ = std::make_unique<QSocketNotifier>(wakeUp_, QSocketNotifier::Read);
+        QObject::connect(wakeUpNotifier_.get(), &QSocketNotifier::activated, [this] {
+            std::uint64_t count = 0;
+            if (::read(wakeUp_, &count, sizeof count) < 0)
+                count = 0;  // already taken
+            takeFinishedWrites();
+        });
+    }
+    // Without an event loop to tell, outcomes are told by finishKeeping only.
+    writer_ = std::make_unique<BackgroundWriter>([wakeUp = wakeUp_] {
+        const std::uint64_t one = 1;
+        if (wakeUp >= 0 && ::write(wakeUp, &one, sizeof one) < 0)
+            return;  // the count is full: the word is out already
+    });
+}
 
-Service::~Service() = default;
+Service::~Service()
+{
+    // Writes still going on are given up, and what they wrote goes with them.
+    writer_.reset();
+    wakeUpNotifier_.reset();
+    if (wakeUp_ >= 0)
+        ::close(wakeUp_);
+}
 
 QString Service::path(const QString& session, const QString& rest) const
 {
@@ -108,6 +146,10 @@ QString Service::path(const QString& session, const QString& rest) const
 
 void Service::setFolder(const QString& folder)
 {
+    for (auto& [id, write] : pending_) {
+        write.cancelled = true;
+        writer_->cancel(id);
+    }
     release();
     ownLock_.reset();
     ownCopies_.clear();
@@ -133,25 +175,140 @@ bool Service::holdOwnLock()
     return false;
 }
 
+files::FileResult Service::startKeeping(const QString& application, const QString& extension,
+                                        const Description& description, CopyJob job, CopyOutcome outcome)
+{
+    cancelKeeping(application);
+    if (!holdOwnLock())
+        return {false, QStringLiteral("Ο φάκελος των αντιγράφων ανάκτησης '%1' δεν μπορεί να γραφτεί.")
+                           .arg(QDir::toNativeSeparators(folder_))};
+    Pending write;
+    write.application = application;
+    write.copy = path(session_, application + QLatin1Char('.') + extension);
+    write.description = path(session_, application + QLatin1Char('.') + kDescriptionExtension);
+    write.writtenCopy = firstPlaceOf(write.copy, ++writesStarted_);
+    write.writtenDescription = firstPlaceOf(write.description, writesStarted_);
+    write.outcome = std::move(outcome);
+
+    BackgroundWriter::Write work;
+    work.run = [job = std::move(job), copy = write.writtenCopy, description = write.writtenDescription,
+                text = descriptionText(description), options = files::SaveOptions()](const std::atomic<bool>& cancel) {
+        files::FileResult result = job(copy, cancel);
+        if (!result.ok || cancel)
+            return result;
+        files::SaveOptions cancellable = options;
+        cancellable.cancel = &cancel;
+        return files::replaceFileSafely(description, text, cancellable);
+    };
+    work.discard = [copy = write.writtenCopy, description = write.writtenDescription] {
+        QFile::remove(copy);
+        QFile::remove(description);
+    };
+    pending_.emplace(writer_->start(std::move(work)), std::move(write));
+    return {true, {}};
+}
+
+bool Service::isKeeping(const QString& application) const
+{
+    return std::any_of(pending_.begin(), pending_.end(), [&application](const auto& entry) {
+        return entry.second.application == application && !entry.second.cancelled;
+    });
+}
+
+void Service::finishKeeping(const QString& application)
+{
+    for (const auto& [id, write] : pending_)
+        if (write.application == application && !write.cancelled)
+            writer_->waitFor(id);
+    takeFinishedWrites();
+}
+
+void Service::cancelKeeping(const QString& application)
+{
+    for (auto& [id, write] : pending_)
+        if (write.application == application && !write.cancelled) {
+            write.cancelled = true;
+            writer_->cancel(id);
+        }
+}
+
+files::FileResult Service::keepNow(const QString& application, const QString& extension,
+                                   const Description& description, CopyJob job)
+{
+    // Told in finishKeeping, unless a later write of the application cancels this one meanwhile.
+    auto outcome = std::make_shared<files::FileResult>(
+        files::FileResult{false, QStringLiteral("Το αντίγραφο ανάκτησης δεν γράφτηκε.")});
+    const files::FileResult started = startKeeping(application, extension, description, std::move(job),
+                                                   [outcome](const files::FileResult& result) { *outcome = result; });
+    if (!started.ok)
+        return started;
+    finishKeeping(application);
+    return *outcome;
+}
+
 bool Service::keep(const QString& application, const QString& extension, const Description& description,
                    const std::function<bool(const QString&)>& write)
 {
-    if (!holdOwnLock())
-        return false;
-    const QString copy = path(session_, application + QLatin1Char('.') + extension);
-    if (!write(copy)) {
+    return keepNow(application, extension, description,
+                   [write](const QString& path, const std::atomic<bool>&) {
+                       return files::FileResult{write(path), {}};
+                   })
+        .ok;
+}
+
+void Service::takeFinishedWrites()
+{
+    for (const BackgroundWriter::Done& done : writer_->collect()) {
+        const auto found = pending_.find(done.id);
+        if (found == pending_.end())
+            continue;
+        const Pending write = std::move(found->second);
+        pending_.erase(found);
+        if (done.cancelled || write.cancelled) {
+            if (!done.cancelled) {  // finished before it was cancelled: its files are still here
+                QFile::remove(write.writtenCopy);
+                QFile::remove(write.writtenDescription);
+            }
+            releaseOwnLockWhenEmpty();
+            continue;
+        }
+        const files::FileResult result = done.result.ok ? putInPlace(write) : done.result;
         releaseOwnLockWhenEmpty();
-        return false;
+        // Last: what it does (a message box, the next copy) finds the service in order.
+        if (write.outcome)
+            write.outcome(result);
     }
-    ownCopies_[application] = copy;
-    return writeDescription(path(session_, application + QLatin1Char('.') + kDescriptionExtension), description);
+}
+
+// The written copy and then its description take the places of the kept ones.
+files::FileResult Service::putInPlace(const Pending& write)
+{
+    if (!replaceBy(write.writtenCopy, write.copy)) {
+        QFile::remove(write.writtenCopy);
+        QFile::remove(write.writtenDescription);
+        return {false, QStringLiteral("Το αντίγραφο ανάκτησης '%1' δεν μπήκε στη θέση του.")
+                           .arg(QDir::toNativeSeparators(write.copy))};
+    }
+    ownCopies_[write.application] = write.copy;
+    if (!replaceBy(write.writtenDescription, write.description)) {
+        // The kept description tells of the copy before: without one, the copy is
+        // still offered, by its file's age.
+        QFile::remove(write.description);
+        QFile::remove(write.writtenDescription);
+        return {false, QStringLiteral("Η περιγραφή του αντιγράφου ανάκτησης '%1' δεν μπήκε στη θέση της.")
+                           .arg(QDir::toNativeSeparators(write.description))};
+    }
+    return {true, {}};
 }
 
 void Service::drop(const QString& application)
 {
+    cancelKeeping(application);
     const auto found = ownCopies_.find(application);
-    if (found == ownCopies_.end())
+    if (found == ownCopies_.end()) {
+        releaseOwnLockWhenEmpty();
         return;
+    }
     // The description goes first: a copy without one is still offered, a description
     // without its copy would not be.
     QFile::remove(path(session_, application + QLatin1Char('.') + kDescriptionExtension));
@@ -160,9 +317,16 @@ void Service::drop(const QString& application)
     releaseOwnLockWhenEmpty();
 }
 
+void Service::setWriterHook(std::function<void(const std::atomic<bool>& cancel)> hook)
+{
+    writer_->setHandOverHook(std::move(hook));
+}
+
 void Service::releaseOwnLockWhenEmpty()
 {
-    if (ownCopies_.empty())
+    // A write still going on, cancelled or not, has files of the session's name: the
+    // lock stays until they are gone, so that a later start removes them after a crash.
+    if (ownCopies_.empty() && pending_.empty())
         ownLock_.reset();  // unlocks and removes the lock file
 }
 

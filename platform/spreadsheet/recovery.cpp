@@ -12,14 +12,28 @@ namespace {
 
 constexpr int kDefaultIntervalMs = 60 * 1000;
 
+// Writes, off the interface thread, a copy of the workbook's content taken on this
+// thread, so that the workbook goes on changing meanwhile.
+recovery::CopyJob writing(std::shared_ptr<const workbook::Workbook> copy)
+{
+    files::SaveOptions options;  // made here: it reads the program's folders
+    return [copy, options](const QString& path, const std::atomic<bool>& cancel) {
+        files::SaveOptions cancellable = options;
+        cancellable.cancel = &cancel;
+        return workbook::saveXlsx(*copy, path, cancellable);
+    };
+}
+
 }  // namespace
 
 RecoveryKeeper::RecoveryKeeper(recovery::Service& service, QObject* parent)
     : QObject(parent), service_(service), timer_(new QTimer(this))
 {
     timer_->setInterval(kDefaultIntervalMs);
-    connect(timer_, &QTimer::timeout, this, [this] { update(); });
+    connect(timer_, &QTimer::timeout, this, [this] { startCopy(); });
 }
+
+RecoveryKeeper::~RecoveryKeeper() { service_.cancelKeeping(kRecoveryApplication); }
 
 void RecoveryKeeper::setIntervalMs(int ms) { timer_->setInterval(std::max(ms, 1)); }
 
@@ -36,39 +50,72 @@ void RecoveryKeeper::watch(workbook::Workbook* book)
         timer_->stop();
 }
 
+recovery::Description RecoveryKeeper::description() const
+{
+    recovery::Description description{book_->filePath(), {}};
+    for (const QString& note : book_->lostOnLoad())
+        description.lost << note;
+    return description;
+}
+
 bool RecoveryKeeper::update()
 {
     if (!book_ || !book_->isModified()) {
         discard();
         return true;
     }
-    if (haveCopy_ && copiedRevision_ == book_->revision())
+    const std::uint64_t revision = book_->revision();
+    if (service_.isKeeping(kRecoveryApplication) && writingRevision_ == revision)
+        service_.finishKeeping(kRecoveryApplication);
+    if (haveCopy_ && copiedRevision_ == revision)
         return true;
-    recovery::Description description{book_->filePath(), {}};
-    for (const QString& note : book_->lostOnLoad())
-        description.lost << note;
-    QString reason;
-    const bool kept = service_.keep(kRecoveryApplication, QStringLiteral("xlsx"), description,
-                                    [this, &reason](const QString& path) {
-                                        const files::FileResult written = workbook::saveXlsx(*book_, path);
-                                        reason = written.error;
-                                        return written.ok;
-                                    });
-    if (!kept) {
+    writingRevision_ = revision;
+    const std::shared_ptr<const workbook::Workbook> copy = book_->copyForWriting();
+    return took(service_.keepNow(kRecoveryApplication, QStringLiteral("xlsx"), description(), writing(copy)),
+                revision);
+}
+
+void RecoveryKeeper::startCopy()
+{
+    if (!book_ || !book_->isModified()) {
+        discard();
+        return;
+    }
+    const std::uint64_t revision = book_->revision();
+    if ((haveCopy_ && copiedRevision_ == revision) || service_.isKeeping(kRecoveryApplication))
+        return;
+    writingRevision_ = revision;
+    copyBeingWritten_ = book_->copyForWriting();
+    const files::FileResult started =
+        service_.startKeeping(kRecoveryApplication, QStringLiteral("xlsx"), description(), writing(copyBeingWritten_),
+                              [this, revision](const files::FileResult& written) {
+                                  copyBeingWritten_.reset();
+                                  took(written, revision);
+                              });
+    if (!started.ok) {
+        copyBeingWritten_.reset();
+        took(started, revision);
+    }
+}
+
+bool RecoveryKeeper::took(const files::FileResult& written, std::uint64_t revision)
+{
+    if (!written.ok) {
         // Told before the handler runs: its message box lets the timer tick again.
         if (!std::exchange(failureTold_, true) && failureHandler_)
-            failureHandler_(reason);
+            failureHandler_(written.error);
         return false;
     }
     failureTold_ = false;
     haveCopy_ = true;
-    copiedRevision_ = book_->revision();
+    copiedRevision_ = revision;
     return true;
 }
 
 void RecoveryKeeper::discard()
 {
     service_.drop(kRecoveryApplication);
+    copyBeingWritten_.reset();
     haveCopy_ = false;
 }
 

@@ -72,6 +72,12 @@ void SheetTableModel::refresh()
         emit dataChanged(index(0, 0), index(rows_ - 1, cols_ - 1));
 }
 
+QModelIndex SheetTableModel::index(int row, int column, const QModelIndex& parent) const
+{
+    ++indexesMade_;
+    return QAbstractTableModel::index(row, column, parent);
+}
+
 int SheetTableModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : rows_; }
 int SheetTableModel::columnCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : cols_; }
 

@@ -6,6 +6,8 @@
 #include <QAbstractTableModel>
 #include <QLocale>
 
+#include <cstdint>
+
 namespace workbook_app {
 
 // Custom role: true when the cell has a bottom border (drawn by the window's delegate).
@@ -30,6 +32,7 @@ public:
     // After the sheet changed: grows or shrinks the shown area and repaints.
     void refresh();
 
+    QModelIndex index(int row, int column, const QModelIndex& parent = {}) const override;
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role) const override;
@@ -43,12 +46,17 @@ public:
     // in that row holds a value; -1 when none does.
     int filledColumnBefore(const QModelIndex& index) const;
 
+    // How many indexes the model has made: tests read it to see that the window never
+    // lists a selection's cells one by one.
+    std::uint64_t indexesMade() const { return indexesMade_; }
+
 private:
     void computeSize(int& rows, int& cols) const;
 
     workbook::Sheet* sheet_ = nullptr;
     int rows_ = 0;
     int cols_ = 0;
+    mutable std::uint64_t indexesMade_ = 0;
 };
 
 }  // namespace workbook_app

@@ -1,5 +1,7 @@
 #include "platform/spreadsheet/sheet_view.h"
 
+#include "platform/spreadsheet/sheet_header.h"
+
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QScopedValueRollback>
@@ -8,7 +10,11 @@
 
 namespace workbook_app {
 
-SheetView::SheetView(QWidget* parent) : QTableView(parent) {}
+SheetView::SheetView(QWidget* parent) : QTableView(parent)
+{
+    setHorizontalHeader(new SheetHeaderView(Qt::Horizontal, this));
+    setVerticalHeader(new SheetHeaderView(Qt::Vertical, this));
+}
 
 bool SheetView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
 {

@@ -8,11 +8,6 @@
 
 namespace workbook {
 
-bool isValidAddress(int row, int col)
-{
-    return row >= 1 && row <= kMaxRows && col >= 1 && col <= kMaxCols;
-}
-
 QString numberText(double value)
 {
     if (!std::isfinite(value))
@@ -66,45 +61,9 @@ void Sheet::changed()
         owner_->noteChange();
 }
 
-namespace {
-
-template <typename RowCells>
-auto columnPosition(RowCells& cells, int col)
-{
-    return std::lower_bound(cells.begin(), cells.end(), col,
-                            [](const auto& stored, int wanted) { return stored.col < wanted; });
-}
-
-template <typename Chunks>
-auto findChunk(Chunks& chunks, int row, int col)
-{
-    auto after = chunks.upper_bound({row, col});
-    if (after == chunks.begin())
-        return chunks.end();
-    const auto at = std::prev(after);
-    return at->first.first == row ? at : chunks.end();
-}
-
-constexpr int kBeforeEveryColumn = std::numeric_limits<int>::min();
-constexpr int kAfterEveryColumn = std::numeric_limits<int>::max();
-
-}  // namespace
-
-Sheet::Chunks::iterator Sheet::chunkFor(Chunks& chunks, int row, int col) { return findChunk(chunks, row, col); }
-
-Sheet::Chunks::const_iterator Sheet::chunkFor(const Chunks& chunks, int row, int col)
-{
-    return findChunk(chunks, row, col);
-}
-
 const Cell* Sheet::cell(int row, int col) const
 {
-    const auto chunk = chunkFor(rows_, row, col);
-    if (chunk == rows_.end())
-        return nullptr;
-    const Chunk& cells = chunk->second;
-    const auto at = columnPosition(cells, col);
-    return at != cells.end() && at->col == col ? &at->cell() : nullptr;
+    return isValidAddress(row, col) ? cells_.find(row, col) : nullptr;
 }
 
 CellValue Sheet::value(int row, int col) const
@@ -125,74 +84,13 @@ QString Sheet::text(int row, int col) const
     return c ? formattedText(c->value, c->format) : QString();
 }
 
-Cell& Sheet::cellRef(int row, int col)
-{
-    const auto chunk = chunkFor(rows_, row, col);
-    if (chunk == rows_.end()) {
-        // A row's first chunk is keyed before every column, so that cells written
-        // right to left all find it.
-        ++storedCells_;
-        return rows_[{row, 0}].emplace_back(StoredCell(col)).cell();
-    }
-    Chunk& cells = chunk->second;
-    const auto at = columnPosition(cells, col);
-    if (at != cells.end() && at->col == col)
-        return at->cell();
-    ++storedCells_;
-    if (cells.size() < kChunkCells)
-        return cells.insert(at, StoredCell(col))->cell();
-    return insertIntoFullChunk(chunk, static_cast<std::size_t>(at - cells.begin()), col);
-}
-
-Cell& Sheet::insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, int col)
-{
-    const int row = chunk->first.first;
-    Chunk& cells = chunk->second;
-    if (position == cells.size()) {
-        // Past the chunk's last cell (left to right): a new chunk starts at col.
-        Chunk& next = rows_.emplace_hint(std::next(chunk), ChunkKey{row, col}, Chunk{})->second;
-        return next.emplace_back(StoredCell(col)).cell();
-    }
-    if (position == 0) {
-        // Before its first cell (right to left): the full chunk moves on under the
-        // key of its first cell, and its old key keeps the new cell alone.
-        const int first = cells.front().col;
-        rows_.emplace_hint(std::next(chunk), ChunkKey{row, first}, std::move(cells));
-        cells = Chunk{};
-        return cells.emplace_back(StoredCell(col)).cell();
-    }
-    // Within it: its upper half becomes a chunk of its own.
-    const auto middle = cells.begin() + static_cast<std::ptrdiff_t>(cells.size() / 2);
-    Chunk upper(std::make_move_iterator(middle), std::make_move_iterator(cells.end()));
-    cells.erase(middle, cells.end());
-    const int upperFirst = upper.front().col;
-    Chunk& upperCells = rows_.emplace_hint(std::next(chunk), ChunkKey{row, upperFirst}, std::move(upper))->second;
-    Chunk& target = col < upperFirst ? cells : upperCells;
-    return target.insert(columnPosition(target, col), StoredCell(col))->cell();
-}
-
-void Sheet::eraseCell(int row, int col)
-{
-    const auto chunk = chunkFor(rows_, row, col);
-    if (chunk == rows_.end())
-        return;
-    Chunk& cells = chunk->second;
-    const auto at = columnPosition(cells, col);
-    if (at == cells.end() || at->col != col)
-        return;
-    cells.erase(at);
-    --storedCells_;
-    if (cells.empty())
-        rows_.erase(chunk);
-}
-
 void Sheet::setValue(int row, int col, CellValue value)
 {
     if (!isValidAddress(row, col))
         return;
     if (std::holds_alternative<std::monostate>(value) && !cell(row, col))
         return;
-    cellRef(row, col).value = std::move(value);
+    cells_.edit(row, col, [&](Cell& cell) { cell.value = std::move(value); });
     changed();
 }
 
@@ -202,7 +100,7 @@ void Sheet::setFormat(int row, int col, const CellFormat& format)
         return;
     if (format.isDefault() && !cell(row, col))
         return;
-    cellRef(row, col).format = format;
+    cells_.edit(row, col, [&](Cell& cell) { cell.format = format; });
     changed();
 }
 
@@ -212,7 +110,7 @@ void Sheet::setCell(int row, int col, const Cell& cell)
         return;
     if (cell.isBlank() && !this->cell(row, col))
         return;
-    cellRef(row, col) = cell;
+    cells_.edit(row, col, [&](Cell& stored) { stored = cell; });
     changed();
 }
 
@@ -220,22 +118,28 @@ void Sheet::editFormat(int row, int col, const std::function<void(CellFormat&)>&
 {
     if (!isValidAddress(row, col))
         return;
-    edit(cellRef(row, col).format);
+    cells_.edit(row, col, [&](Cell& cell) { edit(cell.format); });
     changed();
 }
 
 void Sheet::clearCell(int row, int col)
 {
-    if (cell(row, col)) {
-        eraseCell(row, col);
+    if (isValidAddress(row, col) && cells_.erase(row, col))
         changed();
-    }
+}
+
+void Sheet::clearValues(const CellRange& range)
+{
+    const CellRange onSheet{std::max(std::min(range.top, range.bottom), 1), std::max(std::min(range.left, range.right), 1),
+                            std::min(std::max(range.top, range.bottom), kMaxRows),
+                            std::min(std::max(range.left, range.right), kMaxCols)};
+    if (onSheet.top <= onSheet.bottom && onSheet.left <= onSheet.right && cells_.clearValues(onSheet))
+        changed();
 }
 
 void Sheet::clear()
 {
-    rows_.clear();
-    storedCells_ = 0;
+    cells_.clear();
     changed();
 }
 
@@ -243,27 +147,13 @@ bool Sheet::insertRows(int row, int count)
 {
     if (row < 1 || row > kMaxRows || count < 1)
         return false;
-    if (rows_.empty() || row > rows_.rbegin()->first.first) {
-        changed();  // nothing below moves: the rows are empty already
-        return true;
+    const int last = cells_.lastRow();
+    if (last >= row) {
+        // Every stored cell holds a value or a format: none may be pushed off the sheet.
+        if (static_cast<long long>(last) + count > kMaxRows)
+            return false;
+        cells_.shiftRowsDown(row, count);
     }
-    if (usedRows() + count > kMaxRows)
-        return false;
-    // From the last row up, so that no moved row lands on one still to move.
-    const auto first = rows_.lower_bound({row, kBeforeEveryColumn});
-    std::vector<ChunkKey> moving;
-    for (auto it = first; it != rows_.end(); ++it)
-        moving.push_back(it->first);
-    for (auto it = moving.rbegin(); it != moving.rend(); ++it) {
-        auto node = rows_.extract(*it);
-        if (it->first + count > kMaxRows)
-            continue;  // blank cells only (usedRows() was checked): they go
-        node.key().first = it->first + count;
-        rows_.insert(std::move(node));
-    }
-    storedCells_ = 0;
-    for (const auto& [key, cells] : rows_)
-        storedCells_ += cells.size();
     changed();
     return true;
 }
@@ -274,108 +164,47 @@ bool Sheet::insertCellsDown(const CellRange& range)
         || range.bottom < range.top || range.right < range.left)
         return false;
     const int height = range.bottom - range.top + 1;
-    // The cells of the range's columns at or below its top row, bottom row first.
-    std::vector<std::pair<int, int>> moving;
-    for (auto it = rows_.rbegin(); it != rows_.rend() && it->first.first >= range.top; ++it)
-        for (auto stored = it->second.rbegin(); stored != it->second.rend(); ++stored)
-            if (stored->col >= range.left && stored->col <= range.right)
-                moving.emplace_back(it->first.first, stored->col);
-    for (const auto& [row, col] : moving)
-        if (!cell(row, col)->isBlank() && row + height > kMaxRows)
-            return false;
-    for (const auto& [row, col] : moving) {
-        Cell moved = *cell(row, col);
-        eraseCell(row, col);
-        if (!moved.isBlank())
-            cellRef(row + height, col) = std::move(moved);
-    }
+    if (cells_.hasCellsInColumnsFrom(std::max(range.top, kMaxRows - height + 1), range.left, range.right))
+        return false;
+    cells_.shiftCellsDown(range.top, range.left, range.right, height);
     changed();
     return true;
 }
 
 int Sheet::findInColumn(int col, const QString& sought) const
 {
-    // Chunks come row by row from the top; a column's cell lies in one chunk of its row.
-    for (const auto& [key, cells] : rows_) {
-        const auto at = columnPosition(cells, col);
-        if (at == cells.end() || at->col != col)
-            continue;
-        const CellValue& v = at->cell().value;
-        if (const auto* text = std::get_if<QString>(&v)) {
-            if (*text == sought)
-                return key.first;
-        } else if (std::holds_alternative<double>(v)) {
-            if (formattedText(v, at->cell().format) == sought)
-                return key.first;
-        }
-    }
-    return 0;
+    return cells_.findInColumn(col, false, [&](int, const Cell& cell) {
+        if (const auto* text = std::get_if<QString>(&cell.value))
+            return *text == sought;
+        return std::holds_alternative<double>(cell.value) && formattedText(cell.value, cell.format) == sought;
+    });
 }
 
 int Sheet::lastFilledRow(int col) const
 {
-    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {
-        const auto at = columnPosition(it->second, col);
-        if (at != it->second.end() && at->col == col && at->cell().hasValue())
-            return it->first.first;
-    }
-    return 0;
+    return cells_.findInColumn(col, true, [](int, const Cell& cell) { return cell.hasValue(); });
 }
 
-int Sheet::usedRows() const
-{
-    for (auto it = rows_.rbegin(); it != rows_.rend(); ++it)
-        for (const StoredCell& stored : it->second)
-            if (!stored.cell().isBlank())
-                return it->first.first;
-    return 0;
-}
+int Sheet::usedRows() const { return cells_.lastRow(); }
 
-int Sheet::usedCols() const
-{
-    int widest = 0;
-    for (const auto& [key, cells] : rows_)
-        for (auto it = cells.rbegin(); it != cells.rend() && it->col > widest; ++it)
-            if (!it->cell().isBlank()) {
-                widest = it->col;
-                break;
-            }
-    return widest;
-}
+int Sheet::usedCols() const { return cells_.lastCol(); }
 
 void Sheet::forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const
 {
-    for (const auto& [key, cells] : rows_)
-        for (const StoredCell& stored : cells)
-            visit(key.first, stored.col, stored.cell());
-}
-
-int Sheet::rowAfter(int row) const
-{
-    const auto next = rows_.upper_bound({row, kAfterEveryColumn});
-    return next == rows_.end() ? 0 : next->first.first;
-}
-
-int Sheet::filledColumnBefore(int row, int col) const
-{
-    // A chunk keyed at or after the column holds no cell before it: the search starts
-    // at the chunk before those and goes back through the row's chunks.
-    for (auto chunk = rows_.lower_bound({row, col}); chunk != rows_.begin();) {
-        if ((--chunk)->first.first != row)
-            return 0;
-        const Chunk& cells = chunk->second;
-        for (auto at = columnPosition(cells, col); at != cells.begin();)
-            if ((--at)->cell().hasValue())
-                return at->col;
-    }
-    return 0;
+    cells_.forEach(visit);
 }
 
 void Sheet::forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const
 {
-    for (auto it = rows_.lower_bound({row, kBeforeEveryColumn}); it != rows_.end() && it->first.first == row; ++it)
-        for (const StoredCell& stored : it->second)
-            visit(stored.col, stored.cell());
+    cells_.forEachInRow(row, visit);
+}
+
+void Sheet::forEachCellInColumn(int col, const std::function<void(int row, const Cell&)>& visit) const
+{
+    cells_.findInColumn(col, false, [&](int row, const Cell& cell) {
+        visit(row, cell);
+        return false;
+    });
 }
 
 double Sheet::columnWidth(int col) const
@@ -484,6 +313,22 @@ Workbook::Workbook(std::vector<std::unique_ptr<Sheet>> sheets) : sheets_(std::mo
         sheets_.push_back(std::make_unique<Sheet>(QStringLiteral("Φύλλο1")));
     for (const auto& sheet : sheets_)
         sheet->owner_ = this;
+}
+
+std::unique_ptr<Workbook> Workbook::copyForWriting() const
+{
+    std::vector<std::unique_ptr<Sheet>> sheets;
+    sheets.reserve(sheets_.size());
+    for (const auto& sheet : sheets_)
+        sheets.push_back(std::make_unique<Sheet>(*sheet));  // member by member
+    auto copy = std::make_unique<Workbook>(std::move(sheets));
+    copy->active_ = active_;
+    copy->filePath_ = filePath_;
+    copy->lostOnLoad_ = lostOnLoad_;
+    copy->properties_ = properties_;
+    copy->modified_ = modified_;
+    copy->revision_ = revision_;
+    return copy;
 }
 
 int Workbook::indexOf(const QString& name) const

@@ -7,6 +7,9 @@
 // cell and its selection, so that the exchange command set can use the active cell
 // as a cursor exactly as it would in an outside spreadsheet application.
 
+#include "platform/spreadsheet/cell.h"
+#include "platform/spreadsheet/cell_store.h"
+
 #include <QString>
 
 #include <cstddef>
@@ -21,68 +24,6 @@
 #include <vector>
 
 namespace workbook {
-
-// Colours are kept as spreadsheet colour numbers: red + 256·green + 65536·blue.
-using ColourNumber = std::uint32_t;
-inline constexpr ColourNumber kWhite = 0xFFFFFF;
-
-enum class HAlign : std::uint8_t { General, Left, Centre, Right };
-
-struct CellFormat {
-    bool bold = false;
-    bool italic = false;
-    bool bottomBorder = false;  // continuous line on the cell's bottom edge
-    HAlign align = HAlign::General;
-    std::optional<ColourNumber> fontColour;  // none: the automatic (black) text colour
-    std::optional<ColourNumber> fillColour;  // none: no fill
-    // A number shows this many decimals ("0.000" shows three, "1.73" as "1.730");
-    // none: as many as it needs. At most kMaxDecimals.
-    std::optional<std::uint8_t> decimals;
-
-    bool operator==(const CellFormat&) const = default;
-    bool isDefault() const { return *this == CellFormat{}; }
-    // The fill colour as a spreadsheet reports it: white for a cell without fill.
-    ColourNumber fillOrWhite() const { return fillColour.value_or(kWhite); }
-    // The text is in its fill's colour (white without fill), as a report's hidden
-    // time and date are written: it cannot be seen.
-    bool hidesText() const { return fontColour == fillOrWhite(); }
-};
-
-using CellValue = std::variant<std::monostate, double, QString>;
-
-struct Cell {
-    CellValue value;
-    CellFormat format;
-    bool hasValue() const { return !std::holds_alternative<std::monostate>(value); }
-    bool isBlank() const { return !hasValue() && format.isDefault(); }
-};
-
-// One-based, inclusive.
-struct CellRange {
-    int top = 1;
-    int left = 1;
-    int bottom = 1;
-    int right = 1;
-    bool contains(int row, int col) const
-    {
-        return row >= top && row <= bottom && col >= left && col <= right;
-    }
-    bool operator==(const CellRange&) const = default;
-};
-
-struct CellAddress {
-    int row = 1;
-    int col = 1;
-    bool operator==(const CellAddress&) const = default;
-};
-
-inline constexpr int kMaxRows = 1048576;
-inline constexpr int kMaxCols = 16384;
-inline constexpr double kDefaultColumnWidth = 8.43;  // characters
-inline constexpr int kMaxTextLength = 32767;         // characters a cell can keep in a file
-inline constexpr int kMaxDecimals = 30;              // decimals a number format can show
-
-bool isValidAddress(int row, int col);
 
 // A number as the program writes it: "." as decimal point, fixed notation, the
 // shortest text that reads back to the same number ("-0" is written as "0").
@@ -158,14 +99,18 @@ public:
     // The text the cell shows (formattedText), "." as decimal point.
     QString text(int row, int col) const;
 
-    // Out-of-range addresses are ignored.
+    // Out-of-range addresses are ignored. A cell left without a value and without a
+    // format of its own is not stored.
     void setValue(int row, int col, CellValue value);
     void setFormat(int row, int col, const CellFormat& format);
-    // Value and format at once; a blank cell is stored only where one is already.
+    // Value and format at once.
     void setCell(int row, int col, const Cell& cell);
     // Changes the format of a cell in place (created when needed).
     void editFormat(int row, int col, const std::function<void(CellFormat&)>& edit);
     void clearCell(int row, int col);
+    // The values in the range (cut to the sheet), as the Delete key clears them: a
+    // cell with a format of its own keeps it. One change, whatever the range's size.
+    void clearValues(const CellRange& range);
     // Values and formats of every cell; widths, active cell and selection stay.
     void clear();
 
@@ -188,12 +133,17 @@ public:
     void forEachCell(const std::function<void(int row, int col, const Cell&)>& visit) const;
     // The stored cells of one row, left to right.
     void forEachCellInRow(int row, const std::function<void(int col, const Cell&)>& visit) const;
+    // The stored cells of one column, from the top.
+    void forEachCellInColumn(int col, const std::function<void(int row, const Cell&)>& visit) const;
     // The nearest column left of col whose cell in row holds a value; 0 when none does.
-    int filledColumnBefore(int row, int col) const;
+    int filledColumnBefore(int row, int col) const { return cells_.filledColumnBefore(row, col); }
     // The first row below row that holds stored cells; 0 when none does.
-    int rowAfter(int row) const;
+    int rowAfter(int row) const { return cells_.rowAfter(row); }
     // How many cells are stored.
-    std::size_t storedCells() const { return storedCells_; }
+    std::size_t storedCells() const { return cells_.size(); }
+    // How often a change wrote into the sheet's store of cells, a part of it at a
+    // time: tests read it to see that a change touches only what it changes.
+    std::uint64_t storeWrites() const { return cells_.blockWrites(); }
 
     // Columns of one width, first to last (inclusive); neighbouring runs of the same
     // width are one run, so a width over a range costs one record, not one per column.
@@ -227,34 +177,11 @@ public:
 
 private:
     friend class Workbook;
-    // A cell with its column, which lies in the cell's own padding: 56 bytes, not 64.
-    struct StoredCell : Cell {
-        explicit StoredCell(int column) : col(column) {}
-        Cell& cell() { return *this; }
-        const Cell& cell() const { return *this; }
-        int col;
-    };
-    // A row's stored cells are one or more chunks of at most kChunkCells cells, each
-    // sorted by column and keyed by (row, a column at or before its first cell), so
-    // that a cell is set in logarithmic time whatever order the cells come in: a
-    // full chunk is split, never shifted whole.
-    using Chunk = std::vector<StoredCell>;
-    using ChunkKey = std::pair<int, int>;  // row, column
-    using Chunks = std::map<ChunkKey, Chunk>;
-    static constexpr std::size_t kChunkCells = 64;
-
-    // The chunk that holds, or would hold, the cell; end() when its row has none.
-    static Chunks::iterator chunkFor(Chunks& chunks, int row, int col);
-    static Chunks::const_iterator chunkFor(const Chunks& chunks, int row, int col);
-    Cell& cellRef(int row, int col);
-    Cell& insertIntoFullChunk(Chunks::iterator chunk, std::size_t position, int col);
-    void eraseCell(int row, int col);
     void changed();
 
     QString name_;
     Workbook* owner_;
-    Chunks rows_;  // only rows with stored cells; no chunk is empty
-    std::size_t storedCells_ = 0;
+    CellStore cells_;
     std::map<int, ColumnRun> widths_;  // by first column; runs never overlap
     double defaultWidth_ = kDefaultColumnWidth;
     PageLayout pageLayout_;
@@ -275,6 +202,9 @@ public:
     explicit Workbook(std::vector<std::unique_ptr<Sheet>> sheets);
     Workbook(const Workbook&) = delete;
     Workbook& operator=(const Workbook&) = delete;
+    // A copy of the content, sheet by sheet, that another thread can write to a file
+    // while this workbook goes on changing; it tells no listener of changes.
+    std::unique_ptr<Workbook> copyForWriting() const;
 
     int sheetCount() const { return static_cast<int>(sheets_.size()); }
     Sheet& sheet(int index) { return *sheets_.at(static_cast<size_t>(index)); }

@@ -18,6 +18,7 @@
 
 #include <QByteArray>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -47,12 +48,15 @@ struct FileLimits {
 };
 
 // The workbook as the bytes of an .xlsx package; nothing (and error set) when a
-// sheet's name or a cell's text cannot be written, or the file would pass limits.
-std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullptr, const FileLimits& limits = {});
+// sheet's name or a cell's text cannot be written, the file would pass limits, or
+// `cancel` was set (from another thread) while the sheets were written.
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error = nullptr, const FileLimits& limits = {},
+                                    const std::atomic<bool>* cancel = nullptr);
 
 // Writes the workbook as .xlsx to path, atomically. The workbook itself is not
 // changed (its file path and modified flag are the caller's business). A workbook
-// past the limits is refused and nothing is written.
+// past the limits is refused and nothing is written; so is a save given up through
+// options.cancel.
 FileResult saveXlsx(const Workbook& book, const QString& path, const files::SaveOptions& options = {},
                     const FileLimits& limits = {});
 

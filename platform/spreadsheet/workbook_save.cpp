@@ -328,6 +328,9 @@ private:
 // text stays within what a reader takes of such a part.
 constexpr std::size_t kPieceBytes = 1 << 18;
 
+// Why a write given up (through its cancel flag) wrote nothing.
+const QString kWritingGivenUp = QStringLiteral("Η εγγραφή του βιβλίου εργασίας διακόπηκε.");
+
 class BoundedPart {
 public:
     BoundedPart(ZipWriter& zip, std::uint64_t bound) : zip_(zip), bound_(bound) {}
@@ -508,9 +511,12 @@ void appendPageLayout(std::string& out, const PageLayout& layout)
 class SheetPart {
 public:
     // cellsLeft: what the limits leave for this sheet's cells, less those written.
+    // cancel: set from another thread when the file is no longer wanted; looked at
+    // with each piece.
     SheetPart(const Sheet& sheet, bool active, StyleSheet& styles, SharedStrings& strings, const FileLimits& limits,
-              std::size_t& cellsLeft)
-        : sheet_(sheet), active_(active), styles_(styles), strings_(strings), limits_(limits), cellsLeft_(cellsLeft)
+              std::size_t& cellsLeft, const std::atomic<bool>* cancel)
+        : sheet_(sheet), active_(active), styles_(styles), strings_(strings), limits_(limits), cellsLeft_(cellsLeft),
+          cancel_(cancel)
     {
     }
 
@@ -551,6 +557,10 @@ private:
     // nothing is handed on and error() says why.
     bool writePiece(BoundedPart& part)
     {
+        if (cancel_ && cancel_->load()) {
+            error_ = kWritingGivenUp;
+            return false;
+        }
         if (!part.handOn(piece_)) {
             error_ = QStringLiteral("Το φύλλο '%1' θα έπιανε στο αρχείο περισσότερα από %2 MB, όσα διαβάζει το "
                                     "πρόγραμμα για ένα φύλλο (οι ρυθμίσεις εκτύπωσής του είναι πολύ μεγάλες).")
@@ -673,6 +683,7 @@ private:
     SharedStrings& strings_;
     const FileLimits& limits_;
     std::size_t& cellsLeft_;
+    const std::atomic<bool>* cancel_;
     std::string piece_;
     int openRow_ = 0;        // the row whose element is open; 0 when none is
     std::string rowDigits_;  // its number
@@ -715,7 +726,8 @@ PackageLimits FileLimits::package() const
     return limits;
 }
 
-std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const FileLimits& limits)
+std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const FileLimits& limits,
+                                    const std::atomic<bool>* cancel)
 {
     auto refuse = [error](const QString& why) -> std::optional<QByteArray> {
         if (error)
@@ -761,7 +773,7 @@ std::optional<QByteArray> xlsxBytes(const Workbook& book, QString* error, const 
             return std::nullopt;
         }
         const std::string n = std::to_string(i + 1);
-        SheetPart part(sheet, i == book.activeIndex(), styles, strings, limits, cellsLeft);
+        SheetPart part(sheet, i == book.activeIndex(), styles, strings, limits, cellsLeft, cancel);
         // A sheet of this many cells is a megabyte of text or more: packed fastest.
         constexpr std::size_t kLargeSheetCells = 30000;
         part.writeTo(zip, "xl/worksheets/sheet" + n + ".xml",
@@ -832,7 +844,7 @@ FileResult saveXlsx(const Workbook& book, const QString& path, const files::Save
     QString error;
     std::optional<QByteArray> bytes;
     try {
-        bytes = xlsxBytes(book, &error, limits);
+        bytes = xlsxBytes(book, &error, limits, options.cancel);
     } catch (const std::exception&) {
         return {false, QStringLiteral("Το βιβλίο εργασίας είναι πολύ μεγάλο για να γραφτεί σε αρχείο.")};
     }

@@ -27,6 +27,29 @@ namespace {
 int pixelsForWidth(double characters) { return static_cast<int>(characters * 7 + 5.5); }
 double widthForPixels(int pixels) { return pixels > 5 ? (pixels - 5) / 7.0 : 0.0; }
 
+// The range's texts, a line a row and a tab between fields, every line ending with a
+// line break; only the stored cells of each row are visited.
+QString tabSeparatedText(const workbook::Sheet& sheet, const workbook::CellRange& range)
+{
+    QString text;
+    for (int row = range.top; row <= range.bottom; ++row) {
+        int tabs = 0;
+        const auto tabsUpTo = [&](int col) {
+            for (; tabs < col - range.left; ++tabs)
+                text += QLatin1Char('\t');
+        };
+        sheet.forEachCellInRow(row, [&](int col, const workbook::Cell& cell) {
+            if (col < range.left || col > range.right)
+                return;
+            tabsUpTo(col);
+            text += workbook::formattedText(cell.value, cell.format);
+        });
+        tabsUpTo(range.right);
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
 }  // namespace
 
 WorkbookWindow::WorkbookWindow(Application& app) : QMainWindow(nullptr), app_(app)
@@ -193,14 +216,16 @@ void WorkbookWindow::syncCursorFromSheet()
     const auto range = sheet->selection();
     const QModelIndex current = model_->index(active.row - 1, active.col - 1);
     auto* selection = table_->selectionModel();
-    const QItemSelection wanted(model_->index(range.top - 1, range.left - 1),
-                                model_->index(range.bottom - 1, range.right - 1));
-    if (selection->currentIndex() == current && selection->selection().contains(wanted.indexes().value(0))
-        && selection->selectedIndexes().size() == wanted.indexes().size())
+    // Selections are compared and set as ranges: a selection of a whole sheet is one
+    // range, never a list of its cells.
+    const QItemSelectionRange wanted(model_->index(range.top - 1, range.left - 1),
+                                     model_->index(range.bottom - 1, range.right - 1));
+    const QItemSelection shown = selection->selection();
+    if (selection->currentIndex() == current && shown.size() == 1 && shown.front() == wanted)
         return;
     syncing_ = true;
     selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
-    selection->select(wanted, QItemSelectionModel::ClearAndSelect);
+    selection->select(QItemSelection(wanted.topLeft(), wanted.bottomRight()), QItemSelectionModel::ClearAndSelect);
     if (table_->isVisible())
         table_->scrollTo(current);
     syncing_ = false;
@@ -215,16 +240,16 @@ void WorkbookWindow::syncCursorToSheet()
     if (!current.isValid())
         return;
     syncing_ = true;
-    const QModelIndexList selected = table_->selectionModel()->selectedIndexes();
+    // The sheet's selection is the smallest range around the view's ranges.
+    const QItemSelection selected = table_->selectionModel()->selection();
     if (!selected.isEmpty()) {
-        workbook::CellRange range{selected.front().row() + 1, selected.front().column() + 1, 0, 0};
-        range.bottom = range.top;
-        range.right = range.left;
-        for (const QModelIndex& index : selected) {
-            range.top = std::min(range.top, index.row() + 1);
-            range.left = std::min(range.left, index.column() + 1);
-            range.bottom = std::max(range.bottom, index.row() + 1);
-            range.right = std::max(range.right, index.column() + 1);
+        const QItemSelectionRange& first = selected.front();
+        workbook::CellRange range{first.top() + 1, first.left() + 1, first.bottom() + 1, first.right() + 1};
+        for (const QItemSelectionRange& part : selected) {
+            range.top = std::min(range.top, part.top() + 1);
+            range.left = std::min(range.left, part.left() + 1);
+            range.bottom = std::max(range.bottom, part.bottom() + 1);
+            range.right = std::max(range.right, part.right() + 1);
         }
         sheet->select(range);
     }
@@ -237,15 +262,7 @@ void WorkbookWindow::copySelection()
     const workbook::Sheet* sheet = model_->sheet();
     if (!sheet)
         return;
-    const auto range = sheet->selection();
-    QStringList lines;
-    for (int r = range.top; r <= range.bottom; ++r) {
-        QStringList fields;
-        for (int c = range.left; c <= range.right; ++c)
-            fields << sheet->text(r, c);
-        lines << fields.join(QLatin1Char('\t'));
-    }
-    QApplication::clipboard()->setText(lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QApplication::clipboard()->setText(tabSeparatedText(*sheet, sheet->selection()));
 }
 
 void WorkbookWindow::paste()
@@ -298,10 +315,7 @@ void WorkbookWindow::clearSelection()
     workbook::Sheet* sheet = model_->sheet();
     if (!sheet)
         return;
-    const auto range = sheet->selection();
-    for (int r = range.top; r <= range.bottom; ++r)
-        for (int c = range.left; c <= range.right; ++c)
-            sheet->setValue(r, c, workbook::CellValue{});
+    sheet->clearValues(sheet->selection());
 }
 
 void WorkbookWindow::addSheet()

@@ -3,43 +3,15 @@
 // event loop, and running the loop until a view shows a frame of its current view.
 
 #include "platform/cad/drawing_view.h"
+#include "testing/loop_watch.h"
 
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QTimer>
-
-#include <algorithm>
 
 namespace cad_benchmarks {
 
 // The longest the event loop went without a pass while it ran.
-class LoopWatch {
-public:
-    LoopWatch()
-    {
-        timer_.setInterval(0);
-        QObject::connect(&timer_, &QTimer::timeout, [this] {
-            longest_ = std::max(longest_, clock_.nsecsElapsed());
-            clock_.restart();
-        });
-    }
-    void start()
-    {
-        longest_ = 0;
-        clock_.start();
-        timer_.start();
-    }
-    double longestMilliseconds()
-    {
-        timer_.stop();
-        return std::max(longest_, clock_.nsecsElapsed()) / 1e6;
-    }
-
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    qint64 longest_ = 0;
-};
+using LoopWatch = testing_support::LoopWatch;
 
 // Runs the event loop until the view shows a frame of its current view, without the
 // pauses of the test library's waits; false after two minutes.

@@ -5,6 +5,7 @@
 
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
+#include "platform/recovery/tests/writer_gate.h"
 #include "testing/scripted_answers.h"
 
 #include <QCoreApplication>
@@ -20,6 +21,7 @@
 #include <algorithm>
 #include <functional>
 #include <optional>
+#include <random>
 #include <utility>
 
 namespace drawing_application_test {
@@ -45,6 +47,19 @@ protected:
     Application& app() { return application; }
     std::string path(const char* name) const { return dir.filePath(name).toStdString(); }
     static bool exists(const std::string& p) { return QFile::exists(QString::fromStdString(p)); }
+    QStringList recoveryFiles() const
+    {
+        return QDir(dir.filePath("recovery")).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The entities of the model space of this run's copy; -1 when it cannot be read.
+    long entitiesInCopy()
+    {
+        Drawing copy;
+        dxf::LoadReport report;
+        if (!dxf::loadDrawing(copy, app().recoveryCopyPath(), report))
+            return -1;
+        return static_cast<long>(copy.modelSpace().count());
+    }
 
     QTemporaryDir dir;
     std::string chosenName;
@@ -282,6 +297,131 @@ TEST_F(DrawingApplication, ARecoveryCopyFollowsTheFirstChangeWithinTheDelay)
     ASSERT_EQ(copy.modelSpace().count(), 2u);
     ASSERT_EQ(copy.modelSpace().item(0)->kind(), EntityKind::Text);
     EXPECT_EQ(static_cast<const TextEntity*>(copy.modelSpace().item(0))->textString(), "y = 0.5x + 10");
+}
+
+// The copy is written off the interface thread from the drawing as it was when the
+// copy began: the interface thread handles its events and edits the drawing meanwhile,
+// and the next copy brings those edits; then nothing is written while nothing changes.
+TEST_F(DrawingApplication, ARecoveryCopyIsWrittenWhileTheInterfaceThreadGoesOn)
+{
+    Drawing& d = app().newDrawing();
+    recovery_testing::WriterGate gate(recoveryService);
+    constexpr int kDelayMs = 1;
+    app().setRecoveryDelay(kDelayMs);
+    d.modelSpace().addPoint({1, 2, 0});
+    ASSERT_TRUE(gate.waitForArrivals());
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
+    d.modelSpace().addLine({0, 0, 0}, {5, 5, 0});
+    EXPECT_EQ(app().recoveryCopyPath(), "") << "the copy takes its place only when whole";
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app().recoveryCopyPath().empty(); }, 60000));
+    EXPECT_EQ(entitiesInCopy(), 1) << "the drawing as it was when the copy began";
+    ASSERT_TRUE(gate.waitForArrivals(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return entitiesInCopy() == 2 && app().msUntilRecoveryCopy() == -1; }, 60000));
+    QTest::qWait(50 * kDelayMs);
+    EXPECT_EQ(gate.arrivals(), 2) << "no copy while nothing changed";
+}
+
+// Saving, dropping or ending the drawing while its copy is being written returns
+// without waiting for the write; the write, let go afterwards, brings no copy back,
+// and neither the copy kept before nor anything of the write is left.
+TEST_F(DrawingApplication, SavingDroppingOrEndingDuringACopyLeavesNoCopy)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"saved", [this] { EXPECT_TRUE(app().saveAs(path("saved.dxf"))); }},
+        {"closed without saving",
+         [this] {
+             ScopedAnswers no(app(), {1});
+             EXPECT_TRUE(app().closeDrawing());
+         }},
+        {"end of the program", [this] { End_Drawing_Application(app()); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        Drawing& d = app().newDrawing();
+        d.modelSpace().addPoint({1, 2, 0});
+        ASSERT_TRUE(app().writeRecoveryCopy());
+        recovery_testing::WriterGate gate(recoveryService);
+        app().setRecoveryDelay(1);
+        d.modelSpace().addPoint({3, 4, 0});
+        ASSERT_TRUE(gate.waitForArrivals());
+        end();
+        gate.open();
+        EXPECT_EQ(app().recoveryCopyPath(), "");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+            << recoveryFiles().join(' ').toStdString();
+        EXPECT_FALSE(gate.heldTooLong()) << "the ending waited for the write";
+        EXPECT_TRUE(gate.lastWasCancelled());
+    }
+    EXPECT_TRUE(exists(path("saved.dxf")));
+}
+
+// A copy that fails on the writer thread (the folder of saves in progress cannot be
+// made) is tried again after the delay, the drawing unchanged meanwhile.
+TEST_F(DrawingApplication, ARecoveryCopyThatFailsIsTriedAgain)
+{
+    recovery_testing::BlockedSaveJournal blocked;
+    ASSERT_TRUE(blocked.isBlocking());
+    Drawing& d = app().newDrawing();
+    app().setRecoveryDelay(1);
+    d.modelSpace().addPoint({1, 2, 0});
+    QTest::qWait(50);  // tries, each failing
+    EXPECT_EQ(app().recoveryCopyPath(), "");
+    EXPECT_EQ(QDir(dir.filePath("recovery")).entryList({"*.dxf", "*.json", "*.part"}), QStringList())
+        << "a failed copy leaves nothing";
+    EXPECT_GE(app().msUntilRecoveryCopy(), 0) << "the failed copy is due again";
+
+    ASSERT_TRUE(blocked.unblock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !app().recoveryCopyPath().empty(); }, 60000));
+    EXPECT_EQ(entitiesInCopy(), 1);
+}
+
+// Edits, saves, closes and ends come while copies are written one after another (a
+// thread checker watches this): each copy kept is whole and holds the drawing as it
+// was between two edits, and nothing of a copy given up is left.
+TEST_F(DrawingApplication, CopiesWrittenAmidEditsSavesAndClosesStayWhole)
+{
+    constexpr int kEdit = 50;  // entities added at once
+    std::mt19937 random(54);
+    app().newDrawing();
+    app().setRecoveryDelay(1);
+    for (int round = 0; round < 100; ++round) {
+        Drawing& d = *app().activeDocument();
+        for (int i = 0; i < kEdit; ++i)
+            d.modelSpace().addPoint({double(round), double(i), 0});
+        QTest::qWait(int(random() % 3));  // a copy starts, runs or ends meanwhile
+        switch (random() % 5) {
+        case 0:
+            EXPECT_TRUE(app().saveAs(path("stress.dxf")));
+            break;
+        case 1: {
+            ScopedAnswers no(app(), {1});
+            EXPECT_TRUE(app().closeDrawing());
+            app().newDrawing();
+            break;
+        }
+        case 2:
+            End_Drawing_Application(app());
+            app().newDrawing();
+            app().setRecoveryDelay(1);
+            break;
+        case 3:
+            EXPECT_TRUE(app().writeRecoveryCopy(true));
+            break;
+        default:
+            break;
+        }
+        if (!app().recoveryCopyPath().empty()) {
+            const long entities = entitiesInCopy();
+            EXPECT_TRUE(entities > 0 && entities % kEdit == 0) << entities << " entities in round " << round;
+        }
+    }
+    app().removeRecoveryCopy();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+        << recoveryFiles().join(' ').toStdString();
 }
 
 // A copy that another run left goes back to its original file's name; that file held

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -126,6 +127,28 @@ TEST(SafeSave, ASaveWithoutItsJournalIsRefused)
     EXPECT_TRUE(refused.error.contains(unwritable.journalFolder)) << refused.error.toStdString();
     EXPECT_EQ(readAll(target), "old");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "not-a-folder|plan.dxf");
+}
+
+// A save given up (its cancel flag set from another thread) before it starts, or once
+// its temporary file is whole, is refused: the target stays as it was, and neither the
+// temporary file nor the note of the save is left.
+TEST(SafeSave, ASaveGivenUpLeavesTheTargetAndNothingElse)
+{
+    for (const bool atTheRename : {false, true}) {
+        SCOPED_TRACE(atTheRename ? "given up at the rename" : "given up before");
+        QTemporaryDir dir;
+        const QString target = dir.filePath("copy.dxf");
+        writeFile(target, "old");
+        std::atomic<bool> cancel{!atTheRename};
+        SaveOptions options{dir.filePath("journal"), {}};
+        options.cancel = &cancel;
+        if (atTheRename)
+            options.beforeRename = [&cancel](const QString&) { cancel = true; };
+        EXPECT_FALSE(replaceFileSafely(target, QByteArray(5 << 20, 'x'), options).ok);
+        EXPECT_EQ(readAll(target), "old");
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).join('|'), "copy.dxf");
+        EXPECT_TRUE(notesIn(options.journalFolder).isEmpty());
+    }
 }
 
 }  // namespace safe_save_test

@@ -3,14 +3,19 @@
 
 #include "platform/recovery/recovery_service.h"
 #include "platform/recovery/tests/crashed_session.h"
+#include "platform/recovery/tests/writer_gate.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 using recovery::Description;
 using recovery::LeftCopy;
@@ -35,10 +40,20 @@ auto writing(const QByteArray& text)
     return [text](const QString& path) { return writeText(path, text); };
 }
 
+// A write for the writer thread.
+recovery::CopyJob writingInBackground(const QByteArray& text)
+{
+    return [text](const QString& path, const std::atomic<bool>&) { return files::FileResult{writeText(path, text), {}}; };
+}
+
 class RecoveryService : public ::testing::Test {
 protected:
     QString folder() const { return dir.filePath(QStringLiteral("recovery")); }
     QStringList files() const { return QDir(folder()).entryList(QDir::Files | QDir::Hidden); }
+    QString descriptionOf(const QString& copy) const
+    {
+        return QString::fromUtf8(readText(copy.section(QLatin1Char('.'), 0, -2) + QStringLiteral(".json")));
+    }
 
     QTemporaryDir dir;
 };
@@ -129,4 +144,80 @@ TEST_F(RecoveryService, LeftoversWithoutACopyAreClearedAndAFailedWriteHoldsNothi
                               [](const QString&) { return false; }));
     EXPECT_TRUE(service.claimLeftCopies().empty());
     EXPECT_TRUE(files().isEmpty()) << files().join(' ').toStdString();
+}
+
+// The writer thread is held with the new copy written: this thread goes on handling its
+// events, and the kept copy and description stay as they were until the new ones are
+// whole, which then take their places.
+TEST_F(RecoveryService, ACopyWrittenOnTheWriterThreadReplacesTheKeptOneOnlyWhenWhole)
+{
+    Service service(folder());
+    ASSERT_TRUE(service.keep(QStringLiteral("drawing"), QStringLiteral("dxf"), {QStringLiteral("/old.dxf"), {}},
+                             writing("old")));
+    const QString copy = service.ownCopy(QStringLiteral("drawing"));
+    recovery_testing::WriterGate gate(service);
+    std::optional<files::FileResult> told;
+    ASSERT_TRUE(service
+                    .startKeeping(QStringLiteral("drawing"), QStringLiteral("dxf"), {QStringLiteral("/new.dxf"), {}},
+                                  writingInBackground("new"), [&told](const files::FileResult& result) { told = result; })
+                    .ok);
+    ASSERT_TRUE(gate.waitForArrivals());
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
+    EXPECT_TRUE(service.isKeeping(QStringLiteral("drawing")));
+    EXPECT_FALSE(told);
+    EXPECT_EQ(readText(copy), "old");
+    EXPECT_TRUE(descriptionOf(copy).contains(QStringLiteral("/old.dxf")));
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&told] { return told.has_value(); }, 60000));
+    EXPECT_TRUE(told->ok) << told->error.toStdString();
+    EXPECT_FALSE(service.isKeeping(QStringLiteral("drawing")));
+    EXPECT_EQ(service.ownCopy(QStringLiteral("drawing")), copy);
+    EXPECT_EQ(readText(copy), "new");
+    EXPECT_TRUE(descriptionOf(copy).contains(QStringLiteral("/new.dxf")));
+    EXPECT_EQ(files().size(), 3) << files().join(' ').toStdString();  // copy, description, lock
+}
+
+// A write given up while it is held, written whole, returns at once; dropped, the copy
+// is gone and stays gone; cancelled, the kept copy stays. Either way nothing of the
+// write is left and its outcome is never told.
+TEST_F(RecoveryService, AWriteGivenUpLeavesTheKeptCopyOrNoneAndNothingOfItsOwn)
+{
+    for (const bool dropped : {true, false}) {
+        SCOPED_TRACE(dropped ? "dropped" : "cancelled");
+        Service service(folder());
+        ASSERT_TRUE(service.keep(QStringLiteral("workbook"), QStringLiteral("xlsx"), {}, writing("old")));
+        const QString copy = service.ownCopy(QStringLiteral("workbook"));
+        recovery_testing::WriterGate gate(service);
+        bool told = false;
+        ASSERT_TRUE(service
+                        .startKeeping(QStringLiteral("workbook"), QStringLiteral("xlsx"), {},
+                                      writingInBackground("new"), [&told](const files::FileResult&) { told = true; })
+                        .ok);
+        ASSERT_TRUE(gate.waitForArrivals());
+        if (dropped)
+            service.drop(QStringLiteral("workbook"));
+        else
+            service.cancelKeeping(QStringLiteral("workbook"));
+        EXPECT_FALSE(service.isKeeping(QStringLiteral("workbook")));
+        gate.open();
+        const QStringList expected = dropped ? QStringList() : QStringList{QFileInfo(copy).fileName()};
+        ASSERT_TRUE(QTest::qWaitFor(
+            [&] { return QDir(folder()).entryList({QStringLiteral("*.xlsx"), QStringLiteral("*.part")}) == expected; },
+            60000))
+            << files().join(' ').toStdString();
+        EXPECT_FALSE(gate.heldTooLong()) << "giving up waited for the write";
+        EXPECT_TRUE(gate.lastWasCancelled());
+        if (dropped) {
+            ASSERT_TRUE(QTest::qWaitFor([&] { return files().isEmpty(); }, 60000)) << files().join(' ').toStdString();
+        } else {
+            QTest::qWait(10);  // the writer's word comes and goes
+            EXPECT_EQ(readText(copy), "old");
+            EXPECT_EQ(files().size(), 3) << files().join(' ').toStdString();
+        }
+        EXPECT_FALSE(told);
+        service.drop(QStringLiteral("workbook"));
+    }
 }

@@ -2,9 +2,11 @@
 
 #include "platform/questions/questions.h"
 #include "platform/recovery/tests/crashed_session.h"
+#include "platform/recovery/tests/writer_gate.h"
 #include "platform/spreadsheet/recovery.h"
 #include "platform/files/safe_save.h"
 #include "platform/spreadsheet/sheet_cell_delegate.h"
+#include "platform/spreadsheet/sheet_header.h"
 #include "platform/spreadsheet/sheet_table_model.h"
 #include "platform/spreadsheet/tests/workbook_test_support.h"
 #include "platform/spreadsheet/workbook_app.h"
@@ -26,6 +28,7 @@
 #include <QHash>
 #include <QHeaderView>
 #include <QTabBar>
+#include <QStandardItemModel>
 #include <QTableView>
 #include <QTemporaryDir>
 #include <QTest>
@@ -34,6 +37,8 @@
 #include <xlsxwriter.h>
 
 #include <algorithm>
+#include <functional>
+#include <random>
 
 namespace workbook_app_test {
 
@@ -44,6 +49,7 @@ namespace {
 
 class WorkbookAppTest : public ::testing::Test {
 protected:
+    Application& app() { return application; }
     void SetUp() override
     {
         app().recovery().setFolder(dir.filePath(QStringLiteral("recovery")));
@@ -53,7 +59,6 @@ protected:
             return chosenPath;
         });
     }
-    Application& app() { return application; }
     workbook::Workbook& book() { return *app().workbook(); }
 
     // The window shown and active, with the keyboard's focus in its table of cells.
@@ -86,6 +91,17 @@ protected:
             recoveryService.remove(left[0]);
         recoveryService.release();
         return recovered;
+    }
+
+    QStringList recoveryFiles()
+    {
+        return QDir(app().recovery().folder()).entryList(QDir::Files | QDir::Hidden);
+    }
+    // The text of a cell of the active sheet of this run's copy.
+    QString textInCopy(int row, int col)
+    {
+        const workbook::LoadResult copy = workbook::loadWorkbook(app().recovery().ownCopyPath());
+        return copy.book ? copy.book->activeSheet().text(row, col) : QStringLiteral("(unreadable)");
     }
 
     QTemporaryDir dir;
@@ -187,6 +203,135 @@ TEST_F(WorkbookAppTest, RecoveryCopiesAreKeptAndOfferedAfterACrash)
     EXPECT_FALSE(QFile::exists(copyOfThisRun));
 }
 
+// The timer's copy is written off the interface thread from the workbook as it was when
+// the copy began: the interface thread handles its events and edits the workbook
+// meanwhile, and the next copy brings those edits; then nothing is written while
+// nothing changes.
+TEST_F(WorkbookAppTest, ARecoveryCopyIsWrittenOffTheInterfaceThreadFromTheWorkbookAsItWas)
+{
+    RecoveryKeeper& keeper = app().recovery();
+    recovery_testing::WriterGate gate(recoveryService);
+    keeper.setIntervalMs(1);
+    book().activeSheet().setValue(1, 1, QStringLiteral("πρώτη"));
+    ASSERT_TRUE(gate.waitForArrivals());
+    bool handled = false;
+    QTimer::singleShot(0, [&handled] { handled = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
+    book().activeSheet().setValue(2, 1, QStringLiteral("δεύτερη"));
+    EXPECT_TRUE(keeper.ownCopyPath().isEmpty()) << "the copy takes its place only when whole";
+
+    gate.open();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper.ownCopyPath().isEmpty(); }, 60000));
+    EXPECT_EQ(textInCopy(1, 1), QStringLiteral("πρώτη"));
+    EXPECT_EQ(textInCopy(2, 1), QString()) << "the workbook as it was when the copy began";
+    ASSERT_TRUE(gate.waitForArrivals(2));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return textInCopy(2, 1) == QStringLiteral("δεύτερη"); }, 60000));
+    QTest::qWait(50);
+    EXPECT_EQ(gate.arrivals(), 2) << "no copy while nothing changed";
+}
+
+// Saving, discarding or shutting the workbook down while its copy is being written
+// returns without waiting for the write; the write, let go afterwards, brings no copy
+// back, and neither the copy kept before nor anything of the write is left.
+TEST_F(WorkbookAppTest, SavingClosingOrShuttingDownDuringACopyLeavesNoCopy)
+{
+    const std::vector<std::pair<const char*, std::function<void()>>> endings = {
+        {"saved", [this] { EXPECT_TRUE(app().saveTo(dir.filePath(QStringLiteral("saved.xlsx")))); }},
+        {"closed, discarding the changes",
+         [this] {
+             ScopedAnswers discard(app(), {1});
+             EXPECT_TRUE(app().closeWorkbook());
+         }},
+        {"end of the program", [this] { Shut_Down_Workbook(app()); }},
+    };
+    for (const auto& [ending, end] : endings) {
+        SCOPED_TRACE(ending);
+        app().adopt(std::make_unique<workbook::Workbook>());
+        RecoveryKeeper& keeper = app().recovery();
+        book().activeSheet().setValue(1, 1, 1.0);
+        ASSERT_TRUE(keeper.update());
+        recovery_testing::WriterGate gate(recoveryService);
+        keeper.setIntervalMs(1);
+        book().activeSheet().setValue(1, 1, 2.0);
+        ASSERT_TRUE(gate.waitForArrivals());
+        end();
+        gate.open();
+        EXPECT_TRUE(keeper.ownCopyPath().isEmpty());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+            << recoveryFiles().join(' ').toStdString();
+        EXPECT_FALSE(gate.heldTooLong()) << "the ending waited for the write";
+        EXPECT_TRUE(gate.lastWasCancelled());
+    }
+}
+
+// A copy that fails on the writer thread (the folder of saves in progress cannot be
+// made) is told once, however often the timer tries, and is written once it can be,
+// the workbook unchanged meanwhile.
+TEST_F(WorkbookAppTest, ARecoveryCopyThatFailsOnTheWriterThreadIsToldOnceAndTriedAgain)
+{
+    recovery_testing::BlockedSaveJournal blocked;
+    ASSERT_TRUE(blocked.isBlocking());
+    RecoveryKeeper& keeper = app().recovery();
+    ScopedAnswers told(app());
+    keeper.setIntervalMs(1);
+    book().activeSheet().setValue(1, 1, QStringLiteral("μόνο εδώ"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return told.requests().size() == 1; }, 60000));
+    QTest::qWait(50);  // more tries, each failing
+    EXPECT_EQ(told.requests().size(), 1u);
+    EXPECT_TRUE(keeper.ownCopyPath().isEmpty());
+
+    ASSERT_TRUE(blocked.unblock());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !keeper.ownCopyPath().isEmpty(); }, 60000));
+    EXPECT_EQ(textInCopy(1, 1), QStringLiteral("μόνο εδώ"));
+}
+
+// Edits, saves, closes and ends come while copies are written one after another (a
+// thread checker watches this): each copy kept is whole and holds the workbook as it
+// was between two edits, and nothing of a copy given up is left.
+TEST_F(WorkbookAppTest, CopiesWrittenAmidEditsSavesAndClosesStayWhole)
+{
+    constexpr int kEdit = 20;  // rows written at once
+    std::mt19937 random(54);
+    RecoveryKeeper& keeper = app().recovery();
+    keeper.setIntervalMs(1);
+    int rows = 0;
+    for (int round = 0; round < 100; ++round) {
+        for (int i = 0; i < kEdit; ++i, ++rows)
+            book().activeSheet().setValue(rows + 1, 1, QStringLiteral("Σ%1").arg(rows + 1));
+        QTest::qWait(int(random() % 3));  // a copy starts, runs or ends meanwhile
+        switch (random() % 5) {
+        case 0:
+            EXPECT_TRUE(app().saveTo(dir.filePath(QStringLiteral("stress.xlsx"))));
+            break;
+        case 1: {
+            ScopedAnswers discard(app(), {1});
+            EXPECT_TRUE(app().newWorkbook());
+            rows = 0;
+            break;
+        }
+        case 2:
+            Shut_Down_Workbook(app());
+            app().adopt(std::make_unique<workbook::Workbook>());
+            rows = 0;
+            break;
+        case 3:
+            EXPECT_TRUE(keeper.update());
+            break;
+        default:
+            break;
+        }
+        if (!keeper.ownCopyPath().isEmpty()) {
+            const workbook::LoadResult copy = workbook::loadWorkbook(keeper.ownCopyPath());
+            ASSERT_TRUE(copy.book) << copy.error.toStdString();
+            const int copied = copy.book->activeSheet().lastFilledRow(1);
+            EXPECT_TRUE(copied > 0 && copied % kEdit == 0) << copied << " rows in round " << round;
+        }
+    }
+    keeper.discard();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recoveryFiles().isEmpty(); }, 60000))
+        << recoveryFiles().join(' ').toStdString();
+}
+
 // A workbook whose copy cannot be written (a text longer than a file holds) tells
 // the user once, with the reason, however often the timer tries; a copy written
 // in between makes a later failure worth telling again.
@@ -284,6 +429,16 @@ TEST_F(WorkbookAppTest, WindowTypesCopiesPastesAndSwitchesSheets)
     QCoreApplication::processEvents();
     window->copySelection();
     EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.5\tΣ.1\n"));
+
+    // Empty cells are empty fields, cells outside the selection are left out, and a
+    // number shows its format's decimals.
+    book().activeSheet().setValue(4, 1, QStringLiteral("έξω"));
+    book().activeSheet().setValue(4, 4, 1.73);
+    book().activeSheet().editFormat(4, 4, [](workbook::CellFormat& f) { f.decimals = 3; });
+    book().activeSheet().setValue(4, 5, QStringLiteral("έξω"));
+    book().activeSheet().select({2, 2, 4, 4});
+    window->copySelection();
+    EXPECT_EQ(QApplication::clipboard()->text(), QStringLiteral("12.5\tΣ.1\t\n\t\t\n\t\t1.730\n"));
 
     book().activeSheet().selectCell(5, 1);
     QApplication::clipboard()->setText(QStringLiteral("P1\t100.5\t200\r\nP2\t7\t-3\r\n"));
@@ -530,6 +685,94 @@ TEST_F(WorkbookAppTest, ShiftWithEnterOrTabMovesWithoutExtendingTheSelection)
     EXPECT_EQ(sheet.value(10, 2), CellValue(5.0));
     book().setModified(false);
     window->close();
+}
+
+// Ctrl+A selects the shown area as one range, and neither it, nor a change while it is
+// selected, nor a click on a column's header and Delete of that column list the
+// selection's cells: the model makes far fewer indexes than the sheet has rows (the
+// cells painted). Delete drops the cells it clears but for one with a format of its own.
+TEST_F(WorkbookAppTest, ASelectionOfWholeColumnsStaysARange)
+{
+    constexpr int kRows = 30000;
+    workbook::Sheet& sheet = book().activeSheet();
+    for (int r = 1; r <= kRows; ++r) {
+        sheet.setValue(r, 1, QStringLiteral("Σ%1").arg(r));
+        sheet.setValue(r, 2, r * 0.5);
+    }
+    sheet.editFormat(10, 2, [](workbook::CellFormat& f) { f.bold = true; });
+    book().setModified(false);
+    WorkbookWindow* window = app().window();
+    QTableView* table = focusedTable();
+    QCoreApplication::processEvents();
+    const SheetTableModel& model = *window->model();
+    const auto indexesMadeBy = [&](const std::function<void()>& action) {
+        const auto before = model.indexesMade();
+        action();
+        QCoreApplication::processEvents();
+        return model.indexesMade() - before;
+    };
+
+    const int shownRows = model.rowCount();
+    const int shownCols = model.columnCount();
+    EXPECT_LT(indexesMadeBy([&] { QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier); }), std::uint64_t(kRows));
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{1, 1, shownRows, shownCols}));
+    EXPECT_LT(indexesMadeBy([&] { sheet.setValue(3, 3, 7.0); }), std::uint64_t(kRows));
+    EXPECT_EQ(table->selectionModel()->selection().size(), 1);
+
+    QHeaderView* header = table->horizontalHeader();
+    const QPoint columnB(header->sectionViewportPosition(1) + header->sectionSize(1) / 2, header->height() / 2);
+    const int rowsAtClick = model.rowCount();
+    EXPECT_LT(indexesMadeBy([&] { QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, columnB); }),
+              std::uint64_t(kRows));
+    EXPECT_EQ(sheet.selection(), (workbook::CellRange{1, 2, rowsAtClick, 2}));
+    EXPECT_LT(indexesMadeBy([&] { QTest::keyClick(table, Qt::Key_Delete); }), std::uint64_t(kRows));
+    EXPECT_EQ(sheet.storedCells(), kRows + 2u);  // column A, C3, and B10 keeping its format
+    EXPECT_TRUE(sheet.format(10, 2).bold);
+    EXPECT_EQ(sheet.value(10, 2), workbook::CellValue());
+    EXPECT_EQ(sheet.value(3, 3), workbook::CellValue(7.0));
+
+    QTest::keyClick(table, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(table, Qt::Key_Delete);
+    EXPECT_EQ(sheet.storedCells(), 1u);
+    EXPECT_EQ(sheet.usedRows(), 10);
+    book().setModified(false);
+    window->close();
+}
+
+// A header section stands out when the selection takes in any cell of it, and shows
+// pressed when it takes in all of them, over one range or several.
+TEST(SheetHeader, SectionsOfTheSelectionAreFoundFromItsRanges)
+{
+    QStandardItemModel model(100, 10);
+    const auto range = [&](int top, int left, int bottom, int right) {
+        return QItemSelectionRange(model.index(top, left), model.index(bottom, right));
+    };
+    struct Case {
+        const char* what;
+        QList<QItemSelectionRange> ranges;
+        Qt::Orientation orientation;
+        int section;
+        bool touched, whole;
+    };
+    const Case cases[] = {
+        {"a whole column", {range(0, 2, 99, 2)}, Qt::Horizontal, 2, true, true},
+        {"its neighbour", {range(0, 2, 99, 2)}, Qt::Horizontal, 3, false, false},
+        {"all but the last row", {range(0, 2, 98, 2)}, Qt::Horizontal, 2, true, false},
+        {"two ranges overlapping", {range(0, 0, 60, 4), range(40, 3, 99, 3)}, Qt::Horizontal, 3, true, true},
+        {"two ranges meeting", {range(50, 1, 99, 1), range(0, 0, 49, 5)}, Qt::Horizontal, 1, true, true},
+        {"two ranges with a gap", {range(0, 0, 48, 5), range(50, 1, 99, 1)}, Qt::Horizontal, 1, true, false},
+        {"a whole row", {range(7, 0, 7, 9)}, Qt::Vertical, 7, true, true},
+        {"a row in part", {range(7, 1, 7, 9)}, Qt::Vertical, 7, true, false},
+        {"nothing", {}, Qt::Vertical, 7, false, false},
+    };
+    for (const Case& c : cases) {
+        QItemSelection selection;
+        for (const QItemSelectionRange& part : c.ranges)
+            selection.append(part);
+        const int length = c.orientation == Qt::Horizontal ? 100 : 10;
+        EXPECT_EQ(SheetHeaderView::sectionIsTouched(selection, c.orientation, c.section), c.touched) << c.what;
+        EXPECT_EQ(SheetHeaderView::sectionIsWhole(selection, c.orientation, c.section, length), c.whole) << c.what;
+    }
 }
 
 TEST(CellOverflow, ATextRunsOverEmptyNeighboursUpToTheFirstFilledOne)

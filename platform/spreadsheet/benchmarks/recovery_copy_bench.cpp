@@ -1,0 +1,64 @@
+// Recovery copies of big point lists (code, X, Y, Z a row) as the workbook application
+// writes them: a cell is changed, the keeper's timer begins the copy, and the event
+// loop runs until the copy is in place.
+//
+// Counters, in milliseconds: `busy_ms`, the longest the interface thread went without
+// a pass of its event loop from the change until the copy was in place (goal: under
+// 50 ms); `copy_ms`, how long that took.
+#include "platform/recovery/recovery_service.h"
+#include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/workbook.h"
+#include "platform/spreadsheet/workbook_app.h"
+#include "testing/event_loop_watch.h"
+
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace {
+
+void BM_RecoveryCopyOfRows(benchmark::State& state)
+{
+    QTemporaryDir dir;
+    recovery::Service service(dir.filePath(QStringLiteral("recovery")));
+    workbook_app::Application app(service);
+    auto book = std::make_unique<workbook::Workbook>();
+    workbook::Sheet& sheet = book->activeSheet();
+    const int rows = static_cast<int>(state.range(0));
+    for (int i = 1; i <= rows; ++i) {
+        sheet.setValue(i, 1, QStringLiteral("Σ%1").arg(i));
+        sheet.setValue(i, 2, 450000.0 + i * 0.125);
+        sheet.setValue(i, 3, 4200000.0 - i * 0.375);
+        sheet.setValue(i, 4, 100.0 + (i % 1000) * 0.001);
+    }
+    book->setModified(true);
+    app.adopt(std::move(book));
+    workbook_app::RecoveryKeeper& keeper = app.recovery();
+    keeper.setIntervalMs(1);
+    testing_support::EventLoopWatch watch;
+    int round = 0;
+    for (auto _ : state) {
+        keeper.discard();
+        QElapsedTimer clock;
+        watch.start();
+        clock.start();
+        app.workbook()->activeSheet().setValue(1, 5, double(round++));
+        const bool copied = testing_support::runEventsUntil([&] { return !keeper.ownCopyPath().isEmpty(); });
+        const double copyMilliseconds = clock.nsecsElapsed() / 1e6;
+        const double busyMilliseconds = watch.longestMilliseconds();
+        if (!copied) {
+            state.SkipWithError("no copy within two minutes");
+            break;
+        }
+        state.SetIterationTime(copyMilliseconds / 1000.0);
+        state.counters["busy_ms"] = busyMilliseconds;
+        state.counters["copy_ms"] = copyMilliseconds;
+    }
+    keeper.watch(nullptr);
+}
+BENCHMARK(BM_RecoveryCopyOfRows)->Arg(100000)->Arg(300000)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(3);
+
+}  // namespace
