@@ -87,10 +87,9 @@ std::vector<EmbeddedDocument> embeddedDocuments(workbook_app::Application& book,
          [&book] { workbook_app::Shut_Down_Workbook(book); }},
         {cad::kRecoveryApplication, QStringLiteral("του σχεδίου"), QStringLiteral("νέο σχέδιο"),
          [&drawing](const recovery::LeftCopy& copy) {
-             if (!drawing.recover(copy))
-                 return false;
+             // Shown first: a long read shows its progress there, and can be cancelled.
              drawing.showWindow();
-             return true;
+             return drawing.recover(copy);
          },
          [&drawing] { return drawing.activeDocument() && drawing.activeDocument()->isModified(); },
          [&drawing] { drawing.writeRecoveryCopy(true); },

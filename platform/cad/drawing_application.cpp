@@ -7,9 +7,16 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <optional>
+#include <system_error>
 #include <utility>
 
 namespace cad {
@@ -27,6 +34,15 @@ QStringList lostNotes(const dxf::LoadReport& report)
     return notes;
 }
 
+// How often the reads' threads are looked at while any runs.
+constexpr int kReadFollowedEveryMs = 25;
+
+// How deep the event loops of the interface thread are nested.
+int eventLoopLevel()
+{
+    return QThread::currentThread()->loopLevel();
+}
+
 bool sameFile(const std::string& a, const std::string& b)
 {
     const QFileInfo first(QString::fromStdString(a)), second(QString::fromStdString(b));
@@ -38,6 +54,20 @@ bool sameFile(const std::string& a, const std::string& b)
 
 }  // namespace
 
+// A read of a file to open or of a recovery copy, and what is done once it has ended.
+struct Application::PendingRead {
+    std::string path;
+    std::optional<recovery::LeftCopy> copy;  // set for a recovery copy
+    std::unique_ptr<DrawingRead> read;
+    // The event loop that was running when the read started (or the one that waits for
+    // it): the read drawing is taken over only in it or in one it returns to. A nested
+    // loop may run for a command that holds the open drawing while it waits (for a
+    // pick, for an answer), which must not lose the drawing under its feet.
+    int loopLevel = 0;
+    bool waits = false;  // it has ended, and waits to be taken over
+    std::function<void(bool)> done;
+};
+
 Application::Application(recovery::Service& recovery) : recovery_(recovery) {}
 
 Application::~Application()
@@ -45,7 +75,10 @@ Application::~Application()
     // Its outcome would come to an application that is gone.
     recovery_.cancelKeeping(kRecoveryApplication);
     delete recoveryTimer_.data();
+    delete readTimer_.data();
     deleteWindow();
+    read_.reset();
+    stopping_.clear();
 }
 
 questions::Answerer Application::setAnswerer(questions::Answerer answerer)
@@ -99,13 +132,27 @@ void Application::adopt(std::unique_ptr<Drawing> drawing)
     // The window lets go of the old drawing before it is destroyed.
     if (window_)
         window_->attach(nullptr);
-    drawing_ = std::move(drawing);
+    dropDrawing(std::exchange(drawing_, std::move(drawing)));
     drawing_->setOlderMemberSet(version_ == "14.0");
     drawing_->setPickSource(picks_ ? picks_ : (window_ ? static_cast<PickSource*>(window_) : nullptr));
     recoveredGeneration_ = drawing_->generation();
     drawing_->setChangeListener([this] { scheduleRecoveryCopy(); });
     if (window_)
         window_->attach(drawing_.get());
+}
+
+void Application::dropDrawing(std::unique_ptr<Drawing> drawing)
+{
+    if (!drawing)
+        return;
+    std::erase_if(drops_, [](const std::future<void>& drop) {
+        return drop.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    });
+    try {
+        drops_.push_back(std::async(std::launch::async, [gone = std::move(drawing)]() mutable { gone.reset(); }));
+    } catch (const std::system_error&) {
+        // No thread to be had: the drawing went here, with the task that held it.
+    }
 }
 
 Drawing& Application::newDrawing()
@@ -120,17 +167,192 @@ Drawing& Application::newDrawing()
     return *drawing_;
 }
 
+// ---------------------------------------------------------------- reading off the interface thread
+
+void Application::startOpening(const std::string& path, std::function<void(bool)> done)
+{
+    auto read = std::make_unique<PendingRead>();
+    read->path = path;
+    read->done = std::move(done);
+    startRead(std::move(read));
+}
+
 bool Application::openFile(const std::string& path)
 {
-    if (!confirmUnsavedWork())
+    return waitForRead([&](std::function<void(bool)> done) { startOpening(path, std::move(done)); });
+}
+
+void Application::startRecovering(const recovery::LeftCopy& copy, std::function<void(bool)> done)
+{
+    auto read = std::make_unique<PendingRead>();
+    read->path = copy.copyPath.toStdString();
+    read->copy = copy;
+    read->done = std::move(done);
+    startRead(std::move(read));
+}
+
+bool Application::recover(const recovery::LeftCopy& copy)
+{
+    return waitForRead([&](std::function<void(bool)> done) { startRecovering(copy, std::move(done)); });
+}
+
+void Application::startRead(std::unique_ptr<PendingRead> read)
+{
+    // A command holds the open drawing: the user is told, nothing is read, and a read
+    // already running goes on.
+    if (refusedWhileHeld()) {
+        if (read->done)
+            read->done(false);
+        return;
+    }
+    cancelReading();
+    read->loopLevel = std::max(read->loopLevel, eventLoopLevel());
+    read->read = std::make_unique<DrawingRead>(read->path, readObserver_);
+    read_ = std::move(read);
+    readStateChanged();
+    if (!QCoreApplication::instance()) {
+        // No event loop to follow the read in: it is waited for here.
+        finishRead();
+        return;
+    }
+    followReads();
+}
+
+// The reading threads are followed from the interface thread, a few times a second
+// while any runs: word of a read's end through the event queue would pass between
+// threads under the toolkit's own locks, which a thread checker cannot see.
+void Application::followReads()
+{
+    std::erase_if(stopping_, [](const std::unique_ptr<DrawingRead>& read) { return read->ended(); });
+    if (read_ && read_->read->ended())
+        finishRead();
+    const bool following = read_ || !stopping_.empty();
+    if (following && !readTimer_) {
+        readTimer_ = new QTimer(QCoreApplication::instance());
+        readTimer_->setInterval(kReadFollowedEveryMs);
+        QObject::connect(readTimer_.data(), &QTimer::timeout, [this] { followReads(); });
+    }
+    if (readTimer_ && following != readTimer_->isActive()) {
+        if (following)
+            readTimer_->start();
+        else
+            readTimer_->stop();
+    }
+}
+
+bool Application::waitForRead(const std::function<void(std::function<void(bool)>)>& start)
+{
+    struct Wait {
+        QEventLoop* loop = nullptr;
+        std::optional<bool> result;
+    };
+    const auto wait = std::make_shared<Wait>();
+    auto done = [wait](bool result) {
+        wait->result = result;
+        if (wait->loop)
+            wait->loop->quit();
+    };
+    if (!QCoreApplication::instance()) {
+        start(done);
+        return wait->result.value_or(false);
+    }
+    // The read is taken over in the loop below, one level deeper than the caller's.
+    QEventLoop loop;
+    const int level = eventLoopLevel() + 1;
+    start(done);
+    if (read_ && !wait->result)
+        read_->loopLevel = level;
+    if (!wait->result) {
+        wait->loop = &loop;
+        loop.exec();
+        wait->loop = nullptr;
+    }
+    if (!wait->result) {
+        // The loop was ended from outside (the program quits): the read goes with it.
+        cancelReading();
+    }
+    return wait->result.value_or(false);
+}
+
+std::string Application::readingPath() const
+{
+    return read_ ? read_->path : std::string();
+}
+
+double Application::readProgress() const
+{
+    return read_ && read_->read ? read_->read->progress() : 0.0;
+}
+
+bool Application::readWaits() const
+{
+    return read_ && read_->waits;
+}
+
+void Application::cancelReading()
+{
+    if (!read_)
+        return;
+    std::unique_ptr<PendingRead> read = std::move(read_);
+    read->read->cancel();
+    // The thread stops at its next look and drops what it read; it is joined once it
+    // has ended, so that nobody waits for it here. A drawing read whole that waited to
+    // be taken over goes as a drawing let go does.
+    if (read->read->ended())
+        dropDrawing(read->read->takeResult().drawing);
+    if (read->read->ended() || !QCoreApplication::instance())
+        read->read.reset();
+    else
+        stopping_.push_back(std::move(read->read));
+    readStateChanged();
+    if (read->done)
+        read->done(false);
+}
+
+void Application::finishRead()
+{
+    // Taken over only when no command holds the open drawing, neither one of the
+    // command set (a CommandHold) nor anything else that waits in a nested event loop
+    // (a pick), and not while another read is being taken over (its question is open);
+    // followReads tries again.
+    if (QCoreApplication::instance() &&
+        (takingOver_ || heldByCommand() || eventLoopLevel() > read_->loopLevel)) {
+        if (!read_->waits) {
+            read_->waits = true;
+            readStateChanged();
+        }
+        return;
+    }
+    std::unique_ptr<PendingRead> read = std::move(read_);
+    DrawingRead::Result result = read->read->takeResult();
+    read->read.reset();
+    readStateChanged();
+    takingOver_ = true;
+    const bool taken = takeOver(*read, result);
+    takingOver_ = false;
+    if (read->done)
+        read->done(taken);
+}
+
+bool Application::takeOver(const PendingRead& read, DrawingRead::Result& result)
+{
+    if (result.report.cancelled)
         return false;
-    auto drawing = std::make_unique<Drawing>();
-    dxf::LoadReport report;
-    if (!dxf::loadDrawing(*drawing, path, report)) {
-        reportFileError("Το σχέδιο δεν άνοιξε", report.error);
+    if (!result.drawing) {
+        reportFileError(read.copy ? "Το αντίγραφο ανάκτησης δεν διαβάστηκε" : "Το σχέδιο δεν άνοιξε",
+                        result.report.error);
         return false;
     }
-    adopt(std::move(drawing));
+    // Asked now, not before the read: changes made while it ran are asked about too.
+    if (!confirmUnsavedWork())
+        return false;
+    return read.copy ? takeOverRecoveryCopy(*read.copy, result) : takeOverFile(read.path, result);
+}
+
+bool Application::takeOverFile(const std::string& path, DrawingRead::Result& result)
+{
+    const dxf::LoadReport& report = result.report;
+    adopt(std::move(result.drawing));
     fileName_ = path;
     lostOnLoad_ = lostNotes(report);
     if (report.lossy())
@@ -140,6 +362,12 @@ bool Application::openFile(const std::string& path)
                             dxf::droppedSummary(report));
     update();
     return true;
+}
+
+void Application::readStateChanged()
+{
+    if (window_)
+        window_->showReadState();
 }
 
 bool Application::saveTo(const std::string& path)
@@ -242,12 +470,15 @@ bool Application::confirmUnsavedWork()
 
 bool Application::closeDrawing()
 {
+    // While the question is open, a read that ends waits (it is taken over only in the
+    // event loop it was started in); closing goes for it too.
     if (!confirmUnsavedWork())
         return false;
+    cancelReading();
     removeRecoveryCopy();
     if (window_)
         window_->attach(nullptr);
-    drawing_.reset();
+    dropDrawing(std::move(drawing_));
     fileName_.clear();
     lostOnLoad_.clear();
     return true;
@@ -324,21 +555,13 @@ void Application::removeRecoveryCopy()
     recovery_.drop(kRecoveryApplication);
 }
 
-bool Application::recover(const recovery::LeftCopy& copy)
+bool Application::takeOverRecoveryCopy(const recovery::LeftCopy& copy, DrawingRead::Result& result)
 {
-    auto drawing = std::make_unique<Drawing>();
-    dxf::LoadReport report;
-    if (!dxf::loadDrawing(*drawing, copy.copyPath.toStdString(), report)) {
-        reportFileError("Το αντίγραφο ανάκτησης δεν διαβάστηκε", report.error);
-        return false;
-    }
-    if (!confirmUnsavedWork())
-        return false;
-    adopt(std::move(drawing));
+    adopt(std::move(result.drawing));
     // The recovered work is unsaved work of its original file again; a file that
     // held content the drawing could not keep is still saved only under a new name.
     fileName_ = copy.description.originalPath.toStdString();
-    lostOnLoad_ = copy.description.lost + lostNotes(report);
+    lostOnLoad_ = copy.description.lost + lostNotes(result.report);
     drawing_->setModified(true);
     if (window_)
         window_->refreshTitle();
@@ -394,6 +617,7 @@ DrawingWindow& Application::window()
         window_->attach(drawing_.get());
         if (drawing_ && !picks_)
             drawing_->setPickSource(window_);
+        window_->showReadState();
     }
     return *window_;
 }
@@ -416,10 +640,14 @@ void Application::deleteWindow()
 
 void Application::shutDown()
 {
+    cancelReading();
+    // A cancelled read stops within a few thousand pairs of its file.
+    stopping_.clear();
+    delete readTimer_.data();
     delete recoveryTimer_.data();
     deleteWindow();
     removeRecoveryCopy();
-    drawing_.reset();
+    dropDrawing(std::move(drawing_));
     fileName_.clear();
     lostOnLoad_.clear();
 }
@@ -448,7 +676,11 @@ bool Ask_Save_Drawing_Before_Exit(Application& app)
         app.window().cancelPick();
         return false;
     }
-    return app.confirmUnsavedWork();
+    if (!app.confirmUnsavedWork())
+        return false;
+    // Quitting goes for a drawing being read too.
+    app.cancelReading();
+    return true;
 }
 
 void End_Drawing_Application(Application& app)

@@ -16,15 +16,25 @@
 // long as it runs, the questions it asks the user meanwhile included: the drawing is
 // then neither closed nor replaced under it. Closing the window, "Νέο", opening a
 // file and the end of the program are refused with a message until the command ends.
+//
+// Drawings are read on a thread of their own (a city's plan of a hundred megabytes
+// takes seconds): the program goes on meanwhile, the window shows the progress of a
+// long read and can cancel it, and the drawing read takes the open one's place only
+// once it is whole, after the question about the open drawing's unsaved changes, and
+// not while a command holds the open drawing. One read runs at a time: a newer open
+// cancels it, and so do closing the drawing and quitting.
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/drawing_read.h"
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
 
 #include <QPointer>
 #include <QTimer>
 
+#include <cstdint>
 #include <functional>
+#include <future>
 #include <memory>
 #include <string>
 #include <vector>
@@ -61,8 +71,17 @@ public:
     // Opens a new empty drawing in place of the current one, which must have been
     // dealt with (see closeDrawing).
     Drawing& newDrawing();
-    // Opens a file in place of the current drawing after asking about unsaved changes.
-    // Reports a failure or entities left out through the program's message box.
+    // Opens a file in place of the current drawing. The file is read on a thread of its
+    // own while the program goes on (the open drawing may still be edited, saved or
+    // closed); once it is read whole, the question about the open drawing's unsaved
+    // changes is asked and the read drawing takes its place. A failure or entities left
+    // out are reported through the program's message box; a cancelled read is not. A
+    // read already running is cancelled: the newest open wins. Refused, with a message,
+    // while a command holds the drawing. `done` is told whether the file was opened;
+    // false also when the read was refused, cancelled or replaced.
+    void startOpening(const std::string& path, std::function<void(bool opened)> done = {});
+    // The same, waiting for its end in an event loop of its own, in which the windows
+    // answer; without a Qt application the file is read on the calling thread.
     bool openFile(const std::string& path);
     // Saves to the drawing's file, or asks for a name when it has none or was loaded
     // with content left out (saving would lose it from that file); the name
@@ -71,7 +90,8 @@ public:
     // Refuses, with a message, the file the drawing was loaded from with content left out.
     bool saveAs(const std::string& path);
     // Asks about unsaved changes ("Ναι" saves, "Όχι" drops, "Άκυρο" keeps the drawing
-    // open) and closes the drawing. False when the drawing stays open.
+    // open) and closes the drawing, cancelling a read in progress. False when the
+    // drawing stays open.
     bool closeDrawing();
     // Asks about unsaved changes without closing; false when the user cancelled or the
     // save failed, and, without a question, while a command holds the drawing (the
@@ -114,9 +134,11 @@ public:
     std::string recoveryCopyPath() const;
     void removeRecoveryCopy();
     // Opens a copy that an earlier run left, in place of the open drawing, as unsaved
-    // work of its original file; false when it cannot be read (reported) or the
-    // user kept the open drawing.
+    // work of its original file; false when it cannot be read (reported), the read
+    // was cancelled or the user kept the open drawing. It is read as startOpening
+    // reads a file, and waited for as openFile waits.
     bool recover(const recovery::LeftCopy& copy);
+    void startRecovering(const recovery::LeftCopy& copy, std::function<void(bool recovered)> done = {});
     // The most a recovery copy lags behind a change: the first change after a copy
     // starts a timer of this delay, which writes the next one (needs a Qt event loop).
     // A copy that fails is tried again after the same delay; 0 writes none.
@@ -124,6 +146,20 @@ public:
     // How long until the next copy is written; 0 while one is being written, -1 when
     // none is due.
     int msUntilRecoveryCopy() const;
+
+    // ---- a read in progress
+    bool isReading() const { return read_ != nullptr; }
+    // The file being read; "" when none.
+    std::string readingPath() const;
+    // The share of it read so far, from 0 to 1.
+    double readProgress() const;
+    // The read is whole but waits to take the open drawing's place until the command
+    // that holds the drawing (waiting for a pick or an answer) is done with it.
+    bool readWaits() const;
+    // Stops the read in progress at once; the open drawing stays as it was.
+    void cancelReading();
+    // Told on the reading thread of each read's progress (tests hold a read there).
+    void setReadObserver(DrawingRead::Observer observer) { readObserver_ = std::move(observer); }
 
     // ---- window
     // The drawing window, made on first use (needs a QApplication).
@@ -138,7 +174,22 @@ public:
 private:
     friend class CommandHold;
 
+    struct PendingRead;
+    void startRead(std::unique_ptr<PendingRead> read);
+    void followReads();
+    // Takes the read that has ended over, when nothing holds the open drawing.
+    void finishRead();
+    bool takeOver(const PendingRead& read, DrawingRead::Result& result);
+    bool takeOverFile(const std::string& path, DrawingRead::Result& result);
+    bool takeOverRecoveryCopy(const recovery::LeftCopy& copy, DrawingRead::Result& result);
+    // Runs `start` with a `done` that ends an event loop of its own, and returns what
+    // `done` was told; false when the loop ended first (the program is quitting).
+    bool waitForRead(const std::function<void(std::function<void(bool)>)>& start);
+    void readStateChanged();
     void adopt(std::unique_ptr<Drawing> drawing);
+    // Destroys a drawing let go on a thread of its own: freeing a million entities
+    // would hold the interface thread for a fifth of a second.
+    void dropDrawing(std::unique_ptr<Drawing> drawing);
     // The drawing has changes that its recovery copy lacks.
     bool recoveryCopyBehind() const;
     void scheduleRecoveryCopy();
@@ -170,6 +221,16 @@ private:
     int commandHolds_ = 0;
     // Owned by the Qt application object, so that it goes before the event loop does.
     QPointer<QTimer> recoveryTimer_;
+
+    DrawingRead::Observer readObserver_;
+    std::unique_ptr<PendingRead> read_;
+    // Reads cancelled whose threads have not ended yet: they end on their own, and
+    // are joined then (or when the application goes).
+    std::vector<std::unique_ptr<DrawingRead>> stopping_;
+    // Follows the reads' threads while any runs; owned as the recovery timer is.
+    QPointer<QTimer> readTimer_;
+    bool takingOver_ = false;
+    std::vector<std::future<void>> drops_;  // drawings being destroyed
 };
 
 // Holds the application's drawing while it lives: a command that works on the
@@ -192,9 +253,9 @@ void Start_Drawing_Application(Application& app);
 inline const QString kRecoveryApplication = QStringLiteral("drawing");
 // Shows the drawing window (opening an empty drawing when none is open).
 void Show_Drawing_Window(Application& app);
-// Before the program ends: asks about unsaved changes; false when the user cancelled,
-// when a command was waiting for a pick in the drawing (the pick is failed) or when a
-// command holds the drawing (the user is told).
+// Before the program ends: asks about unsaved changes and cancels a read in progress;
+// false when the user cancelled, when a command was waiting for a pick in the drawing
+// (the pick is failed) or when a command holds the drawing (the user is told).
 bool Ask_Save_Drawing_Before_Exit(Application& app);
 // At the end of the program: closes the window, drops the drawing and its recovery copy.
 void End_Drawing_Application(Application& app);

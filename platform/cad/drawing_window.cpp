@@ -15,6 +15,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
@@ -28,6 +30,9 @@ namespace cad {
 namespace {
 
 constexpr double kClickPixels = 6.0;
+// A read shows its progress once it has lasted this long; it is followed this often.
+constexpr int kReadShownAfterMs = 1000;
+constexpr int kReadFollowedEveryMs = 100;
 
 // The frame assumed where no window of the program shows what the window manager adds:
 // a title bar and thin borders.
@@ -102,6 +107,7 @@ DrawingWindow::DrawingWindow(Application& app, QWidget* parent) : QMainWindow(pa
     coordinates_ = new QLabel(this);
     coordinates_->setObjectName("CursorCoordinates");
     statusBar()->addPermanentWidget(coordinates_);
+    buildReadProgress();
     buildMenus();
     resize(1000, 700);
 
@@ -137,8 +143,10 @@ void DrawingWindow::buildMenus()
         return action;
     };
     add(file, "actNew", "&Νέο", QKeySequence::New, [this] {
-        if (app_.confirmUnsavedWork())
-            app_.newDrawing();
+        if (!app_.confirmUnsavedWork())
+            return;
+        app_.cancelReading();  // a drawing being read would take the new one's place
+        app_.newDrawing();
     });
     add(file, "actOpen", "Ά&νοιγμα...", QKeySequence::Open, [this] {
         // Told before the user looks for a file that would not be opened.
@@ -146,7 +154,7 @@ void DrawingWindow::buildMenus()
             return;
         const std::string path = chooseFile(false, app_.fileName());
         if (!path.empty())
-            app_.openFile(path);
+            app_.startOpening(path);
     });
     add(file, "actSave", "Α&ποθήκευση", QKeySequence::Save, [this] { app_.save(); });
     add(file, "actSaveAs", "Αποθήκευση &ως...", QKeySequence::SaveAs, [this] {
@@ -159,6 +167,72 @@ void DrawingWindow::buildMenus()
     QMenu* viewMenu = menuBar()->addMenu("&Προβολή");
     viewMenu->setObjectName("mnuView");
     add(viewMenu, "actZoomExtents", "Ό&λο το σχέδιο", QKeySequence(Qt::Key_Home), [this] { view_->zoomExtents(); });
+}
+
+void DrawingWindow::buildReadProgress()
+{
+    readBox_ = new QWidget(this);
+    readBox_->setObjectName("ReadProgress");
+    auto* layout = new QHBoxLayout(readBox_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    readLabel_ = new QLabel(readBox_);
+    readBar_ = new QProgressBar(readBox_);
+    readBar_->setObjectName("ReadProgressBar");
+    readBar_->setRange(0, 1000);
+    readBar_->setTextVisible(false);
+    readBar_->setMaximumWidth(200);
+    auto* cancel = new QPushButton("Διακοπή", readBox_);
+    cancel->setObjectName("CancelRead");
+    cancel->setToolTip("Διακόπτει το άνοιγμα· το σχέδιο που είναι ανοιχτό μένει όπως είναι");
+    layout->addWidget(readLabel_);
+    layout->addWidget(readBar_);
+    layout->addWidget(cancel);
+    readBox_->hide();
+    // Permanent, so that the prompts of the status line do not hide it.
+    statusBar()->insertPermanentWidget(0, readBox_);
+    connect(cancel, &QPushButton::clicked, this, [this] { app_.cancelReading(); });
+    readTimer_ = new QTimer(this);
+    readTimer_->setInterval(kReadFollowedEveryMs);
+    connect(readTimer_, &QTimer::timeout, this, &DrawingWindow::followRead);
+}
+
+void DrawingWindow::showReadState()
+{
+    if (!app_.isReading()) {
+        readTimer_->stop();
+        readBox_->hide();
+        readPath_.clear();
+        return;
+    }
+    if (app_.readingPath() != readPath_) {
+        // Another read took the place of the one followed: its second starts anew.
+        readPath_ = app_.readingPath();
+        readClock_.start();
+        readBox_->hide();
+    }
+    readTimer_->start();
+    followRead();
+}
+
+void DrawingWindow::followRead()
+{
+    if (!app_.isReading()) {
+        showReadState();
+        return;
+    }
+    const QString name = QFileInfo(QString::fromStdString(readPath_)).fileName();
+    if (app_.readWaits()) {
+        // Shown at once, however short the read: the user waits for the drawing.
+        readLabel_->setText("Το " + name + " διαβάστηκε· ανοίγει μόλις τελειώσει η εντολή που περιμένει");
+        readBar_->setValue(readBar_->maximum());
+        readBox_->show();
+        return;
+    }
+    if (readClock_.elapsed() < kReadShownAfterMs)
+        return;
+    readLabel_->setText("Άνοιγμα του " + name + "…");
+    readBar_->setValue(static_cast<int>(app_.readProgress() * readBar_->maximum()));
+    readBox_->show();
 }
 
 void DrawingWindow::setFileActionsEnabled(bool enabled)

@@ -4,10 +4,12 @@
 // event loops: a click gives the point, Esc, Enter on an empty line, a right click or
 // closing the window fails a point pick; a selection ends with Enter or a right click
 // and is cancelled by Esc or closing. While a pick runs the program's other windows
-// are disabled, except windows kept on top (the prompt window).
+// are disabled, except windows kept on top (the prompt window). The status line shows
+// the progress of a drawing being read, once the read has lasted a second.
 
 #include "platform/cad/pick_source.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QMargins>
 #include <QPointer>
@@ -21,6 +23,8 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class QEventLoop;
+class QProgressBar;
+class QTimer;
 
 namespace cad {
 
@@ -40,6 +44,9 @@ public:
     // included.
     void setVisible(bool visible) override;
     void refreshTitle();
+    // A read of a drawing started or ended: a read that lasts over a second shows its
+    // progress, with a button that cancels it.
+    void showReadState();
     void showAndRaise();
     std::string chooseFile(bool forSave, const std::string& suggested);
 
@@ -47,6 +54,7 @@ public:
     QLineEdit& commandLine() { return *commandLine_; }
     QLabel& promptLabel() { return *prompt_; }
     QLabel& paintLimitNote() { return *paintLimit_; }
+    QWidget& readProgressBox() { return *readBox_; }
     bool isPicking() const { return pick_.has_value(); }
     // Fails the running pick, as Esc does.
     void cancelPick() { finishPick(true); }
@@ -89,6 +97,8 @@ private:
     void unblockOtherWindows();
     void watchForChanges();
     void setFileActionsEnabled(bool enabled);
+    void buildReadProgress();
+    void followRead();
     void placeWithinScreen();
 
     Application& app_;
@@ -104,6 +114,13 @@ private:
     bool returnTakenByCommandLine_ = false;
     std::vector<QAction*> fileActions_;
     bool placed_ = false;
+    // The progress of a read, in the status line.
+    QWidget* readBox_ = nullptr;
+    QLabel* readLabel_ = nullptr;
+    QProgressBar* readBar_ = nullptr;
+    QTimer* readTimer_ = nullptr;  // follows the read while it runs
+    QElapsedTimer readClock_;
+    std::string readPath_;  // of the read followed
 };
 
 // Where a window of the wanted size first goes: within the available area with its

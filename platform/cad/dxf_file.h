@@ -11,6 +11,7 @@
 #include "platform/files/safe_save.h"
 
 #include <atomic>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -56,15 +57,29 @@ struct LoadReport {
     // Entities the model cannot keep, by their type word, with how many were left out.
     std::map<std::string, int> dropped;
     std::string error;  // set when the file could not be read at all
+    bool cancelled = false;  // the read was stopped through its cancel flag
     bool lossy() const { return !dropped.empty(); }
 };
 
-// Reads a DXF file into an empty drawing. False when the file cannot be read; the
-// report lists what was left out.
-bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report);
+// What the caller of a read may ask of it while it runs, on a thread of its own.
+struct ReadControl {
+    // Set from any thread to stop the read: it looks every few thousand pairs, and then
+    // fails with the report's `cancelled` set.
+    const std::atomic<bool>* cancel = nullptr;
+    // Told, on the reading thread, the share of the file read so far, from 0 to 1 and
+    // never smaller than before, every few thousand pairs; 1 once the drawing is whole.
+    std::function<void(double share)> progress;
+};
+
+// Reads a DXF file into an empty drawing, a piece at a time. False when the file
+// cannot be read, or the read was cancelled; the report lists what was left out. It
+// touches nothing but the drawing and the report, which may therefore belong to a
+// thread of the caller's own until it ends.
+bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report, const ReadControl& control = {});
 // The same for the file's content already in memory; `name` is the file's name for
 // the messages.
-bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report);
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report,
+                 const ReadControl& control = {});
 
 // The lines of a report for the user: one "kind: count" per kind left out, the
 // largest counts first, at most `limit` of them and then how many kinds more.

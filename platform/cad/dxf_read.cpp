@@ -20,6 +20,9 @@
 
 #include <QFile>
 
+#include <atomic>
+#include <cstring>
+
 #include <cctype>
 #include <climits>
 #include <charconv>
@@ -305,6 +308,7 @@ public:
         if (expectSectionName_ && code == 2) {
             expectSectionName_ = false;
             section_ = value;
+            inEntities_ = section_ == "ENTITIES"sv || section_ == "BLOCKS"sv;
             feed(code, value);
             route_ = section_ == "HEADER"sv ? Route::Header : Route::Skip;
             return;
@@ -342,7 +346,7 @@ public:
                 rawText_ = value;  // the library cuts long texts short
             else if (code == 50)
                 rawAngle_ = number;
-            if (code < 1000)
+            if (libraryNeeds(code, number))
                 feed(code, value);
             break;
         case Route::Header: headerPair(code, value, number); break;
@@ -360,6 +364,8 @@ public:
             lose(std::string("μη έγκυρα στοιχεία (") + refused + ")");
         lose(kBeyondRange, static_cast<int>(std::min<std::size_t>(d_.entitiesBeyondRange(), INT_MAX)));
         merges_.report([&](const std::string& line, int count) { lose(line, count); });
+        // The active layer followed the entities read; it is the file's, or "0".
+        d_.setActiveLayer("0");
         if (!activeLayer_.empty()) {
             const std::string name = text(activeLayer_);
             if (d_.layers().find(name))
@@ -464,6 +470,7 @@ private:
         }
         if (word == "ENDSEC"sv || word == "EOF"sv) {
             section_.clear();
+            inEntities_ = false;
             return;
         }
         if (section_ == "TABLES"sv) {
@@ -526,17 +533,31 @@ private:
             hatch_.emplace();
     }
 
-    bool inEntitySection() const { return section_ == "ENTITIES"sv || section_ == "BLOCKS"sv; }
+    bool inEntitySection() const { return inEntities_; }
 
-    void feed(int code, const std::string& value)
+    // Hands a pair to the library as its own reading loop would, without the stream
+    // and the line copies of that loop.
+    void feed(int code, const std::string& value) { dxf_.processDXFGroup(this, code, value); }
+
+    // Whether the library needs a pair of its entity. It parses each number it is given
+    // through a stream of the standard library, which costs more than all the rest of
+    // reading a plain entity: it is given only what it makes the entity of (points,
+    // sizes, alignment, colour, space, plane), and not what it takes by default when
+    // the pair is missing (a zero coordinate, radius or alignment, the plan's normal).
+    // The reader takes the layer, the text and its angle itself. A text's height has
+    // another default, and its alignment point none.
+    bool libraryNeeds(int code, double number) const
     {
-        pair_ = std::to_string(code);
-        pair_ += '\n';
-        pair_ += value;
-        pair_ += '\n';
-        stream_.clear();
-        stream_.str(pair_);
-        dxf_.readDxfGroups(stream_, this);
+        const bool zero = number == 0.0 && !std::signbit(number);
+        const bool text = word_ == "TEXT"sv;
+        switch (code) {
+        case 10: case 20: case 30: case 67: case 210: case 220: return !zero;
+        case 11: case 21: case 31: case 40: return text || !zero;
+        case 62: return number != kColorByLayer;
+        case 72: case 73: return text && !zero;
+        case 230: return number != 1.0;
+        default: return false;
+        }
     }
 
     // ---------------------------------------------------------------- what is lost
@@ -566,11 +587,12 @@ private:
         if (!inEntitySection())
             return;
         // Which part of the entity a code is in: the text part (which R12 files do not
-        // mark) or the attribute's own part.
-        const bool text = isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText");
-        const bool attribute = (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
-                               (subclass_.empty() || subclass_ == "AcDbAttribute" ||
-                                subclass_ == "AcDbAttributeDefinition");
+        // mark) or the attribute's own part. Asked only for the codes that need it.
+        const auto textPart = [&] { return isTextEntity(word_) && (subclass_.empty() || subclass_ == "AcDbText"); };
+        const auto attributePart = [&] {
+            return (word_ == "ATTRIB"sv || word_ == "ATTDEF"sv) &&
+                   (subclass_.empty() || subclass_ == "AcDbAttribute" || subclass_ == "AcDbAttributeDefinition");
+        };
         switch (code) {
         case 6: note(!sameName(value, "BYLAYER"), kLinetype); break;
         case 370: note(whole(number) > 0, kLineweight); break;
@@ -580,19 +602,19 @@ private:
         case 60: note(whole(number) != 0, kInvisibleEntity); break;
         case 420: case 430: note(true, kTrueColor); break;
         case 440: note(whole(number) != 0, kTransparency); break;
-        case 7: note(text && !sameName(value, "STANDARD"), kTextStyle); break;
-        case 41: note(text && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
-        case 51: note(text && number != 0.0, kOblique); break;
-        case 71: note(text && whole(number) != 0, kTextMirrored); break;
+        case 7: note(textPart() && !sameName(value, "STANDARD"), kTextStyle); break;
+        case 41: note(textPart() && std::abs(number - 1.0) > 1e-9, kWidthFactor); break;
+        case 51: note(textPart() && number != 0.0, kOblique); break;
+        case 71: note(textPart() && whole(number) != 0, kTextMirrored); break;
         case 72: {
             // Texts keep left, centre, right and middle; attributes only left.
             const int h = whole(number);
-            note(text && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
+            note(textPart() && (word_ == "TEXT"sv ? (h == 3 || h == 5 || h > 5) : h != 0), kTextAlignment);
             break;
         }
-        case 73: note(word_ == "TEXT"sv && text && whole(number) != 0, kTextAlignment); break;
-        case 74: note(attribute && whole(number) != 0, kTextAlignment); break;
-        case 70: note(word_ == "ATTRIB"sv && attribute && (whole(number) & 1) != 0, kInvisibleAttribute); break;
+        case 73: note(word_ == "TEXT"sv && textPart() && whole(number) != 0, kTextAlignment); break;
+        case 74: note(attributePart() && whole(number) != 0, kTextAlignment); break;
+        case 70: note(word_ == "ATTRIB"sv && attributePart() && (whole(number) & 1) != 0, kInvisibleAttribute); break;
         default: break;
         }
     }
@@ -1087,31 +1109,36 @@ private:
         }
         guard([&] {
             EntityContainer& into = block_ ? static_cast<EntityContainer&>(*block_) : d_.modelSpace();
-            // Most entities of a file share a few layers: the name is decoded and the
-            // layer made once per change of layer.
-            const std::string& rawLayer = common.layer.empty() ? std::string("0") : common.layer;
-            if (rawLayer != lastRawLayer_ || lastLayer_.empty()) {
-                lastLayer_ = text(rawLayer);
-                d_.layers().add(lastLayer_);
-                lastLayer_ = d_.layers().item(lastLayer_).name;
-                lastRawLayer_ = rawLayer;
-            }
+            // New entities take the active layer: it follows the entities' layers, so
+            // that a layer is looked up once per change of layer, not once per entity.
+            const std::string& layer = layerNamed(common.layer.empty() ? std::string("0") : common.layer);
+            if (d_.activeLayer() != layer)
+                d_.setActiveLayer(layer);
             Entity& e = make(into);
-            if (e.layer() != lastLayer_)
-                e.setLayer(lastLayer_);
+            if (e.layer() != layer)
+                e.setLayer(layer);
             if (common.color >= 0 && common.color <= 256 && common.color != e.color())
                 e.setColor(common.color);
             kept_ = true;
         });
     }
 
+    // The layer of a name as the file writes it, made when it is new. Most entities
+    // of a file share a few layers: each name is decoded and looked up once.
+    const std::string& layerNamed(const std::string& raw)
+    {
+        auto known = layerNames_.find(raw);
+        if (known == layerNames_.end())
+            known = layerNames_.emplace(raw, d_.layers().add(text(raw)).name).first;
+        return known->second;
+    }
+
     Drawing& d_;
     LoadReport& report_;
     DL_Dxf dxf_;
-    std::istringstream stream_;
-    std::string pair_;
 
     std::string section_;
+    bool inEntities_ = false;  // in the section of entities or of blocks
     bool expectSectionName_ = false;
     bool sawSection_ = false;
     std::string word_;  // the current object's type
@@ -1159,25 +1186,99 @@ private:
     bool lostBlock_ = false;   // ... and whose loss is reported
     BlockReference* reference_ = nullptr;  // the reference whose attributes follow
 
-    std::string lastRawLayer_;
-    std::string lastLayer_;
+    std::unordered_map<std::string, std::string> layerNames_;  // by the names as written
 };
 
-// The next line of the file without its line end; false at the end.
-bool nextLine(const std::string& file, std::size_t& pos, std::string& line)
-{
-    if (pos >= file.size())
-        return false;
-    std::size_t end = file.find('\n', pos);
-    if (end == std::string::npos)
-        end = file.size();
-    std::size_t stop = end;
-    while (stop > pos && file[stop - 1] == '\r')
-        --stop;
-    line.assign(file, pos, stop - pos);
-    pos = end + 1;
-    return true;
-}
+// The lines of a DXF text: in memory, or read from a file a piece at a time, so that a
+// file of hundreds of megabytes is never held whole (nor copied) while the drawing is
+// built from it.
+class LineSource {
+public:
+    explicit LineSource(std::string_view text) : data_(text.data()), end_(text.size()), total_(text.size()) {}
+    LineSource(QIODevice& file, std::uint64_t size) : file_(&file), total_(size) {}
+
+    // The next line without its line end (a "\n", with any "\r" before it); false at
+    // the end of the text, or when the file cannot be read further (failed()). The
+    // view holds until the next call.
+    bool next(std::string_view& line)
+    {
+        for (;;) {
+            const void* found = pos_ < end_ ? std::memchr(data_ + pos_, '\n', end_ - pos_) : nullptr;
+            if (found) {
+                const std::size_t stop = static_cast<std::size_t>(static_cast<const char*>(found) - data_);
+                line = take(stop);
+                pos_ = stop + 1;
+                return true;
+            }
+            if (!file_ || atEnd_) {
+                if (pos_ >= end_)
+                    return false;
+                line = take(end_);
+                pos_ = end_;
+                return true;
+            }
+            readMore();
+        }
+    }
+    bool next(std::string& line)
+    {
+        std::string_view view;
+        if (!next(view))
+            return false;
+        line.assign(view);
+        return true;
+    }
+
+    // How much of the text the lines given so far took, from 0 to 1.
+    double shareConsumed() const
+    {
+        return total_ == 0 ? 1.0 : std::min(1.0, static_cast<double>(passed_ + pos_) / static_cast<double>(total_));
+    }
+    bool failed() const { return failed_; }
+
+private:
+    static constexpr std::size_t kPiece = 1 << 20;
+
+    std::string_view take(std::size_t stop) const
+    {
+        while (stop > pos_ && data_[stop - 1] == '\r')
+            --stop;
+        return std::string_view(data_ + pos_, stop - pos_);
+    }
+
+    // Keeps the unread part of the buffer, at its front, and reads the next piece after
+    // it; a line longer than the buffer doubles it.
+    void readMore()
+    {
+        const std::size_t unread = end_ - pos_;
+        if (buffer_.empty())
+            buffer_.resize(kPiece);
+        else if (pos_ > 0)
+            std::memmove(buffer_.data(), buffer_.data() + pos_, unread);
+        passed_ += pos_;
+        pos_ = 0;
+        end_ = unread;
+        if (end_ == buffer_.size())
+            buffer_.resize(2 * buffer_.size());
+        const qint64 read = file_->read(buffer_.data() + end_, static_cast<qint64>(buffer_.size() - end_));
+        if (read > 0)
+            end_ += static_cast<std::size_t>(read);
+        else
+            atEnd_ = true;
+        failed_ = read < 0;
+        data_ = buffer_.data();
+    }
+
+    QIODevice* file_ = nullptr;
+    std::vector<char> buffer_;
+    const char* data_ = nullptr;
+    std::size_t pos_ = 0;  // where the next line starts, in data_
+    std::size_t end_ = 0;  // the end of what data_ holds
+    std::uint64_t passed_ = 0;  // bytes of the text before data_
+    std::uint64_t total_ = 0;
+    bool atEnd_ = false;
+    bool failed_ = false;
+};
 
 // A group code: a whole number, blanks around it allowed.
 std::optional<int> groupCode(std::string_view line)
@@ -1195,28 +1296,26 @@ std::optional<int> groupCode(std::string_view line)
 
 }  // namespace
 
-bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report)
-{
-    QFile file(QString::fromStdString(path));
-    if (!file.open(QIODevice::ReadOnly)) {
-        report.error = "Το αρχείο δεν ανοίγει: " + path + " (" + file.errorString().toStdString() + ")";
-        return false;
-    }
-    const QByteArray bytes = file.readAll();
-    return readDrawing(drawing, std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), path,
-                       report);
-}
+namespace {
 
-bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report)
+// How many pairs are read between two looks at the cancel flag and two reports of
+// progress: a few milliseconds of reading at the most.
+constexpr unsigned kPairsBetweenLooks = 4096;
+
+bool readPairs(Drawing& drawing, LineSource& lines, const std::string& name, LoadReport& report,
+               const ReadControl& control)
 {
     DrawingReader reader(drawing, report);
-    std::size_t pos = 0;
-    std::string codeLine;
+    std::string_view codeLine;
     std::string value;
     bool sawEnd = false;
+    unsigned untilLook = kPairsBetweenLooks;
     try {
-        while (nextLine(content, pos, codeLine) && nextLine(content, pos, value)) {
+        while (lines.next(codeLine)) {
+            // Read before the next line takes the view's place.
             const auto code = groupCode(codeLine);
+            if (!lines.next(value))
+                break;
             if (!code) {
                 report.error = "Το αρχείο δεν είναι αρχείο DXF ή είναι κατεστραμμένο: " + name;
                 return false;
@@ -1226,6 +1325,24 @@ bool readDrawing(Drawing& drawing, const std::string& content, const std::string
                 break;
             }
             reader.pair(*code, value);
+            if (--untilLook == 0) {
+                untilLook = kPairsBetweenLooks;
+                if (control.cancel && control.cancel->load(std::memory_order_relaxed)) {
+                    report.cancelled = true;
+                    report.error = "Η ανάγνωση του σχεδίου διακόπηκε: " + name;
+                    break;
+                }
+                if (control.progress)
+                    control.progress(lines.shareConsumed());
+            }
+        }
+        if (lines.failed()) {
+            report.error = "Το αρχείο δεν διαβάστηκε ως το τέλος του: " + name;
+            return false;
+        }
+        if (report.cancelled) {
+            drawing.blocks().checkDeferredNesting();
+            return false;
         }
         reader.finish(sawEnd);
     } catch (const std::exception& e) {
@@ -1240,7 +1357,32 @@ bool readDrawing(Drawing& drawing, const std::string& content, const std::string
         return false;
     }
     drawing.setModified(false);
+    if (control.progress)
+        control.progress(1.0);
     return true;
+}
+
+}  // namespace
+
+bool loadDrawing(Drawing& drawing, const std::string& path, LoadReport& report, const ReadControl& control)
+{
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        report.error = "Το αρχείο δεν ανοίγει: " + path + " (" + file.errorString().toStdString() + ")";
+        return false;
+    }
+    LineSource lines(file, static_cast<std::uint64_t>(std::max<qint64>(file.size(), 0)));
+    const bool read = readPairs(drawing, lines, path, report, control);
+    if (lines.failed())
+        report.error += " (" + file.errorString().toStdString() + ")";
+    return read;
+}
+
+bool readDrawing(Drawing& drawing, const std::string& content, const std::string& name, LoadReport& report,
+                 const ReadControl& control)
+{
+    LineSource lines(content);
+    return readPairs(drawing, lines, name, report, control);
 }
 
 std::vector<std::string> droppedLines(const LoadReport& report, std::size_t limit)

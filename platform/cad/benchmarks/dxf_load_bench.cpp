@@ -8,17 +8,35 @@
 // inserted 10 000 times; hatches of 22 500 arc edges; and 30 levels of 38 blocks, each
 // inserting 20 blocks of the next level. Each must load and paint within 10 s and
 // 256 MB (run the benchmark under /usr/bin/time for the memory).
+//
+// Reading ordinary big drawings, written by the program itself: a city's cadastral
+// plan of 400 000 lines with 80 000 parcel numbers and 80 000 points (about 100 MB),
+// the same of a million lines (250 MB), and a survey of 200 000 labelled points, block
+// references with two attributes each (115 MB). Counters: the file's size (`file_MB`),
+// how far the memory grew at its peak while reading (`peak_MB`), and, in milliseconds,
+// what a read's thread does besides (`snapshot_ms`: the drawing's first snapshot) and
+// dropping the drawing (`drop_ms`, which runs on a thread of its own too). Goal: 100 MB
+// read in under 3 s. Set ZARMETI_BIG_DRAWINGS to a folder to keep the files there (for
+// trying the drawing window on them).
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/big_drawings.h"
+#include "testing/peak_memory.h"
 
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
+#include <malloc.h>
+#include <functional>
+#include <memory>
 #include <string>
 
 namespace {
@@ -168,12 +186,80 @@ void LoadAndPaintLargeBlockManyTimes(benchmark::State& state) { loadAndPaint(sta
 void LoadAndPaintArcHatches(benchmark::State& state) { loadAndPaint(state, arcHatches()); }
 void LoadAndPaintDeepWideNesting(benchmark::State& state) { loadAndPaint(state, deepWideNesting()); }
 
+// Writes the drawing that `build` makes into a file once per run of the benchmark
+// program; "" when it cannot be written.
+std::string bigDrawingFile(const char* name, const std::function<void(cad::Drawing&)>& build)
+{
+    static QTemporaryDir scratch;
+    const char* kept = std::getenv("ZARMETI_BIG_DRAWINGS");
+    const QString folder = kept && *kept ? QString::fromLocal8Bit(kept) : scratch.path();
+    const std::string path = (folder + "/" + name).toStdString();
+    if (QFile::exists(QString::fromStdString(path)))
+        return path;
+    cad::Drawing d;
+    build(d);
+    return cad::dxf::saveDrawing(d, path).ok ? path : std::string();
+}
+
+void loadBig(benchmark::State& state, const std::string& path)
+{
+    if (path.empty()) {
+        state.SkipWithError("the file cannot be written");
+        return;
+    }
+    long long peak = 0;
+    double snapshotMs = 0, dropMs = 0;
+    for (auto _ : state) {
+        // What earlier drawings left to the allocator would hide this one's peak.
+        malloc_trim(0);
+        testing_support::PeakMemory memory;
+        auto d = std::make_unique<cad::Drawing>();
+        cad::dxf::LoadReport report;
+        if (!cad::dxf::loadDrawing(*d, path, report))
+            state.SkipWithError(report.error.c_str());
+        peak = std::max(peak, memory.growth());
+        state.PauseTiming();
+        // The first snapshot, which the reading thread takes too, and dropping the
+        // drawing when another takes its place (on a thread of its own).
+        QElapsedTimer clock;
+        clock.start();
+        benchmark::DoNotOptimize(d->snapshot());
+        snapshotMs = std::max(snapshotMs, clock.nsecsElapsed() / 1e6);
+        clock.start();
+        d.reset();
+        dropMs = std::max(dropMs, clock.nsecsElapsed() / 1e6);
+        state.ResumeTiming();
+    }
+    const double size = static_cast<double>(QFileInfo(QString::fromStdString(path)).size());
+    state.counters["file_MB"] = size / (1 << 20);
+    state.counters["peak_MB"] = static_cast<double>(peak) / (1 << 20);
+    state.counters["snapshot_ms"] = snapshotMs;
+    state.counters["drop_ms"] = dropMs;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * size));
+}
+
+void LoadCadastralPlan(benchmark::State& state)
+{
+    const int lines = static_cast<int>(state.range(0));
+    loadBig(state, bigDrawingFile(("cadastral_plan_" + std::to_string(lines) + ".dxf").c_str(),
+                                  [lines](cad::Drawing& d) { cad_testing::buildCadastralPlan(d, lines); }));
+}
+
+void LoadLabelledPoints(benchmark::State& state)
+{
+    loadBig(state, bigDrawingFile("labelled_points.dxf", [](cad::Drawing& d) {
+                cad_testing::buildLabelledPoints(d, 200000);
+            }));
+}
+
 void LoadManyLayers(benchmark::State& state) { load(state, manyLayers(100000)); }
 void LoadManyBlocks(benchmark::State& state) { load(state, manyBlocks(100000)); }
 void LoadLinesSwitchingLayers(benchmark::State& state) { load(state, linesOnManyLayers(100000, 20000)); }
 
 }  // namespace
 
+BENCHMARK(LoadCadastralPlan)->Arg(400000)->Arg(1000000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(LoadLabelledPoints)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(LoadManyLayers)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadManyBlocks)->Unit(benchmark::kMillisecond);
 BENCHMARK(LoadLinesSwitchingLayers)->Unit(benchmark::kMillisecond);

@@ -1,6 +1,7 @@
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/entities.h"
+#include "platform/cad/tests/held_reads.h"
 
 #include "platform/questions/questions.h"
 #include "platform/recovery/recovery_service.h"
@@ -27,6 +28,8 @@ namespace drawing_application_test {
 
 using namespace cad;
 using questions::ScopedAnswers;
+using cad_testing::ReadHold;
+using cad_testing::writeLinesDrawing;
 
 namespace {
 
@@ -61,6 +64,8 @@ protected:
     QTemporaryDir dir;
     std::string chosenName;
     std::vector<std::string> suggested;
+    // Before the application, which holds reads it may still be ending.
+    ReadHold hold;
     recovery::Service recoveryService;
     Application application{recoveryService};
 };
@@ -473,6 +478,178 @@ TEST_F(DrawingApplication, ASaveThatCannotHoldANameIsRefusedAndTheRecoveryCopyKe
     ASSERT_TRUE(dxf::loadDrawing(copy, app().recoveryCopyPath(), report)) << report.error;
     ASSERT_NE(copy.layers().find(name), nullptr);
     EXPECT_EQ(copy.modelSpace().item(0)->layer(), name);
+}
+
+// The file is read on a thread of its own: the interface thread handles its events
+// meanwhile and the open drawing may still be edited. The question about unsaved
+// changes comes once the read is whole, so that those edits are asked about too; then
+// the drawing read takes the open one's place, with its name and its report of what
+// was left out.
+TEST_F(DrawingApplication, AFileIsReadOffTheInterfaceThreadAndTakenOverWhole)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("plan.dxf"), 2000, 1));
+    app().setReadObserver(hold.observer());
+    Drawing& before = app().newDrawing();
+    ScopedAnswers answers(app(), {1, 0});  // "Όχι" (drop the changes), then the loss report
+    std::optional<bool> opened;
+    app().startOpening(path("plan.dxf"), [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    bool posted = false;
+    QTimer::singleShot(0, [&] { posted = true; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return posted; }, 60000));
+    EXPECT_TRUE(app().isReading());
+    EXPECT_EQ(app().readingPath(), path("plan.dxf"));
+    before.modelSpace().addPoint({1, 2, 0});
+    EXPECT_TRUE(answers.requests().empty()) << "nothing is asked before the read is whole";
+
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 60000));
+    EXPECT_TRUE(*opened);
+    EXPECT_FALSE(app().isReading());
+    ASSERT_EQ(answers.requests().size(), 2u);
+    EXPECT_EQ(answers.requests()[0].strButtons, "Ναι|Όχι|Άκυρο");
+    EXPECT_NE(answers.requests()[1].strLabels.find("SPLINE: 1"), std::string::npos);
+    EXPECT_EQ(app().fileName(), path("plan.dxf"));
+    EXPECT_TRUE(app().needsNewName());
+    ASSERT_NE(app().activeDocument(), nullptr);
+    const Drawing& read = *app().activeDocument();
+    EXPECT_EQ(read.modelSpace().count(), 2000u);
+    EXPECT_FALSE(read.isModified());
+    // Its first snapshot came with it, taken where it was read: the view's is that one.
+    EXPECT_EQ(read.entitiesCopiedToSnapshots(), 2000u);
+    EXPECT_EQ(read.snapshot()->extents.maxX, 1999.0);
+    EXPECT_EQ(read.entitiesCopiedToSnapshots(), 2000u);
+}
+
+// Cancelled, or answered "Άκυρο" once whole, a read leaves the open drawing, its file
+// name and its unsaved changes as they were; a cancel is not reported.
+TEST_F(DrawingApplication, AReadCancelledOrRefusedLeavesTheOpenDrawingAsItWas)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("plan.dxf"), 2000));
+    Drawing& open = app().newDrawing();
+    open.modelSpace().addCircle({0, 0, 0}, 1);
+    ASSERT_TRUE(app().saveAs(path("mine.dxf")));
+    open.modelSpace().addPoint({1, 2, 0});
+    const std::uint64_t generation = open.generation();
+
+    app().setReadObserver(hold.observer());
+    ScopedAnswers answers(app());  // every question gets "Άκυρο"
+    std::optional<bool> opened;
+    app().startOpening(path("plan.dxf"), [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    app().cancelReading();
+    EXPECT_FALSE(app().isReading());
+    ASSERT_TRUE(opened.has_value());
+    EXPECT_FALSE(*opened);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return hold.cancelledWhileHeld() == 1; }, 60000));
+    hold.release();
+    EXPECT_FALSE(app().openFile(path("plan.dxf"))) << "the question answered Άκυρο";
+    EXPECT_EQ(answers.requests().size(), 1u) << "only the question; the cancel is not reported";
+
+    EXPECT_EQ(app().activeDocument(), &open);
+    EXPECT_EQ(app().fileName(), path("mine.dxf"));
+    EXPECT_TRUE(open.isModified());
+    EXPECT_EQ(open.generation(), generation);
+    EXPECT_EQ(open.modelSpace().count(), 2u);
+}
+
+// Closing the drawing, or quitting, while a read runs cancels the read and returns
+// without waiting for the rest of the file (the read here would never go on).
+TEST_F(DrawingApplication, ClosingOrQuittingDuringAReadDoesNotWaitForIt)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("plan.dxf"), 2000));
+    app().setReadObserver(hold.observer());
+    ScopedAnswers answers(app());
+    app().newDrawing();
+    app().startOpening(path("plan.dxf"));
+    ASSERT_TRUE(hold.waitUntilHeld(1));
+    EXPECT_TRUE(app().closeDrawing());
+    EXPECT_FALSE(app().isRunning());
+    EXPECT_FALSE(app().isReading());
+
+    Start_Drawing_Application(app());
+    app().startOpening(path("plan.dxf"));
+    ASSERT_TRUE(hold.waitUntilHeld(2));
+    EXPECT_TRUE(Ask_Save_Drawing_Before_Exit(app()));
+    EXPECT_FALSE(app().isReading());
+    End_Drawing_Application(app());
+    EXPECT_EQ(hold.cancelledWhileHeld(), 2) << "each read let go by its cancel, none by the end of the wait";
+    EXPECT_TRUE(answers.requests().empty());
+    EXPECT_EQ(app().fileName(), "");
+}
+
+// A read that ends while a command holds the open drawing waits for the command to end:
+// no question or message comes meanwhile, and the drawing stays; then it is taken over.
+TEST_F(DrawingApplication, AReadThatEndsWhileACommandHoldsTheDrawingWaitsForIt)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("plan.dxf"), 2000));
+    app().setReadObserver(hold.observer());
+    Drawing& open = app().newDrawing();
+    open.modelSpace().addPoint({1, 2, 0});
+    ScopedAnswers answers(app(), {1});  // "Όχι", once the command has ended
+    std::optional<bool> opened;
+    app().startOpening(path("plan.dxf"), [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    std::optional<CommandHold> command(std::in_place, app());
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return app().readWaits(); }, 60000));
+    QTest::qWait(100);
+    EXPECT_FALSE(opened.has_value());
+    EXPECT_TRUE(answers.requests().empty());
+    EXPECT_EQ(app().activeDocument(), &open);
+
+    command.reset();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 60000));
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(app().fileName(), path("plan.dxf"));
+}
+
+// A second open while one reads cancels the first: the newest choice is the one opened.
+TEST_F(DrawingApplication, ASecondOpenDuringAReadReplacesIt)
+{
+    ASSERT_TRUE(writeLinesDrawing(path("first.dxf"), 2000));
+    ASSERT_TRUE(writeLinesDrawing(path("second.dxf"), 3000));
+    app().setReadObserver(hold.observer());
+    app().newDrawing();
+    std::optional<bool> first;
+    app().startOpening(path("first.dxf"), [&](bool ok) { first = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    QTimer::singleShot(0, [&] { hold.release(); });
+    EXPECT_TRUE(app().openFile(path("second.dxf")));
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(*first);
+    EXPECT_EQ(app().fileName(), path("second.dxf"));
+    EXPECT_EQ(app().activeDocument()->modelSpace().count(), 3000u);
+}
+
+// A recovery copy is read like a file and taken over as unsaved work; a copy that
+// cannot be read is reported and leaves the open drawing.
+TEST_F(DrawingApplication, ARecoveryCopyIsReadOffTheInterfaceThread)
+{
+    recovery::LeftCopy copy;
+    copy.copyPath = dir.filePath("left.dxf");
+    copy.description.originalPath = QString::fromStdString(path("survey.dxf"));
+    ASSERT_TRUE(writeLinesDrawing(copy.copyPath.toStdString(), 2000));
+    app().setReadObserver(hold.observer());
+    Drawing& open = app().newDrawing();
+    std::optional<bool> recovered;
+    app().startRecovering(copy, [&](bool ok) { recovered = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    EXPECT_EQ(app().activeDocument(), &open);
+    hold.release();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return recovered.has_value(); }, 60000));
+    EXPECT_TRUE(*recovered);
+    EXPECT_EQ(app().activeDocument()->modelSpace().count(), 2000u);
+    EXPECT_TRUE(app().activeDocument()->isModified());
+    EXPECT_EQ(app().fileName(), path("survey.dxf"));
+
+    copy.copyPath = dir.filePath("missing.dxf");
+    ScopedAnswers messages(app(), {1});  // "Όχι" to the unsaved work's question, were it asked
+    EXPECT_FALSE(app().recover(copy));
+    ASSERT_EQ(messages.requests().size(), 1u);
+    EXPECT_EQ(messages.requests()[0].strLabels.rfind("Το αντίγραφο ανάκτησης δεν διαβάστηκε", 0), 0u);
+    EXPECT_EQ(app().fileName(), path("survey.dxf"));
 }
 
 }  // namespace drawing_application_test

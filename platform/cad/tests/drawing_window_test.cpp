@@ -2,6 +2,7 @@
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/drawing_window.h"
 #include "platform/cad/tests/dxf_test_files.h"
+#include "platform/cad/tests/held_reads.h"
 
 #include "platform/questions/questions.h"
 #include "testing/test_scope.h"
@@ -17,6 +18,9 @@
 #include <QStatusBar>
 #include <QLineEdit>
 #include <QAction>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -442,6 +446,77 @@ TEST_F(DrawingWindowPicks, TheStatusLineSaysWhenTheBoundCutsAPaint)
     ASSERT_TRUE(cad_testing::waitForFrame(view()));
     EXPECT_FALSE(view().lastPaint().cut);
     EXPECT_FALSE(note.isVisible());
+}
+
+// Reads of drawings in the window: the same window and drawing as the picks, and a
+// file whose reads are held at their first report of progress.
+class DrawingWindowReads : public DrawingWindowPicks {
+protected:
+    void SetUp() override
+    {
+        DrawingWindowPicks::SetUp();
+        ASSERT_TRUE(cad_testing::writeLinesDrawing(plan, 2000));
+        app().setReadObserver(hold.observer());
+    }
+    // The reads' threads end before what they were held by.
+    void TearDown() override { app().shutDown(); }
+    QTemporaryDir dir;
+    const std::string plan = dir.filePath("plan.dxf").toStdString();
+    cad_testing::ReadHold hold;
+};
+
+// A read that lasts over a second shows its progress in the status line, with a button
+// that cancels it; the drawing open before stays as it was.
+TEST_F(DrawingWindowReads, ALongReadShowsItsProgressAndItsButtonCancelsIt)
+{
+    Drawing* before = &drawing();
+    const bool modified = before->isModified();
+    app().startOpening(plan);
+    ASSERT_TRUE(hold.waitUntilHeld());
+
+    QWidget& box = window().readProgressBox();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return box.isVisible(); }, 60000));
+    const auto* bar = box.findChild<QProgressBar*>("ReadProgressBar");
+    ASSERT_NE(bar, nullptr);
+    EXPECT_GT(bar->value(), 0);
+    EXPECT_LT(bar->value(), bar->maximum());
+    EXPECT_NE(box.findChild<QLabel*>()->text().indexOf("plan.dxf"), -1);
+
+    QTest::mouseClick(box.findChild<QPushButton*>("CancelRead"), Qt::LeftButton);
+    EXPECT_FALSE(app().isReading());
+    EXPECT_FALSE(box.isVisible());
+    EXPECT_EQ(&drawing(), before);
+    EXPECT_EQ(drawing().isModified(), modified);
+    EXPECT_EQ(app().fileName(), "");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return hold.cancelledWhileHeld() == 1; }, 60000));
+}
+
+// A command waiting for a pick holds the open drawing: a read that ends meanwhile
+// waits (and says so) until the pick is answered, and only then takes its place.
+TEST_F(DrawingWindowReads, AReadThatEndsDuringAPickWaitsForThePick)
+{
+    questions::ScopedAnswers answers(app(), {1});  // "Όχι": the picked drawing's changes go
+    Drawing* before = &drawing();
+    std::optional<bool> opened;
+    app().startOpening(plan, [&](bool ok) { opened = ok; });
+    ASSERT_TRUE(hold.waitUntilHeld());
+    whilePicking([&] {
+        hold.release();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return app().readWaits(); }, 60000));
+        EXPECT_TRUE(window().readProgressBox().isVisible());
+        EXPECT_EQ(app().activeDocument(), before);
+        EXPECT_TRUE(window().isPicking());
+        QTest::mouseClick(&view(), Qt::LeftButton, {}, pixelOf(25, 75));
+    });
+    const auto picked = before->utility().getPoint(std::nullopt, "Σημείο");
+    EXPECT_TRUE(picked.has_value()) << "the pick was answered, not failed by the drawing going";
+    before->modelSpace().addPoint(*picked);  // what the command does with it
+    ASSERT_TRUE(QTest::qWaitFor([&] { return opened.has_value(); }, 60000));
+    EXPECT_TRUE(*opened);
+    EXPECT_EQ(answers.requests().size(), 1u);
+    EXPECT_EQ(app().fileName(), plan);
+    EXPECT_EQ(drawing().modelSpace().count(), 2000u);
+    EXPECT_FALSE(window().readProgressBox().isVisible());
 }
 
 }  // namespace drawing_window_test
