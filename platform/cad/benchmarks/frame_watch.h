@@ -5,9 +5,6 @@
 #include "platform/cad/drawing_view.h"
 #include "testing/loop_watch.h"
 
-#include <QEventLoop>
-#include <QTimer>
-
 namespace cad_benchmarks {
 
 // The longest the event loop went without a pass while it ran.
@@ -17,16 +14,7 @@ using LoopWatch = testing_support::LoopWatch;
 // pauses of the test library's waits; false after two minutes.
 inline bool runUntilFrameShown(const cad::DrawingView& view)
 {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!view.frameOutstanding())
-            loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    poll.start();
-    return loop.exec() == 0;
+    return testing_support::runEventsUntil([&] { return !view.frameOutstanding(); });
 }
 
 }  // namespace cad_benchmarks

@@ -9,6 +9,16 @@
 
 namespace cad_testing {
 
+// `lines` lines on a grid of a thousand a row, 20 x 15 m apart: at a million lines,
+// the plainest big drawing.
+inline void buildLines(cad::Drawing& d, int lines)
+{
+    for (int i = 0; i < lines; ++i) {
+        const double x = 480000.0 + 20.0 * (i % 1000), y = 4200000.0 + 15.0 * (i / 1000);
+        d.modelSpace().addLine({x, y, 0}, {x + 19.873, y + 3.481 * (i % 5 - 2), 0});
+    }
+}
+
 // A city's cadastral plan: `lines` boundary lines spread over a dozen layers (parcels,
 // buildings, roads...), a parcel number for every fifth line and a surveyed point for
 // every fifth, each on layers of their own. At a million lines its file is about 100 MB.

@@ -9,9 +9,8 @@
 #include "platform/spreadsheet/recovery.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_app.h"
-#include "testing/event_loop_watch.h"
+#include "testing/loop_watch.h"
 
-#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -38,24 +37,15 @@ void BM_RecoveryCopyOfRows(benchmark::State& state)
     app.adopt(std::move(book));
     workbook_app::RecoveryKeeper& keeper = app.recovery();
     keeper.setIntervalMs(1);
-    testing_support::EventLoopWatch watch;
+    testing_support::LoopWatch watch;
     int round = 0;
     for (auto _ : state) {
         keeper.discard();
-        QElapsedTimer clock;
-        watch.start();
-        clock.start();
-        app.workbook()->activeSheet().setValue(1, 5, double(round++));
-        const bool copied = testing_support::runEventsUntil([&] { return !keeper.ownCopyPath().isEmpty(); });
-        const double copyMilliseconds = clock.nsecsElapsed() / 1e6;
-        const double busyMilliseconds = watch.longestMilliseconds();
-        if (!copied) {
-            state.SkipWithError("no copy within two minutes");
+        const testing_support::LoopTiming timing = testing_support::timeUntil(
+            watch, [&] { app.workbook()->activeSheet().setValue(1, 5, double(round++)); },
+            [&] { return !keeper.ownCopyPath().isEmpty(); });
+        if (!testing_support::recordTiming(state, timing, "copy_ms"))
             break;
-        }
-        state.SetIterationTime(copyMilliseconds / 1000.0);
-        state.counters["busy_ms"] = busyMilliseconds;
-        state.counters["copy_ms"] = copyMilliseconds;
     }
     keeper.watch(nullptr);
 }
