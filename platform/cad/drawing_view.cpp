@@ -2,6 +2,7 @@
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/frame_thread.h"
+#include "platform/threads/interface_wake_up.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -34,11 +35,10 @@ DrawingView::DrawingView(FrameRenderer renderer, QWidget* parent) : QWidget(pare
     frameTimer_.setSingleShot(true);
     frameTimer_.setInterval(0);
     connect(&frameTimer_, &QTimer::timeout, this, &DrawingView::startFrame);
-    // Word of a finished frame comes from the frame thread as a queued call, which the
-    // view's destruction drops; the thread itself is stopped first.
-    frames_ = std::make_unique<FrameThread>(
-        [this] { QMetaObject::invokeMethod(this, &DrawingView::collectFrames, Qt::QueuedConnection); },
-        std::move(renderer));
+    // Word of a finished frame comes from the frame thread through the wake-up, which
+    // outlives the thread: the thread is stopped first.
+    frameWord_ = std::make_unique<threads::InterfaceWakeUp>([this] { collectFrames(); });
+    frames_ = std::make_unique<FrameThread>(frameWord_->waker(), std::move(renderer));
 }
 
 DrawingView::~DrawingView()

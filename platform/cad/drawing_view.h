@@ -24,6 +24,10 @@
 #include <unordered_map>
 #include <vector>
 
+namespace threads {
+class InterfaceWakeUp;
+}
+
 namespace cad {
 
 class Drawing;
@@ -148,6 +152,9 @@ private:
     std::uint64_t nextId_ = 1;
     std::size_t cancelledFrames_ = 0;
     QTimer frameTimer_;  // coalesces the requests of one pass of the event loop
+    // The frame thread's word that frames are ready; before the thread, which must
+    // stop before it goes.
+    std::unique_ptr<threads::InterfaceWakeUp> frameWord_;
     std::unique_ptr<FrameThread> frames_;
 };
 

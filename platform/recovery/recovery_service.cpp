@@ -1,5 +1,7 @@
 #include "platform/recovery/recovery_service.h"
 
+#include "platform/threads/interface_wake_up.h"
+
 #include "platform/files/safe_save.h"
 #include "platform/recovery/background_writer.h"
 
@@ -11,7 +13,6 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLockFile>
-#include <QSocketNotifier>
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -20,9 +21,6 @@
 #include <cstdio>
 #include <optional>
 #include <set>
-
-#include <sys/eventfd.h>
-#include <unistd.h>
 
 namespace recovery {
 namespace {
@@ -111,32 +109,17 @@ void readDescription(const QString& path, LeftCopy& copy)
 Service::Service() : Service(defaultFolder()) {}
 
 Service::Service(const QString& folder)
-    : folder_(folder), session_(newSessionName()), wakeUp_(::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK))
+    : folder_(folder), session_(newSessionName()),
+      wakeUp_(std::make_unique<threads::InterfaceWakeUp>([this] { takeFinishedWrites(); }))
 {
-    if (wakeUp_ >= 0 && QCoreApplication::instance()) {
-        wakeUpNotifier_ = std::make_unique<QSocketNotifier>(wakeUp_, QSocketNotifier::Read);
-        QObject::connect(wakeUpNotifier_.get(), &QSocketNotifier::activated, [this] {
-            std::uint64_t count = 0;
-            if (::read(wakeUp_, &count, sizeof count) < 0)
-                count = 0;  // already taken
-            takeFinishedWrites();
-        });
-    }
     // Without an event loop to tell, outcomes are told by finishKeeping only.
-    writer_ = std::make_unique<BackgroundWriter>([wakeUp = wakeUp_] {
-        const std::uint64_t one = 1;
-        if (wakeUp >= 0 && ::write(wakeUp, &one, sizeof one) < 0)
-            return;  // the count is full: the word is out already
-    });
+    writer_ = std::make_unique<BackgroundWriter>(wakeUp_->waker());
 }
 
 Service::~Service()
 {
     // Writes still going on are given up, and what they wrote goes with them.
     writer_.reset();
-    wakeUpNotifier_.reset();
-    if (wakeUp_ >= 0)
-        ::close(wakeUp_);
 }
 
 QString Service::path(const QString& session, const QString& rest) const

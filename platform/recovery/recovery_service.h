@@ -34,7 +34,10 @@
 #include <vector>
 
 class QLockFile;
-class QSocketNotifier;
+
+namespace threads {
+class InterfaceWakeUp;
+}
 
 namespace recovery {
 
@@ -137,11 +140,8 @@ private:
     std::map<QString, std::unique_ptr<QLockFile>> claims_;
     std::map<std::uint64_t, Pending> pending_;  // by the writer's id
     std::uint64_t writesStarted_ = 0;
-    // The writer thread's word that writes ended: a count it adds to, which this
-    // thread's event loop watches. Nothing of the writer's memory passes through the
-    // toolkit's event queue, so that every hand-over is one a thread checker sees.
-    int wakeUp_ = -1;
-    std::unique_ptr<QSocketNotifier> wakeUpNotifier_;
+    // The writer thread's word that writes ended.
+    std::unique_ptr<threads::InterfaceWakeUp> wakeUp_;
     std::unique_ptr<BackgroundWriter> writer_;  // after the receiver: it goes first
 };
 
