@@ -3,6 +3,7 @@
 #include <QThreadPool>
 
 #include <algorithm>
+#include <atomic>
 #include <deque>
 #include <iterator>
 #include <limits>
@@ -18,6 +19,19 @@ auto columnPosition(Cells& cells, int col)
 {
     return std::lower_bound(cells.begin(), cells.end(), col,
                             [](const auto& stored, int wanted) { return stored.col < wanted; });
+}
+
+// True when no copy of the sheet shares the block any more, so that it may be changed in
+// place. A copy may have let it go on another thread (a recovery copy's writer, a freeing
+// thread): the fence orders what that thread did with the block before what this one
+// does next, as the owners' count is let go with release order.
+template <typename Shared>
+bool ownedAlone(const Shared& block)
+{
+    if (block.use_count() != 1)
+        return false;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return true;
 }
 
 }  // namespace
@@ -88,7 +102,7 @@ int CellStore::lastRow() const
 CellStore::Block& CellStore::writable(std::size_t block)
 {
     auto& shared = blocks_[block].block;
-    if (shared.use_count() > 1)
+    if (!ownedAlone(shared))
         shared = std::make_shared<Block>(*shared);
     ++blockWrites_;
     return *shared;
@@ -524,7 +538,7 @@ void CellStore::shiftCellsDown(int top, int left, int right, int count)
     int row = 0;
     for (BlockRef& ref : tail) {
         // A block no copy shares gives its chunks up; a shared one is read.
-        const bool own = ref.block.use_count() == 1;
+        const bool own = ownedAlone(ref.block);
         for (Entry& entry : ref.block->entries) {
             const int entryRow = ref.first + entry.row;
             if (entryRow != row && !cells.empty())
