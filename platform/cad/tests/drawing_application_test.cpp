@@ -7,6 +7,7 @@
 #include "platform/recovery/recovery_service.h"
 #include "platform/recovery/tests/writer_gate.h"
 #include "testing/scripted_answers.h"
+#include "testing/test_scope.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -311,7 +312,7 @@ TEST_F(DrawingApplication, ARecoveryCopyIsWrittenWhileTheInterfaceThreadGoesOn)
     d.modelSpace().addPoint({1, 2, 0});
     ASSERT_TRUE(gate.waitForArrivals());
     bool handled = false;
-    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTimer::singleShot(0, zarmeti_test::scope(), [&handled] { handled = true; });
     ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
     d.modelSpace().addLine({0, 0, 0}, {5, 5, 0});
     EXPECT_EQ(app().recoveryCopyPath(), "") << "the copy takes its place only when whole";
@@ -495,7 +496,7 @@ TEST_F(DrawingApplication, AFileIsReadOffTheInterfaceThreadAndTakenOverWhole)
     app().startOpening(path("plan.dxf"), [&](bool ok) { opened = ok; });
     ASSERT_TRUE(hold.waitUntilHeld());
     bool posted = false;
-    QTimer::singleShot(0, [&] { posted = true; });
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] { posted = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return posted; }, 60000));
     EXPECT_TRUE(app().isReading());
     EXPECT_EQ(app().readingPath(), path("plan.dxf"));
@@ -615,7 +616,7 @@ TEST_F(DrawingApplication, ASecondOpenDuringAReadReplacesIt)
     std::optional<bool> first;
     app().startOpening(path("first.dxf"), [&](bool ok) { first = ok; });
     ASSERT_TRUE(hold.waitUntilHeld());
-    QTimer::singleShot(0, [&] { hold.release(); });
+    QTimer::singleShot(0, zarmeti_test::scope(), [&] { hold.release(); });
     EXPECT_TRUE(app().openFile(path("second.dxf")));
     ASSERT_TRUE(first.has_value());
     EXPECT_FALSE(*first);

@@ -4,6 +4,7 @@
 #include "platform/recovery/recovery_service.h"
 #include "platform/recovery/tests/crashed_session.h"
 #include "platform/recovery/tests/writer_gate.h"
+#include "testing/test_scope.h"
 
 #include <QDir>
 #include <QFile>
@@ -163,7 +164,7 @@ TEST_F(RecoveryService, ACopyWrittenOnTheWriterThreadReplacesTheKeptOneOnlyWhenW
                     .ok);
     ASSERT_TRUE(gate.waitForArrivals());
     bool handled = false;
-    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTimer::singleShot(0, zarmeti_test::scope(), [&handled] { handled = true; });
     ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
     EXPECT_TRUE(service.isKeeping(QStringLiteral("drawing")));
     EXPECT_FALSE(told);

@@ -215,7 +215,7 @@ TEST_F(WorkbookAppTest, ARecoveryCopyIsWrittenOffTheInterfaceThreadFromTheWorkbo
     book().activeSheet().setValue(1, 1, QStringLiteral("πρώτη"));
     ASSERT_TRUE(gate.waitForArrivals());
     bool handled = false;
-    QTimer::singleShot(0, [&handled] { handled = true; });
+    QTimer::singleShot(0, zarmeti_test::scope(), [&handled] { handled = true; });
     ASSERT_TRUE(QTest::qWaitFor([&handled] { return handled; }, 60000));
     book().activeSheet().setValue(2, 1, QStringLiteral("δεύτερη"));
     EXPECT_TRUE(keeper.ownCopyPath().isEmpty()) << "the copy takes its place only when whole";
