@@ -44,6 +44,8 @@ struct EntityPage {
     // forgotten when they were measured (references' boxes follow their blocks').
     Extents extents;
     std::uint64_t extentsBlockBoxes = 0;
+    // How far the page's records reach, all of them: measured with the extents.
+    DrawingSnapshot::PageReach reach;
 };
 
 // How deep references may nest: a reference of a block that holds a reference of
