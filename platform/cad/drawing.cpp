@@ -632,8 +632,11 @@ bool SelectionSet::selectOnScreen(const SelectionFilter& filter)
     PickSource* picks = drawing_.pickSource();
     if (!picks)
         return false;
-    auto picked = picks->selectOnScreen(
-        drawing_, [&](const Entity& e) { return matchesFilter(e, filter); }, "Επιλέξτε αντικείμενα:");
+    // No filter, no acceptor: a window then takes the pages wholly inside it as they are.
+    EntityAcceptor accept;
+    if (!filter.empty())
+        accept = [&](const Entity& e) { return matchesFilter(e, filter); };
+    auto picked = picks->selectOnScreen(drawing_, accept, "Επιλέξτε αντικείμενα:");
     if (!picked)
         return false;
     std::vector<Entity*> accepted;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -178,6 +179,42 @@ struct DrawingSnapshot {
     const std::string& layerName(const Item& item) const;
 
     static Key keyOf(const Entity* e) { return reinterpret_cast<Key>(e); }
+    // The entity a key of the drawing's current snapshot names.
+    static Entity* entityOf(Key key) { return reinterpret_cast<Entity*>(key); }
 };
+
+// Entities of the model space handed on without a copy: a list of them, or a run of
+// the keys of a snapshot page's records (a window that takes a page whole shares the
+// page's keys). `owner` keeps what the spans point into.
+struct EntityRun {
+    std::shared_ptr<const void> owner;
+    std::span<Entity* const> entities;
+    std::span<const DrawingSnapshot::Key> keys;
+
+    static EntityRun ofList(std::shared_ptr<const std::vector<Entity*>> list)
+    {
+        EntityRun run;
+        run.entities = *list;
+        run.owner = std::move(list);
+        return run;
+    }
+    static EntityRun ofPage(std::shared_ptr<const DrawingSnapshot::Page> page)
+    {
+        EntityRun run;
+        run.keys = page->keys;
+        run.owner = std::move(page);
+        return run;
+    }
+    std::size_t size() const { return entities.size() + keys.size(); }
+    template <class Visit>
+    void forEach(Visit&& visit) const
+    {
+        for (Entity* e : entities)
+            visit(e);
+        for (const DrawingSnapshot::Key key : keys)
+            visit(DrawingSnapshot::entityOf(key));
+    }
+};
+using EntityRuns = std::vector<EntityRun>;
 
 }  // namespace cad

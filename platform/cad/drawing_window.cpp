@@ -444,12 +444,12 @@ void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool c
         showAdded(pick_->selection->window(from, to, crossing));
 }
 
-void DrawingWindow::showAdded(std::vector<Entity*> added)
+void DrawingWindow::showAdded(const EntityRuns& added)
 {
-    // What is new, and only that, goes on to the view: a selection grows at the cost of
-    // what it adds.
-    view_->addHighlighted(std::move(added));
-    statusBar()->showMessage(QString::number(pick_->selection->entities().size()) + " επιλεγμένα");
+    // What is new, and only that, goes on to the view, in the runs the selection keeps:
+    // a selection grows at the cost of what it adds.
+    view_->addHighlighted(added);
+    statusBar()->showMessage(QString::number(pick_->selection->count()) + " επιλεγμένα");
 }
 
 void DrawingWindow::onCommandEntered()

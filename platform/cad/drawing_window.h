@@ -92,7 +92,7 @@ private:
     void onWindowDragged(const Point3& from, const Point3& to, bool crossing);
     void onCommandEntered();
     // Highlights what a click or a window added to the selection and tells its count.
-    void showAdded(std::vector<Entity*> added);
+    void showAdded(const EntityRuns& added);
     void blockOtherWindows();
     void unblockOtherWindows();
     void watchForChanges();

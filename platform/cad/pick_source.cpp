@@ -140,6 +140,14 @@ std::optional<RecordPlace> nearestBy(const DrawingSnapshot& s, const Point3& at,
     return best;
 }
 
+Extents boxOf(const Point3& a, const Point3& b)
+{
+    Extents box;
+    box.add(a.x, a.y);
+    box.add(b.x, b.y);
+    return box;
+}
+
 bool isInfiniteLine(const Item& item)
 {
     return item.kind == EntityKind::Xline || item.kind == EntityKind::Ray;
@@ -162,12 +170,20 @@ std::optional<RecordPlace> nearestRecord(const DrawingSnapshot& snapshot, const 
     return nearestBy(snapshot, at, tolerance, accept, work, Measure::AttributeTexts);
 }
 
+std::size_t mostRecordsInWindow(const DrawingSnapshot& snapshot, const Point3& a, const Point3& b)
+{
+    const Extents window = boxOf(a, b);
+    std::size_t most = 0;
+    for (std::size_t p = 0; p < snapshot.model.size(); ++p)
+        if (window.intersects(snapshot.modelReach[p].box))
+            most += snapshot.model[p]->items.size();
+    return most;
+}
+
 void recordsInWindow(const DrawingSnapshot& snapshot, const Point3& a, const Point3& b, bool crossing,
                      const RecordsTaken& take, PickWork* work)
 {
-    Extents window;
-    window.add(a.x, a.y);
-    window.add(b.x, b.y);
+    const Extents window = boxOf(a, b);
     std::vector<std::uint32_t> taken;
     taken.reserve(kPageEntities);
     for (std::size_t p = 0; p < snapshot.model.size(); ++p) {
@@ -216,6 +232,7 @@ std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const P
 {
     const std::shared_ptr<const DrawingSnapshot> snapshot = drawing.snapshot();
     std::vector<Entity*> found;
+    found.reserve(mostRecordsInWindow(*snapshot, a, b));
     recordsInWindow(
         *snapshot, a, b, crossing,
         [&](std::size_t p, std::span<const std::uint32_t> records) {
@@ -225,6 +242,8 @@ std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const P
                     found.push_back(&e);
         },
         work);
+    if (found.capacity() > 2 * found.size())
+        found.shrink_to_fit();  // room the window's pages could have taken, not kept
     return found;
 }
 

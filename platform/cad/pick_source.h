@@ -84,6 +84,10 @@ Entity& entityAt(const DrawingSnapshot& snapshot, const RecordPlace& place);
 std::optional<RecordPlace> nearestRecord(const DrawingSnapshot& snapshot, const Point3& at, double tolerance,
                                          const EntityAcceptor& accept, PickWork* work = nullptr);
 
+// At most how many records recordsInWindow hands over: those of the pages the window
+// touches.
+std::size_t mostRecordsInWindow(const DrawingSnapshot& snapshot, const Point3& a, const Point3& b);
+
 // Hands `take` the records whose box the window takes, page by page in drawing order,
 // with no acceptor asked: the caller asks it about those it keeps.
 using RecordsTaken = std::function<void(std::size_t page, std::span<const std::uint32_t> records)>;

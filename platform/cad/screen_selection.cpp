@@ -13,45 +13,112 @@ ScreenSelection::ScreenSelection(Drawing& drawing, EntityAcceptor accept)
 {
 }
 
-std::vector<Entity*> ScreenSelection::click(const Point3& at, double tolerance)
+ScreenSelection::Added ScreenSelection::click(const Point3& at, double tolerance)
 {
     const DrawingSnapshot& s = follow();
     // The nearest entity counts whether it was picked before or not: a click on one
     // picked before adds nothing, rather than the next nearest.
     const std::optional<RecordPlace> hit = nearestRecord(s, at, tolerance, accept_, &work_);
-    if (!hit || isMarked(hit->page, hit->index))
+    if (!hit)
         return {};
-    mark(hit->page, hit->index);
-    Entity* e = &entityAt(s, *hit);
-    picked_.push_back(e);
-    return {e};
+    PageMarks& marks = marksOf(hit->page);
+    if (marks.marked.test(hit->index))
+        return {};
+    marks.marked.set(hit->index);
+    return keep({EntityRun::ofList(std::make_shared<const std::vector<Entity*>>(1, &entityAt(s, *hit)))});
 }
 
-std::vector<Entity*> ScreenSelection::window(const Point3& a, const Point3& b, bool crossing)
+ScreenSelection::Added ScreenSelection::window(const Point3& a, const Point3& b, bool crossing)
 {
     const DrawingSnapshot& s = follow();
-    std::vector<Entity*> added;
+    // Entities taken one by one go to one list, with room for all the window may take
+    // at once: a list that grows by steps would copy and touch fresh memory several
+    // times over for a window over a big drawing. Pages taken whole go as they are.
+    // Where each run starts in the list is kept until the list is done growing.
+    struct Piece {
+        std::size_t page = 0;
+        bool whole = false;
+        std::size_t from = 0, to = 0;  // in the list
+    };
+    std::vector<Piece> pieces;
+    std::vector<Entity*> list;
+    list.reserve(mostRecordsInWindow(s, a, b));
     recordsInWindow(
         s, a, b, crossing,
         [&](std::size_t page, std::span<const std::uint32_t> records) {
-            for (const std::uint32_t i : records) {
-                // What was picked before was accepted before: the acceptor is asked
-                // about the rest.
-                if (isMarked(page, i))
-                    continue;
-                Entity& e = entityAt(s, {page, i});
-                if (accept_) {
-                    ++work_.entitiesAsked;
-                    if (!accept_(e))
-                        continue;
-                }
-                mark(page, i);
-                added.push_back(&e);
-            }
+            const std::size_t from = list.size();
+            if (takeRecords(s, page, records, list))
+                pieces.push_back({page, true});
+            else if (list.size() > from && !pieces.empty() && !pieces.back().whole)
+                pieces.back().to = list.size();
+            else if (list.size() > from)
+                pieces.push_back({page, false, from, list.size()});
         },
         &work_);
+    if (list.capacity() > 2 * list.size())
+        list.shrink_to_fit();  // room the window's pages could have taken, not kept
+    const auto shared = std::make_shared<const std::vector<Entity*>>(std::move(list));
+    Added added;
+    added.reserve(pieces.size());
+    for (const Piece& piece : pieces) {
+        if (piece.whole) {
+            added.push_back(EntityRun::ofPage(s.model[piece.page]));
+        } else {
+            EntityRun run;
+            run.owner = shared;
+            run.entities = std::span<Entity* const>(*shared).subspan(piece.from, piece.to - piece.from);
+            added.push_back(std::move(run));
+        }
+    }
+    return keep(std::move(added));
+}
+
+bool ScreenSelection::takeRecords(const DrawingSnapshot& s, std::size_t page, std::span<const std::uint32_t> records,
+                                  std::vector<Entity*>& added)
+{
+    PageMarks& marks = marksOf(page);
+    // With no acceptor, a page taken whole and picked nowhere before is marked as a
+    // whole and handed on as it is.
+    if (!accept_ && records.size() == s.model[page]->items.size() && marks.marked.none()) {
+        if (records.size() == kPageEntities)
+            marks.marked.set();
+        else
+            for (std::size_t i = 0; i < records.size(); ++i)
+                marks.marked.set(i);
+        return true;
+    }
+    for (const std::uint32_t i : records) {
+        // What was picked before was accepted before: the acceptor is asked about the
+        // rest.
+        if (marks.marked.test(i))
+            continue;
+        Entity* e = &entityAt(s, {page, i});
+        if (accept_) {
+            ++work_.entitiesAsked;
+            if (!accept_(*e))
+                continue;
+        }
+        marks.marked.set(i);
+        added.push_back(e);
+    }
+    return false;
+}
+
+ScreenSelection::Added ScreenSelection::keep(Added added)
+{
+    for (const EntityRun& run : added)
+        count_ += run.size();
     picked_.insert(picked_.end(), added.begin(), added.end());
     return added;
+}
+
+std::vector<Entity*> ScreenSelection::entities() const
+{
+    std::vector<Entity*> all;
+    all.reserve(count_);
+    for (const EntityRun& run : picked_)
+        run.forEach([&](Entity* e) { all.push_back(e); });
+    return all;
 }
 
 const DrawingSnapshot& ScreenSelection::follow()
@@ -69,16 +136,11 @@ const DrawingSnapshot& ScreenSelection::follow()
     return *snapshot_;
 }
 
-bool ScreenSelection::isMarked(std::size_t page, std::size_t index) const
-{
-    return marks_[page] && marks_[page]->marked.test(index);
-}
-
-void ScreenSelection::mark(std::size_t page, std::size_t index)
+ScreenSelection::PageMarks& ScreenSelection::marksOf(std::size_t page)
 {
     if (!marks_[page])
         marks_[page] = std::make_unique<PageMarks>();
-    marks_[page]->marked.set(index);
+    return *marks_[page];
 }
 
 // A page object of one snapshot found in the next holds the same records as before.

@@ -18,9 +18,11 @@
 //   pick_click_ms        a click of a selection on screen on an entity in the middle of the
 //                        drawing, at zoom to extents: the hit test, the check against what
 //                        the selection holds and the highlight
-//   pick_window_ms       then a window over the whole drawing, the same way (an acceptor
-//                        as a selection without a filter gives), and pick_window_again_ms
-//                        the same window once more, when the selection holds everything
+//   pick_window_ms       then a window over the whole drawing, the same way (a selection
+//                        without a filter), and pick_window_again_ms the same window once
+//                        more, when the selection holds everything; pick_filtered_window_ms
+//                        the window in a selection with a filter, which is asked about
+//                        every entity the window takes
 //   recovery_prepare_ms  what a recovery copy takes of the interface thread before it is
 //                        written (the snapshot, after an edit)
 //   recovery_write_ms    writing the copy: its own time, which runs off that thread
@@ -151,26 +153,29 @@ void highlight(cad::DrawingView& view, Highlight&& entities)
 // A selection on screen, and the picks that add to it.
 using ScreenPick = cad::ScreenSelection;
 
-const cad::EntityAcceptor kNoFilter = [](const cad::Entity& e) { return cad::matchesFilter(e, {}); };
+// What a selection asks of each entity it takes with a filter (one that takes them all).
+const cad::EntityAcceptor kFilter = [](const cad::Entity& e) { return cad::matchesFilter(e, {}); };
+// What a selection without a filter asks: nothing.
+const cad::EntityAcceptor kNoFilter;
 
-ScreenPick screenPick(cad::Drawing& d)
+ScreenPick screenPick(cad::Drawing& d, const cad::EntityAcceptor& accept)
 {
-    return cad::ScreenSelection(d, kNoFilter);
+    return cad::ScreenSelection(d, accept);
 }
 
-std::vector<cad::Entity*> clickPick(ScreenPick& pick, const cad::Point3& at, double tolerance)
+cad::ScreenSelection::Added clickPick(ScreenPick& pick, const cad::Point3& at, double tolerance)
 {
     return pick.click(at, tolerance);
 }
 
-std::vector<cad::Entity*> windowPick(ScreenPick& pick, const cad::Point3& a, const cad::Point3& b)
+cad::ScreenSelection::Added windowPick(ScreenPick& pick, const cad::Point3& a, const cad::Point3& b)
 {
     return pick.window(a, b, false);
 }
 
 std::size_t pickedCount(const ScreenPick& pick)
 {
-    return pick.entities().size();
+    return pick.count();
 }
 
 using RecoveryCopy = std::shared_ptr<const cad::DrawingSnapshot>;
@@ -298,20 +303,26 @@ void measure(benchmark::State& state, const Builder& build)
         highlight(view, {});
         runUntilFrameShown(view);
 
-        // A selection on screen: a click, a window over everything, the window again.
-        {
-            ScreenPick pick = screenPick(*d);
+        // A selection on screen: a click, a window over everything, the window again;
+        // then, in a selection with a filter, the window over everything.
+        for (const bool filtered : {false, true}) {
+            ScreenPick pick = screenPick(*d, filtered ? kFilter : kNoFilter);
+            const std::string name = filtered ? "pick_filtered_" : "pick_";
             const cad::Point3 middle{(all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0};
-            clock.restart();
-            view.addHighlighted(clickPick(pick, middle, 6.0 / view.scale()));
-            state.counters["pick_click_ms"] = milliseconds(clock);
+            if (!filtered) {
+                clock.restart();
+                view.addHighlighted(clickPick(pick, middle, 6.0 / view.scale()));
+                state.counters["pick_click_ms"] = milliseconds(clock);
+            }
             const cad::Point3 low{all.minX - 1, all.minY - 1, 0}, high{all.maxX + 1, all.maxY + 1, 0};
             clock.restart();
             view.addHighlighted(windowPick(pick, low, high));
-            state.counters["pick_window_ms"] = milliseconds(clock);
-            clock.restart();
-            view.addHighlighted(windowPick(pick, low, high));
-            state.counters["pick_window_again_ms"] = milliseconds(clock);
+            state.counters[name + "window_ms"] = milliseconds(clock);
+            if (!filtered) {
+                clock.restart();
+                view.addHighlighted(windowPick(pick, low, high));
+                state.counters["pick_window_again_ms"] = milliseconds(clock);
+            }
             if (pickedCount(pick) != d->modelSpace().count())
                 state.SkipWithError("the window did not take every entity");
             runUntilFrameShown(view);

@@ -328,6 +328,10 @@ protected:
         }
     }
 
+    // Picks of a selection on screen, with edits between them, each compared with what
+    // a list and a set of what it holds take from the plain walk's hits.
+    void selectThroughEdits(const EntityAcceptor& accept, bool everythingFirst);
+
     static constexpr int kEntities = 3500;
     Drawing d;
     std::vector<Entity*> made;  // in the order made
@@ -370,9 +374,9 @@ TEST_F(MixedDrawingPicks, ClicksAndWindowsTakeWhatAWalkOverEveryEntityTakes)
 // entities again, entities erased and moved during the selection (which gives the
 // drawing new snapshot pages under its marks), pages joined when the drawing is
 // compacted, and entities added.
-TEST_F(MixedDrawingPicks, ASelectionTakesEachEntityOnceThroughEditsMadeDuringIt)
+void MixedDrawingPicks::selectThroughEdits(const EntityAcceptor& accept, bool everythingFirst)
 {
-    ScreenSelection selection(d, someKinds);
+    ScreenSelection selection(d, accept);
     std::vector<Entity*> expected;
     std::set<const Entity*> held;
     const auto expectTheSame = [&](std::vector<Entity*> plain, std::vector<Entity*> added, const std::string& what) {
@@ -380,23 +384,38 @@ TEST_F(MixedDrawingPicks, ASelectionTakesEachEntityOnceThroughEditsMadeDuringIt)
         expected.insert(expected.end(), plain.begin(), plain.end());
         ASSERT_EQ(added, plain) << what;
         ASSERT_EQ(selection.entities(), expected) << what;
+        ASSERT_EQ(selection.count(), expected.size()) << what;
+    };
+    std::size_t pagesShared = 0;  // runs of a page's own keys
+    const auto listOf = [&](const ScreenSelection::Added& added) {
+        std::vector<Entity*> list;
+        for (const EntityRun& run : added) {
+            run.forEach([&](Entity* e) { list.push_back(e); });
+            pagesShared += !run.keys.empty();
+        }
+        return list;
     };
     const auto window = [&](const Point3& a, const Point3& b, bool crossing, const std::string& what) {
-        expectTheSame(plain_walk::inWindow(d, a, b, crossing, someKinds), selection.window(a, b, crossing), what);
+        expectTheSame(plain_walk::inWindow(d, a, b, crossing, accept), listOf(selection.window(a, b, crossing)), what);
     };
     const auto click = [&](const Point3& at, const std::string& what) {
-        Entity* hit = plain_walk::nearest(d, at, 3.0, someKinds);
-        expectTheSame(hit ? std::vector<Entity*>{hit} : std::vector<Entity*>{}, selection.click(at, 3.0), what);
+        Entity* hit = plain_walk::nearest(d, at, 3.0, accept);
+        expectTheSame(hit ? std::vector<Entity*>{hit} : std::vector<Entity*>{}, listOf(selection.click(at, 3.0)),
+                      what);
     };
     // Windows and clicks along the drawing, each followed by a move of an entity picked
     // or not, and a window over everything.
     const auto picks = [&](const std::string& when) {
+        if (everythingFirst)
+            for (const bool crossing : {false, true})
+                window({kEast - 50, kNorth - 50, 0}, {kEast + 1100, kNorth + 2000, 0}, crossing,
+                       when + ", everything first");
         for (int k = 0; k < 12; ++k) {
             const Point3 a{kEast + 90.0 * k - 30, kNorth + 110.0 * k - 30, 0};
             window(a, {a.x + 260, a.y + 300, 0}, k % 2 == 1, when + ", window " + std::to_string(k));
             click({a.x + 33, a.y + 47, 0}, when + ", click " + std::to_string(k));
             click({kEast + 3, kNorth + 1000.2, 0}, when + ", a click on the overdrawn lines");
-            Entity* moved = selection.entities()[selection.entities().size() * static_cast<std::size_t>(k) / 12];
+            Entity* moved = expected[expected.size() * static_cast<std::size_t>(k) / 12];
             if (k % 3 == 0)
                 moved = made[static_cast<std::size_t>(k) * 251 % made.size()];
             if (held.contains(moved) || k % 3 == 0)
@@ -422,6 +441,18 @@ TEST_F(MixedDrawingPicks, ASelectionTakesEachEntityOnceThroughEditsMadeDuringIt)
     for (int i = 0; i < 600; ++i)
         d.modelSpace().addCircle({kEast + 1.5 * i, kNorth + 1430, 0}, 1.0);
     ASSERT_NO_FATAL_FAILURE(picks("compacted, entities added"));
+    EXPECT_EQ(pagesShared > 0, everythingFirst);
+}
+
+TEST_F(MixedDrawingPicks, ASelectionTakesEachEntityOnceThroughEditsMadeDuringIt)
+{
+    selectThroughEdits(someKinds, false);
+}
+
+// With no acceptor, pages a window takes whole go to the selection as they are.
+TEST_F(MixedDrawingPicks, ASelectionWithNoFilterTakesEachEntityOnceThroughEditsMadeDuringIt)
+{
+    selectThroughEdits({}, true);
 }
 
 // A click and a window over a part of a drawing test the records of the few pages
