@@ -102,7 +102,7 @@ bool accepted(const EntityAcceptor& accept, const Entity& e, PickWork* work)
 
 Entity& entityOf(const Page& page, std::size_t index)
 {
-    return *reinterpret_cast<Entity*>(page.keys[index]);
+    return *DrawingSnapshot::entityOf(page.keys[index]);
 }
 
 // The accepted record nearest to the point by the given measure, within the
