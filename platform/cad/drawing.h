@@ -285,6 +285,8 @@ public:
 private:
     friend class SelectionSets;
     void dropErased() const;
+    // Adds entities given each at most once (a pick's), looking up only the members.
+    void addDistinct(std::vector<Entity*> entities);
     Drawing& drawing_;
     SelectionSets& sets_;
     std::string name_;

@@ -36,7 +36,7 @@ public:
     // The opposite corner of a rectangle from the first corner.
     virtual std::optional<Point3> getCorner(const Point3& first, const std::string& prompt) = 0;
     // Entities picked one by one or by a window, in the order picked, each at most
-    // once, only those that `accept` takes. Enter or a right click ends the selection
+    // once, only those that `accept` takes (an empty acceptor takes every entity). Enter or a right click ends the selection
     // with what was picked; Esc or closing the window cancels it (nullopt).
     virtual std::optional<std::vector<Entity*>> selectOnScreen(Drawing& drawing, const EntityAcceptor& accept,
                                                                const std::string& prompt) = 0;
