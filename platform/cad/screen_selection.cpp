@@ -78,7 +78,7 @@ bool ScreenSelection::takeRecords(const DrawingSnapshot& s, std::size_t page, st
 {
     PageMarks& marks = marksOf(page);
     // With no acceptor, a page taken whole and picked nowhere before is marked as a
-    // whole and handed on as it is.
+    // whole and handed on as it is, without a look at its records.
     if (!accept_ && records.size() == s.model[page]->items.size() && marks.marked.none()) {
         if (records.size() == kPageEntities)
             marks.marked.set();
@@ -87,6 +87,7 @@ bool ScreenSelection::takeRecords(const DrawingSnapshot& s, std::size_t page, st
                 marks.marked.set(i);
         return true;
     }
+    const std::size_t from = added.size();
     for (const std::uint32_t i : records) {
         // What was picked before was accepted before: the acceptor is asked about the
         // rest.
@@ -100,6 +101,12 @@ bool ScreenSelection::takeRecords(const DrawingSnapshot& s, std::size_t page, st
         }
         marks.marked.set(i);
         added.push_back(e);
+    }
+    // A page the acceptor took whole goes as it is too: the list's room serves the
+    // next page.
+    if (added.size() - from == s.model[page]->items.size()) {
+        added.resize(from);
+        return true;
     }
     return false;
 }

@@ -52,7 +52,8 @@ private:
     const DrawingSnapshot& follow();
     PageMarks& marksOf(std::size_t page);
     // Adds the records of a page that a window takes but for those marked before and
-    // those the acceptor refuses; true when it took the page whole, none of it marked.
+    // those the acceptor refuses; true, adding nothing to the list, when it took the
+    // page whole, none of it marked before.
     bool takeRecords(const DrawingSnapshot& s, std::size_t page, std::span<const std::uint32_t> records,
                      std::vector<Entity*>& added);
     Added keep(Added added);

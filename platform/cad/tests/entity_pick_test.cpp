@@ -449,10 +449,16 @@ TEST_F(MixedDrawingPicks, ASelectionTakesEachEntityOnceThroughEditsMadeDuringIt)
     selectThroughEdits(someKinds, false);
 }
 
-// With no acceptor, pages a window takes whole go to the selection as they are.
+// With no acceptor, or one that takes all a page holds, pages a window takes whole go
+// to the selection as they are.
 TEST_F(MixedDrawingPicks, ASelectionWithNoFilterTakesEachEntityOnceThroughEditsMadeDuringIt)
 {
     selectThroughEdits({}, true);
+}
+
+TEST_F(MixedDrawingPicks, ASelectionWithAFilterSharesThePagesItTakesWhole)
+{
+    selectThroughEdits([](const Entity& e) { return e.kind() != EntityKind::Ray; }, true);
 }
 
 // A click and a window over a part of a drawing test the records of the few pages
