@@ -632,16 +632,35 @@ bool SelectionSet::selectOnScreen(const SelectionFilter& filter)
     PickSource* picks = drawing_.pickSource();
     if (!picks)
         return false;
-    auto picked = picks->selectOnScreen(
-        drawing_, [&](const Entity& e) { return matchesFilter(e, filter); }, "Επιλέξτε αντικείμενα:");
+    // No filter, no acceptor: a window then takes the pages wholly inside it as they are.
+    EntityAcceptor accept;
+    if (!filter.empty())
+        accept = [&](const Entity& e) { return matchesFilter(e, filter); };
+    auto picked = picks->selectOnScreen(drawing_, accept, "Επιλέξτε αντικείμενα:");
     if (!picked)
         return false;
     std::vector<Entity*> accepted;
+    accepted.reserve(picked->size());
     for (Entity* e : *picked)
         if (e && !e->isErased() && matchesFilter(*e, filter))
             accepted.push_back(e);
-    addItems(accepted);
+    addDistinct(std::move(accepted));
     return true;
+}
+
+void SelectionSet::addDistinct(std::vector<Entity*> entities)
+{
+    dropErased();
+    if (members_.empty()) {
+        members_ = std::move(entities);
+        return;
+    }
+    // A set of the members alone: a window over a million entities into a small set
+    // builds no set of the million.
+    const std::unordered_set<const Entity*> present(members_.begin(), members_.end());
+    for (Entity* e : entities)
+        if (!present.contains(e))
+            members_.push_back(e);
 }
 
 void SelectionSet::addItems(const std::vector<Entity*>& entities)

@@ -44,6 +44,8 @@ struct EntityPage {
     // forgotten when they were measured (references' boxes follow their blocks').
     Extents extents;
     std::uint64_t extentsBlockBoxes = 0;
+    // How far the page's records reach, all of them: measured with the extents.
+    DrawingSnapshot::PageReach reach;
 };
 
 // How deep references may nest: a reference of a block that holds a reference of
@@ -283,6 +285,8 @@ public:
 private:
     friend class SelectionSets;
     void dropErased() const;
+    // Adds entities given each at most once (a pick's), looking up only the members.
+    void addDistinct(std::vector<Entity*> entities);
     Drawing& drawing_;
     SelectionSets& sets_;
     std::string name_;

@@ -15,6 +15,49 @@ const std::string& DrawingSnapshot::layerName(const Item& item) const
                : kLayerZero;
 }
 
+Extents DrawingSnapshot::boxOf(const Page& page, const Item& item) const
+{
+    Extents box;
+    switch (item.kind) {
+    case EntityKind::Point:
+    case EntityKind::Xline:
+    case EntityKind::Ray: box.add(item.a.x, item.a.y); break;
+    case EntityKind::Line:
+        box.add(item.a.x, item.a.y);
+        box.add(item.b.x, item.b.y);
+        break;
+    case EntityKind::Circle:
+        box.add(item.a.x - item.b.x, item.a.y - item.b.x);
+        box.add(item.a.x + item.b.x, item.a.y + item.b.x);
+        break;
+    case EntityKind::Text: {
+        const Text& t = page.texts[item.index];
+        box = TextBox::of(page.charactersOf(t.characters), item.a, item.b.x, item.b.y, t.alignment).extents();
+        break;
+    }
+    case EntityKind::AttributeDefinition: {
+        const Definition& def = page.definitions[item.index];
+        box = TextBox::of(page.charactersOf(def.value), item.a, item.b.x, item.b.y, def.alignment).extents();
+        break;
+    }
+    case EntityKind::BlockReference: {
+        const Reference& ref = page.references[item.index];
+        box.add(item.a.x, item.a.y);
+        for (std::uint32_t i = 0; i < ref.attributeCount; ++i) {
+            const Attribute& a = page.attributes[ref.firstAttribute + i];
+            box.add(TextBox::of(page.charactersOf(a.characters), a.at, a.height, a.rotation, kAlignLeft).extents());
+        }
+        if (ref.block >= 0)
+            if (const std::optional<Extents> placed =
+                    ref.placement.applyWithinRange(blocks[static_cast<std::size_t>(ref.block)]->box))
+                box.add(*placed);
+        break;
+    }
+    case EntityKind::Hatch: box = page.hatches[item.index].box; break;
+    }
+    return box;
+}
+
 // Makes the drawing's next snapshot from its last one: each page of entities, block,
 // layer table and carried content that did not change since is taken over as it is,
 // the rest is copied afresh. Runs on the thread that owns the drawing; it measures the
@@ -27,6 +70,7 @@ public:
     std::shared_ptr<const DrawingSnapshot> make()
     {
         auto s = std::make_shared<DrawingSnapshot>();
+        s_ = s.get();
         s->generation = d_.generation();
         s->layerTable = layers();
         s->activeLayer = d_.activeLayer();
@@ -43,9 +87,11 @@ public:
         for (std::size_t i = 0; i < blocks.count(); ++i)
             s->blocks.push_back(blockCopy(blocks.item(i)));
         s->model = pagesOf(d_.modelSpace(), true);
+        s->modelReach.reserve(s->model.size());
         for (const auto& page : d_.modelSpace().pages_) {
             s->modelCount += page->items.size() - page->erased;
             s->extents.add(page->extents);
+            s->modelReach.push_back(page->reach);
         }
         return s;
     }
@@ -90,16 +136,19 @@ private:
     }
 
     // The copies of a container's pages, made again where the page changed; with the
-    // extents of each page of the model space.
+    // extents and the reach of each page of the model space, measured again where the
+    // blocks its references place changed.
     DrawingSnapshot::Pages pagesOf(const EntityContainer& container, bool measure)
     {
         DrawingSnapshot::Pages pages;
         pages.reserve(container.pages_.size());
         for (const auto& page : container.pages_) {
             if (page->copyStale || !page->copy || page->copyNumbering != d_.numbering()) {
-                page->copy = copyOf(*page, measure);
+                page->copy = copyOf(*page);
                 page->copyStale = false;
                 page->copyNumbering = d_.numbering();
+                if (measure)
+                    measureExtents(*page);
             } else if (measure && !page->copy->references.empty() &&
                        page->extentsBlockBoxes != d_.blockBoxesForgotten()) {
                 measureExtents(*page);
@@ -109,40 +158,33 @@ private:
         return pages;
     }
 
-    // The extents of a page whose copy stands, measured again for the blocks its
-    // references place.
+    // The extents and the reach of a page, measured on its copy with the blocks of the
+    // snapshot being made: the hit tests of picks measure each record the same way, so
+    // that no record reaches past its page's box.
     void measureExtents(EntityPage& page)
     {
         page.extents = {};
-        for (const auto& e : page.items)
-            if (!e->isErased())
-                addExtents(page, *e);
+        page.reach = {};
+        const DrawingSnapshot::Page& copy = *page.copy;
+        for (const DrawingSnapshot::Item& item : copy.items) {
+            const Extents box = s_->boxOf(copy, item);
+            if (box.isFinite())
+                page.extents.add(box);
+            page.reach.box.add(box);
+            page.reach.boxless = page.reach.boxless || box.isEmpty();
+            page.reach.infiniteLines =
+                page.reach.infiniteLines || item.kind == EntityKind::Xline || item.kind == EntityKind::Ray;
+        }
         page.extentsBlockBoxes = d_.blockBoxesForgotten();
     }
 
-    void addExtents(EntityPage& page, const Entity& e)
-    {
-        const Extents box = e.kind() == EntityKind::BlockReference
-                                ? static_cast<const BlockReference&>(e).extentsPlacing(blockOf(e))
-                                : e.extents();
-        if (box.isFinite())
-            page.extents.add(box);
-    }
-
-    std::shared_ptr<const DrawingSnapshot::Page> copyOf(EntityPage& live, bool measure)
+    std::shared_ptr<const DrawingSnapshot::Page> copyOf(const EntityPage& live)
     {
         auto page = std::make_shared<DrawingSnapshot::Page>();
         reserve(live, *page);
-        if (measure)
-            live.extents = {};
-        for (const auto& e : live.items) {
-            if (e->isErased())
-                continue;
-            copy(*e, *page);
-            if (measure)
-                addExtents(live, *e);
-        }
-        live.extentsBlockBoxes = d_.blockBoxesForgotten();
+        for (const auto& e : live.items)
+            if (!e->isErased())
+                copy(*e, *page);
         d_.snapshotCopies_ += page->items.size();
         return page;
     }
@@ -251,11 +293,13 @@ private:
         }
         case EntityKind::AttributeDefinition: {
             const auto& def = static_cast<const AttributeDefinition&>(e);
-            item.a = def.insertionPoint();
+            item.a = def.anchor();
+            item.b.x = def.height();
+            item.b.y = def.rotation();
             item.index = static_cast<std::uint32_t>(page.definitions.size());
             page.definitions.push_back({keep(page, def.textString()), keep(page, def.tagString()),
-                                        keep(page, def.promptString()), def.mode(), def.insertionPoint(),
-                                        def.height(), def.rotationDegrees()});
+                                        keep(page, def.promptString()), def.mode(), def.alignment(),
+                                        def.insertionPoint(), def.height(), def.rotationDegrees()});
             break;
         }
         case EntityKind::BlockReference:
@@ -303,6 +347,7 @@ private:
     }
 
     const Drawing& d_;
+    DrawingSnapshot* s_ = nullptr;  // the snapshot being made
     std::string lastLayerName_;
     std::int32_t lastLayer_ = -1;
     bool layerLooked_ = false;

@@ -17,6 +17,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,10 +44,11 @@ struct DrawingSnapshot {
     //   line       a = start, b = end
     //   xline, ray a = base point, b = the unit direction
     //   circle     a = centre, b.x = radius
-    //   text       a = the point it is placed by, b.x = height, b.y = rotation (radians);
-    //              index into texts
-    //   attribute definition, reference, hatch: index into definitions, references or
-    //              hatches
+    //   text, attribute definition
+    //              a = the point it is placed by, b.x = height, b.y = rotation (radians);
+    //              index into texts or definitions
+    //   reference  a = the insertion point; index into references
+    //   hatch      index into hatches
     struct Item {
         EntityKind kind = EntityKind::Point;
         std::int32_t color = kColorByLayer;
@@ -78,6 +80,7 @@ struct DrawingSnapshot {
         TextSpan tag;
         TextSpan prompt;
         int mode = 0;
+        int alignment = kAlignLeft;
         Point3 insertion;
         double height = 0.0;
         double rotationDegrees = 0.0;
@@ -129,6 +132,16 @@ struct DrawingSnapshot {
     };
     using Pages = std::vector<std::shared_ptr<const Page>>;
 
+    // How far the records of a page of the model space reach, for the hit tests of
+    // picks: a box that holds the box (boxOf) of every record, boxes past the range of
+    // doubles too, and what no box says: whether the page holds construction lines or
+    // rays, which run past any box, and records of no box at all.
+    struct PageReach {
+        Extents box;
+        bool infiniteLines = false;
+        bool boxless = false;
+    };
+
     struct Block {
         std::string name;
         Point3 origin;
@@ -150,15 +163,58 @@ struct DrawingSnapshot {
     std::vector<std::shared_ptr<const Block>> blocks;
     Pages model;
     std::size_t modelCount = 0;  // entities of the model space
+    std::vector<PageReach> modelReach;  // of each page of the model space, in order
     // The extents of the model space as Drawing::extents() gives them: entities whose
     // box lies past the range of doubles are left out.
     Extents extents;
+
+    // The box of a record of the model space, as Entity::extents() gives it of the
+    // entity: a reference's insertion point, attribute texts and block content placed
+    // (where that lands within the range of doubles), a construction line's base point,
+    // a text's estimated box; empty for a hatch without boundaries.
+    Extents boxOf(const Page& page, const Item& item) const;
 
     const std::vector<Layer>& layers() const { return *layerTable; }
     // The name of an item's layer; "0" for a layer the table does not have.
     const std::string& layerName(const Item& item) const;
 
     static Key keyOf(const Entity* e) { return reinterpret_cast<Key>(e); }
+    // The entity a key of the drawing's current snapshot names.
+    static Entity* entityOf(Key key) { return reinterpret_cast<Entity*>(key); }
 };
+
+// Entities of the model space handed on without a copy: a list of them, or a run of
+// the keys of a snapshot page's records (a window that takes a page whole shares the
+// page's keys). `owner` keeps what the spans point into.
+struct EntityRun {
+    std::shared_ptr<const void> owner;
+    std::span<Entity* const> entities;
+    std::span<const DrawingSnapshot::Key> keys;
+
+    static EntityRun ofList(std::shared_ptr<const std::vector<Entity*>> list)
+    {
+        EntityRun run;
+        run.entities = *list;
+        run.owner = std::move(list);
+        return run;
+    }
+    static EntityRun ofPage(std::shared_ptr<const DrawingSnapshot::Page> page)
+    {
+        EntityRun run;
+        run.keys = page->keys;
+        run.owner = std::move(page);
+        return run;
+    }
+    std::size_t size() const { return entities.size() + keys.size(); }
+    template <class Visit>
+    void forEach(Visit&& visit) const
+    {
+        for (Entity* e : entities)
+            visit(e);
+        for (const DrawingSnapshot::Key key : keys)
+            visit(DrawingSnapshot::entityOf(key));
+    }
+};
+using EntityRuns = std::vector<EntityRun>;
 
 }  // namespace cad

@@ -119,10 +119,16 @@ void DrawingView::setBand(Band band, const Point3& anchor)
 
 void DrawingView::addHighlighted(std::vector<Entity*> entities)
 {
+    if (!entities.empty())
+        addHighlighted(EntityRuns{EntityRun::ofList(std::make_shared<const std::vector<Entity*>>(std::move(entities)))});
+}
+
+void DrawingView::addHighlighted(const EntityRuns& entities)
+{
     if (entities.empty())
         return;
     static const Highlights kNone;
-    highlighted_ = (highlighted_ ? *highlighted_ : kNone).with(std::move(entities));
+    highlighted_ = (highlighted_ ? *highlighted_ : kNone).with(entities);
     ++highlightVersion_;
     update();
 }

@@ -63,6 +63,8 @@ public:
     // nothing of its length, whatever the drawing and the highlights hold (a frame sorts
     // what it looks up on its own thread).
     void addHighlighted(std::vector<Entity*> entities);
+    // The same with runs the caller keeps as well.
+    void addHighlighted(const EntityRuns& entities);
     void clearHighlighted();
 
     // Paints a frame of the current view at once, on the calling thread, into a

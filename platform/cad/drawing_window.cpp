@@ -3,6 +3,7 @@
 #include "platform/cad/drawing.h"
 #include "platform/cad/drawing_application.h"
 #include "platform/cad/drawing_view.h"
+#include "platform/cad/screen_selection.h"
 #include "platform/numbers/number_reading.h"
 
 #include <QApplication>
@@ -331,7 +332,8 @@ bool DrawingWindow::runPick(Mode mode, const std::string& text, EntityAcceptor a
     // Clang, which judges Pick's default constructor while DrawingWindow is incomplete.
     Pick pick;
     pick.mode = mode;
-    pick.accept = std::move(accept);
+    if (mode == Mode::Select)
+        pick.selection = std::make_shared<ScreenSelection>(*drawing_, std::move(accept));
     pick_ = std::move(pick);
     showAndRaise();
     prompt(text);
@@ -408,7 +410,7 @@ std::optional<std::vector<Entity*>> DrawingWindow::selectOnScreen(Drawing& drawi
     pick_.reset();
     if (done.cancelled)
         return std::nullopt;
-    return done.selected;
+    return done.selection->entities();
 }
 
 void DrawingWindow::prompt(const std::string& text)
@@ -433,25 +435,21 @@ void DrawingWindow::onClicked(const Point3& at, Qt::MouseButton button)
         finishPick(false);
         return;
     }
-    if (Entity* e = nearestEntity(*drawing_, at, kClickPixels / view_->scale(), pick_->accept))
-        addToSelection({e});
+    showAdded(pick_->selection->click(at, kClickPixels / view_->scale()));
 }
 
 void DrawingWindow::onWindowDragged(const Point3& from, const Point3& to, bool crossing)
 {
     if (pick_ && !pick_->done && pick_->mode == Mode::Select)
-        addToSelection(entitiesInWindow(*drawing_, from, to, crossing, pick_->accept));
+        showAdded(pick_->selection->window(from, to, crossing));
 }
 
-void DrawingWindow::addToSelection(std::vector<Entity*> entities)
+void DrawingWindow::showAdded(const EntityRuns& added)
 {
-    // What is new, and only that, goes on to the view: a selection grows at the cost of
-    // what it adds.
-    pick_->chosen.reserve(pick_->chosen.size() + entities.size());
-    std::erase_if(entities, [this](Entity* e) { return !pick_->chosen.insert(e).second; });
-    pick_->selected.insert(pick_->selected.end(), entities.begin(), entities.end());
-    view_->addHighlighted(std::move(entities));
-    statusBar()->showMessage(QString::number(pick_->selected.size()) + " επιλεγμένα");
+    // What is new, and only that, goes on to the view, in the runs the selection keeps:
+    // a selection grows at the cost of what it adds.
+    view_->addHighlighted(added);
+    statusBar()->showMessage(QString::number(pick_->selection->count()) + " επιλεγμένα");
 }
 
 void DrawingWindow::onCommandEntered()

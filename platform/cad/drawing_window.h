@@ -15,8 +15,8 @@
 #include <QPointer>
 #include <QRect>
 
+#include <memory>
 #include <optional>
-#include <unordered_set>
 #include <vector>
 
 class QAction;
@@ -31,6 +31,7 @@ namespace cad {
 class Application;
 class Drawing;
 class DrawingView;
+class ScreenSelection;
 
 class DrawingWindow : public QMainWindow, public PickSource {
     Q_OBJECT
@@ -78,9 +79,7 @@ private:
     struct Pick {
         Mode mode = Mode::Point;
         std::optional<Point3> point;
-        std::vector<Entity*> selected;            // in the order picked
-        std::unordered_set<const Entity*> chosen;  // the same, for look-up
-        EntityAcceptor accept;
+        std::shared_ptr<ScreenSelection> selection;  // of a selection on screen
         bool done = false;
         bool cancelled = false;
         QEventLoop* loop = nullptr;
@@ -92,7 +91,8 @@ private:
     void onClicked(const Point3& at, Qt::MouseButton button);
     void onWindowDragged(const Point3& from, const Point3& to, bool crossing);
     void onCommandEntered();
-    void addToSelection(std::vector<Entity*> entities);
+    // Highlights what a click or a window added to the selection and tells its count.
+    void showAdded(const EntityRuns& added);
     void blockOtherWindows();
     void unblockOtherWindows();
     void watchForChanges();

@@ -8,7 +8,7 @@ namespace cad {
 
 namespace {
 
-bool isAscii(const std::string& s)
+bool isAscii(std::string_view s)
 {
     for (unsigned char c : s)
         if (c >= 0x80)
@@ -405,14 +405,16 @@ namespace {
 
 // The length of a text in UTF-16 code units, as a QString of it has: a plain ASCII text
 // (most codes and heights of points) is measured without being converted.
-std::size_t utf16Length(const std::string& text)
+std::size_t utf16Length(std::string_view text)
 {
-    return isAscii(text) ? text.size() : static_cast<std::size_t>(QString::fromStdString(text).size());
+    return isAscii(text) ? text.size()
+                         : static_cast<std::size_t>(
+                               QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())).size());
 }
 
 }  // namespace
 
-TextBox TextBox::of(const std::string& text, const Point3& anchor, double height, double rotation, int alignment)
+TextBox TextBox::of(std::string_view text, const Point3& anchor, double height, double rotation, int alignment)
 {
     TextBox box;
     box.anchor = anchor;

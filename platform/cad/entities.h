@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace cad {
@@ -154,7 +155,7 @@ struct TextBox {
     double height = 0.0;
     double rotation = 0.0;  // radians
 
-    static TextBox of(const std::string& text, const Point3& anchor, double height, double rotation, int alignment);
+    static TextBox of(std::string_view text, const Point3& anchor, double height, double rotation, int alignment);
     Extents extents() const;
     // From a point to the box; 0 inside it.
     double distanceTo(const Point3& p) const;

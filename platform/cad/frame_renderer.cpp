@@ -822,20 +822,34 @@ private:
 
 std::shared_ptr<const Highlights> Highlights::with(std::vector<Entity*> entities) const
 {
+    if (entities.empty())
+        return with(EntityRuns{});
+    return with(EntityRuns{EntityRun::ofList(std::make_shared<const std::vector<Entity*>>(std::move(entities)))});
+}
+
+std::shared_ptr<const Highlights> Highlights::with(const EntityRuns& runs) const
+{
     // Entities added a few at a time join the last run while it is short, so that the
-    // runs stay few however many times the set grows.
+    // runs stay few however many times the set grows; a long run, and a snapshot page's
+    // keys, are kept as they are given.
     constexpr std::size_t kShortRun = 4096;
+    const auto joinable = [](const EntityRun& run) { return run.keys.empty() && run.size() < kShortRun; };
     auto next = std::make_shared<Highlights>();
     next->runs_ = runs_;
-    next->size_ = size_ + entities.size();
-    if (entities.empty())
-        return next;
-    if (!next->runs_.empty() && next->runs_.back()->size() < kShortRun && entities.size() < kShortRun) {
-        std::vector<Entity*> joined = *next->runs_.back();
-        joined.insert(joined.end(), entities.begin(), entities.end());
-        next->runs_.back() = std::make_shared<const std::vector<Entity*>>(std::move(joined));
-    } else {
-        next->runs_.push_back(std::make_shared<const std::vector<Entity*>>(std::move(entities)));
+    next->size_ = size_;
+    for (const EntityRun& run : runs) {
+        if (run.size() == 0)
+            continue;
+        next->size_ += run.size();
+        if (!next->runs_.empty() && joinable(next->runs_.back()) && joinable(run)) {
+            auto joined = std::make_shared<std::vector<Entity*>>();
+            joined->reserve(next->runs_.back().size() + run.size());
+            next->runs_.back().forEach([&](Entity* e) { joined->push_back(e); });
+            run.forEach([&](Entity* e) { joined->push_back(e); });
+            next->runs_.back() = EntityRun::ofList(std::move(joined));
+        } else {
+            next->runs_.push_back(run);
+        }
     }
     return next;
 }
@@ -844,9 +858,11 @@ const std::vector<DrawingSnapshot::Key>& Highlights::sorted() const
 {
     std::call_once(sortedOnce_, [this] {
         sorted_.reserve(size_);
-        for (const auto& run : runs_)
-            for (const Entity* e : *run)
+        for (const EntityRun& run : runs_) {
+            for (const Entity* e : run.entities)
                 sorted_.push_back(DrawingSnapshot::keyOf(e));
+            sorted_.insert(sorted_.end(), run.keys.begin(), run.keys.end());
+        }
         std::sort(sorted_.begin(), sorted_.end());
     });
     return sorted_;

@@ -85,12 +85,14 @@ public:
     Highlights() = default;
     // This set and the entities.
     std::shared_ptr<const Highlights> with(std::vector<Entity*> entities) const;
+    // The same with runs the caller shares.
+    std::shared_ptr<const Highlights> with(const EntityRuns& runs) const;
     std::size_t size() const { return size_; }
     // The keys sorted, made by the first caller.
     const std::vector<DrawingSnapshot::Key>& sorted() const;
 
 private:
-    std::vector<std::shared_ptr<const std::vector<Entity*>>> runs_;
+    EntityRuns runs_;
     std::size_t size_ = 0;
     mutable std::once_flag sortedOnce_;
     mutable std::vector<DrawingSnapshot::Key> sorted_;

@@ -15,6 +15,14 @@
 //   select_all_ms        highlighting every entity of the model space, and
 //                        select_all_busy_ms the longest stretch until its frame shows
 //   hit_test_ms          the pick's own hit test: a window over the whole drawing
+//   pick_click_ms        a click of a selection on screen on an entity in the middle of the
+//                        drawing, at zoom to extents: the hit test, the check against what
+//                        the selection holds and the highlight
+//   pick_window_ms       then a window over the whole drawing, the same way (a selection
+//                        without a filter), and pick_window_again_ms the same window once
+//                        more, when the selection holds everything; pick_filtered_window_ms
+//                        the window in a selection with a filter, which is asked about
+//                        every entity the window takes
 //   recovery_prepare_ms  what a recovery copy takes of the interface thread before it is
 //                        written (the snapshot, after an edit)
 //   recovery_write_ms    writing the copy: its own time, which runs off that thread
@@ -28,6 +36,8 @@
 #include "platform/cad/drawing_view.h"
 #include "platform/cad/dxf_file.h"
 #include "platform/cad/pick_source.h"
+#include "platform/cad/screen_selection.h"
+#include "platform/cad/selection_filter.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -138,6 +148,34 @@ void highlight(cad::DrawingView& view, Highlight&& entities)
         view.clearHighlighted();
     else
         view.addHighlighted(std::move(entities));
+}
+
+// A selection on screen, and the picks that add to it.
+using ScreenPick = cad::ScreenSelection;
+
+// What a selection asks of each entity it takes with a filter (one that takes them all).
+const cad::EntityAcceptor kFilter = [](const cad::Entity& e) { return cad::matchesFilter(e, {}); };
+// What a selection without a filter asks: nothing.
+const cad::EntityAcceptor kNoFilter;
+
+ScreenPick screenPick(cad::Drawing& d, const cad::EntityAcceptor& accept)
+{
+    return cad::ScreenSelection(d, accept);
+}
+
+cad::ScreenSelection::Added clickPick(ScreenPick& pick, const cad::Point3& at, double tolerance)
+{
+    return pick.click(at, tolerance);
+}
+
+cad::ScreenSelection::Added windowPick(ScreenPick& pick, const cad::Point3& a, const cad::Point3& b)
+{
+    return pick.window(a, b, false);
+}
+
+std::size_t pickedCount(const ScreenPick& pick)
+{
+    return pick.count();
 }
 
 using RecoveryCopy = std::shared_ptr<const cad::DrawingSnapshot>;
@@ -264,6 +302,33 @@ void measure(benchmark::State& state, const Builder& build)
         state.counters["select_all_busy_ms"] = watch.longestMilliseconds();
         highlight(view, {});
         runUntilFrameShown(view);
+
+        // A selection on screen: a click, a window over everything, the window again;
+        // then, in a selection with a filter, the window over everything.
+        for (const bool filtered : {false, true}) {
+            ScreenPick pick = screenPick(*d, filtered ? kFilter : kNoFilter);
+            const std::string name = filtered ? "pick_filtered_" : "pick_";
+            const cad::Point3 middle{(all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0};
+            if (!filtered) {
+                clock.restart();
+                view.addHighlighted(clickPick(pick, middle, 6.0 / view.scale()));
+                state.counters["pick_click_ms"] = milliseconds(clock);
+            }
+            const cad::Point3 low{all.minX - 1, all.minY - 1, 0}, high{all.maxX + 1, all.maxY + 1, 0};
+            clock.restart();
+            view.addHighlighted(windowPick(pick, low, high));
+            state.counters[name + "window_ms"] = milliseconds(clock);
+            if (!filtered) {
+                clock.restart();
+                view.addHighlighted(windowPick(pick, low, high));
+                state.counters["pick_window_again_ms"] = milliseconds(clock);
+            }
+            if (pickedCount(pick) != d->modelSpace().count())
+                state.SkipWithError("the window did not take every entity");
+            runUntilFrameShown(view);
+            highlight(view, {});
+            runUntilFrameShown(view);
+        }
 
         d->modelSpace().addLine(onGrid(7), onGrid(8));
         clock.restart();

@@ -265,6 +265,16 @@ TEST(DrawingModel, ScriptedOnScreenSelectionKeepsPickOrderAndFilters)
     picks.addWindow({-1, -1, 0}, {1.5, 1.5, 0}, true);
     ASSERT_TRUE(other.selectOnScreen());
     EXPECT_EQ(other.count(), 2u);  // the first point and the line
+    // A window over everything into a set that holds some: each entity once, the
+    // members first in their order.
+    picks.addWindow({-10, -10, 0}, {30, 30, 0}, false);
+    ASSERT_TRUE(set.selectOnScreen());
+    ASSERT_EQ(set.count(), 5u);
+    EXPECT_EQ(static_cast<PointEntity*>(set.item(0))->coordinates(), (Point3{7, 7, 0}));
+    EXPECT_EQ(set.item(1)->entityType(), 7);
+    EXPECT_EQ(static_cast<PointEntity*>(set.item(2))->coordinates(), (Point3{1, 1, 0}));
+    EXPECT_EQ(set.item(3)->entityType(), 19);  // the line
+    EXPECT_EQ(set.item(4)->entityType(), 8);   // the circle
 }
 
 TEST(DrawingModel, OlderMemberSetLacksPromptAndDelete)
