@@ -13,8 +13,9 @@
 // only the block in which the moving rows begin has rows of its own changed.
 //
 // Blocks are shared between copies of a store and copied only when one of the copies
-// writes to them, so that a copy costs its index, not its cells, and a copy can be
-// read on another thread while the original is changed.
+// writes to them, so that a copy costs its index, not its cells: the recovery copy
+// takes one on the interface thread and writes it out on another while the sheet
+// goes on being edited.
 
 #include "platform/spreadsheet/cell.h"
 
