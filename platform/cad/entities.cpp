@@ -588,14 +588,8 @@ Placement BlockReference::placement(const Point3& blockBase) const
 
 Extents BlockReference::extents() const
 {
-    EntityContainer* container = owner();
-    return extentsPlacing(container ? container->drawing().blocks().find(name_) : nullptr);
-}
-
-Extents BlockReference::extentsPlacing(const Block* block) const
-{
     Extents e = ownExtents();
-    if (const std::optional<Extents> placed = placedContent(block))
+    if (const std::optional<Extents> placed = placedContent())
         e.add(*placed);
     return e;
 }
@@ -701,19 +695,19 @@ void Hatch::setPatternAngle(double radians)
 {
     if (!std::isfinite(radians))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    HatchPattern pattern =
-        requireFinitePattern(data_->pattern.turned(radians - data_->patternAngle.radians()), "γωνία");
-    HatchData& data = edit();
-    data.pattern = std::move(pattern);
-    data.patternAngle = Angle::fromRadians(radians);
-    changed();
+    turnPatternTo(Angle::fromRadians(radians));
 }
 
 void Hatch::setPatternAngleDegrees(double degrees)
 {
     if (!std::isfinite(degrees))
         throw DrawingError("Μη έγκυρη γωνία διαγράμμισης");
-    const Angle angle = Angle::fromDegrees(degrees);
+    turnPatternTo(Angle::fromDegrees(degrees));
+}
+
+void Hatch::turnPatternTo(Angle angle)
+{
+    // The definition lines turn with the angle, so that they stay what the file meant.
     HatchPattern pattern =
         requireFinitePattern(data_->pattern.turned(angle.radians() - data_->patternAngle.radians()), "γωνία");
     HatchData& data = edit();

@@ -274,8 +274,6 @@ public:
     Placement placement(const Point3& blockBase) const;
     // The insertion point, the attributes and the block's content placed.
     Extents extents() const override;
-    // The same for the block the reference names, already looked up (nullptr: none).
-    Extents extentsPlacing(const Block* block) const;
     // The block's content placed (empty for an empty or missing block); nullopt when it
     // lands past the range of doubles (a reference scaled 1e300 of a block holding one
     // scaled 1e300), which no view can show: extents() leaves it out.
@@ -383,7 +381,6 @@ public:
     // Checks that the hatch has an outer loop.
     void evaluate();
     const std::vector<Loop>& loops() const { return data_->loops; }
-    const HatchData& data() const { return *data_; }
     // The hatch's data for a snapshot, which keeps it as it is now: the hatch's next
     // change is made to a copy. Called on the thread that edits the drawing.
     std::shared_ptr<const HatchData> share() const;
@@ -394,6 +391,8 @@ public:
 private:
     // The data to change: a copy of it when a snapshot holds it.
     HatchData& edit();
+    // Sets the pattern's angle, its definition lines turned with it.
+    void turnPatternTo(Angle angle);
     std::shared_ptr<HatchData> data_;
     mutable bool shared_ = false;
 };

@@ -484,7 +484,7 @@ private:
             longText(pool, characters, at, y, pixelSize, rotation, alignment, rgb);
             return;
         }
-        const QString label = QString::fromUtf8(characters.data(), static_cast<qsizetype>(characters.size()));
+        const QString label = utf16(characters);
         if (!afford(pool, textCost(label.size(), at, pixelSize, rotation, alignment)))
             return;
         useFont(pixelSize);
@@ -819,13 +819,6 @@ private:
 };
 
 }  // namespace
-
-std::shared_ptr<const Highlights> Highlights::with(std::vector<Entity*> entities) const
-{
-    if (entities.empty())
-        return with(EntityRuns{});
-    return with(EntityRuns{EntityRun::ofList(std::make_shared<const std::vector<Entity*>>(std::move(entities)))});
-}
 
 std::shared_ptr<const Highlights> Highlights::with(const EntityRuns& runs) const
 {

@@ -83,9 +83,7 @@ struct FrameView {
 class Highlights {
 public:
     Highlights() = default;
-    // This set and the entities.
-    std::shared_ptr<const Highlights> with(std::vector<Entity*> entities) const;
-    // The same with runs the caller shares.
+    // This set and the runs, which the caller shares.
     std::shared_ptr<const Highlights> with(const EntityRuns& runs) const;
     std::size_t size() const { return size_; }
     // The keys sorted, made by the first caller.

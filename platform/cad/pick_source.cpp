@@ -59,7 +59,7 @@ double distanceToRecord(const DrawingSnapshot& s, const Page& page, const Item& 
 }
 
 // From a point to the nearest of a reference's attribute texts.
-double distanceToAttributes(const DrawingSnapshot&, const Page& page, const Item& item, const Point3& p)
+double distanceToAttributes(const Page& page, const Item& item, const Point3& p)
 {
     double nearest = std::numeric_limits<double>::infinity();
     if (item.kind != EntityKind::BlockReference)
@@ -89,15 +89,6 @@ bool mayLieWithin(const Extents& box, const Point3& p, double tolerance)
                                        std::abs(box.maxX), std::abs(box.minY), std::abs(box.maxY)});
     const double reach = tolerance + 1e-9 * magnitude;
     return !(p.x < box.minX - reach || p.x > box.maxX + reach || p.y < box.minY - reach || p.y > box.maxY + reach);
-}
-
-bool accepted(const EntityAcceptor& accept, const Entity& e, PickWork* work)
-{
-    if (!accept)
-        return true;
-    if (work)
-        ++work->entitiesAsked;
-    return accept(e);
 }
 
 Entity& entityOf(const Page& page, std::size_t index)
@@ -130,7 +121,7 @@ std::optional<RecordPlace> nearestBy(const DrawingSnapshot& s, const Point3& at,
             work->recordsTested += page.items.size();
         for (std::size_t i = 0; i < page.items.size(); ++i) {
             const double d = measure == Measure::Records ? distanceToRecord(s, page, page.items[i], at)
-                                                         : distanceToAttributes(s, page, page.items[i], at);
+                                                         : distanceToAttributes(page, page.items[i], at);
             if (d <= bestDistance && accepted(accept, entityOf(page, i), work)) {
                 bestDistance = d;
                 best = RecordPlace{p, i};
@@ -154,6 +145,21 @@ bool isInfiniteLine(const Item& item)
 }
 
 }  // namespace
+
+bool accepted(const EntityAcceptor& accept, const Entity& e, PickWork* work)
+{
+    if (!accept)
+        return true;
+    if (work)
+        ++work->entitiesAsked;
+    return accept(e);
+}
+
+void dropSpareRoom(std::vector<Entity*>& list)
+{
+    if (list.capacity() > 2 * list.size())
+        list.shrink_to_fit();
+}
 
 Entity& entityAt(const DrawingSnapshot& snapshot, const RecordPlace& place)
 {
@@ -242,8 +248,7 @@ std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const P
                     found.push_back(&e);
         },
         work);
-    if (found.capacity() > 2 * found.size())
-        found.shrink_to_fit();  // room the window's pages could have taken, not kept
+    dropSpareRoom(found);
     return found;
 }
 

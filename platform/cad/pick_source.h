@@ -68,9 +68,6 @@ Entity* nearestEntity(Drawing& drawing, const Point3& at, double tolerance, cons
 std::vector<Entity*> entitiesInWindow(Drawing& drawing, const Point3& a, const Point3& b, bool crossing,
                                       const EntityAcceptor& accept, PickWork* work = nullptr);
 
-// The same on a snapshot of the model space, which must be the drawing's current one
-// (the acceptor is asked about the entities its keys name).
-
 // A record of a snapshot's model space: its page and its place in the page.
 struct RecordPlace {
     std::size_t page = 0;
@@ -81,6 +78,16 @@ struct RecordPlace {
 // The entity a record of the drawing's current snapshot was made from.
 Entity& entityAt(const DrawingSnapshot& snapshot, const RecordPlace& place);
 
+// Whether the acceptor takes the entity (no acceptor takes every one), counting the
+// question in `work`.
+bool accepted(const EntityAcceptor& accept, const Entity& e, PickWork* work);
+
+// Gives back the room a list was given for all that a window's pages could hold, where
+// it took far fewer.
+void dropSpareRoom(std::vector<Entity*>& list);
+
+// nearestEntity on a snapshot of the model space, which must be the drawing's current
+// one (the acceptor is asked about the entities its keys name).
 std::optional<RecordPlace> nearestRecord(const DrawingSnapshot& snapshot, const Point3& at, double tolerance,
                                          const EntityAcceptor& accept, PickWork* work = nullptr);
 

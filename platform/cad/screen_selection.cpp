@@ -55,8 +55,7 @@ ScreenSelection::Added ScreenSelection::window(const Point3& a, const Point3& b,
                 pieces.push_back({page, false, from, list.size()});
         },
         &work_);
-    if (list.capacity() > 2 * list.size())
-        list.shrink_to_fit();  // room the window's pages could have taken, not kept
+    dropSpareRoom(list);
     const auto shared = std::make_shared<const std::vector<Entity*>>(std::move(list));
     Added added;
     added.reserve(pieces.size());
@@ -94,11 +93,8 @@ bool ScreenSelection::takeRecords(const DrawingSnapshot& s, std::size_t page, st
         if (marks.marked.test(i))
             continue;
         Entity* e = &entityAt(s, {page, i});
-        if (accept_) {
-            ++work_.entitiesAsked;
-            if (!accept_(*e))
-                continue;
-        }
+        if (!accepted(accept_, *e, &work_))
+            continue;
         marks.marked.set(i);
         added.push_back(e);
     }

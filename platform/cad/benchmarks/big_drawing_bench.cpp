@@ -38,6 +38,7 @@
 #include "platform/cad/pick_source.h"
 #include "platform/cad/screen_selection.h"
 #include "platform/cad/selection_filter.h"
+#include "platform/cad/tests/big_drawings.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -83,32 +84,6 @@ cad::Point3 onGrid(int i, double z = 0.0)
     return {kEast + (i % 1000) * 10.0, kNorth + (i / 1000) * 10.0, z};
 }
 
-void buildLines(cad::Drawing& d, int count)
-{
-    cad::EntityContainer& model = d.modelSpace();
-    for (int i = 0; i < count; ++i) {
-        const cad::Point3 a = onGrid(i);
-        model.addLine(a, {a.x + 7.5, a.y + 3.0, 0.0});
-    }
-}
-
-void buildLabelledPoints(cad::Drawing& d, int count)
-{
-    cad::Block& block = d.blocks().add("SHMEIO", {});
-    block.addPoint({});
-    block.addAttribute(1.0, 0, "Κωδικός", {1.0, 1.0, 0.0}, "CODE", "1");
-    block.addAttribute(1.0, 0, "Υψόμετρο", {1.0, -1.0, 0.0}, "H", "0.00");
-    d.layers().add("Σημεία");
-    d.setActiveLayer("Σημεία");
-    for (int i = 0; i < count; ++i) {
-        const double height = 100.0 + (i % 5000) / 100.0;
-        cad::BlockReference& point = d.modelSpace().insertBlock(onGrid(i, height), "SHMEIO", 1, 1, 1, 0);
-        const std::vector<cad::AttributeReference*> attributes = point.getAttributes();
-        attributes[0]->setTextString(std::to_string(i + 1));
-        attributes[1]->setTextString(QString::number(height, 'f', 2).toStdString());
-    }
-}
-
 // Two lines, a text and a point in every four entities, on ten layers in turn.
 void buildMixed(cad::Drawing& d, int count)
 {
@@ -128,69 +103,10 @@ void buildMixed(cad::Drawing& d, int count)
     }
 }
 
-// ---- what differs between the drawing's interfaces, in one place
-
-std::shared_ptr<const cad::DrawingSnapshot> snapshotOf(const cad::Drawing& d)
-{
-    return d.snapshot();
-}
-
-using Highlight = std::vector<cad::Entity*>;
-
-Highlight highlightOf(const std::vector<cad::Entity*>& entities)
-{
-    return entities;
-}
-
-void highlight(cad::DrawingView& view, Highlight&& entities)
-{
-    if (entities.empty())
-        view.clearHighlighted();
-    else
-        view.addHighlighted(std::move(entities));
-}
-
-// A selection on screen, and the picks that add to it.
-using ScreenPick = cad::ScreenSelection;
-
 // What a selection asks of each entity it takes with a filter (one that takes them all).
 const cad::EntityAcceptor kFilter = [](const cad::Entity& e) { return cad::matchesFilter(e, {}); };
 // What a selection without a filter asks: nothing.
 const cad::EntityAcceptor kNoFilter;
-
-ScreenPick screenPick(cad::Drawing& d, const cad::EntityAcceptor& accept)
-{
-    return cad::ScreenSelection(d, accept);
-}
-
-cad::ScreenSelection::Added clickPick(ScreenPick& pick, const cad::Point3& at, double tolerance)
-{
-    return pick.click(at, tolerance);
-}
-
-cad::ScreenSelection::Added windowPick(ScreenPick& pick, const cad::Point3& a, const cad::Point3& b)
-{
-    return pick.window(a, b, false);
-}
-
-std::size_t pickedCount(const ScreenPick& pick)
-{
-    return pick.count();
-}
-
-using RecoveryCopy = std::shared_ptr<const cad::DrawingSnapshot>;
-
-RecoveryCopy prepareRecoveryCopy(const cad::Drawing& d)
-{
-    return d.snapshot();
-}
-
-bool writeRecoveryCopy(const RecoveryCopy& copy, const std::string& path)
-{
-    return cad::dxf::saveRecoveryCopy(*copy, path).ok;
-}
-
-// ----
 
 struct Stretches {
     double median = 0.0;
@@ -255,7 +171,7 @@ void measure(benchmark::State& state, const Builder& build)
             const double before = heapMegabytes();
             QElapsedTimer clock;
             clock.start();
-            const auto snapshot = snapshotOf(*d);
+            const auto snapshot = d->snapshot();
             state.counters["first_snapshot_ms"] = milliseconds(clock);
             state.counters["snapshot_mb"] = heapMegabytes() - before;
         }
@@ -293,49 +209,48 @@ void measure(benchmark::State& state, const Builder& build)
         const std::vector<cad::Entity*> hit = cad::entitiesInWindow(
             *d, {all.minX - 1, all.minY - 1, 0}, {all.maxX + 1, all.maxY + 1, 0}, false, {});
         state.counters["hit_test_ms"] = milliseconds(clock);
-        Highlight chosen = highlightOf(hit);
         watch.start();
         clock.restart();
-        highlight(view, std::move(chosen));
+        view.addHighlighted(hit);
         state.counters["select_all_ms"] = milliseconds(clock);
         runUntilFrameShown(view);
         state.counters["select_all_busy_ms"] = watch.longestMilliseconds();
-        highlight(view, {});
+        view.clearHighlighted();
         runUntilFrameShown(view);
 
         // A selection on screen: a click, a window over everything, the window again;
         // then, in a selection with a filter, the window over everything.
         for (const bool filtered : {false, true}) {
-            ScreenPick pick = screenPick(*d, filtered ? kFilter : kNoFilter);
+            cad::ScreenSelection pick(*d, filtered ? kFilter : kNoFilter);
             const std::string name = filtered ? "pick_filtered_" : "pick_";
             const cad::Point3 middle{(all.minX + all.maxX) / 2, (all.minY + all.maxY) / 2, 0};
             if (!filtered) {
                 clock.restart();
-                view.addHighlighted(clickPick(pick, middle, 6.0 / view.scale()));
+                view.addHighlighted(pick.click(middle, 6.0 / view.scale()));
                 state.counters["pick_click_ms"] = milliseconds(clock);
             }
             const cad::Point3 low{all.minX - 1, all.minY - 1, 0}, high{all.maxX + 1, all.maxY + 1, 0};
             clock.restart();
-            view.addHighlighted(windowPick(pick, low, high));
+            view.addHighlighted(pick.window(low, high, false));
             state.counters[name + "window_ms"] = milliseconds(clock);
             if (!filtered) {
                 clock.restart();
-                view.addHighlighted(windowPick(pick, low, high));
+                view.addHighlighted(pick.window(low, high, false));
                 state.counters["pick_window_again_ms"] = milliseconds(clock);
             }
-            if (pickedCount(pick) != d->modelSpace().count())
+            if (pick.count() != d->modelSpace().count())
                 state.SkipWithError("the window did not take every entity");
             runUntilFrameShown(view);
-            highlight(view, {});
+            view.clearHighlighted();
             runUntilFrameShown(view);
         }
 
         d->modelSpace().addLine(onGrid(7), onGrid(8));
         clock.restart();
-        const RecoveryCopy copy = prepareRecoveryCopy(*d);
+        const auto copy = d->snapshot();
         state.counters["recovery_prepare_ms"] = milliseconds(clock);
         clock.restart();
-        if (!writeRecoveryCopy(copy, folder.filePath("copy.dxf").toStdString()))
+        if (!cad::dxf::saveRecoveryCopy(*copy, folder.filePath("copy.dxf").toStdString()).ok)
             state.SkipWithError("the recovery copy was not written");
         state.counters["recovery_write_ms"] = milliseconds(clock);
         view.setDrawing(nullptr);
@@ -350,8 +265,8 @@ void registerDrawing(const char* name, const Builder& build)
 }
 
 const bool registered = [] {
-    registerDrawing("BigDrawing/Lines1M", [](cad::Drawing& d) { buildLines(d, 1000000); });
-    registerDrawing("BigDrawing/LabelledPoints200k", [](cad::Drawing& d) { buildLabelledPoints(d, 200000); });
+    registerDrawing("BigDrawing/Lines1M", [](cad::Drawing& d) { cad_testing::buildLines(d, 1000000); });
+    registerDrawing("BigDrawing/LabelledPoints200k", [](cad::Drawing& d) { cad_testing::buildLabelledPoints(d, 200000); });
     registerDrawing("BigDrawing/Mixed3M", [](cad::Drawing& d) { buildMixed(d, 3000000); });
     return true;
 }();

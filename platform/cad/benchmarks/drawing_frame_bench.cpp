@@ -53,16 +53,7 @@ void runEventsFor(int milliseconds)
 // Runs the event loop until the view makes a frame; false after two minutes.
 bool runUntilFrameStarted(const cad::DrawingView& view)
 {
-    QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(0);
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (view.frameInProgress())
-            loop.quit();
-    });
-    QTimer::singleShot(120000, &loop, [&] { loop.exit(1); });
-    poll.start();
-    return loop.exec() == 0;
+    return testing_support::runEventsUntil([&] { return view.frameInProgress(); });
 }
 
 void frameOf(benchmark::State& state, const Builder& build, double zoom)
@@ -162,9 +153,7 @@ const bool registered = [] {
         const char* name;
         std::size_t letters;
     } longTexts[] = {{"LongText2MB", 2000000}, {"LongText10MB", 10000000}};
-    // Bounds that no frame of these drawings reaches within minutes: only a cancel ends it.
-    constexpr std::size_t kNoBound = std::numeric_limits<std::size_t>::max() / 4;
-    const cad::FrameBounds unbounded{kNoBound, kNoBound, std::chrono::minutes(10)};
+    const cad::FrameBounds unbounded = cad_testing::kUnboundedFrames;
     for (const auto& text : longTexts) {
         const Builder build = [letters = text.letters](cad::Drawing& d) {
             cad_testing::buildLongTextManyTimes(d, letters);

@@ -76,11 +76,6 @@ inline bool colourNear(const QImage& image, const QPointF& at, QRgb rgb)
     return false;
 }
 
-// Bounds that no frame of the heavy drawings reaches within minutes: only a cancel ends it.
-inline const cad::FrameBounds kUnboundedFrames{std::numeric_limits<std::size_t>::max() / 4,
-                                               std::numeric_limits<std::size_t>::max() / 4,
-                                               std::chrono::minutes(10)};
-
 // What the view paints, as the window would, in an image of the view's size.
 inline QImage paintedImage(cad::DrawingView& view)
 {

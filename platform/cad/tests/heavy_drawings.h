@@ -3,11 +3,19 @@
 // each a few kilobytes as a file, built through the drawing's own interface.
 
 #include "platform/cad/drawing.h"
+#include "platform/cad/frame_renderer.h"
 
+#include <chrono>
 #include <cstddef>
+#include <limits>
 #include <string>
 
 namespace cad_testing {
+
+// Bounds that no frame of the heavy drawings reaches within minutes: only a cancel ends it.
+inline const cad::FrameBounds kUnboundedFrames{std::numeric_limits<std::size_t>::max() / 4,
+                                               std::numeric_limits<std::size_t>::max() / 4,
+                                               std::chrono::minutes(10)};
 
 // One line 0.001 long in block B; block A places B 10 000 times on a 100 x 100 grid;
 // block C places A 500 times, nearly on one place; the model space places C
