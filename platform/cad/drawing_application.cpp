@@ -206,7 +206,7 @@ void Application::startRead(std::unique_ptr<PendingRead> read)
         return;
     }
     cancelReading();
-    read->loopLevel = std::max(read->loopLevel, eventLoopLevel());
+    read->loopLevel = eventLoopLevel();
     read->read = std::make_unique<DrawingRead>(read->path, readObserver_);
     read_ = std::move(read);
     readStateChanged();
@@ -281,7 +281,7 @@ std::string Application::readingPath() const
 
 double Application::readProgress() const
 {
-    return read_ && read_->read ? read_->read->progress() : 0.0;
+    return read_ ? read_->read->progress() : 0.0;
 }
 
 bool Application::readWaits() const

@@ -31,10 +31,8 @@ public:
     DrawingRead(const DrawingRead&) = delete;
     DrawingRead& operator=(const DrawingRead&) = delete;
 
-    const std::string& path() const { return path_; }
     // Asks the read to stop; it ends with the report's `cancelled` set.
     void cancel() { cancelled_ = true; }
-    bool cancelled() const { return cancelled_; }
     // How far the read has come, from 0 to 1: most of it the share of the file read,
     // the rest the drawing's first snapshot.
     double progress() const { return progress_; }

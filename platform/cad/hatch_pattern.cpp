@@ -36,18 +36,14 @@ HatchPattern HatchPattern::turned(double radians, double aboutX, double aboutY) 
 {
     if (radians == 0.0)
         return *this;  // to the digit
-    const double c = std::cos(radians);
-    const double s = std::sin(radians);
     HatchPattern out = *this;
     for (HatchPatternLine& line : out.lines) {
-        const double bx = line.baseX - aboutX;
-        const double by = line.baseY - aboutY;
-        line.baseX = aboutX + bx * c - by * s;
-        line.baseY = aboutY + bx * s + by * c;
-        const double ox = line.offsetX;
-        const double oy = line.offsetY;
-        line.offsetX = ox * c - oy * s;
-        line.offsetY = ox * s + oy * c;
+        const Point3 base = rotatedAbout({line.baseX, line.baseY, 0}, {aboutX, aboutY, 0}, radians);
+        line.baseX = base.x;
+        line.baseY = base.y;
+        const Point3 offset = rotatedAbout({line.offsetX, line.offsetY, 0}, {}, radians);
+        line.offsetX = offset.x;
+        line.offsetY = offset.y;
         // By remainder, so that turns that add up keep the angle within a turn.
         line.angle = std::fmod(line.angle + radians * (180.0 / M_PI), 360.0);
     }

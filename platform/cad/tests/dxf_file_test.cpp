@@ -696,11 +696,7 @@ TEST(DxfFile, PointsWithoutZLoadInThePlanAndTextsStayOnTheirAlignmentPoints)
         "0\nENDSEC\n0\nEOF\n";
     QTemporaryDir dir;
     const QString path = dir.filePath("plan2d.dxf");
-    {
-        QFile out(path);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write(file.c_str());
-    }
+    testing_support::writeFile(path, QByteArray::fromStdString(file));
     Drawing d;
     dxf::LoadReport report;
     ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << report.error;

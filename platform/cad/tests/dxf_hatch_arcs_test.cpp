@@ -25,11 +25,6 @@ using cad_testing::loadText;
 
 namespace {
 
-std::string arcsFile(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
-
 // A hatch of four paths:
 // 1. a clockwise arc about (5,0) of radius 5 from (0,0) over the top to (10,0), and
 //    a line back;
@@ -90,7 +85,7 @@ TEST(HatchArcs, CurvedEdgesStayCurvesThroughSaveAndLoad)
 {
     Drawing d;
     dxf::LoadReport report;
-    ASSERT_TRUE(loadText(arcsFile(kCurvedHatch), d, report)) << report.error;
+    ASSERT_TRUE(loadText(cad_testing::entitiesFile(kCurvedHatch), d, report)) << report.error;
     EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
     const Hatch* hatch = onlyHatch(d);
     ASSERT_NE(hatch, nullptr);
@@ -189,11 +184,7 @@ TEST(HatchArcs, WholeCirclesAndEllipsesKeepTheirTurnThroughASave)
 {
     QTemporaryDir dir;
     const QString path = dir.filePath("round.dxf");
-    {
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(arcsFile(kRoundHatches).c_str());
-    }
+    testing_support::writeFile(path, QByteArray::fromStdString(cad_testing::entitiesFile(kRoundHatches)));
     Drawing d;
     dxf::LoadReport report;
     ASSERT_TRUE(dxf::loadDrawing(d, path.toStdString(), report)) << report.error;
@@ -248,7 +239,7 @@ TEST(HatchArcs, ManyArcEdgesCostAFewNumbersEach)
                               "\n20\n0\n11\n0\n21\n0\n97\n0\n75\n0\n76\n1\n98\n0\n";
     Drawing d;
     dxf::LoadReport report;
-    ASSERT_TRUE(loadText(arcsFile(hatch), d, report)) << report.error;
+    ASSERT_TRUE(loadText(cad_testing::entitiesFile(hatch), d, report)) << report.error;
     const Hatch* h = onlyHatch(d);
     ASSERT_NE(h, nullptr);
     ASSERT_EQ(h->loops().size(), 1u);

@@ -38,11 +38,6 @@ std::string patternHatch(int x, const std::string& name, const std::string& tail
            "\n20\n0\n10\n" + right + "\n20\n0\n10\n" + right + "\n20\n10\n10\n" + left + "\n20\n10\n97\n0\n" + tail;
 }
 
-std::string entitiesFile(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
-
 struct Pattern {
     std::string name;
     int style, type;
@@ -94,13 +89,6 @@ std::string hatchPairs(const Pattern& p)
             tail += "49\n" + number(dash) + "\n";
     }
     return tail + "98\n0\n";
-}
-
-void writeFile(const QString& path, const std::string& content)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(content.data(), static_cast<qint64>(content.size()));
 }
 
 // The lines ezdxf reads for a hatch are the expected ones, to the digits written.
@@ -157,7 +145,7 @@ TEST(HatchPatterns, DefinitionLinesAndStyleComeBackFromASaveInPlace)
         entities += patternHatch(20 * static_cast<int>(i), kFilePatterns[i].name, hatchPairs(kFilePatterns[i]));
     QTemporaryDir dir;
     const QString path = dir.filePath("patterns.dxf");
-    writeFile(path, entitiesFile(entities));
+    testing_support::writeFile(path, QByteArray::fromStdString(cad_testing::entitiesFile(entities)));
 
     Drawing d;
     dxf::LoadReport report;
@@ -294,7 +282,7 @@ TEST(HatchPatterns, PatternDataIsBoundedAndWhatIsLeftOutIsReported)
     for (const auto& c : cases) {
         Drawing d;
         dxf::LoadReport report;
-        ASSERT_TRUE(cad_testing::loadText(entitiesFile(patternHatch(0, "OWN", c.tail)), d, report)) << report.error;
+        ASSERT_TRUE(cad_testing::loadText(cad_testing::entitiesFile(patternHatch(0, "OWN", c.tail)), d, report)) << report.error;
         const std::vector<const Hatch*> hatches = hatchesOf(d);
         ASSERT_EQ(hatches.size(), 1u);
         const HatchPattern& kept = hatches[0]->pattern();

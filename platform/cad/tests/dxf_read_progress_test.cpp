@@ -5,6 +5,7 @@
 
 #include "platform/cad/drawing.h"
 #include "platform/cad/dxf_file.h"
+#include "platform/cad/tests/dxf_test_files.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -22,11 +23,6 @@ using namespace cad;
 
 namespace {
 
-std::string entitiesFile(const std::string& entities)
-{
-    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
-}
-
 // `count` lines, each on a layer of its own among three.
 std::string linesFile(int count, const char* lineEnd = "\n")
 {
@@ -40,13 +36,6 @@ std::string linesFile(int count, const char* lineEnd = "\n")
     }
     const std::string start = std::string("0") + lineEnd + "SECTION" + lineEnd + "2" + lineEnd + "ENTITIES" + lineEnd;
     return start + entities + "0" + lineEnd + "ENDSEC" + lineEnd + "0" + lineEnd + "EOF" + lineEnd;
-}
-
-bool writeFile(const QString& path, const std::string& content)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) &&
-           file.write(content.data(), static_cast<qint64>(content.size())) == static_cast<qint64>(content.size());
 }
 
 }  // namespace
@@ -99,7 +88,7 @@ TEST(DxfReadProgress, AFileReadInPiecesGivesWhatItsTextGives)
 
     QTemporaryDir dir;
     const QString path = dir.filePath("pieces.dxf");
-    ASSERT_TRUE(writeFile(path, file));
+    ASSERT_NO_FATAL_FAILURE(testing_support::writeFile(path, QByteArray::fromStdString(file)));
     std::vector<double> shares;
     dxf::ReadControl control;
     control.progress = [&](double share) { shares.push_back(share); };
@@ -197,7 +186,7 @@ TEST(DxfReadProgress, PlainEntitiesReadAsTheFileGivesThem)
         SCOPED_TRACE(c.name);
         Drawing d;
         dxf::LoadReport report;
-        ASSERT_TRUE(dxf::readDrawing(d, entitiesFile(c.pairs), "case.dxf", report)) << report.error;
+        ASSERT_TRUE(dxf::readDrawing(d, cad_testing::entitiesFile(c.pairs), "case.dxf", report)) << report.error;
         EXPECT_TRUE(report.dropped.empty()) << dxf::droppedSummary(report);
         ASSERT_EQ(d.modelSpace().count(), 1u);
         c.check(*d.modelSpace().item(0));
@@ -207,7 +196,7 @@ TEST(DxfReadProgress, PlainEntitiesReadAsTheFileGivesThem)
     Drawing d;
     dxf::LoadReport report;
     ASSERT_TRUE(dxf::readDrawing(
-        d, entitiesFile("0\nCIRCLE\n8\n0\n67\n1\n10\n1\n20\n1\n40\n1\n0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\n1\n230\n-1\n"),
+        d, cad_testing::entitiesFile("0\nCIRCLE\n8\n0\n67\n1\n10\n1\n20\n1\n40\n1\n0\nCIRCLE\n8\n0\n10\n1\n20\n1\n40\n1\n230\n-1\n"),
         "left out.dxf", report));
     EXPECT_EQ(d.modelSpace().count(), 0u);
     EXPECT_EQ(report.dropped.size(), 2u) << dxf::droppedSummary(report);

@@ -23,6 +23,12 @@
 
 namespace cad_testing {
 
+// A DXF text of the entities alone, in an ENTITIES section.
+inline std::string entitiesFile(const std::string& entities)
+{
+    return "0\nSECTION\n2\nENTITIES\n" + entities + "0\nENDSEC\n0\nEOF\n";
+}
+
 // Reads a DXF text as a file of that content.
 inline bool loadText(const std::string& content, cad::Drawing& d, cad::dxf::LoadReport& report)
 {
