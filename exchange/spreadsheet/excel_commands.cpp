@@ -447,13 +447,10 @@ std::string CommandSet::EXCEL_Insert_Coded_Row(const std::string& Code, std::int
     const QString wanted = qs(Code);
     QSet<QString> taken;
     sheet->forEachCellInColumn(1, [&](int, const workbook::Cell& cell) {
-        if (const auto* text = std::get_if<QString>(&cell.value)) {
-            if (text->startsWith(wanted))
-                taken.insert(*text);
-        } else if (cell.hasValue()) {
-            if (QString shown = workbook::formattedText(cell.value, cell.format); shown.startsWith(wanted))
-                taken.insert(std::move(shown));
-        }
+        if (!cell.hasValue())
+            return;
+        if (QString shown = workbook::formattedText(cell.value, cell.format); shown.startsWith(wanted))
+            taken.insert(std::move(shown));
     });
     QString code = wanted;
     // At most as many suffixes as codes taken are needed before one is free.

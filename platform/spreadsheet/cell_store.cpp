@@ -82,14 +82,24 @@ bool CellStore::previous(Position& at) const
     return true;
 }
 
+bool CellStore::locate(int row, int col, Position& at, std::size_t& place) const
+{
+    at = upperBound(row, col);
+    if (!previous(at) || rowAt(at) != row)
+        return false;
+    const Chunk& cells = entryAt(at).cells;
+    const auto cell = columnPosition(cells, col);
+    if (cell == cells.end() || cell->col != col)
+        return false;
+    place = static_cast<std::size_t>(cell - cells.begin());
+    return true;
+}
+
 const Cell* CellStore::find(int row, int col) const
 {
-    Position found = upperBound(row, col);
-    if (!previous(found) || rowAt(found) != row)
-        return nullptr;
-    const Chunk& cells = entryAt(found).cells;
-    const auto cell = columnPosition(cells, col);
-    return cell != cells.end() && cell->col == col ? &*cell : nullptr;
+    Position at;
+    std::size_t place = 0;
+    return locate(row, col, at, place) ? &entryAt(at).cells[place] : nullptr;
 }
 
 int CellStore::lastRow() const
@@ -124,17 +134,23 @@ void CellStore::settle(std::size_t block)
     ref.firstKey = entries.front().key;
 }
 
+std::shared_ptr<CellStore::Block> CellStore::freshBlock(int key, Chunk cells)
+{
+    auto fresh = std::make_shared<Block>();
+    fresh->entries.reserve(kBlockChunks);
+    fresh->entries.push_back(Entry{0, key, std::move(cells)});
+    ++blockWrites_;
+    return fresh;
+}
+
 void CellStore::insertEntry(std::size_t block, std::size_t at, int row, int key, Chunk cells)
 {
     const bool full = !blocks_.empty() && blocks_[block].block->entries.size() >= kBlockChunks;
     if (blocks_.empty() || (full && (at == 0 || at == blocks_[block].block->entries.size()))) {
         // A block of its own, beside a full one: rows written in order fill whole blocks.
-        auto fresh = std::make_shared<Block>();
-        fresh->entries.reserve(kBlockChunks);
-        fresh->entries.push_back(Entry{0, key, std::move(cells)});
         const std::size_t place = blocks_.empty() || at == 0 ? block : block + 1;
-        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place), BlockRef{row, key, std::move(fresh)});
-        ++blockWrites_;
+        blocks_.insert(blocks_.begin() + static_cast<std::ptrdiff_t>(place),
+                       BlockRef{row, key, freshBlock(key, std::move(cells))});
         return;
     }
     auto& entries = writable(block).entries;
@@ -169,29 +185,27 @@ void CellStore::counted(int col)
         columnCells_.resize(index + 1, 0);
     ++columnCells_[index];
     ++size_;
-    lastCol_ = std::max(lastCol_, col);
 }
 
 void CellStore::uncounted(int col)
 {
     --columnCells_[static_cast<std::size_t>(col)];
     --size_;
-    while (lastCol_ > 0 && columnCells_[static_cast<std::size_t>(lastCol_)] == 0)
-        --lastCol_;
-    columnCells_.resize(static_cast<std::size_t>(lastCol_) + 1);
+    // The counts end at the last column that holds a cell, which lastCol() reads.
+    while (columnCells_.size() > 1 && columnCells_.back() == 0)
+        columnCells_.pop_back();
 }
 
 CellStore::StoredCell& CellStore::storedAt(int row, int col)
 {
-    Position found = upperBound(row, col);
-    previous(found);
-    Chunk& cells = blocks_[found.block].block->entries[found.entry].cells;
-    return *columnPosition(cells, col);
+    Position at;
+    std::size_t place = 0;
+    locate(row, col, at, place);
+    return blocks_[at.block].block->entries[at.entry].cells[place];
 }
 
 CellStore::StoredCell& CellStore::obtain(int row, int col)
 {
-    const std::size_t b = blockFor(row, col);
     const auto newRow = [&](std::size_t block, std::size_t at) -> StoredCell& {
         Chunk cells;
         cells.emplace_back(col);
@@ -199,26 +213,20 @@ CellStore::StoredCell& CellStore::obtain(int row, int col)
         counted(col);
         return storedAt(row, col);
     };
-    if (b == kNone)
+    // The chunk keyed last at or before the cell.
+    Position found = upperBound(row, col);
+    if (!previous(found))
         return newRow(0, 0);
-    const auto& seen = blocks_[b].block->entries;
-    const int relative = row - blocks_[b].first;
-    // The chunk keyed last at or before the cell; the block's first entry is.
-    const auto after = std::upper_bound(seen.begin(), seen.end(), std::pair{relative, col},
-                                        [](const std::pair<int, int>& wanted, const Entry& entry) {
-                                            return wanted < std::pair{entry.row, entry.key};
-                                        });
-    const auto entry = static_cast<std::size_t>(after - seen.begin()) - 1;
-    if (seen[entry].row != relative)
-        return newRow(b, entry + 1);
-    Chunk& cells = writable(b).entries[entry].cells;
+    if (rowAt(found) != row)
+        return newRow(found.block, found.entry + 1);
+    Chunk& cells = writable(found.block).entries[found.entry].cells;
     const auto at = columnPosition(cells, col);
     if (at != cells.end() && at->col == col)
         return *at;
     counted(col);
     if (cells.size() < kChunkCells)
         return *cells.insert(at, StoredCell(col));
-    insertIntoFullChunk(b, entry, static_cast<std::size_t>(at - cells.begin()), col);
+    insertIntoFullChunk(found.block, found.entry, static_cast<std::size_t>(at - cells.begin()), col);
     return storedAt(row, col);
 }
 
@@ -274,16 +282,12 @@ void CellStore::edit(int row, int col, const std::function<void(Cell&)>& change)
 
 bool CellStore::erase(int row, int col)
 {
-    Position found = upperBound(row, col);
-    if (!previous(found) || rowAt(found) != row)
+    Position at;
+    std::size_t place = 0;
+    if (!locate(row, col, at, place))
         return false;
-    const Chunk& cells = entryAt(found).cells;
-    const auto at = columnPosition(cells, col);
-    if (at == cells.end() || at->col != col)
-        return false;
-    const auto place = static_cast<std::size_t>(at - cells.begin());
-    writable(found.block);
-    removeCell(found.block, found.entry, place);
+    writable(at.block);
+    removeCell(at.block, at.entry, place);
     return true;
 }
 
@@ -296,7 +300,6 @@ void CellStore::clear()
     blocks_.clear();
     size_ = 0;
     columnCells_.clear();
-    lastCol_ = 0;
     release(std::move(dropped), cells);
 }
 
@@ -411,7 +414,7 @@ void CellStore::shiftRowsDown(int row, int count)
 bool CellStore::hasCellsInColumnsFrom(int row, int left, int right) const
 {
     bool any = false;
-    for (int col = std::max(left, 1); col <= std::min(right, lastCol_) && !any; ++col)
+    for (int col = std::max(left, 1); col <= std::min(right, lastCol()) && !any; ++col)
         any = columnCells_[static_cast<std::size_t>(col)] > 0;
     if (!any)
         return false;
@@ -427,7 +430,7 @@ bool CellStore::hasCellsInColumnsFrom(int row, int left, int right) const
 bool CellStore::hasCellsOutsideColumnsFrom(int row, int left, int right) const
 {
     bool any = false;
-    for (int col = 1; col <= lastCol_ && !any; ++col)
+    for (int col = 1; col <= lastCol() && !any; ++col)
         any = columnCells_[static_cast<std::size_t>(col)] > 0 && (col < left || col > right);
     if (!any)
         return false;
@@ -443,11 +446,7 @@ void CellStore::appendRow(int row, Chunk cells)
 {
     const auto append = [&](int key, Chunk chunk) {
         if (blocks_.empty() || blocks_.back().block->entries.size() >= kBlockChunks) {
-            auto fresh = std::make_shared<Block>();
-            fresh->entries.reserve(kBlockChunks);
-            fresh->entries.push_back(Entry{0, key, std::move(chunk)});
-            blocks_.push_back({row, key, std::move(fresh)});
-            ++blockWrites_;
+            blocks_.push_back({row, key, freshBlock(key, std::move(chunk))});
         } else {
             writable(blocks_.size() - 1).entries.push_back(Entry{row - blocks_.back().first, key, std::move(chunk)});
         }

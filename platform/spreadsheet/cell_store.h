@@ -64,7 +64,7 @@ public:
     std::size_t size() const { return size_; }
     // The last row and column holding a stored cell; 0 when none is stored.
     int lastRow() const;
-    int lastCol() const { return lastCol_; }
+    int lastCol() const { return columnCells_.empty() ? 0 : static_cast<int>(columnCells_.size()) - 1; }
 
     // Every stored cell, row by row and left to right within a row.
     void forEach(const std::function<void(int row, int col, const Cell&)>& visit) const;
@@ -87,7 +87,6 @@ private:
     // A cell with its column.
     struct StoredCell : Cell {
         explicit StoredCell(int column) : col(column) {}
-        StoredCell(Cell cell, int column) : Cell(std::move(cell)), col(column) {}
         int col;
     };
     using Chunk = std::vector<StoredCell>;
@@ -137,7 +136,6 @@ private:
     Position bound(int row, int key, bool after) const;
     Position lowerBound(int row, int key) const { return bound(row, key, false); }
     Position upperBound(int row, int key) const { return bound(row, key, true); }
-    Position end() const { return {blocks_.size(), 0}; }
     bool isEnd(const Position& at) const { return at.block >= blocks_.size(); }
     const Entry& entryAt(const Position& at) const { return blocks_[at.block].block->entries[at.entry]; }
     int rowAt(const Position& at) const { return blocks_[at.block].first + entryAt(at).row; }
@@ -145,6 +143,11 @@ private:
     // False at the first entry.
     bool previous(Position& at) const;
 
+    // Where the stored cell at (row, col) lies: its entry and its place in the chunk;
+    // false when none is stored there.
+    bool locate(int row, int col, Position& at, std::size_t& place) const;
+    // A new block of one entry, keyed `key` at its first row.
+    std::shared_ptr<Block> freshBlock(int key, Chunk cells);
     // The block, copied first when a copy of the store shares it.
     Block& writable(std::size_t block);
     // After a block's entries changed: its first row and key in the index follow its
@@ -172,7 +175,6 @@ private:
     std::vector<BlockRef> blocks_;
     std::size_t size_ = 0;
     std::vector<std::uint32_t> columnCells_;  // stored cells per column, by column
-    int lastCol_ = 0;
     std::uint64_t blockWrites_ = 0;
 };
 

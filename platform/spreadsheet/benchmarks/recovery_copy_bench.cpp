@@ -7,6 +7,7 @@
 // 50 ms); `copy_ms`, how long that took.
 #include "platform/recovery/recovery_service.h"
 #include "platform/spreadsheet/recovery.h"
+#include "platform/spreadsheet/benchmarks/point_rows.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_app.h"
 #include "testing/loop_watch.h"
@@ -26,13 +27,7 @@ void BM_RecoveryCopyOfRows(benchmark::State& state)
     workbook_app::Application app(service);
     auto book = std::make_unique<workbook::Workbook>();
     workbook::Sheet& sheet = book->activeSheet();
-    const int rows = static_cast<int>(state.range(0));
-    for (int i = 1; i <= rows; ++i) {
-        sheet.setValue(i, 1, QStringLiteral("Σ%1").arg(i));
-        sheet.setValue(i, 2, 450000.0 + i * 0.125);
-        sheet.setValue(i, 3, 4200000.0 - i * 0.375);
-        sheet.setValue(i, 4, 100.0 + (i % 1000) * 0.001);
-    }
+    workbook_benchmarks::fillPointRows(sheet, static_cast<int>(state.range(0)));
     book->setModified(true);
     app.adopt(std::move(book));
     workbook_app::RecoveryKeeper& keeper = app.recovery();

@@ -3,6 +3,7 @@
 // growth of the process's peak memory while it ran (peak_MB), where the kernel lets
 // the peak be reset.
 
+#include "platform/spreadsheet/benchmarks/point_rows.h"
 #include "platform/spreadsheet/workbook.h"
 #include "platform/spreadsheet/workbook_files.h"
 
@@ -23,13 +24,7 @@ constexpr int kPoints = 100000;
 std::unique_ptr<workbook::Workbook> makePointList()
 {
     auto book = std::make_unique<workbook::Workbook>();
-    workbook::Sheet& sheet = book->activeSheet();
-    for (int i = 1; i <= kPoints; ++i) {
-        sheet.setValue(i, 1, QStringLiteral("Σ%1").arg(i));
-        sheet.setValue(i, 2, 450000.0 + i * 0.125);
-        sheet.setValue(i, 3, 4200000.0 - i * 0.375);
-        sheet.setValue(i, 4, 100.0 + (i % 1000) * 0.001);
-    }
+    workbook_benchmarks::fillPointRows(book->activeSheet(), kPoints);
     return book;
 }
 

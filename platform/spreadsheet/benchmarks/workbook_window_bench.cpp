@@ -20,7 +20,6 @@
 #include "testing/loop_watch.h"
 
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QHeaderView>
 #include <QTableView>
