@@ -73,13 +73,7 @@ void Sending::openComposer(const QUrl& address)
         return end(Outcome::Failed);
     opener_ = new QProcess(this);
     child_process::prepareIndependent(*opener_);
-    connect(opener_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            end(Outcome::Failed);
-    });
-    connect(opener_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::ComposerOpened : Outcome::Failed);
-    });
+    endWhenItEnds(opener_, Outcome::ComposerOpened);
     timeLimit_.start(transport_.openerWaitMs);
     opener_->start(transport_.composerOpener, {QString::fromLatin1(address.toEncoded())});
 }
@@ -101,13 +95,7 @@ void Sending::startAgent(const QString& recipient, const QString& body)
         agent_->write(message);
         agent_->closeWriteChannel();
     });
-    connect(agent_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error == QProcess::FailedToStart)
-            end(Outcome::Failed);
-    });
-    connect(agent_, &QProcess::finished, this, [this](int exitCode, QProcess::ExitStatus status) {
-        end(status == QProcess::NormalExit && exitCode == 0 ? Outcome::Sent : Outcome::Failed);
-    });
+    endWhenItEnds(agent_, Outcome::Sent);
     // An agent outside the group could not be stopped with it: it does not run.
     agent_->setChildProcessModifier([group = agentGroup_.id()] {
         if (!HeldProcessGroup::join(group))
@@ -115,6 +103,17 @@ void Sending::startAgent(const QString& recipient, const QString& body)
     });
     timeLimit_.start(transport_.timeoutMs);
     agent_->start(transport_.sendmail, {QStringLiteral("-t"), QStringLiteral("-i")});
+}
+
+void Sending::endWhenItEnds(QProcess* process, Outcome success)
+{
+    connect(process, &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart)
+            end(Outcome::Failed);
+    });
+    connect(process, &QProcess::finished, this, [this, success](int exitCode, QProcess::ExitStatus status) {
+        end(status == QProcess::NormalExit && exitCode == 0 ? success : Outcome::Failed);
+    });
 }
 
 void Sending::cancel()

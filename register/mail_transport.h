@@ -67,6 +67,9 @@ signals:
 private:
     void startAgent(const QString& recipient, const QString& body);
     void openComposer(const QUrl& address);
+    // Ends the sending when the program does: `success` when it ended with 0, failed
+    // when it ended otherwise or could not start.
+    void endWhenItEnds(QProcess* process, Outcome success);
     void end(Outcome outcome);
     void stopAgent();
 

@@ -34,16 +34,9 @@ public:
         return fields.size() <= StartTime || fields[StartTime] != startTime_;
     }
 
-    // Its parent's id; empty once it is gone.
-    QByteArray parent() const
-    {
-        const QList<QByteArray> fields = stat();
-        return fields.size() > StartTime && fields[StartTime] == startTime_ ? fields[Parent] : QByteArray();
-    }
-
 private:
     // The fields after the program's name in /proc/<pid>/stat.
-    static constexpr int State = 0, Parent = 1, StartTime = 19;
+    static constexpr int State = 0, StartTime = 19;
     QList<QByteArray> stat() const
     {
         QFile file("/proc/" + QString::fromLatin1(pid_) + "/stat");

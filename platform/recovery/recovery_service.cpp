@@ -104,6 +104,13 @@ void readDescription(const QString& path, LeftCopy& copy)
         copy.written = QFileInfo(copy.copyPath).lastModified().toUTC();
 }
 
+// Removes a write's copy and description, which did not or shall not take their places.
+void removeWritten(const QString& copy, const QString& description)
+{
+    QFile::remove(copy);
+    QFile::remove(description);
+}
+
 }  // namespace
 
 Service::Service() : Service(defaultFolder()) {}
@@ -175,17 +182,16 @@ files::FileResult Service::startKeeping(const QString& application, const QStrin
 
     BackgroundWriter::Write work;
     work.run = [job = std::move(job), copy = write.writtenCopy, description = write.writtenDescription,
-                text = descriptionText(description), options = files::SaveOptions()](const std::atomic<bool>& cancel) {
+                text = descriptionText(description)](const std::atomic<bool>& cancel) {
         files::FileResult result = job(copy, cancel);
         if (!result.ok || cancel)
             return result;
-        files::SaveOptions cancellable = options;
+        files::SaveOptions cancellable;
         cancellable.cancel = &cancel;
         return files::replaceFileSafely(description, text, cancellable);
     };
     work.discard = [copy = write.writtenCopy, description = write.writtenDescription] {
-        QFile::remove(copy);
-        QFile::remove(description);
+        removeWritten(copy, description);
     };
     pending_.emplace(writer_->start(std::move(work)), std::move(write));
     return {true, {}};
@@ -248,10 +254,8 @@ void Service::takeFinishedWrites()
         const Pending write = std::move(found->second);
         pending_.erase(found);
         if (done.cancelled || write.cancelled) {
-            if (!done.cancelled) {  // finished before it was cancelled: its files are still here
-                QFile::remove(write.writtenCopy);
-                QFile::remove(write.writtenDescription);
-            }
+            if (!done.cancelled)  // finished before it was cancelled: its files are still here
+                removeWritten(write.writtenCopy, write.writtenDescription);
             releaseOwnLockWhenEmpty();
             continue;
         }
@@ -267,8 +271,7 @@ void Service::takeFinishedWrites()
 files::FileResult Service::putInPlace(const Pending& write)
 {
     if (!replaceBy(write.writtenCopy, write.copy)) {
-        QFile::remove(write.writtenCopy);
-        QFile::remove(write.writtenDescription);
+        removeWritten(write.writtenCopy, write.writtenDescription);
         return {false, QStringLiteral("Το αντίγραφο ανάκτησης '%1' δεν μπήκε στη θέση του.")
                            .arg(QDir::toNativeSeparators(write.copy))};
     }

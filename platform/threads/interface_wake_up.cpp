@@ -29,15 +29,17 @@ InterfaceWakeUp::~InterfaceWakeUp()
 void InterfaceWakeUp::wake() const
 {
     const std::uint64_t one = 1;
-    if (count_ >= 0 && ::write(count_, &one, sizeof one) < 0)
-        return;  // the count is full: the word is out already
+    // A write that fails finds the count full: the word is out already.
+    if (count_ >= 0) {
+        [[maybe_unused]] const ssize_t written = ::write(count_, &one, sizeof one);
+    }
 }
 
 void InterfaceWakeUp::takeWord()
 {
     std::uint64_t count = 0;
-    if (::read(count_, &count, sizeof count) < 0)
-        count = 0;  // already taken
+    // A read that fails finds the count taken already.
+    [[maybe_unused]] const ssize_t taken = ::read(count_, &count, sizeof count);
     if (woken_)
         woken_();
 }

@@ -175,10 +175,11 @@ protected:
     class RecordedMessageBox {
     public:
         explicit RecordedMessageBox(EmbeddedApplicationsTest& test)
-            : installed_(test.desktop.messageBox, test.workbench.messages()), sink_(test.workbench.messages())
+            : installed_(test.desktop.messageBox, test.workbench.messages())
         {
-            messages::AssistantHandler box = sink_.setAssistantHandler({});
-            sink_.setAssistantHandler([this, box](const messages::AssistantRequest& request) {
+            messages::MessageSink& sink = test.workbench.messages();
+            messages::AssistantHandler box = sink.setAssistantHandler({});
+            sink.setAssistantHandler([this, box](const messages::AssistantRequest& request) {
                 requests.push_back(request);
                 return box(request);
             });
@@ -187,7 +188,6 @@ protected:
 
     private:
         ScopedAssistantMessageBox installed_;
-        messages::MessageSink& sink_;
     };
 
     std::unique_ptr<frmMain> main;

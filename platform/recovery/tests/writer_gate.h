@@ -55,12 +55,6 @@ public:
         }
         state_->changed.notify_all();
     }
-    // Holds the copies that come from now on.
-    void close()
-    {
-        std::lock_guard lock(state_->mutex);
-        state_->open = false;
-    }
     // A held copy was let go by the minute's limit rather than by open(): whoever
     // was to open the gate waited for the copy instead.
     bool heldTooLong() const
